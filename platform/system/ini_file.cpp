@@ -1,0 +1,156 @@
+#include "platform/system/ini_file.h"
+
+#include <QFile>
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+
+namespace zv::sys {
+namespace {
+
+bool isSection(const QString& line) {
+    return line.trimmed().startsWith(QLatin1Char('['));
+}
+
+QString sectionName(const QString& line) {
+    const QString t = line.trimmed();
+    return t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+}
+
+bool isComment(const QString& line) {
+    const QString t = line.trimmed();
+    return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+}  // namespace
+
+IniFile IniFile::load(const QString& path) {
+    const QString resolved = resolveCaseBlind(path);
+    QFile file(resolved);
+    if (!file.exists()) {
+        throw Error(ErrFileNotFound, QStringLiteral("The settings file %1 does not exist.").arg(path));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The settings file %1 cannot be read.").arg(path));
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0')) {
+        throw Error(ErrSettings, QStringLiteral("The settings file %1 is not a text file.").arg(path));
+    }
+    IniFile ini;
+    ini.m_path = resolved;
+    ini.m_lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString& line : ini.m_lines) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+    }
+    if (!ini.m_lines.isEmpty() && ini.m_lines.back().isEmpty()) {
+        ini.m_lines.removeLast();
+    }
+    for (int i = 0; i < ini.m_lines.size(); ++i) {
+        const QString& line = ini.m_lines[i];
+        if (isComment(line)) {
+            continue;
+        }
+        const bool badSection = isSection(line) && !line.trimmed().endsWith(QLatin1Char(']'));
+        if (badSection || (!isSection(line) && !line.contains(QLatin1Char('=')))) {
+            throw Error(ErrSettings,
+                        QStringLiteral("The settings file %1 is garbled at line %2.").arg(path).arg(i + 1));
+        }
+    }
+    return ini;
+}
+
+IniFile IniFile::empty(const QString& path) {
+    IniFile ini;
+    ini.m_path = path;
+    return ini;
+}
+
+int IniFile::findSection(const QString& section) const {
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (isSection(m_lines[i]) && sectionName(m_lines[i]).compare(section, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int IniFile::findKey(int sectionLine, const QString& key) const {
+    for (int i = sectionLine + 1; i < m_lines.size() && !isSection(m_lines[i]); ++i) {
+        if (isComment(m_lines[i])) {
+            continue;
+        }
+        const QString name = m_lines[i].section(QLatin1Char('='), 0, 0).trimmed();
+        if (name.compare(key, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    const int s = findSection(section);
+    if (s < 0) {
+        return std::nullopt;
+    }
+    const int k = findKey(s, key);
+    if (k < 0) {
+        return std::nullopt;
+    }
+    const QString& line = m_lines[k];
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+QString IniFile::valueOr(const QString& section, const QString& key, const QString& fallback) const {
+    const auto v = value(section, key);
+    return v && !v->isEmpty() ? *v : fallback;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    int s = findSection(section);
+    if (s < 0) {
+        m_lines.append(QStringLiteral("[%1]").arg(section));
+        m_lines.append(QStringLiteral("%1=%2").arg(key, value));
+        return;
+    }
+    const int k = findKey(s, key);
+    if (k >= 0) {
+        const QString name = m_lines[k].section(QLatin1Char('='), 0, 0);
+        m_lines[k] = name + QLatin1Char('=') + value;
+        return;
+    }
+    int insertAt = s + 1;
+    while (insertAt < m_lines.size() && !isSection(m_lines[insertAt])) {
+        ++insertAt;
+    }
+    while (insertAt > s + 1 && m_lines[insertAt - 1].trimmed().isEmpty()) {
+        --insertAt;
+    }
+    m_lines.insert(insertAt, QStringLiteral("%1=%2").arg(key, value));
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList result;
+    const int s = findSection(section);
+    if (s < 0) {
+        return result;
+    }
+    for (int i = s + 1; i < m_lines.size() && !isSection(m_lines[i]); ++i) {
+        if (!isComment(m_lines[i])) {
+            result.append(m_lines[i].section(QLatin1Char('='), 0, 0).trimmed());
+        }
+    }
+    return result;
+}
+
+QString IniFile::text() const {
+    return m_lines.isEmpty() ? QString() : m_lines.join(QStringLiteral("\n")) + QLatin1Char('\n');
+}
+
+void IniFile::save() const {
+    writeFileAtomically(m_path, text().toUtf8());
+}
+
+}  // namespace zv::sys

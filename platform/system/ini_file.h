@@ -1,0 +1,36 @@
+#pragma once
+// The settings file: sections and keys matched without regard to case; writing a key keeps every
+// other line, comment and key as it was, and replaces the file atomically.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zv::sys {
+
+class IniFile {
+public:
+    // Reads the file. Throws zv::Error (ErrFileNotFound, or ErrSettings with the line) when it is
+    // missing, unreadable or garbled.
+    static IniFile load(const QString& path);
+    // An empty file at `path`, to be written by save().
+    static IniFile empty(const QString& path);
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    QString valueOr(const QString& section, const QString& key, const QString& fallback) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    QStringList keys(const QString& section) const;
+
+    void save() const;
+    const QString& path() const { return m_path; }
+    QString text() const;
+
+private:
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+
+    QString m_path;
+    QStringList m_lines;
+};
+
+}  // namespace zv::sys

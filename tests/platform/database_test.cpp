@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/db/database.h"
+#include "platform/system/error.h"
+
+using namespace zv;
+using db::Connection;
+using db::Sql;
+
+namespace {
+
+std::unique_ptr<Connection> makeDb(const QString& path, const QString& script) {
+    auto c = Connection::create(path);
+    c->executeScript(script);
+    return c;
+}
+
+}  // namespace
+
+TEST(Database, OpeningNeverCreatesAndNamesTheFileItCannotUse) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("zivavid.mdb");
+    try {
+        Connection::open(missing);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDatabaseMissing);
+        EXPECT_TRUE(e.description().contains(missing));
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+
+    QFile garbage(dir.filePath("garbage.mdb"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    try {
+        Connection::open(garbage.fileName());
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDatabaseCorrupt);
+        EXPECT_TRUE(e.description().contains("garbage.mdb"));
+    }
+
+    makeDb(dir.filePath("ro.mdb"), "CREATE TABLE T (A)");
+    QFile::setPermissions(dir.filePath("ro.mdb"), QFile::ReadOwner);
+    if (QFileInfo(dir.filePath("ro.mdb")).isWritable()) {
+        GTEST_SKIP() << "running as a user that can write any file";
+    }
+    EXPECT_THROW(Connection::open(dir.filePath("ro.mdb")), Error);
+    EXPECT_NO_THROW(Connection::open(dir.filePath("ro.mdb"), db::OpenMode::ReadOnly));
+}
+
+TEST(Database, ValuesAreBoundAndRowsTyped) {
+    QTemporaryDir dir;
+    auto c =
+        makeDb(dir.filePath("a.mdb"),
+               "CREATE TABLE STOP (INT_STOPID INTEGER PRIMARY KEY AUTOINCREMENT, STOPID TEXT COLLATE NOCASE, "
+               "XPOS REAL, ACTIVE INTEGER NOT NULL DEFAULT 1, TIME_AT_STOP TEXT)");
+    c->execute(Sql("INSERT INTO STOP (STOPID, XPOS, TIME_AT_STOP) VALUES (?, ?, ?)",
+                   {QString("O'HARA"), 1.5, QTime(7, 5)}));
+    EXPECT_EQ(c->lastInsertId(), 1);
+    c->execute(Sql("INSERT INTO STOP (STOPID) VALUES (?)", {QVariant()}));
+
+    const auto rows = c->rows(Sql("SELECT * FROM STOP WHERE STOPID = ? OR STOPID IS NULL ORDER BY INT_STOPID",
+                                  {QString("o'hara")}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text("stopid"), "O'HARA");
+    EXPECT_DOUBLE_EQ(rows[0].real("XPOS"), 1.5);
+    EXPECT_TRUE(rows[0].flag("ACTIVE"));
+    EXPECT_EQ(rows[0].text("TIME_AT_STOP"), "07:05:00");
+    EXPECT_TRUE(rows[1].isNull("STOPID"));
+    EXPECT_EQ(rows[1].text("STOPID"), "");
+    EXPECT_EQ(rows[1].integer("XPOS"), 0);
+    EXPECT_THROW(rows[0].value("NO_SUCH_COLUMN"), Error);
+    EXPECT_TRUE(c->scalar(Sql("SELECT STOPID FROM STOP WHERE 0")).isNull());
+    EXPECT_THROW(c->rows(Sql("SELECT * FROM STOP WHERE STOPID = ?")), Error);  // a parameter is missing
+}
+
+TEST(Database, RenderedQueryRunsAsTheBoundOneAndCannotBeBrokenOutOf) {
+    QTemporaryDir dir;
+    auto c = makeDb(dir.filePath("a.mdb"),
+                    "CREATE TABLE T (NAME TEXT, N INTEGER); INSERT INTO T VALUES ('A', 1), "
+                    "('O''HARA', 2), ('x'' OR ''1''=''1', 3)");
+    for (const QString& value : {QString("O'HARA"), QString("x' OR '1'='1"), QString("nothing")}) {
+        const Sql q("SELECT N FROM T WHERE NAME = ? AND N > ?", {value, 0});
+        EXPECT_EQ(c->rows(q).size(), c->rows(Sql(q.render())).size()) << q.render().toStdString();
+    }
+    EXPECT_EQ(Sql("SELECT '?', ? , \"?\"", {QString("a")}).render(), "SELECT '?', 'a' , \"?\"");
+    EXPECT_EQ(db::literal(QVariant()), "NULL");
+    EXPECT_EQ(db::literal(true), "1");
+}
+
+TEST(Database, TransactionsNestAndRollBackWhenNotCommitted) {
+    QTemporaryDir dir;
+    auto c = makeDb(dir.filePath("a.mdb"), "CREATE TABLE T (N INTEGER)");
+    {
+        auto outer = c->transaction();
+        c->execute(Sql("INSERT INTO T VALUES (1)"));
+        {
+            auto inner = c->transaction();
+            c->execute(Sql("INSERT INTO T VALUES (2)"));
+        }  // inner rolled back
+        {
+            auto inner = c->transaction();
+            c->execute(Sql("INSERT INTO T VALUES (3)"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(c->scalar(Sql("SELECT group_concat(N) FROM T")).toString(), "1,3");
+    {
+        auto t = c->transaction();
+        c->execute(Sql("DELETE FROM T"));
+    }
+    EXPECT_EQ(c->scalar(Sql("SELECT count(*) FROM T")).toInt(), 2);
+    EXPECT_EQ(c->transactionDepth(), 0);
+}
+
+TEST(Database, LinksAreSeenByEveryConnectionToTheFile) {
+    QTemporaryDir dir;
+    makeDb(dir.filePath("trip.mdb"),
+           "CREATE TABLE FLEETKIND (FLEETKIND TEXT); INSERT INTO FLEETKIND VALUES ('BUS')");
+    {
+        auto c = makeDb(dir.filePath("zivavid.mdb"), "CREATE TABLE RUN (RUN TEXT)");
+        c->addLink("trip", dir.filePath("trip.mdb"));
+        EXPECT_EQ(c->scalar(Sql("SELECT FLEETKIND FROM FLEETKIND")).toString(), "BUS");
+    }
+    auto again = Connection::open(dir.filePath("ZIVAVID.MDB"));
+    EXPECT_EQ(again->scalar(Sql("SELECT count(*) FROM FLEETKIND")).toInt(), 1);
+    ASSERT_EQ(again->links().size(), 1u);
+
+    QFile::remove(dir.filePath("trip.mdb"));
+    try {
+        Connection::open(dir.filePath("zivavid.mdb"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("trip.mdb"));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("trip.mdb")));  // attaching never creates the file
+}
+
+TEST(Database, AKilledWriterLeavesTheEarlierState) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.mdb");
+    makeDb(path, "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1)");
+    // A second process begins a transaction, writes and is killed before it commits.
+    QProcess writer;
+    writer.start("sqlite3", {path});
+    ASSERT_TRUE(writer.waitForStarted());
+    writer.write("BEGIN IMMEDIATE; DELETE FROM T; INSERT INTO T VALUES (2); SELECT 'ready';\n");
+    ASSERT_TRUE(writer.waitForReadyRead(5000));
+    writer.kill();
+    writer.waitForFinished();
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->scalar(Sql("SELECT group_concat(N) FROM T")).toString(), "1");
+}

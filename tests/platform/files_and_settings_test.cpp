@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/seams.h"
+
+using namespace zv;
+
+namespace {
+void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+}  // namespace
+
+TEST(Files, NamesAreFoundWithoutRegardToCaseAndEitherSeparator) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Prog/Work");
+    writeText(dir.filePath("Prog/Work/RunDone.txt"), "x");
+    EXPECT_EQ(sys::resolveCaseBlind(dir.path() + "\\prog\\WORK\\rundone.TXT"),
+              dir.filePath("Prog/Work/RunDone.txt"));
+    // A missing last part keeps the case given, under the folder found.
+    EXPECT_EQ(sys::resolveCaseBlind(dir.path() + "/PROG/new.txt"), dir.filePath("Prog/new.txt"));
+    EXPECT_TRUE(sys::fileExists(dir.path() + "/prog/work/RUNDONE.txt"));
+    EXPECT_FALSE(sys::fileExists("  "));
+}
+
+TEST(Files, ANameFromDataCannotLeaveItsFolder) {
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", ".", "", "  "}) {
+        EXPECT_FALSE(sys::fileInFolder("/tmp/", QString::fromLatin1(bad)).has_value()) << bad;
+    }
+    EXPECT_EQ(sys::fileInFolder("/nonexistent/folder/", "R12time.txt").value(),
+              "/nonexistent/folder/R12time.txt");
+}
+
+TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.txt"), dst = dir.filePath("dst.txt");
+    writeText(src, "short");
+    writeText(dst, "a much longer old content that must not survive");
+    sys::copyFileExact(src, dst);
+    EXPECT_EQ(sys::readFile(dst).value(), "short");
+    EXPECT_THROW(sys::copyFileExact(dir.filePath("missing"), dst), Error);
+    EXPECT_EQ(sys::readFile(dst).value(), "short");
+
+    sys::appendLine(dst, "line");
+    EXPECT_EQ(sys::readFile(dst).value(), "shortline\r\n");
+    try {
+        sys::appendLine(dir.filePath("no/such/folder/log.txt"), "x");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrPathNotFound);
+    }
+}
+
+TEST(Settings, ReadingIsCaseBlindAndWritingKeepsEverythingElse) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("route.ini");
+    writeText(path,
+              "; district settings\r\n[AppPaths]\r\ndatapath=/data/\r\nprogpath = /prog/ \r\n\r\n"
+              "[AppSettings]\r\nERRORHANDLING=True\r\n");
+    auto ini = sys::IniFile::load(dir.filePath("ROUTE.INI"));
+    EXPECT_EQ(ini.value("apppaths", "DATAPATH").value(), "/data/");
+    EXPECT_EQ(ini.value("AppPaths", "progpath").value(), "/prog/");
+    EXPECT_FALSE(ini.value("AppPaths", "QORpath").has_value());
+    EXPECT_EQ(ini.valueOr("AppSettings", "MAPSoftware", "none"), "none");
+
+    ini.setValue("AppPaths", "datapath", "/new/");
+    ini.setValue("AppPaths", "QORpath", "/product/");
+    ini.setValue("WebMapVals", "MinScore", "60");
+    ini.save();
+    const auto again = sys::IniFile::load(path);
+    EXPECT_EQ(again.text(),
+              "; district settings\n[AppPaths]\ndatapath=/new/\nprogpath = /prog/ \nQORpath=/product/\n\n"
+              "[AppSettings]\nERRORHANDLING=True\n[WebMapVals]\nMinScore=60\n");
+}
+
+TEST(Settings, AMissingOrGarbledFileIsNamed) {
+    QTemporaryDir dir;
+    try {
+        sys::IniFile::load(dir.filePath("route.ini"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrFileNotFound);
+        EXPECT_TRUE(e.description().contains("route.ini"));
+    }
+    writeText(dir.filePath("bad.ini"), "[AppPaths]\ndatapath=/x/\nthis line has no equals sign\n");
+    try {
+        sys::IniFile::load(dir.filePath("bad.ini"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("bad.ini"));
+        EXPECT_TRUE(e.description().contains("line 3"));
+    }
+    writeText(dir.filePath("bin.ini"), QByteArray("\x00\x01\x02", 3));
+    EXPECT_THROW(sys::IniFile::load(dir.filePath("bin.ini")), Error);
+}
+
+TEST(Programs, ExecutableNamesLoseTheirSuffix) {
+    EXPECT_EQ(sys::programName("Legmill.Exe"), "Legmill");
+    EXPECT_EQ(sys::programName("C:\\Zivavid\\Scratchsweep.exe"), "Scratchsweep");
+    EXPECT_EQ(sys::programName("Hubmenu"), "Hubmenu");
+}
