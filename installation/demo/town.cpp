@@ -24,12 +24,12 @@ int oneWayOf(int index, int count) {
         return 0;
     }
     switch (index % 8) {
-    case 3:
-        return 1;
-    case 4:
-        return -1;
-    default:
-        return 0;
+        case 3:
+            return 1;
+        case 4:
+            return -1;
+        default:
+            return 0;
     }
 }
 
