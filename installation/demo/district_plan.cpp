@@ -334,14 +334,6 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
         }
         run.endSeconds = run.stops.back().timeAtStop;
     }
-    const int slot = morning ? 0 : 1;
-    for (size_t i = 0; i < run.stops.size(); ++i) {
-        Stop& stop = plan.stops[run.stops[i].stop];
-        if (stop.kind == StopKind::Regular) {
-            stop.run[slot] = static_cast<int>(plan.runs.size());
-            stop.seq[slot] = static_cast<int>(i) + 1;
-        }
-    }
     return run;
 }
 
