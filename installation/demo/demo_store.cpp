@@ -150,6 +150,11 @@ void storeSchools(Connection& z, const Town& town, const DistrictPlan& plan) {
 }
 
 void storeStops(Connection& z, const Town& town, const DistrictPlan& plan) {
+    std::vector<bool> endPoint(plan.stops.size(), false);
+    for (const Run& run : plan.runs) {
+        endPoint[run.stops.front().stop] = true;
+        endPoint[run.stops.back().stop] = true;
+    }
     for (size_t i = 0; i < plan.stops.size(); ++i) {
         const Stop& stop = plan.stops[i];
         const LonLat at = town.toLonLat(stop.position);
@@ -167,9 +172,8 @@ void storeStops(Connection& z, const Town& town, const DistrictPlan& plan) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, QString::number(id), type,
              stop.school < 0 ? QVariant() : QVariant(plan.schools[stop.school].code), description,
-             stop.address, City, State, stop.zip, stop.areamark, at.lon, at.lat,
-             stop.kind == StopKind::Regular ? 0 : 1, stop.kind == StopKind::Regular ? 0 : 1, By, Stamp, By,
-             Stamp}));
+             stop.address, City, State, stop.zip, stop.areamark, at.lon, at.lat, endPoint[i] ? 1 : 0,
+             stop.kind == StopKind::Regular ? 0 : 1, By, Stamp, By, Stamp}));
     }
 }
 
