@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <QMessageBox>
 
 #include "foundation/connections.h"
 #include "foundation/error_handler.h"
