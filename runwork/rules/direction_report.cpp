@@ -119,6 +119,9 @@ private:
             row.stopId = stopId;
             ++m_report.stopCount;
             const qsizetype a = text.indexOf(kAt) + 1;
+            if (a == 0) {
+                garbled(QStringLiteral("a stop line lacks \" @ \": ") + text);
+            }
             row.lineText1 = QStringLiteral("*STOP* ") + text.right(text.trimmed().size() - a);
             row.stopTurn = slot.timeLine.mid(5, 5);
             row.shortText = row.lineText1;
@@ -169,7 +172,7 @@ private:
         before.lineDist = figureAfterFor(text);
         before.lineTime = figureAfterFor(slot.timeLine);
         before.lineText2 = text.mid(f + 1);
-        const qsizetype blank = text.indexOf(QLatin1Char(' '), f + 5);
+        const qsizetype blank = text.indexOf(QLatin1Char(' '), f + 6);
         m_report.log.push_back(QStringLiteral("In Tracecheck - Deriving Time, Linetime:") +
                                singleText(before.lineTime) + QStringLiteral(" theForPos: ") +
                                QString::number(f + 1) + QStringLiteral(" theBlankPos: ") +
