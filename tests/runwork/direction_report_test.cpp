@@ -223,3 +223,37 @@ TEST(DirectionReport, LineKindsAndNames) {
     EXPECT_EQ(workFileLines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(workFileLines("a\r\nb"), (QStringList{"a", "b"}));
 }
+
+TEST(DirectionReport, NoFixedLimitOnLinesOrStops) {
+    QStringList distance{"Starting from G @ 1 A St"};
+    QStringList time = distance;
+    for (int stop = 1; stop <= 250; ++stop) {  // 250 stops, 1,750 lines
+        if (stop > 1) {
+            distance << ""
+                     << "" << QStringLiteral("Starting from %1 @ 1 A St").arg(stop - 1);
+            time << ""
+                 << "" << distance.last();
+        }
+        distance << "Continue on A St"
+                 << "  Travel for  0.10 mi" << QStringLiteral("Turn right into %1 @ 1 A St").arg(stop);
+        time << "Continue on A St"
+             << "  Travel for  6 sec" << distance.last();
+    }
+    distance << ""
+             << "Total length of this run: 25.00 mi"
+             << ""
+             << ""
+             << ""
+             << "End";
+    time << ""
+         << "Total length of this run:     1500 sec"
+         << ""
+         << ""
+         << ""
+         << "End";
+    const DirectionReport report = parseDirectionReports("BIG", distance, time);
+    EXPECT_EQ(report.stopCount, 250);
+    EXPECT_EQ(report.lines.size(), static_cast<std::size_t>(distance.size()));
+    EXPECT_EQ(report.lines[report.lines.size() - 8].stopId, "250");
+    EXPECT_EQ(report.totalTimeText, "Total Driving Time of Run: 25 Min");
+}
