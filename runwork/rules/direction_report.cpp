@@ -261,7 +261,7 @@ std::optional<QString> runIdFromRunName(const QString& firstLine) {
         return std::nullopt;
     }
     const QString runId = name.left(dot);
-    if (runId.contains(QLatin1Char('/')) || runId.contains(QLatin1Char('\\')) || runId.trimmed().isEmpty()) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || runId.trimmed().isEmpty()) {
         return std::nullopt;
     }
     return runId;

@@ -219,6 +219,7 @@ TEST(DirectionReport, LineKindsAndNames) {
     EXPECT_FALSE(runIdFromRunName("../R101.txt")) << "a path separator would leave the program folder";
     EXPECT_FALSE(runIdFromRunName("C:\\x\\R101.txt"));
     EXPECT_FALSE(runIdFromRunName(".txt"));
+    EXPECT_FALSE(runIdFromRunName("R101.txt/../../x"));
     EXPECT_EQ(timeReportName(" R101 "), "R101time.txt");
     EXPECT_EQ(workFileLines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(workFileLines("a\r\nb"), (QStringList{"a", "b"}));
