@@ -38,8 +38,8 @@ struct DirectionReport {
 };
 
 // The run id named by the first line of RUNNAME.TXT ("R101.txt"): the text before the first ".txt". None when
-// the line has no ".txt", names no id, or holds a path separator: the trimmed line is also the distance report's
-// file name, which must stay in the program folder.
+// the line has no ".txt", names no id, or holds a path separator: the trimmed line is also the distance
+// report's file name, which must stay in the program folder.
 std::optional<QString> runIdFromRunName(const QString& firstLine);
 // "<run>time.txt".
 QString timeReportName(const QString& runId);
