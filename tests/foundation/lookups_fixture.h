@@ -2,6 +2,7 @@
 // A routing file and a trip file holding the few tables and rows that the look-up tests read.
 
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "foundation/context.h"
 
@@ -19,3 +20,8 @@ private:
 };
 
 }  // namespace zv::test
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
