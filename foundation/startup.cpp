@@ -1,7 +1,10 @@
 #include "foundation/startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 
 #include "foundation/connections.h"
 #include "foundation/error_handler.h"
@@ -165,6 +168,24 @@ int runProgram(int argc, char** argv, const StartOptions& options,
          [&] { window = firstWindow(ctx); });
     if (!window) {
         return 1;
+    }
+    if (qEnvironmentVariableIsSet("ZIVAVID_REPORT_FIRST_WINDOW")) {
+        // For the start-up benchmark: once the first window has been painted, say so with the
+        // peak memory and end.
+        QTimer::singleShot(0, [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            QByteArray peak;
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : status.readAll().split('\n')) {
+                    if (line.startsWith("VmHWM:")) {
+                        peak = line.mid(6).trimmed();
+                    }
+                }
+            }
+            std::printf("first-window %s\n", peak.constData());
+            std::fflush(stdout);
+            QApplication::quit();
+        });
     }
     const int code = QApplication::exec();
     window.reset();

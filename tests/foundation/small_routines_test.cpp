@@ -78,3 +78,22 @@ TEST(SmallRoutines, FileExistsAndKillFile) {
     EXPECT_FALSE(KillFile(dir.filePath("GeoDone.txt")));
     EXPECT_EQ(messages.shown().at(0).title, "KillFile");
 }
+
+#include "foundation/file_dialog.h"
+
+TEST(FileDialog, FilterAndDefaultExtensionReachTheDialog) {
+    test::ChosenFiles files;
+    files.answer("/tmp/QORReport");
+    files.answer("");
+    cFileDialog dialog;
+    dialog.Filter = "Adobe PDF (*.pdf)|*.pdf|All Files|*.*";
+    dialog.DefaultExt = "pdf";
+    dialog.DialogTitle = "Export";
+    EXPECT_TRUE(dialog.Show(false));
+    EXPECT_EQ(dialog.FileName, "/tmp/QORReport.pdf");
+    EXPECT_EQ(dialog.FileTitle, "QORReport.pdf");
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].filter, "Adobe PDF (*.pdf);;All Files (*.*)");
+    EXPECT_EQ(files.asked[0].kind, sys::FileQuestion::Kind::Save);
+    EXPECT_FALSE(dialog.Show(true));  // cancelled
+}
