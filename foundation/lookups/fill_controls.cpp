@@ -9,6 +9,7 @@
 #if __has_include("platform/ui/multi_column_combo.h")
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/twips.h"
 #define ZV_LIST_CONTROLS 1
 #endif
 
