@@ -1,7 +1,4 @@
 #include "foundation/lookups/getters.h"
-
-#include <algorithm>
-
 #include "foundation/error_handler.h"
 #include "foundation/small_routines.h"
 
@@ -173,10 +170,10 @@ const std::vector<GetterDefinition>& getterDefinitions() {
 }
 
 const GetterDefinition& definition(Getter which) {
-    const auto found = std::find_if(definitions.begin(), definitions.end(),
-                                    [which](const GetterDefinition& d) { return d.id == which; });
-    Q_ASSERT(found != definitions.end());
-    return *found;
+    // The table lists the definitions in the order of the enumeration.
+    const GetterDefinition& found = definitions.at(static_cast<size_t>(which));
+    Q_ASSERT(found.id == which);
+    return found;
 }
 
 QVariant missingAnswer(const GetterDefinition& definition) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 #include "foundation/context.h"
 
@@ -108,86 +109,86 @@ QVariant get(AppContext& ctx, const GetterDefinition& definition, const QVariant
 
 // --- the getters as callers use them ------------------------------------------------------------
 
-inline QString text(AppContext& ctx, Getter which, const QVariantList& keys = {}) {
+inline QString getText(AppContext& ctx, Getter which, const QVariantList& keys = {}) {
     return get(ctx, which, keys).toString();
 }
 
 // Descriptions, or "NOT FOUND"; found descriptions are no-null texts (an empty one is one blank).
 inline QString GetRun(AppContext& ctx, const QString& runId) {
-    return text(ctx, Getter::Run, {runId});
+    return getText(ctx, Getter::Run, {runId});
 }
 inline QString GetSchool(AppContext& ctx, const QString& school) {
-    return text(ctx, Getter::School, {school});
+    return getText(ctx, Getter::School, {school});
 }
 inline QString GetRidekind(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Ridekind, {code});
+    return getText(ctx, Getter::Ridekind, {code});
 }
 inline QString GetLegclan(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Legclan, {code});
+    return getText(ctx, Getter::Legclan, {code});
 }
 inline QString GetPathclan(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Pathclan, {code});
+    return getText(ctx, Getter::Pathclan, {code});
 }
 inline QString GetPlacekind(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Placekind, {code});
+    return getText(ctx, Getter::Placekind, {code});
 }
 inline QString GetAreamark(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Areamark, {code});
+    return getText(ctx, Getter::Areamark, {code});
 }
 inline QString GetCareflag(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Careflag, {code});
+    return getText(ctx, Getter::Careflag, {code});
 }
 inline QString GetEligibility(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Eligibility, {code});
+    return getText(ctx, Getter::Eligibility, {code});
 }
 inline QString GetCampuskind(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Campuskind, {code});
+    return getText(ctx, Getter::Campuskind, {code});
 }
 inline QString GetGrade(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Grade, {code});
+    return getText(ctx, Getter::Grade, {code});
 }
 inline QString GetAgetier(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Agetier, {code});
+    return getText(ctx, Getter::Agetier, {code});
 }
 inline QString GetEmpType(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::EmpType, {code});
+    return getText(ctx, Getter::EmpType, {code});
 }
 inline QString GetFleetkind(AppContext& ctx, const QString& code) {
-    return text(ctx, Getter::Fleetkind, {code});
+    return getText(ctx, Getter::Fleetkind, {code});
 }
 inline QString GetVehicle(AppContext& ctx, const QString& vehicle) {
-    return text(ctx, Getter::Vehicle, {vehicle});
+    return getText(ctx, Getter::Vehicle, {vehicle});
 }
 // The vehicle's vehicle type.
 inline QString GetVehicle_Fleetkind(AppContext& ctx, const QString& vehicle) {
-    return text(ctx, Getter::Vehicle_Fleetkind, {vehicle});
+    return getText(ctx, Getter::Vehicle_Fleetkind, {vehicle});
 }
 // The name of the route with that visible id.
 inline QString GetRoute(AppContext& ctx, const QString& routeId) {
-    return text(ctx, Getter::Route, {routeId});
+    return getText(ctx, Getter::Route, {routeId});
 }
 // "LAST, FIRST" of the employee with that number (each part a no-null text). "NOT FOUND" also
 // when the look-up fails: it never reports an error.
 inline QString GetEmployee(AppContext& ctx, const QString& empNum) {
-    return text(ctx, Getter::Employee, {empNum});
+    return getText(ctx, Getter::Employee, {empNum});
 }
 // The grade group of a grade.
 inline QString GetAgetier_fromGrade(AppContext& ctx, const QString& grade) {
-    return text(ctx, Getter::Agetier_fromGrade, {grade});
+    return getText(ctx, Getter::Agetier_fromGrade, {grade});
 }
 inline QString GetSchool_Agetier(AppContext& ctx, const QString& school, const QString& agetier) {
-    return text(ctx, Getter::School_Agetier, {school, agetier});
+    return getText(ctx, Getter::School_Agetier, {school, agetier});
 }
 inline QString GetSchool_Agetier_Ridekind(AppContext& ctx, const QString& school, const QString& agetier,
                                           const QString& ridekind) {
-    return text(ctx, Getter::School_Agetier_Ridekind, {school, agetier, ridekind});
+    return getText(ctx, Getter::School_Agetier_Ridekind, {school, agetier, ridekind});
 }
 inline QString GetAgetier_Ridekind(AppContext& ctx, const QString& agetier, const QString& ridekind) {
-    return text(ctx, Getter::Agetier_Ridekind, {agetier, ridekind});
+    return getText(ctx, Getter::Agetier_Ridekind, {agetier, ridekind});
 }
 // How many passengers with that need the vehicle type carries, as text ("0" for an empty capacity).
 inline QString GetFleetkind_Careflag(AppContext& ctx, const QString& fleetkind, const QString& careflag) {
-    return text(ctx, Getter::Fleetkind_Careflag, {fleetkind, careflag});
+    return getText(ctx, Getter::Fleetkind_Careflag, {fleetkind, careflag});
 }
 
 // The route of an internal route id; a Null id is on no route.
@@ -205,7 +206,7 @@ RouteInfo GetRouteInfo(AppContext& ctx, const QVariant& intRouteId);
 // The capacity of a vehicle type at a level: "High", "Medium", any other level low; "0" when the
 // vehicle type is not found.
 inline QString GetFleetkind_Capacity(AppContext& ctx, const QString& fleetkind, const QString& level) {
-    return text(ctx, Getter::Fleetkind_Capacity, {level, fleetkind});
+    return getText(ctx, Getter::Fleetkind_Capacity, {level, fleetkind});
 }
 inline qint64 GetRouteIntNum(AppContext& ctx, const QString& routeId) {
     return get(ctx, Getter::RouteIntNum, {routeId}).toLongLong();
@@ -245,27 +246,27 @@ inline bool GetDeadHeadNeedRebuild(AppContext& ctx) {
 // Other texts, or "".
 // The visible number of an internal stop id.
 inline QString GetStopId(AppContext& ctx, qint64 intStopId) {
-    return text(ctx, Getter::StopId, {intStopId});
+    return getText(ctx, Getter::StopId, {intStopId});
 }
 // "<stop id>,<description>", each a no-null text.
 inline QString GetStopId_WithName(AppContext& ctx, qint64 intStopId) {
-    return text(ctx, Getter::StopId_WithName, {intStopId});
+    return getText(ctx, Getter::StopId_WithName, {intStopId});
 }
 // The closed-street file of a grade group, trimmed.
 inline QString GetGGClosedStreet(AppContext& ctx, const QString& agetier) {
-    return text(ctx, Getter::GGClosedStreet, {agetier});
+    return getText(ctx, Getter::GGClosedStreet, {agetier});
 }
 // The district's name as a no-null text; "" when there is no district row.
 inline QString GetDistrictName(AppContext& ctx) {
-    return text(ctx, Getter::DistrictName);
+    return getText(ctx, Getter::DistrictName);
 }
 // The district's closed-street file as a no-null text. Errors pass to the caller.
 inline QString GetDistrictClosedStreet(AppContext& ctx) {
-    return text(ctx, Getter::DistrictClosedStreet);
+    return getText(ctx, Getter::DistrictClosedStreet);
 }
 // The district's map-request switch, trimmed: "P" ask, "N" never, anything else (also "") always.
 inline QString GetDistrictSENDQORAP(AppContext& ctx) {
-    return text(ctx, Getter::DistrictSENDQORAP);
+    return getText(ctx, Getter::DistrictSENDQORAP);
 }
 
 // The caption of a student user field ("USER1" … "USER5", "USERDT1", "USERDT2") as the district

@@ -1,6 +1,5 @@
 #include "foundation/lookups/loaders.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "foundation/error_handler.h"
@@ -202,10 +201,10 @@ const std::vector<LoaderDefinition>& loaderDefinitions() {
 }
 
 const LoaderDefinition& definition(Loader which) {
-    const auto found = std::find_if(definitions.begin(), definitions.end(),
-                                    [which](const LoaderDefinition& d) { return d.id == which; });
-    Q_ASSERT(found != definitions.end());
-    return *found;
+    // The table lists the definitions in the order of the enumeration.
+    const LoaderDefinition& found = definitions.at(static_cast<size_t>(which));
+    Q_ASSERT(found.id == which);
+    return found;
 }
 
 LoadedList load(AppContext& ctx, const LoaderDefinition& definition) {

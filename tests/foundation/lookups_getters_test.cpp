@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
-#include <algorithm>
 #include <functional>
 
 #include "foundation/error_handler.h"
@@ -213,16 +212,13 @@ TEST(LookupGetters, EmployeeLookUpFailureReadsNotFoundWhateverTheSwitch) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST(LookupGetters, EveryGetterHasOneDefinition) {
+TEST(LookupGetters, TheTableHoldsEveryOneInTheOrderOfTheEnumeration) {
+    const auto& all = getterDefinitions();
+    ASSERT_EQ(all.size(), static_cast<size_t>(Getter::DistrictSENDQORAP) + 1);
     QSet<QString> names;
-    for (int id = 0; id <= static_cast<int>(Getter::DistrictSENDQORAP); ++id) {
-        const auto which = static_cast<Getter>(id);
-        const auto count = std::count_if(getterDefinitions().begin(), getterDefinitions().end(),
-                                         [which](const GetterDefinition& d) { return d.id == which; });
-        EXPECT_EQ(count, 1) << id;
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(all[i].id), i) << all[i].name;
+        names.insert(QString::fromLatin1(all[i].name));
     }
-    for (const GetterDefinition& d : getterDefinitions()) {
-        names.insert(QString::fromLatin1(d.name));
-    }
-    EXPECT_EQ(names.size(), static_cast<int>(getterDefinitions().size()));
+    EXPECT_EQ(names.size(), static_cast<int>(all.size()));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "foundation/error_handler.h"
 #include "foundation/lookups/loaders.h"
 #include "tests/foundation/lookups_fixture.h"
@@ -123,11 +125,13 @@ TEST(LookupLoaders, AFailingQueryFollowsTheErrorConvention) {
     EXPECT_EQ(files.ctx.errorHandler->CurrentOperation, "Load_cmbRUN of Module: mdlLOAD_lstcmb.");
 }
 
-TEST(LookupLoaders, EveryLoaderHasOneDefinition) {
-    for (int id = 0; id <= static_cast<int>(Loader::cmbEmpType); ++id) {
-        const auto which = static_cast<Loader>(id);
-        const auto count = std::count_if(loaderDefinitions().begin(), loaderDefinitions().end(),
-                                         [which](const LoaderDefinition& d) { return d.id == which; });
-        EXPECT_EQ(count, 1) << id;
+TEST(LookupLoaders, TheTableHoldsEveryOneInTheOrderOfTheEnumeration) {
+    const auto& all = loaderDefinitions();
+    ASSERT_EQ(all.size(), static_cast<size_t>(Loader::cmbEmpType) + 1);
+    QSet<QString> names;
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(all[i].id), i) << all[i].name;
+        names.insert(QString::fromLatin1(all[i].name));
     }
+    EXPECT_EQ(names.size(), static_cast<int>(all.size()));
 }
