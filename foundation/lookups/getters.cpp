@@ -1,4 +1,5 @@
 #include "foundation/lookups/getters.h"
+
 #include "foundation/error_handler.h"
 #include "foundation/small_routines.h"
 
