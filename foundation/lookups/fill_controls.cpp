@@ -6,12 +6,9 @@
 #include "foundation/lookups/loaders.h"
 #include "platform/system/error.h"
 
-#if __has_include("platform/ui/multi_column_combo.h")
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
 #include "platform/ui/twips.h"
-#define ZV_LIST_CONTROLS 1
-#endif
 
 namespace zv::lookups {
 namespace {
@@ -36,8 +33,6 @@ QWidget* findControl(QWidget& window, const QString& name) {
         ErrObjectRequired,
         QStringLiteral("The window %1 has no list or combo named %2.").arg(window.objectName(), control));
 }
-
-#ifdef ZV_LIST_CONTROLS
 
 ui::ListColumns listColumns(const std::vector<Column>& columns) {
     ui::ListColumns converted;
@@ -80,14 +75,6 @@ void put(QWidget& window, QWidget& control, const QString& name, LoadedList list
     }
 }
 
-#else
-
-void put(QWidget& window, QWidget&, const QString& name, LoadedList, Refill) {
-    notFillable(window, name);
-}
-
-#endif
-
 }  // namespace
 
 void fill(AppContext& ctx, QWidget& window, Loader which) {
@@ -106,8 +93,6 @@ void fill(AppContext& ctx, QWidget& window, Loader which) {
         body();
     }
 }
-
-#ifdef ZV_LIST_CONTROLS
 
 void Load_cmbUSER(AppContext& ctx, const QString& userField, ui::MultiColumnCombo& combo) {
     LoadedList values = userFieldValues(ctx, userField);
@@ -141,7 +126,5 @@ void Load_cmbSORT(AppContext& ctx, const QString& kind, ui::MultiColumnCombo& so
         sortCombo.setText(QStringLiteral("First Name"));
     }
 }
-
-#endif
 
 }  // namespace zv::lookups

@@ -1,7 +1,5 @@
 // The loaders on real controls of a window.
 
-#if __has_include("platform/ui/multi_column_combo.h")
-
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -114,5 +112,3 @@ TEST(LookupFill, UserFieldComboGetsTheDistinctValues) {
     ASSERT_EQ(combo.rowCount(), 2);
     EXPECT_EQ(combo.cell(0, 0), "Band");
 }
-
-#endif
