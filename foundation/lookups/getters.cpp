@@ -22,6 +22,11 @@ QVariant trimmedText(const db::Row& row) {
     return row.at(0).isNull() ? QString() : row.at(0).toString().trimmed();
 }
 
+// As stored; none reads "".
+QVariant textOrEmpty(const db::Row& row) {
+    return db::isNone(row.at(0)) ? QString() : row.at(0).toString();
+}
+
 QVariant number(const db::Row& row) {
     return NoNullNumber(row.at(0));
 }
@@ -149,6 +154,13 @@ const std::vector<GetterDefinition> definitions = {
      Trap::None},
     {Getter::DistrictSENDQORAP, "GetDistrictSENDQORAP", Database::Zivavid,
      "SELECT SENDQORAP FROM DISTRICT ORDER BY rowid LIMIT 1", Answer::Text, trimmedText},
+    // The key names the column; any other name reads Null.
+    {Getter::USERCAPT, "GETUSERCAPT", Database::Zivavid,
+     "SELECT CASE ? COLLATE NOCASE WHEN 'USER1' THEN USERCAPT1 WHEN 'USER2' THEN USERCAPT2 "
+     "WHEN 'USER3' THEN USERCAPT3 WHEN 'USER4' THEN USERCAPT4 WHEN 'USER5' THEN USERCAPT5 "
+     "WHEN 'USERDT1' THEN USERDTCAPT1 WHEN 'USERDT2' THEN USERDTCAPT2 END "
+     "FROM DISTRICT ORDER BY rowid LIMIT 1",
+     Answer::Text, textOrEmpty},
 };
 
 QVariantList trimmedKeys(const QVariantList& keys) {
@@ -236,31 +248,6 @@ RouteInfo GetRouteInfo(AppContext& ctx, const QVariant& intRouteId) {
     }
     const QStringList parts = found.toStringList();
     return {parts[0], parts[1], parts[2], parts[3], parts[4]};
-}
-
-QString GETUSERCAPT(AppContext& ctx, const QString& userField) {
-    // The column comes from this list, never from the caller's text.
-    static const std::pair<const char*, const char*> columns[] = {
-        {"USER1", "USERCAPT1"},     {"USER2", "USERCAPT2"}, {"USER3", "USERCAPT3"},
-        {"USER4", "USERCAPT4"},     {"USER5", "USERCAPT5"}, {"USERDT1", "USERDTCAPT1"},
-        {"USERDT2", "USERDTCAPT2"},
-    };
-    for (const auto& [field, column] : columns) {
-        if (userField.trimmed().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) {
-            const QByteArray sql = QByteArray("SELECT ") + column + " FROM DISTRICT ORDER BY rowid LIMIT 1";
-            const GetterDefinition caption{Getter::DistrictName,
-                                           "GETUSERCAPT",
-                                           Database::Zivavid,
-                                           sql.constData(),
-                                           Answer::Text,
-                                           [](const db::Row& row) -> QVariant {
-                                               return db::isNone(row.at(0)) ? QString()
-                                                                            : row.at(0).toString();
-                                           }};
-            return get(ctx, caption, {}).toString();
-        }
-    }
-    return {};
 }
 
 GeocodeParams GetDistrictGEOCODE_PARAMS(AppContext& ctx) {

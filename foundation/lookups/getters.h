@@ -66,6 +66,7 @@ enum class Getter {
     DistrictName,
     DistrictClosedStreet,
     DistrictSENDQORAP,
+    USERCAPT,
 };
 
 // What a getter answers when no row matches.
@@ -89,7 +90,7 @@ struct GetterDefinition {
     Getter id;
     const char* name;  // "GetRun"
     Database database;
-    const char* sql;  // one "?" per key, in the order the getter takes them
+    const char* sql;  // one "?" per key
     Answer answer;
     // The value of a found row.
     QVariant (*shape)(const db::Row& row);
@@ -271,7 +272,9 @@ inline QString GetDistrictSENDQORAP(AppContext& ctx) {
 
 // The caption of a student user field ("USER1" … "USER5", "USERDT1", "USERDT2") as the district
 // stores it; "" when it is none, when there is no district row, or for any other name.
-QString GETUSERCAPT(AppContext& ctx, const QString& userField);
+inline QString GETUSERCAPT(AppContext& ctx, const QString& userField) {
+    return getText(ctx, Getter::USERCAPT, {userField});
+}
 
 // The district's geocoding preferences; a value that is none (or a column that is missing) keeps
 // its default.

@@ -214,7 +214,7 @@ TEST(LookupGetters, EmployeeLookUpFailureReadsNotFoundWhateverTheSwitch) {
 
 TEST(LookupGetters, TheTableHoldsEveryOneInTheOrderOfTheEnumeration) {
     const auto& all = getterDefinitions();
-    ASSERT_EQ(all.size(), static_cast<size_t>(Getter::DistrictSENDQORAP) + 1);
+    ASSERT_EQ(all.size(), static_cast<size_t>(Getter::USERCAPT) + 1);
     QSet<QString> names;
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(all[i].id), i) << all[i].name;
