@@ -39,6 +39,16 @@ std::vector<Column> columns(std::initializer_list<Column> given) {
     return given;
 }
 
+LoaderDefinition appending(LoaderDefinition definition) {
+    definition.refill = Refill::Append;
+    return definition;
+}
+
+LoaderDefinition headingOnlyWithRows(LoaderDefinition definition) {
+    definition.columnsOnlyWithRows = true;
+    return definition;
+}
+
 LoaderDefinition sortBy(Loader id, const char* name, const char* control) {
     return {id,
             name,
@@ -77,6 +87,7 @@ LoaderDefinition employees(Loader id, const char* name, const char* control) {
 }
 
 // Active means ACTIVE is true; "every" loaders read inactive rows too.
+// clang-format off
 const std::vector<LoaderDefinition> definitions = {
     {Loader::cmbAREAMARK, "Load_cmbAREAMARK", "cmbAREAMARK", Database::Zivavid,
      "SELECT AREAMARK, DESCRIPTION FROM AREAMARK WHERE ACTIVE <> 0 ORDER BY AREAMARK",
@@ -87,9 +98,9 @@ const std::vector<LoaderDefinition> definitions = {
     {Loader::cmbSTOPTYPE, "Load_cmbSTOPTYPE", "cmbSTOPTYPE", Database::Zivavid,
      "SELECT STOPTYPE, DESCRIPTION FROM STOPTYPE WHERE ACTIVE <> 0 ORDER BY STOPTYPE",
      columns({{"Stoptype", 1500}, {"Description", 3000}}), noNullCells},
-    {Loader::lstRidekind, "Load_lstRidekind", "lstRidekind", Database::Zivavid,
+    headingOnlyWithRows({Loader::lstRidekind, "Load_lstRidekind", "lstRidekind", Database::Zivavid,
      "SELECT RIDEKIND, DESCRIPTION FROM RIDEKIND WHERE ACTIVE <> 0 ORDER BY RIDEKIND",
-     columns({{"Ridekind", 2500}, {"Description", 3000}}), noNullCells},
+     columns({{"Ridekind", 2500}, {"Description", 3000}}), noNullCells}),
     {Loader::lstSchool, "Load_lstSchool", "lstSchool", Database::Zivavid,
      "SELECT SCHOOL, SCHOOLNAME FROM SCHOOL WHERE ACTIVE <> 0 ORDER BY SCHOOLNAME",
      columns({{"School", 1500}, {"School Name", 3000}}), noNullCells},
@@ -119,21 +130,15 @@ const std::vector<LoaderDefinition> definitions = {
     {Loader::cmbFleetkind, "Load_cmbFleetkind", "cmbFLEETKIND", Database::Trip,
      "SELECT FLEETKIND, VTYPDESC, HIGH, MEDIUM, LOW, HIGHOVERFILL, MEDIUMOVERFILL, LOWOVERFILL "
      "FROM FLEETKIND WHERE ACTIVE <> 0 ORDER BY FLEETKIND",
-     columns({{"Vehicle Type", 2000},
-              {"Description", 3000},
-              {"High Capacity", 1400},
-              {"Med Capacity", 1400},
-              {"Low Capacity", 1400},
-              {"High OverFill", 1400},
-              {"Med OverFill", 1400},
-              {"Low OverFill", 1400}}),
+     columns({{"Vehicle Type", 2000}, {"Description", 3000},
+              {"High Capacity", 1400}, {"Med Capacity", 1400}, {"Low Capacity", 1400},
+              {"High OverFill", 1400}, {"Med OverFill", 1400}, {"Low OverFill", 1400}}),
      codeThenNumbers},
     {Loader::cmbPathclan, "Load_cmbPathclan", "cmbPathclan", Database::Zivavid,
      "SELECT PATHCLAN, DESCRIPTION FROM PATHCLAN ORDER BY PATHCLAN",
      columns({{"Route Family", 2000}, {"Description", 3000}}), noNullCells},
     {Loader::cmbGarage, "Load_cmbGarage", "CmbGarage", Database::Zivavid,
-     "SELECT STOPID, DESCRIPTION, INT_STOPID FROM STOP WHERE STOPTYPE = 'GARAGE' AND ACTIVE <> 0 ORDER BY "
-     "STOPID",
+     "SELECT STOPID, DESCRIPTION, INT_STOPID FROM STOP WHERE STOPTYPE = 'GARAGE' AND ACTIVE <> 0 ORDER BY STOPID",
      columns({{"STOP", 1500}, {"Description", 3000}, {"Int. Stop ID", 1}}), noNullCells},
     sortBy(Loader::cmbSortBy1, "Load_cmbSortBy1", "cmbSortBy1"),
     sortBy(Loader::cmbSortBy2, "Load_cmbSortBy2", "cmbSortBy2"),
@@ -142,40 +147,27 @@ const std::vector<LoaderDefinition> definitions = {
     orderBy(Loader::cmbOrder2, "Load_cmbOrder2", "cmbOrder2"),
     orderBy(Loader::cmbOrder3, "Load_cmbOrder3", "cmbOrder3"),
     // The two address types that every student has are not offered.
-    {Loader::cmbPlacekind,
-     "Load_cmbPlacekind",
-     "cmbPLACEKIND",
-     Database::Zivavid,
+    appending({Loader::cmbPlacekind, "Load_cmbPlacekind", "cmbPLACEKIND", Database::Zivavid,
      "SELECT PLACEKIND, DESCRIPTION FROM PLACEKIND "
      "WHERE ACTIVE <> 0 AND PLACEKIND NOT IN ('DOWNLOAD', 'ELIGIBLE') ORDER BY PLACEKIND",
-     columns({{"", 1500}, {"", 3000}}),
-     noNullCells,
-     0,
-     {},
-     Refill::Append},
-    {Loader::lstSpecNeeds, "Load_lstSpecNeeds", "lstCAREFLAG", Database::Zivavid,
+     columns({{"", 1500}, {"", 3000}}), noNullCells}),
+    headingOnlyWithRows({Loader::lstSpecNeeds, "Load_lstSpecNeeds", "lstCAREFLAG", Database::Zivavid,
      "SELECT CAREFLAG_CODE, DESCRIPTION FROM CAREFLAG WHERE ACTIVE <> 0 ORDER BY CAREFLAG_CODE",
-     columns({{"CAREFLAG", 1500}, {"Description", 3000}}), noNullCells},
+     columns({{"CAREFLAG", 1500}, {"Description", 3000}}), noNullCells}),
     {Loader::cmbELIGIBILITY, "Load_cmbELIGIBILITY", "cmbELIGIBILITY", Database::Zivavid,
      "SELECT ELIGIBILITY, DESCRIPTION FROM ELIGIBILITY WHERE ACTIVE <> 0 ORDER BY ELIGIBILITY",
      columns({{"Eligibility", 1500}, {"Description", 3000}}), noNullCells},
     {Loader::cmbGrade, "Load_cmbGrade", "cmbGRADE", Database::Zivavid,
      "SELECT GRADE, DESCRIPTION, AGETIER FROM GRADE WHERE ACTIVE <> 0 ORDER BY GRADE",
      columns({{"Grade", 1500}, {"Description", 3000}, {"Agetier", 1500}}), noNullCells},
-    {Loader::cmbAGETIER,
-     "Load_cmbAGETIER",
-     "cmbAGETIER",
-     Database::Zivavid,
+    appending({Loader::cmbAGETIER, "Load_cmbAGETIER", "cmbAGETIER", Database::Zivavid,
      "SELECT AGETIER, DESCRIPTION FROM AGETIER WHERE ACTIVE <> 0 ORDER BY AGETIER",
-     columns({{"", 1500}, {"", 3000}}),
-     noNullCells,
-     0,
-     {},
-     Refill::Append},
+     columns({{"", 1500}, {"", 3000}}), noNullCells}),
     {Loader::cmbEmpType, "Load_cmbEmpType", "CmbEmpType", Database::Trip,
      "SELECT EMPTYPE, ETYPEDESC FROM EMPTYPE ORDER BY EMPTYPE",
      columns({{"Employee Type", 2000}, {"Description", 3000}}), noNullCells},
 };
+// clang-format on
 
 QString procedureText(const char* loader) {
     return QString::fromLatin1(loader) + QStringLiteral(" of Module: mdlLOAD_lstcmb.");
@@ -218,6 +210,9 @@ LoadedList load(AppContext& ctx, const LoaderDefinition& definition) {
             .forEach(QString::fromLatin1(definition.sql),
                      [&](const db::Row& row) { list.rows.push_back(definition.cells(row)); });
     });
+    if (definition.columnsOnlyWithRows && list.rows.empty()) {
+        list.columns.clear();
+    }
     return list;
 }
 

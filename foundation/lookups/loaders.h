@@ -88,6 +88,7 @@ struct LoaderDefinition {
     QString separator;
     Refill refill = Refill::Replace;
     std::vector<QStringList> fixedRows = {};
+    bool columnsOnlyWithRows = false;  // no rows: no columns, so the list shows no heading either
 };
 
 const LoaderDefinition& definition(Loader which);

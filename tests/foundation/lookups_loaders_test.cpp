@@ -88,6 +88,10 @@ TEST(LookupLoaders, ColumnsAndTheValueColumn) {
     EXPECT_EQ(load(files.ctx, Loader::cmbFleetkind).columns.size(), 8u);
     EXPECT_EQ(load(files.ctx, Loader::lstRidekind).columns.front(), (Column{"Ridekind", 2500}));
 
+    files.ctx.zivavid->execute("UPDATE RIDEKIND SET ACTIVE = 0");
+    EXPECT_TRUE(load(files.ctx, Loader::lstRidekind).columns.empty());  // no heading over no rows
+    EXPECT_EQ(load(files.ctx, Loader::cmbRIDEKIND).columns.size(), 2u);
+
     EXPECT_EQ(definition(Loader::cmbPlacekind).refill, Refill::Append);
     EXPECT_EQ(definition(Loader::cmbAGETIER).refill, Refill::Append);
     EXPECT_EQ(definition(Loader::cmbRUN).refill, Refill::Replace);
