@@ -40,15 +40,8 @@ MultiColumnCombo::MultiColumnCombo(const QString& name, QWidget* parent) : QComb
     completer->setPopup(makeView());
     setCompleter(completer);
 
+    // The toolkit reports a row picked from the drop-down and from the completion alike.
     connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
-    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                const int picked = findRow(index.data().toString());
-                if (picked >= 0) {
-                    setCurrentIndex(picked);
-                    Q_EMIT rowPicked(picked);
-                }
-            });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
 }
 

@@ -116,6 +116,7 @@ TEST_F(ListTest, KeysMouseAndSelectionReportRowsInShownOrder) {
     EXPECT_GE(selection.count(), 3);
 
     list.setMultiSelect(true);
+    list.clearSelection();
     list.setCurrentRow(1);
     list.setSelected(1, true);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(4));
