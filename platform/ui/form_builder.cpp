@@ -109,12 +109,17 @@ QLabel* FormBuilder::makeLabel(const QString& text, QWidget* buddy) {
 }
 
 void FormBuilder::follow(QWidget* widget) {
-    if (m_last != nullptr && widget->focusPolicy() != Qt::NoFocus) {
+    // A control made of parts (the masked box) takes the focus in the part it hands it to.
+    while (widget->focusProxy() != nullptr) {
+        widget = widget->focusProxy();
+    }
+    if (widget->focusPolicy() == Qt::NoFocus || widget->focusPolicy() == Qt::ClickFocus) {
+        return;
+    }
+    if (m_last != nullptr) {
         QWidget::setTabOrder(m_last, widget);
     }
-    if (widget->focusPolicy() != Qt::NoFocus) {
-        m_last = widget;
-    }
+    m_last = widget;
 }
 
 void FormBuilder::row(const QString& label, std::initializer_list<QWidget*> widgets) {
