@@ -33,6 +33,7 @@ QIcon calendarIcon(const QPalette& palette) {
 
 DateEdit::DateEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPlaceholderText(QStringLiteral("m/d/yyyy"));
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/\\-: aApPmM]*")), this));
     setMaxLength(24);

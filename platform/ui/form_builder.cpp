@@ -142,9 +142,9 @@ void FormBuilder::row(const QString& label, std::initializer_list<QWidget*> widg
     }
 }
 
-void FormBuilder::addWide(QWidget* widget, bool stretch) {
+void FormBuilder::addWide(QWidget* widget) {
     m_grid->addWidget(widget, m_row, 0, 1, 2);
-    if (stretch) {
+    if ((widget->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) != 0) {
         m_grid->setRowStretch(m_row, 1);
     }
     ++m_row;
@@ -202,7 +202,7 @@ CheckBox* FormBuilder::check(const QString& name, const QString& label) {
 
 ButtonRow* FormBuilder::buttons() {
     auto* row = new ButtonRow(m_page);
-    addWide(row, false);
+    addWide(row);
     m_last = nullptr;  // the buttons follow in the order they are added
     return row;
 }

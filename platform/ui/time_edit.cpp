@@ -10,6 +10,7 @@ namespace zv::ui {
 
 TimeEdit::TimeEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPlaceholderText(QStringLiteral("h:mm AM"));
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9: aApPmM.]*")), this));
     setMaxLength(16);
