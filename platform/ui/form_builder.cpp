@@ -156,7 +156,8 @@ QLabel* FormBuilder::title(const QString& name, const QString& text) {
     label->setObjectName(name);
     QFont font = label->font();
     font.setStyleHint(QFont::Serif);
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("DejaVu Serif")});
     font.setPointSizeF(font.pointSizeF() * 2.2);
     label->setFont(font);
     QPalette palette = label->palette();

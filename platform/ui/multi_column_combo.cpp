@@ -48,7 +48,8 @@ MultiColumnCombo::MultiColumnCombo(const QString& name, QWidget* parent) : QComb
 void MultiColumnCombo::setColumns(ListColumns columns) {
     const QString kept = text();
     m_model.setColumns(std::move(columns));
-    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
+    for (QTreeView* view :
+         {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
         const ListColumns& cols = m_model.columns();
         view->setHeaderHidden(view != this->view());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -116,7 +117,8 @@ int MultiColumnCombo::row() const {
         return -1;
     }
     const int current = currentIndex();
-    if (current >= 0 && m_model.cell(current, modelColumn()).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
+    if (current >= 0 &&
+        m_model.cell(current, modelColumn()).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
         return current;
     }
     return findRow(shown);

@@ -78,7 +78,8 @@ TEST(FormBuilder, ControlsCarryTheirNamesAndLabelsTheirBuddiesWithDistinctMnemon
         find<QLineEdit>(&window, "txtMissing");
         FAIL() << "a missing control must be reported";
     } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("frmClockbelt has no QLineEdit named \"txtMissing\""), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("frmClockbelt has no QLineEdit named \"txtMissing\""),
+                  std::string::npos)
             << e.what();
     }
 }
@@ -87,8 +88,9 @@ TEST(FormBuilder, TabFollowsTheOrderOfTheCallsAndEnterAndEscapePressTheButtons) 
     EditWindow window;
     zv::test::showActive(window);
     window.name->setFocus();
-    const std::vector<QWidget*> expected{window.start, window.end, window.school, window.phone->lineEdit(),
-                                         window.first, window.last, window.active, window.ok, window.exit};
+    const std::vector<QWidget*> expected{window.start, window.end,  window.school, window.phone->lineEdit(),
+                                         window.first, window.last, window.active, window.ok,
+                                         window.exit};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();

@@ -57,10 +57,12 @@ public:
 
         auto* list = form.wide(new MultiColumnList("ItemList"));
         list->setColumns({{"Time Zone", 3000}, {"Start Time", 1500}, {"End Time", 1500}, {"Bar Color"}});
-        const QColor colours[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
+        const QColor colours[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255),
+                                  QColor(255, 255, 0)};
         ListRows rows;
         for (int i = 0; i < 12; ++i) {
-            rows.push_back({QStringLiteral("Zone %1").arg(i + 1), zv::text::timeText(QTime(6 + i / 2, (i % 2) * 30)),
+            rows.push_back({QStringLiteral("Zone %1").arg(i + 1),
+                            zv::text::timeText(QTime(6 + i / 2, (i % 2) * 30)),
                             zv::text::timeText(QTime(7 + i / 2, (i % 2) * 30)), QString()});
         }
         list->setRows(std::move(rows));
@@ -108,7 +110,8 @@ TEST(Gallery, EveryControlShowsItsTextUncut) {
     for (QLineEdit* box : gallery.findChildren<QLineEdit*>()) {
         if (box->isVisibleTo(&gallery) && !box->text().isEmpty() && box->objectName() != "BarColor") {
             const int room = box->contentsRect().width() - 6;
-            EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->displayText())) << box->objectName().toStdString();
+            EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->displayText()))
+                << box->objectName().toStdString();
         }
     }
 }

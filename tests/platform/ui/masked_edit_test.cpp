@@ -21,7 +21,7 @@ TEST(MaskedEdit, TypingFillsThePlacesAndSkipsTheLiterals) {
     const Case cases[] = {
         {"(###) ###-####", "5551234567", "(555) 123-4567", "5551234567", true},
         {"(###) ###-####", "555", "(555)    -    ", "555", false},
-        {"(###) ###-####", "", "", "", false},  // an untouched phone box stores ""
+        {"(###) ###-####", "", "", "", false},                    // an untouched phone box stores ""
         {"(###) ###-####", "ab5", "(5  )    -    ", "5", false},  // letters do not go into digits
         {"###-##-####", "123456789", "123-45-6789", "123456789", true},
         {"##:## AM", "0705P", "07:05 PM", "0705P", true},

@@ -33,14 +33,15 @@ TEST_F(WidgetSeams, AMessageBoxShowsTheTextAndGivesTheAnswerClicked) {
         box->button(QMessageBox::No)->click();
     });
     const sys::Answer answer = sys::showMessage("Are you sure you want to remove this Time Zone?",
-                                                "Please Confirm Removal of this Time Zone", sys::Buttons::YesNo,
-                                                sys::Icon::Question);
+                                                "Please Confirm Removal of this Time Zone",
+                                                sys::Buttons::YesNo, sys::Icon::Question);
     EXPECT_EQ(answer, sys::Answer::No);
     EXPECT_EQ(text, "Are you sure you want to remove this Time Zone?");
     EXPECT_EQ(title, "Please Confirm Removal of this Time Zone");
     EXPECT_TRUE(yesIsDefault);
 
-    zv::test::whenModal([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Retry)->click(); });
+    zv::test::whenModal(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::RetryCancel), sys::Answer::Retry);
     zv::test::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::OkCancel), sys::Answer::Cancel);
@@ -59,8 +60,8 @@ TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {
         dialog->selectFile(dir.filePath("report"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    sys::FileQuestion save{sys::FileQuestion::Kind::Save, "Export List", dir.path(), {}, "Text Files (*.txt)",
-                           ".txt"};
+    sys::FileQuestion save{sys::FileQuestion::Kind::Save, "Export List", dir.path(), {},
+                           "Text Files (*.txt)",          ".txt"};
     EXPECT_EQ(sys::files().choose(save), dir.filePath("report.txt"));
     EXPECT_EQ(title, "Export List");
 
