@@ -2,7 +2,8 @@
 
 namespace zv::ui {
 
-CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent) {
     setObjectName(name);
     connect(this, &QAbstractButton::clicked, this, &CheckBox::clickedOrSet);
 }

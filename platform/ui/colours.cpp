@@ -21,7 +21,7 @@ QPalette::ColorRole roleOfSystemColour(int index, QPalette::ColorGroup& group) {
             return QPalette::Base;
         case 8:  // window text
             return QPalette::Text;
-        case 7:  // menu text
+        case 7:   // menu text
         case 18:  // button text
             return QPalette::ButtonText;
         case 15:  // button face
@@ -82,7 +82,8 @@ std::int32_t colourValue(const QColor& colour) {
 
 QColor readableTextOn(const QColor& background) {
     // Relative luminance with the usual weights; the midpoint favours black on mid tones.
-    const double luminance = 0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
+    const double luminance =
+        0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 

@@ -33,8 +33,10 @@ QIcon calendarIcon(const QPalette& palette) {
 
 DateEdit::DateEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPlaceholderText(QStringLiteral("m/d/yyyy"));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/\\-: aApPmM]*")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/\\-: aApPmM]*")), this));
     setMaxLength(24);
 
     m_popup = new QWidget(this, Qt::Popup);
@@ -78,12 +80,14 @@ void DateEdit::showCalendar() {
 
 QSize DateEdit::sizeHint() const {
     const QSize base = QLineEdit::sizeHint();
-    const int wanted = fontMetrics().horizontalAdvance(QStringLiteral("12/30/2025")) + 4 * fontMetrics().averageCharWidth() + 24;
+    const int wanted = fontMetrics().horizontalAdvance(QStringLiteral("12/30/2025")) +
+                       4 * fontMetrics().averageCharWidth() + 24;
     return {std::max(wanted, base.width() / 2), base.height()};
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
+    if (event->key() == Qt::Key_F4 ||
+        (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
         showCalendar();
         event->accept();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Finding a control by its name, for windows and tests: a missing control is a fault to report at
-// once, not a null pointer to trip over later.
+// once, not a null pointer to trip over later. Inside a widget class write ui::find, since
+// QWidget has a find() of its own.
 
 #include <QObject>
 #include <QString>

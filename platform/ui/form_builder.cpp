@@ -109,12 +109,17 @@ QLabel* FormBuilder::makeLabel(const QString& text, QWidget* buddy) {
 }
 
 void FormBuilder::follow(QWidget* widget) {
-    if (m_last != nullptr && widget->focusPolicy() != Qt::NoFocus) {
+    // A control made of parts (the masked box) takes the focus in the part it hands it to.
+    while (widget->focusProxy() != nullptr) {
+        widget = widget->focusProxy();
+    }
+    if (widget->focusPolicy() == Qt::NoFocus || widget->focusPolicy() == Qt::ClickFocus) {
+        return;
+    }
+    if (m_last != nullptr) {
         QWidget::setTabOrder(m_last, widget);
     }
-    if (widget->focusPolicy() != Qt::NoFocus) {
-        m_last = widget;
-    }
+    m_last = widget;
 }
 
 void FormBuilder::row(const QString& label, std::initializer_list<QWidget*> widgets) {
@@ -137,9 +142,9 @@ void FormBuilder::row(const QString& label, std::initializer_list<QWidget*> widg
     }
 }
 
-void FormBuilder::addWide(QWidget* widget, bool stretch) {
+void FormBuilder::addWide(QWidget* widget) {
     m_grid->addWidget(widget, m_row, 0, 1, 2);
-    if (stretch) {
+    if ((widget->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) != 0) {
         m_grid->setRowStretch(m_row, 1);
     }
     ++m_row;
@@ -151,7 +156,8 @@ QLabel* FormBuilder::title(const QString& name, const QString& text) {
     label->setObjectName(name);
     QFont font = label->font();
     font.setStyleHint(QFont::Serif);
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("DejaVu Serif")});
     font.setPointSizeF(font.pointSizeF() * 2.2);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -197,7 +203,7 @@ CheckBox* FormBuilder::check(const QString& name, const QString& label) {
 
 ButtonRow* FormBuilder::buttons() {
     auto* row = new ButtonRow(m_page);
-    addWide(row, false);
+    addWide(row);
     m_last = nullptr;  // the buttons follow in the order they are added
     return row;
 }

@@ -70,10 +70,11 @@ public:
     // Several controls on one labelled row ("Name:" with the first and the last name); the label's
     // buddy is the first.
     void row(const QString& label, std::initializer_list<QWidget*> widgets);
-    // A control across the whole width, such as a list; it takes the spare height.
+    // A control across the whole width, such as a list; one that grows in height (a list, tabs)
+    // takes the spare height.
     template <class W>
     W* wide(W* widget) {
-        addWide(widget, true);
+        addWide(widget);
         return widget;
     }
     // A row of buttons at this point of the form.
@@ -85,7 +86,7 @@ public:
 private:
     QLabel* makeLabel(const QString& text, QWidget* buddy);
     QString withMnemonic(const QString& text);
-    void addWide(QWidget* widget, bool stretch);
+    void addWide(QWidget* widget);
     void follow(QWidget* widget);
 
     QWidget* m_page;

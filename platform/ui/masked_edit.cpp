@@ -65,7 +65,8 @@ void MaskedEdit::setMask(const QString& mask) {
         }
     }
     m_edit->setInputMask(toolkitMask + QLatin1Char(';') + Prompt);
-    const int width = m_edit->fontMetrics().horizontalAdvance(QString(static_cast<int>(m_positions.size()) + 3, u'0'));
+    const int width =
+        m_edit->fontMetrics().horizontalAdvance(QString(static_cast<int>(m_positions.size()) + 3, u'0'));
     m_edit->setMinimumWidth(width);
 }
 

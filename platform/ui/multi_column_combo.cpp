@@ -40,22 +40,16 @@ MultiColumnCombo::MultiColumnCombo(const QString& name, QWidget* parent) : QComb
     completer->setPopup(makeView());
     setCompleter(completer);
 
+    // The toolkit reports a row picked from the drop-down and from the completion alike.
     connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
-    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                const int picked = findRow(index.data().toString());
-                if (picked >= 0) {
-                    setCurrentIndex(picked);
-                    Q_EMIT rowPicked(picked);
-                }
-            });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
 }
 
 void MultiColumnCombo::setColumns(ListColumns columns) {
     const QString kept = text();
     m_model.setColumns(std::move(columns));
-    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
+    for (QTreeView* view :
+         {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
         const ListColumns& cols = m_model.columns();
         view->setHeaderHidden(view != this->view());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -123,7 +117,8 @@ int MultiColumnCombo::row() const {
         return -1;
     }
     const int current = currentIndex();
-    if (current >= 0 && m_model.cell(current, modelColumn()).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
+    if (current >= 0 &&
+        m_model.cell(current, modelColumn()).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
         return current;
     }
     return findRow(shown);

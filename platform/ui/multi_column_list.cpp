@@ -27,13 +27,15 @@ MultiColumnList::MultiColumnList(const QString& name, QWidget* parent) : QTreeVi
     setHeaderHidden(true);
 
     connect(header(), &QHeaderView::sectionClicked, this, &MultiColumnList::headingClicked);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Q_EMIT rowClicked(i.row()); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { Q_EMIT rowClicked(i.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT rowDoubleClicked(i.row()); });
     connect(this, &QAbstractItemView::activated, this,
             [this](const QModelIndex& i) { Q_EMIT rowActivated(i.row()); });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { Q_EMIT currentRowChanged(current.row()); });
+    connect(
+        selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex&) { Q_EMIT currentRowChanged(current.row()); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Q_EMIT selectedRowsChanged(); });
 }
@@ -64,9 +66,8 @@ void MultiColumnList::applyColumns() {
     for (size_t i = 0; i < columns.size(); ++i) {
         const int column = static_cast<int>(i);
         setColumnHidden(column, columns[i].hidden);
-        setColumnWidth(column,
-                       columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
-                                                 : header()->defaultSectionSize());
+        setColumnWidth(column, columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                                         : header()->defaultSectionSize());
     }
     m_sortColumn = -1;
     header()->setSortIndicatorShown(false);
@@ -151,7 +152,8 @@ void MultiColumnList::setSelected(int row, bool selected) {
         return;
     }
     if (!isMultiSelect() && selected) {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
     selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |

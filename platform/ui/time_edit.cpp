@@ -10,8 +10,10 @@ namespace zv::ui {
 
 TimeEdit::TimeEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPlaceholderText(QStringLiteral("h:mm AM"));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9: aApPmM.]*")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9: aApPmM.]*")), this));
     setMaxLength(16);
 }
 
@@ -28,7 +30,8 @@ void TimeEdit::setTime(const std::optional<QTime>& time) {
 
 QSize TimeEdit::sizeHint() const {
     const QSize base = QLineEdit::sizeHint();
-    const int wanted = fontMetrics().horizontalAdvance(QStringLiteral("12:00:00 AM")) + 4 * fontMetrics().averageCharWidth();
+    const int wanted =
+        fontMetrics().horizontalAdvance(QStringLiteral("12:00:00 AM")) + 4 * fontMetrics().averageCharWidth();
     return {std::max(wanted, base.width() / 2), base.height()};
 }
 

@@ -14,7 +14,8 @@ namespace {
 ListRows numberedRows(int count) {
     ListRows rows;
     for (int i = 0; i < count; ++i) {
-        rows.push_back({QStringLiteral("R%1").arg(i), QString::number(count - i), QStringLiteral("id%1").arg(i)});
+        rows.push_back(
+            {QStringLiteral("R%1").arg(i), QString::number(count - i), QStringLiteral("id%1").arg(i)});
     }
     return rows;
 }
@@ -50,8 +51,9 @@ TEST_F(ListTest, ColumnsTakeTheirWidthsInTwipsAndHiddenValuesStayOutOfSight) {
     EXPECT_EQ(list.findRow(" ID2 "), 2);
     EXPECT_EQ(list.cell(0, 7), "");  // a cell the row does not have is empty
     EXPECT_THROW(list.cell(3, 0), std::out_of_range);
-    EXPECT_EQ(list.listModel().index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
-              Qt::AlignRight);
+    EXPECT_EQ(
+        list.listModel().index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+        Qt::AlignRight);
 
     list.clear();
     EXPECT_EQ(list.columnCount(), 0);
@@ -116,6 +118,7 @@ TEST_F(ListTest, KeysMouseAndSelectionReportRowsInShownOrder) {
     EXPECT_GE(selection.count(), 3);
 
     list.setMultiSelect(true);
+    list.clearSelection();
     list.setCurrentRow(1);
     list.setSelected(1, true);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(4));
@@ -142,7 +145,8 @@ TEST_F(ListTest, TopRowScrollsAndColouredCellsKeepReadableText) {
     list.setCellTextColour(3, 1, QColor(255, 0, 0));
     EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     list.setCellAlignment(3, 0, Qt::AlignHCenter);
-    EXPECT_TRUE(list.listModel().index(3, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);
+    EXPECT_TRUE(list.listModel().index(3, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignHCenter);
     EXPECT_FALSE(list.listModel().index(2, 1).data(Qt::BackgroundRole).isValid());
 
     // Sorting carries the cell colours with their rows.
