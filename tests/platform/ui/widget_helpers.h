@@ -34,7 +34,3 @@ inline void runPending() {
 
 }  // namespace zv::test
 
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
