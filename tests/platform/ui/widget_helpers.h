@@ -33,4 +33,3 @@ inline void runPending() {
 }
 
 }  // namespace zv::test
-
