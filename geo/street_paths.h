@@ -35,6 +35,8 @@ struct RouteLeg {
     Side arrival_side = Side::Right;
     double feet = 0;
     double seconds = 0;
+    double departure_heading = 0;  // radians, counter-clockwise from east, in the feet plane
+    double arrival_heading = 0;
 };
 
 struct RouteTrace {
