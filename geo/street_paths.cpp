@@ -205,12 +205,7 @@ Arrival arriveAt(const StreetNetwork& network, const SearchTree& tree, const Str
     return best;
 }
 
-struct Piece {
-    uint32_t segment;
-    bool along;
-    double from_fraction;
-    double to_fraction;
-};
+using Piece = RoutePiece;
 
 std::vector<Piece> piecesOfPath(const StreetNetwork& network, const SearchTree& tree, const StreetPlace& from,
                                 const StreetPlace& to, const Arrival& arrival) {
@@ -280,6 +275,7 @@ RouteLeg legOfPieces(const StreetNetwork& network, std::vector<Piece> pieces, co
     for (const Piece& p : pieces)
         if (length(p) * network.segment_feet[p.segment] > 1e-6)
             driven.push_back(p);
+    leg.pieces = driven;
     if (driven.empty()) {
         const Piece still{to.segment, true, to.fraction, to.fraction};
         leg.steps.push_back({network.segment_street[to.segment], Turn::Depart, 0, 0});
