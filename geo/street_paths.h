@@ -26,15 +26,27 @@ struct DirectionStep {
     double seconds = 0;
 };
 
+// A stretch of one segment driven in one direction, from one fraction of it to another: what a map
+// draws of a route.
+struct RoutePiece {
+    uint32_t segment = 0;
+    bool along = true;
+    double from_fraction = 0;
+    double to_fraction = 1;
+};
+
 // The way from one stop to the next. `departure_side` is the side of the start stop seen in the
 // direction the bus leaves; `arrival_side` the side of the end stop in the direction it arrives.
 struct RouteLeg {
     bool found = false;
     std::vector<DirectionStep> steps;  // at least one when found (a zero stretch for one place)
+    std::vector<RoutePiece> pieces;    // the segments driven, in order
     Side departure_side = Side::Right;
     Side arrival_side = Side::Right;
     double feet = 0;
     double seconds = 0;
+    double departure_heading = 0;  // radians, counter-clockwise from east, in the feet plane
+    double arrival_heading = 0;
 };
 
 struct RouteTrace {
