@@ -58,8 +58,9 @@ void writeBoundaryTest(MapState& state, const QString& shapefile, const QString&
     writeExchangeLines(exchangeFile(folder, QStringLiteral("BndryRes.txt")), lines);
     writeDoneFlag(exchangeFile(folder, QStringLiteral("BndryDone.txt")));
 
-    BoundaryOverlay overlay{displayName.trimmed().isEmpty() ? QFileInfo(path).fileName() : displayName.trimmed(),
-                            path, std::move(shapes), -1};
+    BoundaryOverlay overlay{
+        displayName.trimmed().isEmpty() ? QFileInfo(path).fileName() : displayName.trimmed(), path,
+        std::move(shapes), -1};
     overlay.codeField = geo::findShapeField(overlay.shapes, "SCHOOL");
     auto same = std::find_if(state.boundaries.begin(), state.boundaries.end(),
                              [&](const BoundaryOverlay& b) { return b.path == overlay.path; });

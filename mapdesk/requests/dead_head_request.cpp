@@ -63,7 +63,8 @@ private:
 
 }  // namespace
 
-DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination, const std::vector<DeadHeadStop>& ends,
+DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
+                                         const std::vector<DeadHeadStop>& ends,
                                          const std::vector<geo::Travel>& travelToPlacedEnds) {
     DeadHeadLines lines;
     if (!destination.place) {

@@ -19,7 +19,8 @@ struct DeadHeadLines {
     QStringList seconds;
     QStringList miles;
 };
-DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination, const std::vector<DeadHeadStop>& ends,
+DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
+                                         const std::vector<DeadHeadStop>& ends,
                                          const std::vector<geo::Travel>& travelToPlacedEnds);
 // The "NONE FOUND" lines of end points that cannot be placed and were no unplaced destination.
 DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,

@@ -88,7 +88,8 @@ void answerBatchGeocode(RequestContext& context, bool byParcel) {
     const qsizetype total = keys.size();
     for (qsizetype first = 0; first < total; first += GeocodeChunk) {
         const qsizetype count = std::min(GeocodeChunk, total - first);
-        const std::vector<std::string> chunkAddresses(addresses.begin() + first, addresses.begin() + first + count);
+        const std::vector<std::string> chunkAddresses(addresses.begin() + first,
+                                                      addresses.begin() + first + count);
         const std::vector<std::string> chunkZips(zips.begin() + first, zips.begin() + first + count);
         const std::vector<geo::GeocodeMatch> matches =
             geo::geocodeAddresses(streets->geocoder, chunkAddresses, chunkZips, settings, byParcel);

@@ -64,21 +64,22 @@ public:
 };
 
 QString streetText(const std::vector<std::string>& names, uint32_t street) {
-    const QString name = street < names.size() ? QString::fromStdString(names[street]).simplified() : QString();
+    const QString name =
+        street < names.size() ? QString::fromStdString(names[street]).simplified() : QString();
     return name.isEmpty() ? QStringLiteral("Unnamed Street") : name;
 }
 
 QString directionOf(geo::Turn turn, const QString& street) {
     switch (turn) {
-    case geo::Turn::Left:
-        return QStringLiteral("Turn left onto ") + street;
-    case geo::Turn::Right:
-        return QStringLiteral("Turn right onto ") + street;
-    case geo::Turn::Back:
-        return QStringLiteral("Turn back onto ") + street;
-    case geo::Turn::Depart:
-    case geo::Turn::Continue:
-        break;
+        case geo::Turn::Left:
+            return QStringLiteral("Turn left onto ") + street;
+        case geo::Turn::Right:
+            return QStringLiteral("Turn right onto ") + street;
+        case geo::Turn::Back:
+            return QStringLiteral("Turn back onto ") + street;
+        case geo::Turn::Depart:
+        case geo::Turn::Continue:
+            break;
     }
     return QStringLiteral("Continue on ") + street;
 }
@@ -118,12 +119,16 @@ RunFilesResult makeRunFiles(const std::vector<RunStop>& stops, const geo::RouteT
             return {std::nullopt, QStringLiteral("Stop %1 has no position").arg(stop.numberText())};
         }
         if (stop.rideKind.contains(u',')) {
-            return {std::nullopt, QStringLiteral("Stop %1 has a comma in its trip type").arg(stop.numberText())};
+            return {std::nullopt,
+                    QStringLiteral("Stop %1 has a comma in its trip type").arg(stop.numberText())};
         }
     }
 
     ReportPair report;
-    auto stopHead = [&](std::size_t i) { return stops[i].numberText() + QStringLiteral(" @ ") + addressText(stops[i].address, QStringLiteral("-")); };
+    auto stopHead = [&](std::size_t i) {
+        return stops[i].numberText() + QStringLiteral(" @ ") +
+               addressText(stops[i].address, QStringLiteral("-"));
+    };
     report.add(QStringLiteral("Starting from ") + stopHead(0));
     std::optional<uint32_t> lastStreet;
     for (std::size_t k = 0; k < trace.legs.size(); ++k) {
@@ -149,7 +154,8 @@ RunFilesResult makeRunFiles(const std::vector<RunStop>& stops, const geo::RouteT
                     report.add(stretchOf(step, QStringLiteral("Continue on ") + street));
                     continue;
                 }
-                report.add(Stretch{QStringLiteral("Continue on ") + streetText(streetNames, *lastStreet), 0, 0});
+                report.add(
+                    Stretch{QStringLiteral("Continue on ") + streetText(streetNames, *lastStreet), 0, 0});
                 report.add(stretchOf(step, directionOf(step.turn, street)));
                 continue;
             }
@@ -158,7 +164,8 @@ RunFilesResult makeRunFiles(const std::vector<RunStop>& stops, const geo::RouteT
                 if (leg.feet <= 0) {
                     direction = QStringLiteral("Continue on ") + street;
                 } else if (step.turn == geo::Turn::Depart || step.turn == geo::Turn::Continue) {
-                    direction = QStringLiteral("Turn ") + sideWord(leg.departure_side) + QStringLiteral(" onto ") + street;
+                    direction = QStringLiteral("Turn ") + sideWord(leg.departure_side) +
+                                QStringLiteral(" onto ") + street;
                 } else {
                     direction = directionOf(step.turn, street);
                 }
@@ -168,12 +175,14 @@ RunFilesResult makeRunFiles(const std::vector<RunStop>& stops, const geo::RouteT
             report.add(stretchOf(step, directionOf(step.turn, street)));
         }
         lastStreet = leg.steps.back().street;
-        report.add(QStringLiteral("Turn ") + sideWord(leg.arrival_side) + QStringLiteral(" into ") + stopHead(k + 1));
+        report.add(QStringLiteral("Turn ") + sideWord(leg.arrival_side) + QStringLiteral(" into ") +
+                   stopHead(k + 1));
     }
     report.add(QString());
     report.distance.push_back(TotalPrefix + QString::number(report.totalHundredths / 100.0, 'f', 2) +
                               QStringLiteral(" mi"));
-    report.time.push_back(TotalPrefix + QString::asprintf("%8lld", report.totalSeconds) + QStringLiteral(" sec"));
+    report.time.push_back(TotalPrefix + QString::asprintf("%8lld", report.totalSeconds) +
+                          QStringLiteral(" sec"));
     for (int i = 0; i < 3; ++i) {
         report.add(QString());
     }
@@ -186,7 +195,8 @@ RunFilesResult makeRunFiles(const std::vector<RunStop>& stops, const geo::RouteT
     files.seconds = report.totalSeconds;
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const RunStop& stop = stops[i];
-        const QString rideKind = stop.rideKind.trimmed().isEmpty() ? QStringLiteral(" ") : stop.rideKind.trimmed();
+        const QString rideKind =
+            stop.rideKind.trimmed().isEmpty() ? QStringLiteral(" ") : stop.rideKind.trimmed();
         const QStringList fields{stop.numberText(),
                                  rideKind,
                                  QString::number(i),

@@ -75,7 +75,8 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
     auto run = std::make_shared<OpenRun>();
     run->folder = folder;
     run->record = readRunRecord(folder);
-    if (run->record.runId.isEmpty() || !sys::fileInFolder(folder, run->record.runId + QStringLiteral(".txt"))) {
+    if (run->record.runId.isEmpty() ||
+        !sys::fileInFolder(folder, run->record.runId + QStringLiteral(".txt"))) {
         run->problem = QStringLiteral("The run id \"%1\" cannot name a file").arg(run->record.runId);
         return run;
     }
@@ -89,7 +90,8 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
     std::vector<geo::Point> points;
     for (const RunStop& stop : run->stops) {
         if (!stop.place) {
-            run->problem = QStringLiteral("Stop %1 of run %2 has no position").arg(stop.numberText(), run->record.runId);
+            run->problem =
+                QStringLiteral("Stop %1 of run %2 has no position").arg(stop.numberText(), run->record.runId);
             return run;
         }
         points.push_back(*stop.place);
@@ -103,7 +105,8 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
     if (!run->trace.found) {
         for (std::size_t i = 0; i < run->trace.stops.size(); ++i) {
             if (!run->trace.stops[i]) {
-                run->problem = QStringLiteral("Stop %1 is not near an open street").arg(run->stops[i].numberText());
+                run->problem =
+                    QStringLiteral("Stop %1 is not near an open street").arg(run->stops[i].numberText());
                 return run;
             }
         }
@@ -148,7 +151,8 @@ void saveTracedRun(OpenRun& run, MapEvents& events) {
         for (const QString& path : written) {
             sys::removeFile(path);
         }
-        throw Error(ErrFileNotFound, QStringLiteral("Legmill could not be started from %1").arg(programFolder));
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("Legmill could not be started from %1").arg(programFolder));
     }
     events.notice(QStringLiteral("Run %1 traced: %2 mi, %3 sec")
                       .arg(id, QString::number(run.files->miles, 'f', 2))

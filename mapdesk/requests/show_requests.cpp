@@ -74,7 +74,8 @@ QString runWarningText(const QString& script, const maplink::MapRequest& request
 }
 
 void answerRunWarning(RequestContext& context, const RunWarningScript& warning) {
-    context.events.runWarning(QString::fromLatin1(warning.layer), runWarningText(QString::fromLatin1(warning.script), context.request));
+    context.events.runWarning(QString::fromLatin1(warning.layer),
+                              runWarningText(QString::fromLatin1(warning.script), context.request));
 }
 
 }  // namespace zv::mapdesk

@@ -7,7 +7,8 @@
 namespace zv::mapdesk {
 
 LegendStyle defaultLegendStyle(const QString& legendFile, const QString& layerName) {
-    const QString name = (QFileInfo(sys::normalizeSeparators(legendFile)).baseName() + u' ' + layerName).toLower();
+    const QString name =
+        (QFileInfo(sys::normalizeSeparators(legendFile)).baseName() + u' ' + layerName).toLower();
     if (name.contains(u"err") || name.contains(u"stops - ")) {
         return {Symbol::Diamond, QColor(0xe0, 0x4a, 0x1b), 10};
     }

@@ -25,33 +25,35 @@ void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style) {
     painter.setBrush(style.color);
     painter.setPen(QPen(Qt::white, 1.2));
     switch (style.symbol) {
-    case Symbol::Circle:
-        painter.drawEllipse(at, r, r);
-        break;
-    case Symbol::Square:
-        painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-        break;
-    case Symbol::Triangle:
-        painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.2), at + QPointF(r * 1.1, r * 0.8), at + QPointF(-r * 1.1, r * 0.8)}));
-        break;
-    case Symbol::Diamond:
-        painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.3), at + QPointF(r, 0), at + QPointF(0, r * 1.3), at + QPointF(-r, 0)}));
-        break;
-    case Symbol::Star: {
-        QPolygonF star;
-        for (int i = 0; i < 10; ++i) {
-            const double radius = i % 2 == 0 ? r * 1.3 : r * 0.55;
-            const double angle = -M_PI / 2 + i * M_PI / 5;
-            star << at + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        case Symbol::Circle:
+            painter.drawEllipse(at, r, r);
+            break;
+        case Symbol::Square:
+            painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+            break;
+        case Symbol::Triangle:
+            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.2), at + QPointF(r * 1.1, r * 0.8),
+                                           at + QPointF(-r * 1.1, r * 0.8)}));
+            break;
+        case Symbol::Diamond:
+            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.3), at + QPointF(r, 0),
+                                           at + QPointF(0, r * 1.3), at + QPointF(-r, 0)}));
+            break;
+        case Symbol::Star: {
+            QPolygonF star;
+            for (int i = 0; i < 10; ++i) {
+                const double radius = i % 2 == 0 ? r * 1.3 : r * 0.55;
+                const double angle = -M_PI / 2 + i * M_PI / 5;
+                star << at + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+            }
+            painter.drawPolygon(star);
+            break;
         }
-        painter.drawPolygon(star);
-        break;
-    }
-    case Symbol::Cross:
-        painter.setPen(QPen(style.color, 2.5));
-        painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
-        painter.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
-        break;
+        case Symbol::Cross:
+            painter.setPen(QPen(style.color, 2.5));
+            painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+            painter.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+            break;
     }
 }
 
@@ -140,7 +142,8 @@ void MapCanvas::refreshStreets() {
         for (std::size_t s = 0; s < count; ++s) {
             const uint32_t first = n.segment_first_point[s];
             const uint32_t last = n.segment_first_point[s + 1];
-            const bool main = n.segment_seconds[s] > 0 && n.segment_feet[s] / n.segment_seconds[s] >= 50.0;  // 34 mph
+            const bool main =
+                n.segment_seconds[s] > 0 && n.segment_feet[s] / n.segment_seconds[s] >= 50.0;  // 34 mph
             QPainterPath& path = main ? m_mainStreets : m_localStreets;
             Extent box;
             for (uint32_t p = first; p < last; ++p) {
@@ -345,7 +348,8 @@ void MapCanvas::drawBoundaries(QPainter& painter) {
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
             Extent extent;
-            for (uint32_t part = shapes.record_first_part[r]; part < shapes.record_first_part[r + 1]; ++part) {
+            for (uint32_t part = shapes.record_first_part[r]; part < shapes.record_first_part[r + 1];
+                 ++part) {
                 QPolygonF ring;
                 for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
                     const QPointF at = t.map(feetOf(shapes.points[p]));
@@ -367,8 +371,9 @@ void MapCanvas::drawBoundaries(QPainter& painter) {
                 font.setPointSizeF(10);
                 painter.setFont(font);
                 painter.setPen(edge);
-                painter.drawText(QRectF(extent.minX, extent.minY, extent.maxX - extent.minX, extent.maxY - extent.minY),
-                                 Qt::AlignCenter, code);
+                painter.drawText(
+                    QRectF(extent.minX, extent.minY, extent.maxX - extent.minX, extent.maxY - extent.minY),
+                    Qt::AlignCenter, code);
             }
         }
     }
@@ -376,7 +381,8 @@ void MapCanvas::drawBoundaries(QPainter& painter) {
 
 void MapCanvas::drawClosedStreets(QPainter& painter) {
     const QTransform t = viewTransform();
-    QPen pen(QColor(0xd0, 0x10, 0x10), std::clamp(20.0 * m_pixelsPerFoot, 2.5, 8.0), Qt::DashLine, Qt::FlatCap);
+    QPen pen(QColor(0xd0, 0x10, 0x10), std::clamp(20.0 * m_pixelsPerFoot, 2.5, 8.0), Qt::DashLine,
+             Qt::FlatCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
@@ -404,7 +410,8 @@ void MapCanvas::drawLayers(QPainter& painter) {
             continue;
         }
         const auto style = m_styles.constFind(it->name.toLower());
-        const LegendStyle legend = style != m_styles.constEnd() ? *style : loadLegendStyle(it->legendFile, it->name);
+        const LegendStyle legend =
+            style != m_styles.constEnd() ? *style : loadLegendStyle(it->legendFile, it->name);
         for (const auto& place : it->places) {
             if (place) {
                 drawSymbol(painter, widgetPointOf(*place), legend);
@@ -417,16 +424,31 @@ void MapCanvas::drawRun(QPainter& painter) {
     if (!m_run) {
         return;
     }
+    // The legs as driven, piece by piece along their segments; straight lines where untraced.
     QPolygonF line;
-    for (std::size_t i = 0; i < m_run->stops.size(); ++i) {
-        const auto& snapped = i < m_run->trace.stops.size() ? m_run->trace.stops[i] : std::nullopt;
-        if (snapped) {
-            line << widgetPointOf(snapped->on_street);
-        } else if (m_run->stops[i].place) {
-            line << widgetPointOf(*m_run->stops[i].place);
+    const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
+    if (streets && m_run->trace.found) {
+        const geo::StreetNetwork& n = streets->network;
+        for (const geo::RouteLeg& leg : m_run->trace.legs) {
+            for (const geo::RoutePiece& piece : leg.pieces) {
+                const double from = piece.from_fraction;
+                const double to = piece.to_fraction;
+                constexpr int Steps = 12;
+                for (int i = 0; i <= Steps; ++i) {
+                    const double f = from + (to - from) * i / Steps;
+                    line << widgetPointOf(geo::pointAlongSegment(n, piece.segment, f, geo::Side::Right, 0));
+                }
+            }
+        }
+    } else {
+        for (const RunStop& stop : m_run->stops) {
+            if (stop.place) {
+                line << widgetPointOf(*stop.place);
+            }
         }
     }
-    QPen pen(QColor(RunColour.red(), RunColour.green(), RunColour.blue(), 170), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(QColor(RunColour.red(), RunColour.green(), RunColour.blue(), 170), 5, Qt::SolidLine,
+             Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(line);
@@ -456,7 +478,8 @@ void MapCanvas::drawRun(QPainter& painter) {
 void MapCanvas::drawScaleBar(QPainter& painter) {
     // A bar of a round length in feet or miles, bottom left.
     const double targetFeet = 120 / m_pixelsPerFoot;
-    const double steps[] = {50, 100, 200, 500, 1000, 2000, 5280 / 4.0, 5280 / 2.0, 5280, 2 * 5280, 5 * 5280, 10 * 5280, 20 * 5280};
+    const double steps[] = {50,         100,  200,      500,      1000,      2000,     5280 / 4.0,
+                            5280 / 2.0, 5280, 2 * 5280, 5 * 5280, 10 * 5280, 20 * 5280};
     double feet = steps[0];
     for (const double step : steps) {
         if (step <= targetFeet) {
@@ -469,7 +492,8 @@ void MapCanvas::drawScaleBar(QPainter& painter) {
     painter.drawLine(origin, origin + QPointF(pixels, 0));
     painter.drawLine(origin, origin + QPointF(0, -6));
     painter.drawLine(origin + QPointF(pixels, 0), origin + QPointF(pixels, -6));
-    const QString label = feet >= 5280 / 4.0 ? QStringLiteral("%1 mi").arg(feet / 5280) : QStringLiteral("%1 ft").arg(feet);
+    const QString label =
+        feet >= 5280 / 4.0 ? QStringLiteral("%1 mi").arg(feet / 5280) : QStringLiteral("%1 ft").arg(feet);
     painter.drawText(origin + QPointF(4, -6), label);
 }
 

@@ -71,12 +71,12 @@ private:
     std::shared_ptr<OpenRun> m_run;
     std::optional<geo::Point> m_marker;
     geo::FeetScale m_scale;
-    QPainterPath m_localStreets;     // in feet
-    QPainterPath m_mainStreets;      // faster streets, drawn wider
+    QPainterPath m_localStreets;  // in feet
+    QPainterPath m_mainStreets;   // faster streets, drawn wider
     std::vector<QRectF> m_segmentBox;
     Extent m_streetExtent;
     QHash<QString, LegendStyle> m_styles;
-    QPointF m_centre;       // feet
+    QPointF m_centre;  // feet
     double m_pixelsPerFoot = 0.1;
     QPoint m_dragStart;
     QPointF m_dragCentre;

@@ -39,16 +39,16 @@ QIcon symbolIcon(const LegendStyle& style) {
     painter.setBrush(style.color);
     const QRectF box(4, 4, 10, 10);
     switch (style.symbol) {
-    case Symbol::Square:
-        painter.drawRect(box);
-        break;
-    case Symbol::Diamond:
-    case Symbol::Triangle:
-    case Symbol::Star:
-        painter.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(16, 9), QPointF(9, 16), QPointF(2, 9)}));
-        break;
-    default:
-        painter.drawEllipse(box);
+        case Symbol::Square:
+            painter.drawRect(box);
+            break;
+        case Symbol::Diamond:
+        case Symbol::Triangle:
+        case Symbol::Star:
+            painter.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(16, 9), QPointF(9, 16), QPointF(2, 9)}));
+            break;
+        default:
+            painter.drawEllipse(box);
     }
     return QIcon(pixmap);
 }
@@ -111,18 +111,21 @@ void MapWindow::buildToolBar() {
         action->setToolTip(tip);
         return action;
     };
-    add(QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), QStringLiteral("Zoom in"), [this] { m_canvas->zoomBy(2); })
-        ->setShortcut(QKeySequence::ZoomIn);
-    add(QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), QStringLiteral("Zoom out"), [this] { m_canvas->zoomBy(0.5); })
-        ->setShortcut(QKeySequence::ZoomOut);
+    add(QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), QStringLiteral("Zoom in"), [this] {
+        m_canvas->zoomBy(2);
+    })->setShortcut(QKeySequence::ZoomIn);
+    add(QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), QStringLiteral("Zoom out"), [this] {
+        m_canvas->zoomBy(0.5);
+    })->setShortcut(QKeySequence::ZoomOut);
     add(QStringLiteral("zoomFull"), QStringLiteral("Whole Map"), QStringLiteral("Show every street"),
         [this] { m_canvas->zoomToEverything(); });
     m_tools->addSeparator();
-    m_findAction = add(QStringLiteral("findAddress"), QStringLiteral("Find Address"),
-                       QStringLiteral("Click a place to copy its address and position"), [this] {
-                           m_canvas->setTool(m_findAction->isChecked() ? MapCanvas::Tool::Pick : MapCanvas::Tool::Pan);
-                           m_findText->setEnabled(m_findAction->isChecked());
-                       });
+    m_findAction =
+        add(QStringLiteral("findAddress"), QStringLiteral("Find Address"),
+            QStringLiteral("Click a place to copy its address and position"), [this] {
+                m_canvas->setTool(m_findAction->isChecked() ? MapCanvas::Tool::Pick : MapCanvas::Tool::Pan);
+                m_findText->setEnabled(m_findAction->isChecked());
+            });
     m_findAction->setCheckable(true);
     m_findText = new QLineEdit(this);
     m_findText->setObjectName(QStringLiteral("findAddressText"));
@@ -132,8 +135,9 @@ void MapWindow::buildToolBar() {
     connect(m_findText, &QLineEdit::returnPressed, this, [this] { findTypedAddress(m_findText->text()); });
     m_tools->addWidget(m_findText);
     m_tools->addSeparator();
-    m_boundaryAction = add(QStringLiteral("boundaryAnalysis"), QStringLiteral("Boundary Analysis"),
-                           QStringLiteral("Test the students against a boundary file"), [this] { runBoundaryTool(); });
+    m_boundaryAction =
+        add(QStringLiteral("boundaryAnalysis"), QStringLiteral("Boundary Analysis"),
+            QStringLiteral("Test the students against a boundary file"), [this] { runBoundaryTool(); });
     m_boundaryAction->setVisible(false);
 }
 
@@ -147,7 +151,8 @@ void MapWindow::buildLayerPanel() {
     m_layerList->setModel(m_layerModel);
     m_layerList->setToolTip(QStringLiteral("Tick to show; double-click to zoom to the layer"));
     connect(m_layerModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (m_state.layers.setVisible(item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked)) {
+        if (m_state.layers.setVisible(item->data(Qt::UserRole).toString(),
+                                      item->checkState() == Qt::Checked)) {
             m_canvas->update();
         }
     });
@@ -176,7 +181,8 @@ void MapWindow::buildRunPanel() {
     m_runProblem->setWordWrap(true);
     m_runProblem->setStyleSheet(QStringLiteral("QLabel { color: #a01010; }"));
     m_runStops = new QStandardItemModel(0, 3, this);
-    m_runStops->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Stop"), QStringLiteral("Address")});
+    m_runStops->setHorizontalHeaderLabels(
+        {QStringLiteral("#"), QStringLiteral("Stop"), QStringLiteral("Address")});
     m_runStopView = new QTableView(panel);
     m_runStopView->setObjectName(QStringLiteral("runStops"));
     m_runStopView->setModel(m_runStops);
@@ -207,7 +213,9 @@ void MapWindow::loadStreets() {
     try {
         m_state.streets();
         const std::size_t segments = geo::segmentCount(m_state.loadedStreets()->network);
-        statusBar()->showMessage(QStringLiteral("%1: %2 street segments").arg(QFileInfo(m_state.settings.streetFile).fileName()).arg(segments));
+        statusBar()->showMessage(QStringLiteral("%1: %2 street segments")
+                                     .arg(QFileInfo(m_state.settings.streetFile).fileName())
+                                     .arg(segments));
     } catch (const Error& e) {
         notice(QStringLiteral("Streets not loaded: %1").arg(e.description()));
     }
@@ -225,7 +233,8 @@ void MapWindow::rebuildLayerList() {
     const QSignalBlocker block(m_layerModel);
     m_layerModel->clear();
     for (const PointLayer& layer : m_state.layers.all()) {
-        qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(), [](const auto& p) { return p.has_value(); });
+        qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
+                                         [](const auto& p) { return p.has_value(); });
         auto* item = new QStandardItem(symbolIcon(loadLegendStyle(layer.legendFile, layer.name)),
                                        QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
         item->setData(layer.name, Qt::UserRole);
@@ -241,7 +250,8 @@ void MapWindow::rebuildLayerList() {
         m_layerModel->appendRow(item);
     }
     if (!m_state.closed.traceFile.isEmpty()) {
-        auto* item = new QStandardItem(QStringLiteral("Closed streets: %1").arg(QFileInfo(m_state.closed.traceFile).fileName()));
+        auto* item = new QStandardItem(
+            QStringLiteral("Closed streets: %1").arg(QFileInfo(m_state.closed.traceFile).fileName()));
         item->setEditable(false);
         item->setForeground(QColor(0xd0, 0x10, 0x10));
         m_layerModel->appendRow(item);
@@ -271,7 +281,9 @@ void MapWindow::notice(const QString& text) {
 }
 
 void MapWindow::runWarning(const QString& layer, const QString& text) {
-    m_warnings.push_back(QStringLiteral("<b>%1</b><br>%2").arg(layer.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+    m_warnings.push_back(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(layer.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
     while (m_warnings.size() > 6) {
         m_warnings.pop_front();
     }
@@ -334,8 +346,9 @@ void MapWindow::findTypedAddress(const QString& text) {
         return;
     }
     m_canvas->centreOn(match.position);
-    putOnClipboard(match.intersection ? text.simplified().toUpper() : QString::fromStdString(match.matched_address),
-                   match.position);
+    putOnClipboard(
+        match.intersection ? text.simplified().toUpper() : QString::fromStdString(match.matched_address),
+        match.position);
 }
 
 void MapWindow::runBoundaryTool() {
@@ -359,11 +372,12 @@ void MapWindow::runBoundaryTool() {
         writeBoundaryTest(m_state, *chosen, QFileInfo(*chosen).fileName(), folder);
         boundariesChanged();
         if (!sys::programs().start({QStringLiteral("Perimetry"), {}, folder, {}})) {
-            sys::showMessage(QStringLiteral("Perimetry could not be started from %1").arg(folder), QStringLiteral("Boundary Analysis"),
-                             sys::Buttons::Ok, sys::Icon::Warning);
+            sys::showMessage(QStringLiteral("Perimetry could not be started from %1").arg(folder),
+                             QStringLiteral("Boundary Analysis"), sys::Buttons::Ok, sys::Icon::Warning);
         }
     } catch (const Error& e) {
-        sys::showMessage(e.description(), QStringLiteral("Boundary Analysis"), sys::Buttons::Ok, sys::Icon::Warning);
+        sys::showMessage(e.description(), QStringLiteral("Boundary Analysis"), sys::Buttons::Ok,
+                         sys::Icon::Warning);
     }
 }
 
@@ -374,10 +388,11 @@ void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
     m_run = run;
     m_canvas->setRun(run);
     m_runTitle->setText(QStringLiteral("Run %1").arg(run->record.runId));
-    m_runTotals->setText(run->files ? QStringLiteral("Total Distance of Run: %1 mi\nTotal Driving Time of Run: %2 Min")
-                                          .arg(run->files->miles, 0, 'f', 2)
-                                          .arg(run->files->seconds / 60.0, 0, 'f', 1)
-                                    : QString());
+    m_runTotals->setText(
+        run->files ? QStringLiteral("Total Distance of Run: %1 mi\nTotal Driving Time of Run: %2 Min")
+                         .arg(run->files->miles, 0, 'f', 2)
+                         .arg(run->files->seconds / 60.0, 0, 'f', 1)
+                   : QString());
     m_runProblem->setText(run->problem);
     m_runProblem->setVisible(!run->problem.isEmpty());
     m_runStops->removeRows(0, m_runStops->rowCount());
@@ -385,7 +400,8 @@ void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
     for (const RunStop& stop : run->stops) {
         const bool directional = stop.directional();
         m_runStops->appendRow({new QStandardItem(directional ? QStringLiteral("D") : QString::number(number)),
-                               new QStandardItem(stop.numberText()), new QStandardItem(stop.address.simplified())});
+                               new QStandardItem(stop.numberText()),
+                               new QStandardItem(stop.address.simplified())});
         if (!directional) {
             ++number;
         }

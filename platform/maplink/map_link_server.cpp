@@ -55,7 +55,8 @@ void MapLinkServer::listen(const QString& name) {
     }
     QLocalServer::removeServer(name);
     if (!m_server->listen(name)) {
-        throw Error(ErrMapNotRunning, QStringLiteral("Cannot open the map link %1: %2").arg(name, m_server->errorString()));
+        throw Error(ErrMapNotRunning,
+                    QStringLiteral("Cannot open the map link %1: %2").arg(name, m_server->errorString()));
     }
 }
 
@@ -85,8 +86,9 @@ void MapLinkServer::readFrom(QLocalSocket* socket) {
         }
     }
     if (buffer.size() > MaxRequestBytes) {
-        socket->write(MapReply::failure(ErrRequestTooLong, QStringLiteral("Request too long")).line().toUtf8() +
-                      "\r\n");
+        socket->write(
+            MapReply::failure(ErrRequestTooLong, QStringLiteral("Request too long")).line().toUtf8() +
+            "\r\n");
         socket->flush();
         socket->disconnectFromServer();
         buffer.clear();
@@ -106,12 +108,14 @@ void MapLinkServer::processNext() {
         Q_EMIT requestReceived(next.text);
         MapParseResult parsed = parseMapRequest(next.text);
         m_busy = true;
-        auto call = std::make_shared<MapCall>(parsed.request.value_or(MapRequest{}), next.socket.data(), [this] {
-            m_busy = false;
-            QTimer::singleShot(0, this, &MapLinkServer::processNext);
-        });
+        auto call =
+            std::make_shared<MapCall>(parsed.request.value_or(MapRequest{}), next.socket.data(), [this] {
+                m_busy = false;
+                QTimer::singleShot(0, this, &MapLinkServer::processNext);
+            });
         if (!parsed.request) {
-            call->reply(MapReply::failure(ErrMalformedRequest, QStringLiteral("Malformed request: ") + parsed.error));
+            call->reply(
+                MapReply::failure(ErrMalformedRequest, QStringLiteral("Malformed request: ") + parsed.error));
             continue;
         }
         try {

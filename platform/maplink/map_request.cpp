@@ -61,7 +61,7 @@ QString mapNumberText(double value) {
     while (digits.contains(u'.') && (digits.endsWith(u'0') || digits.endsWith(u'.'))) {
         digits.chop(1);
     }
-    if (digits.startsWith(QStringLiteral("0.")) ) {
+    if (digits.startsWith(QStringLiteral("0."))) {
         digits.remove(0, 1);
     }
     if (digits.isEmpty() || digits == u"0") {

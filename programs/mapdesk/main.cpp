@@ -39,9 +39,11 @@ bool wantsSend(int argc, char** argv) {
 QCommandLineParser& parseArguments(QCoreApplication& app, QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("The map of the pupil-transportation suite."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("send"), QStringLiteral("Send one request to the running map and print its reply."),
+    parser.addOption({QStringLiteral("send"),
+                      QStringLiteral("Send one request to the running map and print its reply."),
                       QStringLiteral("request")});
-    parser.addOption({QStringLiteral("timeout"), QStringLiteral("With --send: give up after this many seconds."),
+    parser.addOption({QStringLiteral("timeout"),
+                      QStringLiteral("With --send: give up after this many seconds."),
                       QStringLiteral("seconds")});
     parser.process(app);
     return parser;
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
     if (zv::maplink::MapLinkServer::isListening(linkName)) {
         // One map per installation: raise the one that runs.
         zv::maplink::MapLink link(linkName);
-        link.send(zv::maplink::buildMapRequest(QStringLiteral("ShowMap"), {zv::maplink::MapArgument::ofText({})}), 5000);
+        link.send(
+            zv::maplink::buildMapRequest(QStringLiteral("ShowMap"), {zv::maplink::MapArgument::ofText({})}),
+            5000);
         return 0;
     }
 
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
     state.settings = settings;
     zv::mapdesk::MapWindow window(state);
     zv::mapdesk::MapDesk desk(state, window);
-    zv::maplink::MapLinkServer server([&desk](const std::shared_ptr<zv::maplink::MapCall>& call) { desk.answer(call); });
+    zv::maplink::MapLinkServer server(
+        [&desk](const std::shared_ptr<zv::maplink::MapCall>& call) { desk.answer(call); });
     try {
         server.listen(linkName);
     } catch (const zv::Error& e) {
@@ -94,6 +99,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.show();
+    // Scripts and tests wait for this line before they send.
+    QTextStream(stdout) << "Mapdesk ready " << linkName << Qt::endl;
     if (!settingsProblem.isEmpty()) {
         window.notice(settingsProblem);
     } else {
