@@ -4,11 +4,11 @@
 #include "platform/maplink/map_link_name.h"
 #include "platform/system/files.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace zv::test {
 
@@ -17,8 +17,8 @@ namespace {
 void writeStreets(const QString& path) {
     geo::ShapeTable streets;
     streets.kind = geo::ShapeKind::Line;
-    streets.field_names = {"FromLeft", "ToLeft", "FromRight", "ToRight", "LeftZone", "RightZone",
-                           "Prefix",   "Name",   "Type",      "Suffix"};
+    streets.field_names = {"FromLeft",  "ToLeft", "FromRight", "ToRight", "LeftZone",
+                           "RightZone", "Prefix", "Name",      "Type",    "Suffix"};
     geo::appendShapeRecord(streets, {{{1000, 1000}, {3000, 1000}}},
                            {"101", "201", "100", "200", "55501", "55501", "", "Main", "St", ""});
     geo::appendShapeRecord(streets, {{{3000, 1000}, {3000, 3000}}},
@@ -26,7 +26,8 @@ void writeStreets(const QString& path) {
     streets.projection = geo::projectionTextOfMapUnits(geo::MapUnits::Feet);
     using T = geo::ShapeFieldType;
     geo::writeShapefile(path.toStdString(), streets,
-                        {T::Integer, T::Integer, T::Integer, T::Integer, T::Text, T::Text, T::Text, T::Text, T::Text, T::Text});
+                        {T::Integer, T::Integer, T::Integer, T::Integer, T::Text, T::Text, T::Text, T::Text,
+                         T::Text, T::Text});
 }
 
 // Clockwise rectangle, as outer rings are stored.
@@ -34,7 +35,8 @@ std::vector<geo::Point> rectangle(double x0, double y0, double x1, double y1) {
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
 }
 
-void writePolygons(const QString& path, const std::vector<std::pair<std::string, std::vector<geo::Point>>>& zones) {
+void writePolygons(const QString& path,
+                   const std::vector<std::pair<std::string, std::vector<geo::Point>>>& zones) {
     geo::ShapeTable table;
     table.kind = geo::ShapeKind::Polygon;
     table.field_names = {"SCHOOL"};
@@ -88,14 +90,15 @@ MapdeskInstallation::MapdeskInstallation() {
     for (const char* folder : {"config", "prog", "data", "gis"}) {
         QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     }
-    const QString ini = QStringLiteral(
-                            "[AppPaths]\r\ndatapath=%1\r\nprogpath=%2\r\nQORpath=%2\r\n"
-                            "[AppSettings]\r\nMAPSoftware=Zivavid Map\r\n"
-                            "[WebAppPaths]\r\nMapDatapath=%3\r\n"
-                            "[WebMapVals]\r\nStreetFilename=streets\r\nFromLeft=FromLeft\r\nToLeft=ToLeft\r\n"
-                            "FromRight=FromRight\r\nToRight=ToRight\r\nLeftZone=LeftZone\r\nRightZone=RightZone\r\n"
-                            "PreType=PreType\r\nOffset=0\r\n")
-                            .arg(data(), prog(), gis());
+    const QString ini =
+        QStringLiteral(
+            "[AppPaths]\r\ndatapath=%1\r\nprogpath=%2\r\nQORpath=%2\r\n"
+            "[AppSettings]\r\nMAPSoftware=Zivavid Map\r\n"
+            "[WebAppPaths]\r\nMapDatapath=%3\r\n"
+            "[WebMapVals]\r\nStreetFilename=streets\r\nFromLeft=FromLeft\r\nToLeft=ToLeft\r\n"
+            "FromRight=FromRight\r\nToRight=ToRight\r\nLeftZone=LeftZone\r\nRightZone=RightZone\r\n"
+            "PreType=PreType\r\nOffset=0\r\n")
+            .arg(data(), prog(), gis());
     sys::writeFileAtomically(QDir(config()).filePath(QStringLiteral("route.ini")), ini.toUtf8());
     writeStreets(gis() + QStringLiteral("streets.shp"));
     writePolygons(gis() + QStringLiteral("elem.shp"),
@@ -110,7 +113,8 @@ void MapdeskInstallation::installFakeLegmill() {
     const QString script = QStringLiteral(
         "#!/bin/sh\n"
         "cd \"$(dirname \"$0\")\"\n"
-        "\"$ZIVAVID_BIN_DIR/Mapdesk\" --send 'TotalShown = av.Run(\"Form.RunStop.UpdateCost\", {\"Total Distance of Run: "
+        "\"$ZIVAVID_BIN_DIR/Mapdesk\" --send 'TotalShown = av.Run(\"Form.RunStop.UpdateCost\", {\"Total "
+        "Distance of Run: "
         "0.95 mi\", \"Total Driving Time of Run: 2.3 Min\"})' > legmill_update.txt\n"
         "echo started > legmill_started.txt\n");
     const QString path = prog() + QStringLiteral("Legmill");
@@ -158,7 +162,8 @@ MapdeskProcess::MapdeskProcess(const MapdeskInstallation& installation) {
     while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(20000)) {
         out += m_process.readAllStandardOutput();
     }
-    EXPECT_TRUE(out.contains("Mapdesk ready")) << out.toStdString() << m_process.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("Mapdesk ready"))
+        << out.toStdString() << m_process.readAllStandardError().toStdString();
     m_link = std::make_unique<maplink::MapLink>(maplink::mapLinkName(installation.config()));
 }
 

@@ -14,19 +14,27 @@ namespace {
 
 QString runSql(const QString& run) {
     return QStringLiteral(
-               "SELECT STOP.STOPID, STOP.STOPTYPE, STOP.SCHOOL, STOP.DESCRIPTION, STOP.ADDR1, STOP.XPos, STOP.YPos, "
+               "SELECT STOP.STOPID, STOP.STOPTYPE, STOP.SCHOOL, STOP.DESCRIPTION, STOP.ADDR1, STOP.XPos, "
+               "STOP.YPos, "
                "STOP_RIDEKIND.RIDEKIND, STOP_RIDEKIND.RUN, STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.NUM_STUDENTS, "
-               "STOP_RIDEKIND.LOAD_TIME, STOP.INT_STOPID FROM STOP INNER JOIN STOP_RIDEKIND ON STOP.INT_STOPID = "
+               "STOP_RIDEKIND.LOAD_TIME, STOP.INT_STOPID FROM STOP INNER JOIN STOP_RIDEKIND ON "
+               "STOP.INT_STOPID = "
                "STOP_RIDEKIND.INT_STOPID WHERE STOP_RIDEKIND.RUN = '%1' ORDER BY STOP_RIDEKIND.RUNSEQ")
         .arg(run);
 }
 
 void writeRunsFile(const MapdeskInstallation& install, const QString& run) {
-    const QString record = QStringList{run, runSql(run), install.prog(), install.prog() + QStringLiteral("arun.avl"),
-                                       install.prog() + QStringLiteral("runstop.avl"), QStringLiteral("72"),
-                                       QStringLiteral("MS Access Zivavid"), install.data() + QStringLiteral("zivavid.mdb")}
+    const QString record = QStringList{run,
+                                       runSql(run),
+                                       install.prog(),
+                                       install.prog() + QStringLiteral("arun.avl"),
+                                       install.prog() + QStringLiteral("runstop.avl"),
+                                       QStringLiteral("72"),
+                                       QStringLiteral("MS Access Zivavid"),
+                                       install.data() + QStringLiteral("zivavid.mdb")}
                                .join(u'|');
-    sys::writeFileAtomically(install.prog() + QStringLiteral("Runs.txt"), ("\r\n" + record + "\r\n\r\n").toUtf8());
+    sys::writeFileAtomically(install.prog() + QStringLiteral("Runs.txt"),
+                             ("\r\n" + record + "\r\n\r\n").toUtf8());
 }
 
 QStringList linesOf(const QString& text) {
@@ -46,7 +54,9 @@ TEST(MapdeskRunTrace, WritesTheRunFilesAndStartsTheBatchProgram) {
     install.installFakeLegmill();
     MapdeskProcess map(install);
     writeRunsFile(install, QStringLiteral("R1"));
-    EXPECT_TRUE(map.send(QStringLiteral("av.Run(\"CloseStreets\", {True, \" \", \"%1closedstreets.avl\"})").arg(install.prog())).ok());
+    EXPECT_TRUE(map.send(QStringLiteral("av.Run(\"CloseStreets\", {True, \" \", \"%1closedstreets.avl\"})")
+                             .arg(install.prog()))
+                    .ok());
     const maplink::MapReply reply = map.send(solveRun(install, QStringLiteral("seconds")));
     ASSERT_TRUE(reply.ok()) << reply.line().toStdString();
 
@@ -66,9 +76,11 @@ TEST(MapdeskRunTrace, WritesTheRunFilesAndStartsTheBatchProgram) {
     EXPECT_TRUE(distance[9].endsWith(QStringLiteral(" into S50 @ 300 Oak Ave")));
     EXPECT_EQ(distance[11], QStringLiteral("Total length of this run: 0.76 mi"));
     EXPECT_EQ(time[11], QStringLiteral("Total length of this run:      110 sec"));
-    EXPECT_EQ(distance.mid(12), (QStringList{QString(), QString(), QString(), QStringLiteral("End of directions")}));
+    EXPECT_EQ(distance.mid(12),
+              (QStringList{QString(), QString(), QString(), QStringLiteral("End of directions")}));
     for (int i = 0; i < distance.size(); ++i) {
-        if (!distance[i].startsWith(QStringLiteral("  Travel")) && !distance[i].startsWith(QStringLiteral("Total"))) {
+        if (!distance[i].startsWith(QStringLiteral("  Travel")) &&
+            !distance[i].startsWith(QStringLiteral("Total"))) {
             EXPECT_EQ(distance[i], time[i]) << "line " << i;
         }
     }
@@ -90,8 +102,9 @@ TEST(MapdeskRunTrace, ARunThatCannotBeTracedIsNotSaved) {
     MapdeskInstallation install;
     install.installFakeLegmill();
     // Stop 42 has lost its position.
-    install.db().executeScript(QStringLiteral(
-        "UPDATE STOP SET XPOS = NULL WHERE INT_STOPID = 42; INSERT INTO STOP_RIDEKIND VALUES (60,'AM','R2',0,0,0), (42,'AM','R2',1,2,1);"));
+    install.db().executeScript(
+        QStringLiteral("UPDATE STOP SET XPOS = NULL WHERE INT_STOPID = 42; INSERT INTO STOP_RIDEKIND VALUES "
+                       "(60,'AM','R2',0,0,0), (42,'AM','R2',1,2,1);"));
     MapdeskProcess map(install);
     writeRunsFile(install, QStringLiteral("R2"));
     EXPECT_TRUE(map.send(solveRun(install, QStringLiteral("miles"))).ok());
@@ -101,7 +114,8 @@ TEST(MapdeskRunTrace, ARunThatCannotBeTracedIsNotSaved) {
     }
     // After a CloseStreets that fails, traces fail until the next one.
     writeRunsFile(install, QStringLiteral("R1"));
-    EXPECT_FALSE(map.send(QStringLiteral("av.Run(\"CloseStreets\", {True, \"%1nothere.shp\", \"%2closedstreets.avl\"})")
+    EXPECT_FALSE(map.send(QStringLiteral(
+                              "av.Run(\"CloseStreets\", {True, \"%1nothere.shp\", \"%2closedstreets.avl\"})")
                               .arg(install.gis(), install.prog()))
                      .ok());
     QFile::remove(install.prog() + QStringLiteral("RunDone.txt"));
