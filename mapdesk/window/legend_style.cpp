@@ -22,9 +22,9 @@ LegendStyle defaultLegendStyle(const QString& legendFile, const QString& layerNa
         return {Symbol::Triangle, QColor(0x8a, 0x5a, 0x00), 8};
     }
     if (name.contains(u"stop")) {
-        return {Symbol::Square, QColor(0xd1, 0x28, 0x28), 7};
+        return {Symbol::Square, QColor(0xd1, 0x28, 0x28), 10};
     }
-    return {Symbol::Circle, QColor(0x1f, 0x6f, 0xd1), 6};
+    return {Symbol::Circle, QColor(0x1f, 0x6f, 0xd1), 8};
 }
 
 LegendStyle parseLegendStyle(const QString& text, LegendStyle style) {

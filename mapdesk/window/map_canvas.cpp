@@ -23,7 +23,7 @@ QColor boundaryColour(const QString& code) {
 void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style) {
     const double r = style.size / 2.0;
     painter.setBrush(style.color);
-    painter.setPen(QPen(Qt::white, 1.2));
+    painter.setPen(QPen(style.color.darker(180), 1.2));
     switch (style.symbol) {
         case Symbol::Circle:
             painter.drawEllipse(at, r, r);
@@ -156,7 +156,9 @@ void MapCanvas::refreshStreets() {
                 box.add(at);
                 m_streetExtent.add(at);
             }
-            m_segmentBox.emplace_back(QPointF(box.minX, box.minY), QPointF(box.maxX, box.maxY));
+            // A straight street has a box of no height, which intersects nothing: pad it.
+            m_segmentBox.push_back(
+                QRectF(QPointF(box.minX, box.minY), QPointF(box.maxX, box.maxY)).adjusted(-1, -1, 1, 1));
         }
     }
     m_styles.clear();
@@ -175,6 +177,8 @@ void MapCanvas::zoomToExtent(const Extent& extent) {
     if (extent.empty) {
         return;
     }
+    // Until the person moves the map, a new size fits the same extent again.
+    m_fitted = extent;
     m_centre = {(extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2};
     const double across = std::max({extent.maxX - extent.minX, extent.maxY - extent.minY, 500.0});
     m_pixelsPerFoot = 0.9 * std::min(width(), height()) / across;
@@ -210,11 +214,13 @@ void MapCanvas::zoomToEverything() {
 }
 
 void MapCanvas::zoomBy(double factor) {
+    m_fitted.reset();
     m_pixelsPerFoot = std::clamp(m_pixelsPerFoot * factor, 1e-5, 20.0);
     update();
 }
 
 void MapCanvas::centreOn(geo::Point place, double feetAcross) {
+    m_fitted.reset();
     m_centre = feetOf(place);
     m_pixelsPerFoot = std::min(width(), height()) / feetAcross;
     update();
@@ -222,6 +228,9 @@ void MapCanvas::centreOn(geo::Point place, double feetAcross) {
 
 void MapCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_fitted) {
+        zoomToExtent(*m_fitted);
+    }
     update();
 }
 
@@ -233,8 +242,8 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     drawStreets(painter);
     drawClosedStreets(painter);
     drawStreetNames(painter);
-    drawRun(painter);
     drawLayers(painter);
+    drawRun(painter);
     if (m_marker) {
         const QPointF at = widgetPointOf(*m_marker);
         painter.setPen(QPen(QColor(0xc0, 0x10, 0x10), 2));
@@ -260,6 +269,13 @@ void MapCanvas::drawStreets(QPainter& painter) {
         painter.setPen(pen);
         painter.drawPath(path);
     };
+    if (width < 2.5) {
+        // Zoomed out, a street is a line: grey, so the pattern of the town reads.
+        stroke(m_localStreets, QColor(0x9c, 0x94, 0x88), 1.0);
+        stroke(m_mainStreets, QColor(0xc0, 0x80, 0x30), 1.6);
+        painter.restore();
+        return;
+    }
     stroke(m_localStreets, StreetCasing, width + 1.5);
     stroke(m_mainStreets, QColor(0xd0, 0xa0, 0x60), width * 1.4 + 1.5);
     stroke(m_localStreets, Qt::white, width);
@@ -447,11 +463,19 @@ void MapCanvas::drawRun(QPainter& painter) {
             }
         }
     }
-    QPen pen(QColor(RunColour.red(), RunColour.green(), RunColour.blue(), 170), 5, Qt::SolidLine,
+    QPen pen(QColor(RunColour.red(), RunColour.green(), RunColour.blue(), 150), 7, Qt::SolidLine,
              Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(line);
+    // Each stop to its place on the street, where the bus serves it.
+    painter.setPen(QPen(RunColour, 1.2, Qt::DotLine));
+    for (std::size_t i = 0; i < m_run->stops.size() && i < m_run->trace.stops.size(); ++i) {
+        if (m_run->stops[i].place && m_run->trace.stops[i]) {
+            painter.drawLine(widgetPointOf(*m_run->stops[i].place),
+                             widgetPointOf(m_run->trace.stops[i]->on_street));
+        }
+    }
     QFont font = painter.font();
     font.setBold(true);
     font.setPointSizeF(8);
@@ -529,6 +553,7 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
         m_dragMoved = true;
     }
     if (m_dragMoved) {
+        m_fitted.reset();
         m_centre = m_dragCentre - QPointF(delta.x() / m_pixelsPerFoot, -delta.y() / m_pixelsPerFoot);
         update();
     }

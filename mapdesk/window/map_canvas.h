@@ -75,6 +75,7 @@ private:
     QPainterPath m_mainStreets;   // faster streets, drawn wider
     std::vector<QRectF> m_segmentBox;
     Extent m_streetExtent;
+    std::optional<Extent> m_fitted;
     QHash<QString, LegendStyle> m_styles;
     QPointF m_centre;  // feet
     double m_pixelsPerFoot = 0.1;

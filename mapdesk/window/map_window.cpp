@@ -151,8 +151,8 @@ void MapWindow::buildLayerPanel() {
     m_layerList->setModel(m_layerModel);
     m_layerList->setToolTip(QStringLiteral("Tick to show; double-click to zoom to the layer"));
     connect(m_layerModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (m_state.layers.setVisible(item->data(Qt::UserRole).toString(),
-                                      item->checkState() == Qt::Checked)) {
+        if (!m_rebuildingLayers && m_state.layers.setVisible(item->data(Qt::UserRole).toString(),
+                                                             item->checkState() == Qt::Checked)) {
             m_canvas->update();
         }
     });
@@ -230,7 +230,8 @@ void MapWindow::showMap() {
 }
 
 void MapWindow::rebuildLayerList() {
-    const QSignalBlocker block(m_layerModel);
+    // Filling the list is no change of visibility by the person.
+    m_rebuildingLayers = true;
     m_layerModel->clear();
     for (const PointLayer& layer : m_state.layers.all()) {
         qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
@@ -256,6 +257,7 @@ void MapWindow::rebuildLayerList() {
         item->setForeground(QColor(0xd0, 0x10, 0x10));
         m_layerModel->appendRow(item);
     }
+    m_rebuildingLayers = false;
 }
 
 void MapWindow::layersChanged(const QString& layer, bool zoomToLayer) {
@@ -386,7 +388,6 @@ void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
         cancelRun();
     }
     m_run = run;
-    m_canvas->setRun(run);
     m_runTitle->setText(QStringLiteral("Run %1").arg(run->record.runId));
     m_runTotals->setText(
         run->files ? QStringLiteral("Total Distance of Run: %1 mi\nTotal Driving Time of Run: %2 Min")
@@ -412,6 +413,7 @@ void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
     m_saveButton->setEnabled(run->interactive && !run->finished && run->files.has_value());
     m_cancelButton->setEnabled(run->interactive && !run->finished);
     m_runDock->show();
+    m_canvas->setRun(run);
     if (run->interactive) {
         showMap();
     }

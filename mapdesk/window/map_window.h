@@ -70,6 +70,7 @@ private:
     QAction* m_boundaryAction = nullptr;
     QLineEdit* m_findText = nullptr;
     bool m_findByParcel = false;
+    bool m_rebuildingLayers = false;
     QStandardItemModel* m_layerModel = nullptr;
     QListView* m_layerList = nullptr;
     QLabel* m_warningBanner = nullptr;

@@ -6,15 +6,10 @@
 #include "platform/db/database.h"
 #include "platform/maplink/map_link.h"
 
+#include "tests/support/qt_printers.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace zv::test {
 

@@ -1,7 +1,7 @@
 // SolveRun through the real program: the run's files for the batch program, which the map then
 // starts, and which calls back with the totals.
 
-#include "mapdesk_fixture.h"
+#include "tests/mapdesk/support/mapdesk_fixture.h"
 
 #include "platform/system/files.h"
 

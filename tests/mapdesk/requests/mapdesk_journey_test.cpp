@@ -1,6 +1,6 @@
 // The worked examples of the map requests, through the real program over the real link.
 
-#include "mapdesk_fixture.h"
+#include "tests/mapdesk/support/mapdesk_fixture.h"
 
 #include "platform/maplink/map_request.h"
 #include "platform/system/error.h"

@@ -1,4 +1,4 @@
-#include "mapdesk_fixture.h"
+#include "tests/mapdesk/support/mapdesk_fixture.h"
 
 #include "geo/shapefile.h"
 #include "platform/maplink/map_link_name.h"
