@@ -2,6 +2,7 @@
 
 #include "geo/shapefile.h"
 #include "platform/maplink/map_link_name.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zv::test {
 
@@ -131,7 +133,12 @@ bool MapdeskInstallation::progFileExists(const QString& name) const {
 }
 
 QString mapdeskProgram() {
-    return QDir(qEnvironmentVariable("ZIVAVID_BIN_DIR")).filePath(QStringLiteral("Mapdesk"));
+    // The programs are built beside the tests when the variable does not reach the test.
+    QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
+    if (folder.isEmpty()) {
+        folder = QCoreApplication::applicationDirPath();
+    }
+    return QDir(folder).filePath(QStringLiteral("Mapdesk"));
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -150,6 +157,7 @@ MapdeskProcess::MapdeskProcess(const MapdeskInstallation& installation) {
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), installation.config());
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_environment.insert(QStringLiteral("ZIVAVID_BIN_DIR"), QFileInfo(mapdeskProgram()).absolutePath());
     m_process.setProcessEnvironment(m_environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(mapdeskProgram(), {});
@@ -177,6 +185,9 @@ MapdeskProcess::~MapdeskProcess() {
 }
 
 maplink::MapReply MapdeskProcess::send(const QString& request, int timeoutMs) {
+    if (!m_link) {
+        return maplink::MapReply::failure(ErrMapNotRunning, QStringLiteral("Mapdesk did not start"));
+    }
     return m_link->send(request, timeoutMs);
 }
 
