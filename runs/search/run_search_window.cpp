@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -462,26 +463,37 @@ void RunSearchWindow::openEditor(bool isNew, const QString& runId) {
 
 void RunSearchWindow::editorClosed(const QString& runId) {
     show();
-    if (m_state.runSearchActive && m_runList->rowCount() > 0) {
-        const int top = m_runList->topRow();
-        Form_Activate();
-        const int row = m_runList->findRow(runId.trimmed());
-        if (row >= 0 && m_runList->text(row) == runId) {
-            m_runList->setCurrentRow(row);
-            m_runList->setSelected(row, true);
-        }
-        m_runList->setTopRow(top);
-    } else {
+    const int top = m_runList->topRow();
+    m_state.runSearchActive = true;
+    Form_Activate();
+    // The run just edited is selected again where the list still holds it.
+    const int row = m_runList->findRow(runId.trimmed());
+    if (row >= 0 && m_runList->text(row) == runId) {
+        m_runList->setCurrentRow(row);
+        m_runList->setSelected(row, true);
+    }
+    m_runList->setTopRow(top);
+    activateWindow();
+}
+
+void RunSearchWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_editor) {
         Form_Activate();
     }
-    activateWindow();
+    QWidget::changeEvent(event);
 }
 
 void RunSearchWindow::Form_Activate() {
     m_state.runSearchActive = true;
     if (m_state.runListNeedsRefresh) {
         const int top = m_runList->topRow();
+        const QString current = m_runList->currentText();
         cmdSearch_Click();
+        const int row = current.isEmpty() ? -1 : m_runList->findRow(current);
+        if (row >= 0) {
+            m_runList->setCurrentRow(row);
+            m_runList->setSelected(row, true);
+        }
         m_runList->setTopRow(top);
     }
 }

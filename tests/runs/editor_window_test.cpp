@@ -235,13 +235,13 @@ TEST(EditorWindow, AStopWithoutArrivalTimeIsNotBellWarned) {
 TEST(EditorWindow, AnUnsavedRunNeitherRetimesNorStripsTheRunItsIdNames) {
     test::RunProgramFixture f;
     Editor e(f, QString());
-    e.find<QLineEdit>("RunID")->setText("E001-A02");
+    e.find<QLineEdit>("RunID")->setText("E002-A01");
     const QString before =
-        f.value("SELECT group_concat(TIME_AT_STOP) FROM STOP_RIDEKIND WHERE RUN = 'E001-A02'").toString();
+        f.value("SELECT group_concat(TIME_AT_STOP) FROM STOP_RIDEKIND WHERE RUN = 'E002-A01'").toString();
     e.window->CalcTimes_Click();
     e.window->Remove_Click();
     EXPECT_EQ(
-        f.value("SELECT group_concat(TIME_AT_STOP) FROM STOP_RIDEKIND WHERE RUN = 'E001-A02'").toString(),
+        f.value("SELECT group_concat(TIME_AT_STOP) FROM STOP_RIDEKIND WHERE RUN = 'E002-A01'").toString(),
         before);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUNLOG"), 0);
     EXPECT_TRUE(f.messages.shown().empty());
@@ -277,12 +277,12 @@ TEST(EditorWindow, RemoveAllStopsAsksThenStripsTheRunInOneGo) {
 
 TEST(EditorWindow, AVehicleTypeNotOnRecordHasNoSeatsAndTheHandOffReloadsTheType) {
     test::RunProgramFixture f;
-    f.routing().execute("UPDATE RUN SET FLEETKIND = 'GONE', INT_ROUTEID = NULL WHERE RUN = 'E001-A02'");
+    f.routing().execute("UPDATE RUN SET FLEETKIND = 'GONE', INT_ROUTEID = NULL WHERE RUN = 'E002-A01'");
     {
         Editor full(f);  // a first run loads the full-size bus
         EXPECT_TRUE(full.window->vehicleValues().has_value());
     }
-    Editor e(f, "E001-A02");
+    Editor e(f, "E002-A01");
     EXPECT_FALSE(e.window->vehicleValues().has_value());
     EXPECT_EQ(e.text("FleetkindDesc"), "NOT FOUND");
     EXPECT_EQ(e.window->handOffValues().capacity, 0);

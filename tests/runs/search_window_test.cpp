@@ -37,9 +37,9 @@ TEST(SearchWindow, FindNowListsTheRunsAndKeepsTheSelection) {
               w.state().runSelectionSchool.text.isEmpty() ? "" : f.ctx.runSelectionSql.text);
     EXPECT_TRUE(find<QPushButton>(&w, "TimeLine")->isEnabled() == false);  // stays disabled for now
 
-    find<QLineEdit>(&w, "RunId")->setText("e001-a0");
+    find<QLineEdit>(&w, "RunId")->setText("e00");
     w.cmdSearch_Click();
-    EXPECT_EQ(list->rowCount(), f.value("SELECT COUNT(*) FROM RUN WHERE RUN LIKE 'E001-A0%'").toLongLong());
+    EXPECT_EQ(list->rowCount(), f.value("SELECT COUNT(*) FROM RUN WHERE RUN LIKE 'E00%'").toLongLong());
     find<QLineEdit>(&w, "RunId")->setText("NOTHING");
     const QString kept = f.ctx.runSelectionSql.render();
     w.cmdSearch_Click();
@@ -107,7 +107,7 @@ TEST(SearchWindow, EditOpensTheEditorAndASaveRefreshesTheListOnReturn) {
     EXPECT_TRUE(f.messages.sawText("you did not select run to edit"));
     w.cmdSearch_Click();
     auto* list = find<ui::MultiColumnList>(&w, "RunList");
-    list->setCurrentRow(list->findRow("E001-A02"));
+    list->setCurrentRow(list->findRow("E002-A01"));
     w.Edit_Click();
     ASSERT_NE(w.editor(), nullptr);
     EXPECT_FALSE(w.isVisible());
@@ -116,7 +116,7 @@ TEST(SearchWindow, EditOpensTheEditorAndASaveRefreshesTheListOnReturn) {
     w.editor()->Exit_Run_Click();
     QApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
-    const int row = list->findRow("E001-A02");
+    const int row = list->findRow("E002-A01");
     EXPECT_EQ(list->cell(row, 1), "Renamed in the editor");
     EXPECT_EQ(list->currentRow(), row);
 }
