@@ -53,6 +53,7 @@ StopsFixture::StopsFixture() : demo(TempInstallation::demo(150)) {
     ctx.work = db::Connection::open(demo->path(install::DatabaseFile::Work));
     ctx.trip = db::Connection::open(demo->path(install::DatabaseFile::Trip));
     ctx.endProcess = [this](int code) { endedWith = code; };
+    ctx.zivavid->execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 0");
     ctx.zivavid->execute("INSERT INTO RUN (RUN, DESCRIPTION) VALUES ('T1', 'Test run')");
 }
 
