@@ -43,13 +43,15 @@ void MapResultWaiter::poll() {
     log(m_options.logPrefix + QStringLiteral(" code will now continue... "));
     m_timer.stop();
     m_state = State::Idle;
+    m_over = true;
     Q_EMIT finished(readRunDone(m_options.progPath));
 }
 
 void MapResultWaiter::cancel() {
-    if (m_state == State::Idle) {
+    if (m_over) {
         return;
     }
+    m_over = true;
     m_timer.stop();
     m_state = State::Idle;
     Q_EMIT cancelled();

@@ -35,7 +35,7 @@ public:
     void start();
     // Looks once; the timer calls it, tests call it after moving the clock.
     void poll();
-    // Ends the wait: nothing is taken over.
+    // Ends the wait, also one not started yet (a refused hand-off): nothing is taken over.
     void cancel();
     bool waiting() const { return m_state != State::Idle; }
 
@@ -52,6 +52,7 @@ private:
     QTimer m_timer;
     State m_state = State::Idle;
     QDateTime m_foundAt;
+    bool m_over = false;  // finished or cancelled: it signals once
 };
 
 }  // namespace zv::runs

@@ -111,8 +111,9 @@ TEST_F(WorkWithStops, AddingTwoAtOnceGivesBothTheStopCount) {
     EXPECT_EQ(runList().rowCount(), 5);
     EXPECT_EQ(found().rowCount(), 0) << "the search runs again";
     EXPECT_EQ(logCount(1), 2);
-    EXPECT_EQ(f.ctx.zivavid->scalar("SELECT DESCRIPTION FROM RUNLOG WHERE ACTIVITYCODE = 1 LIMIT 1").toString(),
-              "Stop added to run: T1 with the sequence of: 3.  Stop Added in Add/Remove Stops Screen.");
+    EXPECT_EQ(
+        f.ctx.zivavid->scalar("SELECT DESCRIPTION FROM RUNLOG WHERE ACTIVITYCODE = 1 LIMIT 1").toString(),
+        "Stop added to run: T1 with the sequence of: 3.  Stop Added in Add/Remove Stops Screen.");
     EXPECT_EQ(f.ctx.zivavid->scalar("SELECT \"USER\" FROM RUNLOG LIMIT 1").toString(), f.ctx.userId);
     EXPECT_TRUE(window->stopsChanged());
 }
@@ -137,8 +138,9 @@ TEST_F(WorkWithStops, AStopOffTheMapDisablesSolveRunAndAStopWithoutTripTypeIsRef
 
 TEST_F(WorkWithStops, SchoolStopsGetAndLoseARowOfTheirOwn) {
     const qint64 school = f.addStop("ZS", "SCHOOL", {}, 1000, 1000, "LINC");
-    f.ctx.zivavid->execute({"INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (?, 'AM', 'OTHER', 4)",
-                            {school}});
+    f.ctx.zivavid->execute(
+        {"INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (?, 'AM', 'OTHER', 4)",
+         {school}});
     open();
     control<ui::CheckBox>("chkSchool")->setTickedByCode(true);
     searchFor("ZS");
@@ -146,12 +148,15 @@ TEST_F(WorkWithStops, SchoolStopsGetAndLoseARowOfTheirOwn) {
     selectFound("ZS");
     click("AddStop");
     EXPECT_EQ(f.runOrder(), QStringList{"ZS:0"});
-    EXPECT_EQ(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {school}}).toInt(), 2);
+    EXPECT_EQ(
+        f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {school}}).toInt(),
+        2);
     selectRun(0);
     click("DelStop");
     EXPECT_TRUE(f.runOrder().isEmpty());
-    EXPECT_EQ(f.ctx.zivavid->scalar({"SELECT RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {school}}).toString(),
-              "OTHER")
+    EXPECT_EQ(
+        f.ctx.zivavid->scalar({"SELECT RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {school}}).toString(),
+        "OTHER")
         << "its row on the other run stays";
 }
 
@@ -161,8 +166,9 @@ TEST_F(WorkWithStops, RemoveRenumbersAndLeavesABlankRun) {
     selectRun(1);
     click("DelStop");
     EXPECT_EQ(f.runOrder(), (QStringList{"ZA:0", "ZC:1", "ZD:2"}));
-    EXPECT_EQ(f.ctx.zivavid->scalar("SELECT '[' || RUN || ']' FROM STOP_RIDEKIND JOIN STOP USING (INT_STOPID) "
-                                    "WHERE STOPID = 'ZB'")
+    EXPECT_EQ(f.ctx.zivavid
+                  ->scalar("SELECT '[' || RUN || ']' FROM STOP_RIDEKIND JOIN STOP USING (INT_STOPID) "
+                           "WHERE STOPID = 'ZB'")
                   .toString(),
               "[ ]");
     EXPECT_EQ(logCount(3), 1);
