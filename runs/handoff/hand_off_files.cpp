@@ -46,7 +46,7 @@ void Set_StartorEnd(db::Connection& work, const StartEndValues& v) {
     tx.commit();
 }
 
-QString runRecordLine(const RunRecord& r) {
+QString runRecordLine(const RunsFileRecord& r) {
     const QString prog = r.progPath.trimmed();
     const QStringList fields = {r.runId.trimmed(),
                                 r.stopStatement.render().trimmed(),

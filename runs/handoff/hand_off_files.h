@@ -34,14 +34,14 @@ StartEndValues startEndValues(const QString& runId, int capacity, bool updateMap
 void Set_StartorEnd(db::Connection& work, const StartEndValues& values);
 
 // The run record of Runs.txt: eight fields joined by "|".
-struct RunRecord {
+struct RunsFileRecord {
     QString runId;
     db::Sql stopStatement;  // rendered into the record: the map runs it itself
     QString progPath;
     QString dataPath;
     int capacity = 0;
 };
-QString runRecordLine(const RunRecord& record);
+QString runRecordLine(const RunsFileRecord& record);
 
 // Renews Runs.txt: the old one becomes RunsOld.txt; the new one is the template RunsOrg.txt
 // followed by the record, written whole under a temporary name. Throws zv::Error.

@@ -32,6 +32,13 @@ bool FakeRunEditor::markForTracingAndSave() {
     return saveSucceeds;
 }
 
+bool FakeRunEditor::retimeFromStop(long long anchorId, int time) {
+    calls << QStringLiteral("retimeFromStop");
+    retimedAnchor = anchorId;
+    retimedTime = time;
+    return saveSucceeds;
+}
+
 void FakeRunEditor::setWaitingForMap(bool waiting) {
     calls << (waiting ? QStringLiteral("waiting") : QStringLiteral("notWaiting"));
 }

@@ -35,7 +35,9 @@ public:
     void rebuildStopList() override { calls << QStringLiteral("rebuildStopList"); }
     void rebuildLists() override { calls << QStringLiteral("rebuildLists"); }
     void stopRowSaved(int) override { calls << QStringLiteral("stopRowSaved"); }
-    bool retimeFromStop(long long, int) override { return true; }
+    bool retimeFromStop(long long anchorId, int time) override;
+    long long retimedAnchor = 0;
+    int retimedTime = -1;
     std::optional<runs::RunStopRow> selectedStopRow() const override { return std::nullopt; }
     void setWaitingForMap(bool waiting) override;
     void giveBackAfterTrace() override { calls << QStringLiteral("giveBackAfterTrace"); }
