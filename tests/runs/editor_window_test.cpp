@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -349,4 +350,23 @@ TEST(EditorWindow, RetimingFromAStopSavesTheNewStartAndEnd) {
     EXPECT_EQ(f.value("SELECT TIMETOUSE FROM RUN WHERE RUN = 'E001-A01'").toString(), "Start Time");
     EXPECT_EQ(f.value("SELECT ENDTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), "08:41:41");
     EXPECT_EQ(f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE ID = ?", {third}).toString(), "08:22:00");
+}
+
+TEST(EditorWindow, TheStopsWindowOpensOnTheSavedRunAndClosesWhenTheEditorIsLeft) {
+    test::RunProgramFixture f;
+    {
+        Editor unsaved(f, QString());
+        EXPECT_FALSE(unsaved.find<QPushButton>("AddStops")->isEnabled());
+    }
+    auto* editor = RunEditorWindow::open(f.ctx, f.state, test::RunProgramFixture::firstRun());
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    ui::find<QPushButton>(editor, "AddStops")->click();
+    QPointer<QWidget> stops = editor->findChild<QWidget*>("Add_Remove_Stops");
+    ASSERT_FALSE(stops.isNull());
+    EXPECT_TRUE(stops->isVisible());
+    editor->Exit_Run_Click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(stops.isNull() || !stops->isVisible());
 }
