@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -154,6 +155,7 @@ void RunEditorWindow::buildLayout() {
                            QLineEdit** desc) {
             auto* combo = new ui::MultiColumnCombo(QString::fromLatin1(name));
             combo->setColumns(std::move(cols));
+            combo->setMinimumWidth(ui::twipsToPixels(2200));
             *desc = descBox(QString::fromLatin1(descName));
             form.row(QString::fromLatin1(label), {combo, *desc});
             return combo;
@@ -367,6 +369,8 @@ void RunEditorWindow::buildLayout() {
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(m_remove, &QPushButton::clicked, this, &RunEditorWindow::Remove_Click);
     connect(m_exit, &QPushButton::clicked, this, &RunEditorWindow::Exit_Run_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_exit,
+            &QPushButton::click);
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
     for (QPushButton* b : {m_mapIt, m_getStops, m_merge, m_log}) {
         notBuilt(b);

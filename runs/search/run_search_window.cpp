@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -220,9 +221,14 @@ void RunSearchWindow::buildLayout() {
     connect(m_runList, &ui::MultiColumnList::rowDoubleClicked, this, [this](int) { Edit_Click(); });
     connect(m_delete, &QPushButton::clicked, this, &RunSearchWindow::Delete_Click);
     connect(search, &QPushButton::clicked, this, &RunSearchWindow::cmdSearch_Click);
+    // Find Now is the window's default button: Enter runs it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
+    }
     connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    resize(ui::twipsToPixels(12500), ui::twipsToPixels(9000));
+    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
 }
 
 void RunSearchWindow::Form_Load() {
