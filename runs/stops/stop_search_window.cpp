@@ -36,13 +36,67 @@ QLabel* caption(const QString& text, QWidget* buddy) {
     return label;
 }
 
-QString activeText(const db::Row& r) {
-    return r.flag("ACTIVE") ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
-}
-
 QString number(const QVariant& v) {
     return QString::number(NoNullNumber(v));
 }
+
+}  // namespace
+
+namespace {
+
+// The found list's cells by column position, resolved once a search: a name look-up per cell would
+// cost more than the query itself on a large district.
+class FoundCells {
+public:
+    FoundCells(const db::Row& first, bool tripForm) : m_tripForm(tripForm) {
+        auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+        m_stopId = at("STOPID");
+        m_addr1 = at("ADDR1");
+        m_school = at("SCHOOL");
+        m_desc = at("DESCRIPTION");
+        m_type = at("STOPTYPE");
+        m_area = at("AREAMARK");
+        m_active = at("ACTIVE");
+        m_intStopId = at("INT_STOPID");
+        if (tripForm) {
+            m_ridekind = at("RIDEKIND");
+            m_run = at("RUN");
+            m_students = at("NUM_STUDENTS");
+            m_time = at("TIME_AT_STOP");
+            m_vehicle = at("VEHICLE");
+            m_cumTime = at("CUM_TIME");
+            m_cumMiles = at("CUM_MILES");
+            m_seq = at("RUNSEQ");
+        }
+    }
+    QStringList operator()(const db::Row& r) const {
+        const QString active =
+            r.at(m_active).toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+        if (!m_tripForm) {
+            return {r.at(m_stopId).toString(),
+                    r.at(m_addr1).toString(),
+                    NoNullString(r.at(m_school)),
+                    NoNullString(r.at(m_desc)),
+                    r.at(m_type).toString(),
+                    NoNullString(r.at(m_area)),
+                    active,
+                    r.at(m_intStopId).toString()};
+        }
+        return {r.at(m_stopId).toString(),      r.at(m_addr1).toString(),     NoNullString(r.at(m_school)),
+                NoNullString(r.at(m_ridekind)), NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
+                number(r.at(m_students)),       searchStopTime(r.at(m_time)), NoNullString(r.at(m_vehicle)),
+                number(r.at(m_cumTime)),        number(r.at(m_cumMiles)),     number(r.at(m_seq)),
+                r.at(m_type).toString(),        NoNullString(r.at(m_area)),   active,
+                r.at(m_intStopId).toString()};
+    }
+
+private:
+    bool m_tripForm;
+    int m_stopId = 0, m_addr1 = 0, m_school = 0, m_desc = 0, m_type = 0, m_area = 0, m_active = 0,
+        m_intStopId = 0;
+    int m_ridekind = 0, m_run = 0, m_students = 0, m_time = 0, m_vehicle = 0, m_cumTime = 0, m_cumMiles = 0,
+        m_seq = 0;
+};
 
 }  // namespace
 
@@ -58,17 +112,6 @@ QString searchStopTime(const QVariant& stored) {
 ui::ListColumns stopFormColumns() {
     return {{"Stop ID", 900}, {"Address", 2550}, {"School", 1000}, {"Description", 3000},
             {"Stop Type"},    {"Location"},      {"Active"},       {"INT_STOPID", 0, Qt::AlignLeft, true}};
-}
-
-QStringList stopFormCells(const db::Row& r) {
-    return {r.text("STOPID"),
-            r.text("ADDR1"),
-            NoNullString(r.value("SCHOOL")),
-            NoNullString(r.value("DESCRIPTION")),
-            r.text("STOPTYPE"),
-            NoNullString(r.value("AREAMARK")),
-            activeText(r),
-            QString::number(r.integer("INT_STOPID"))};
 }
 
 ui::ListColumns tripTypeFormColumns() {
@@ -89,25 +132,6 @@ ui::ListColumns tripTypeFormColumns() {
             {"Location"},
             {"Active"},
             {"INT_STOPID", 0, Qt::AlignLeft, true}};
-}
-
-QStringList tripTypeFormCells(const db::Row& r) {
-    return {r.text("STOPID"),
-            r.text("ADDR1"),
-            NoNullString(r.value("SCHOOL")),
-            NoNullString(r.value("RIDEKIND")),
-            NoNullString(r.value("DESCRIPTION")),
-            NoNullString(r.value("RUN")),
-            number(r.value("NUM_STUDENTS")),
-            searchStopTime(r.value("TIME_AT_STOP")),
-            NoNullString(r.value("VEHICLE")),
-            number(r.value("CUM_TIME")),
-            number(r.value("CUM_MILES")),
-            number(r.value("RUNSEQ")),
-            r.text("STOPTYPE"),
-            NoNullString(r.value("AREAMARK")),
-            activeText(r),
-            QString::number(r.integer("INT_STOPID"))};
 }
 
 StopSearchWindow::StopSearchWindow(AppContext& ctx, const StopSearchOptions& options, StopSearchHooks hooks,
@@ -401,15 +425,17 @@ void StopSearchWindow::cmdSearch_Click() {
         const StopCriteria criteria = readCriteria();
         const bool tripForm = isTripTypeForm(criteria, {});
         const db::Sql sql = buildStopSearch(criteria, {});
-        const db::Rows rows = m_ctx.zivavid->rows(sql);
+        ui::ListRows cells;
+        std::optional<FoundCells> makeCells;
+        m_ctx.zivavid->forEach(sql, [&](const db::Row& r) {
+            if (!makeCells) {
+                makeCells.emplace(r, tripForm);
+            }
+            cells.push_back((*makeCells)(r));
+        });
         lstStop->clear();
         Enable_lstButtons(false);
-        if (!rows.empty()) {
-            ui::ListRows cells;
-            cells.reserve(rows.size());
-            for (const db::Row& r : rows) {
-                cells.push_back(tripForm ? tripTypeFormCells(r) : stopFormCells(r));
-            }
+        if (!cells.empty()) {
             lstStop->setSortable(false);
             lstStop->setColumns(tripForm ? tripTypeFormColumns() : stopFormColumns());
             lstStop->setRows(std::move(cells));

@@ -85,9 +85,7 @@ private:
 
 // The cells of the two forms of the found list.
 ui::ListColumns stopFormColumns();
-QStringList stopFormCells(const db::Row& row);
 ui::ListColumns tripTypeFormColumns();
-QStringList tripTypeFormCells(const db::Row& row);
 // "7:05 AM" from "7:05:00 AM"; empty when there is no time.
 QString searchStopTime(const QVariant& stored);
 
