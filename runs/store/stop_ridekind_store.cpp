@@ -11,7 +11,7 @@ std::optional<StopRidekindRecord> loadStopRidekind(db::Connection& db, qint64 id
         {QStringLiteral("SELECT SR.*, STOP.STOPID, STOP.DESCRIPTION AS STOPDESC, STOP.ADDR1, "
                         "RUN.DESCRIPTION AS RUNDESC, ROUTE.ROUTEID, ROUTE.VEHICLE "
                         "FROM STOP_RIDEKIND AS SR LEFT JOIN STOP ON STOP.INT_STOPID = SR.INT_STOPID "
-                        "LEFT JOIN RUN ON TRIM(RUN.RUN) = TRIM(SR.RUN) AND TRIM(SR.RUN) <> '' "
+                        "LEFT JOIN RUN ON TRIM(RUN.RUN) = TRIM(SR.RUN) COLLATE NOCASE AND TRIM(SR.RUN) <> '' "
                         "LEFT JOIN ROUTE ON ROUTE.INT_ROUTEID = RUN.INT_ROUTEID WHERE SR.ID = ?"),
          {id}});
     if (!row) {
@@ -50,17 +50,19 @@ std::optional<StopRidekindRecord> loadStopRidekind(db::Connection& db, qint64 id
 
 std::vector<PassengerLine> loadPassengers(db::Connection& db, qint64 intStopId, const QString& ridekind) {
     std::vector<PassengerLine> out;
-    db.forEach({QStringLiteral("SELECT T.INT_STUID, T.ADDRESSID, STUDENT.STUID, STUDENT.FIRSTNAME, "
-                               "STUDENT.LASTNAME, STU_ADDR.ADDR1 FROM STU_ADDR_RIDEKIND AS T "
-                               "JOIN STU_ADDR ON STU_ADDR.INT_STUID = T.INT_STUID AND STU_ADDR.ADDRESSID = "
-                               "T.ADDRESSID JOIN STUDENT ON STUDENT.INT_STUID = T.INT_STUID "
-                               "WHERE T.INT_STOPID = ? AND TRIM(T.RIDEKIND) = ? ORDER BY STUDENT.LASTNAME, "
-                               "STUDENT.FIRSTNAME, T.INT_STUID"),
-                {intStopId, ridekind.trimmed()}},
-               [&](const db::Row& r) {
-                   out.push_back({r.integer("INT_STUID"), r.integer("ADDRESSID"), r.text("STUID"),
-                                  r.text("FIRSTNAME"), r.text("LASTNAME"), r.text("ADDR1")});
-               });
+    db.forEach(
+        {QStringLiteral(
+             "SELECT T.INT_STUID, T.ADDRESSID, STUDENT.STUID, STUDENT.FIRSTNAME, "
+             "STUDENT.LASTNAME, STU_ADDR.ADDR1 FROM STU_ADDR_RIDEKIND AS T "
+             "JOIN STU_ADDR ON STU_ADDR.INT_STUID = T.INT_STUID AND STU_ADDR.ADDRESSID = "
+             "T.ADDRESSID JOIN STUDENT ON STUDENT.INT_STUID = T.INT_STUID "
+             "WHERE T.INT_STOPID = ? AND TRIM(T.RIDEKIND) = ? COLLATE NOCASE ORDER BY STUDENT.LASTNAME, "
+             "STUDENT.FIRSTNAME, T.INT_STUID"),
+         {intStopId, ridekind.trimmed()}},
+        [&](const db::Row& r) {
+            out.push_back({r.integer("INT_STUID"), r.integer("ADDRESSID"), r.text("STUID"),
+                           r.text("FIRSTNAME"), r.text("LASTNAME"), r.text("ADDR1")});
+        });
     return out;
 }
 
@@ -69,10 +71,10 @@ qint64 removePassengers(db::Connection& db, qint64 stopRidekindId, qint64 intSto
     db::Transaction tx(db);
     int cleared = 0;
     for (const PassengerLine& p : passengers) {
-        cleared +=
-            db.execute({QStringLiteral("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = 0 WHERE INT_STUID = ? AND "
-                                       "ADDRESSID = ? AND TRIM(RIDEKIND) = ? AND INT_STOPID = ?"),
-                        {p.intStuId, p.addressId, ridekind.trimmed(), intStopId}});
+        cleared += db.execute(
+            {QStringLiteral("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = 0 WHERE INT_STUID = ? AND "
+                            "ADDRESSID = ? AND TRIM(RIDEKIND) = ? COLLATE NOCASE AND INT_STOPID = ?"),
+             {p.intStuId, p.addressId, ridekind.trimmed(), intStopId}});
     }
     if (cleared > 0) {
         db.execute(

@@ -59,25 +59,25 @@ db::Sql buildStopSearch(const StopCriteria& c, const StopQueryShape& shape) {
               {likePattern(c.address, c.entireAddress && !shape.workWithStops)});
     }
     if (!c.zip.trimmed().isEmpty()) {
-        w.add(QStringLiteral("TRIM(STOP.ZIP) = ?"), {c.zip.trimmed()});
+        w.add(QStringLiteral("TRIM(STOP.ZIP) = ? COLLATE NOCASE"), {c.zip.trimmed()});
     }
     if (c.onMap) {
         w.add(QStringLiteral("(STOP.XPOS IS NOT NULL OR STOP.YPOS IS NOT NULL)"));
     }
     if (!c.areamark.isEmpty()) {
-        w.add(QStringLiteral("TRIM(STOP.AREAMARK) = ?"), {c.areamark.trimmed()});
+        w.add(QStringLiteral("TRIM(STOP.AREAMARK) = ? COLLATE NOCASE"), {c.areamark.trimmed()});
     }
     if (!c.schools.isEmpty()) {
         QStringList any;
         QVariantList values;
         for (const QString& school : c.schools) {
-            any << QStringLiteral("TRIM(STOP.SCHOOL) = ?");
+            any << QStringLiteral("TRIM(STOP.SCHOOL) = ? COLLATE NOCASE");
             values << school.trimmed();
         }
         w.add(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values);
     }
     if (!c.stopType.isEmpty()) {
-        w.add(QStringLiteral("TRIM(STOP.STOPTYPE) = ?"), {c.stopType.trimmed()});
+        w.add(QStringLiteral("TRIM(STOP.STOPTYPE) = ? COLLATE NOCASE"), {c.stopType.trimmed()});
     }
     if (c.activeOnly) {
         w.add(QStringLiteral("STOP.ACTIVE = 1"));
@@ -93,13 +93,13 @@ db::Sql buildStopSearch(const StopCriteria& c, const StopQueryShape& shape) {
             QStringList any;
             QVariantList values;
             for (const QString& kind : c.ridekinds) {
-                any << QStringLiteral("TRIM(STOP_RIDEKIND.RIDEKIND) = ?");
+                any << QStringLiteral("TRIM(STOP_RIDEKIND.RIDEKIND) = ? COLLATE NOCASE");
                 values << kind.trimmed();
             }
             w.add(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values);
         }
         if (!shape.workWithStops && !c.run.trimmed().isEmpty()) {
-            w.add(QStringLiteral("TRIM(STOP_RIDEKIND.RUN) = ?"), {c.run.trimmed()});
+            w.add(QStringLiteral("TRIM(STOP_RIDEKIND.RUN) = ? COLLATE NOCASE"), {c.run.trimmed()});
         }
         if (shape.workWithStops || c.noRun) {
             w.add(QStringLiteral("TRIM(COALESCE(STOP_RIDEKIND.RUN, '')) = ''"));
@@ -116,18 +116,21 @@ db::Sql buildStopSearch(const StopCriteria& c, const StopQueryShape& shape) {
         QStringList alts;
         QVariantList altParams;
         if (c.schools.isEmpty()) {
-            alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'SCHOOL'");
+            alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'SCHOOL' COLLATE NOCASE");
         } else {
             for (const QString& school : c.schools) {
                 if (kinds.isEmpty()) {
-                    alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'SCHOOL' AND TRIM(STOP.SCHOOL) = ?");
+                    alts << QStringLiteral(
+                        "TRIM(STOP.STOPTYPE) = 'SCHOOL' COLLATE NOCASE AND TRIM(STOP.SCHOOL) = ? COLLATE "
+                        "NOCASE");
                     altParams << school.trimmed();
                     continue;
                 }
                 for (const QString& kind : kinds) {
                     alts << QStringLiteral(
-                        "TRIM(STOP_RIDEKIND.RIDEKIND) = ? AND TRIM(STOP.STOPTYPE) = 'SCHOOL' AND "
-                        "TRIM(STOP.SCHOOL) = ?");
+                        "TRIM(STOP_RIDEKIND.RIDEKIND) = ? COLLATE NOCASE AND TRIM(STOP.STOPTYPE) = 'SCHOOL' "
+                        "COLLATE NOCASE AND "
+                        "TRIM(STOP.SCHOOL) = ? COLLATE NOCASE");
                     altParams << kind.trimmed() << school.trimmed();
                 }
             }
@@ -138,10 +141,12 @@ db::Sql buildStopSearch(const StopCriteria& c, const StopQueryShape& shape) {
         QStringList alts;
         QVariantList altParams;
         if (kinds.isEmpty()) {
-            alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'GARAGE'");
+            alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'GARAGE' COLLATE NOCASE");
         } else {
             for (const QString& kind : kinds) {
-                alts << QStringLiteral("TRIM(STOP.STOPTYPE) = 'GARAGE' AND TRIM(STOP_RIDEKIND.RIDEKIND) = ?");
+                alts << QStringLiteral(
+                    "TRIM(STOP.STOPTYPE) = 'GARAGE' COLLATE NOCASE AND TRIM(STOP_RIDEKIND.RIDEKIND) = ? "
+                    "COLLATE NOCASE");
                 altParams << kind.trimmed();
             }
         }

@@ -13,7 +13,7 @@ db::Rows loadRunStops(db::Connection& db, const QString& runId) {
                         "STOP_RIDEKIND.CUM_TIME, STOP_RIDEKIND.CUM_MILES, STOP_RIDEKIND.RUN, "
                         "STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.INT_STOPID, STOP_RIDEKIND.ID "
                         "FROM STOP INNER JOIN STOP_RIDEKIND ON STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID "
-                        "WHERE TRIM(STOP_RIDEKIND.RUN) = ? ORDER BY STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.ID"),
+                        "WHERE STOP_RIDEKIND.RUN = ? ORDER BY STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.ID"),
          {runId.trimmed()}});
 }
 
@@ -74,13 +74,75 @@ namespace zv::runs {
 
 void markRunForTracing(db::Connection& db, const QString& runId) {
     db::Transaction tx(db);
-    db.execute({QStringLiteral("UPDATE RUN SET REGENERATE = 1 WHERE TRIM(RUN) = ?"), {runId.trimmed()}});
+    db.execute({QStringLiteral("UPDATE RUN SET REGENERATE = 1 WHERE TRIM(RUN) = ? COLLATE NOCASE"),
+                {runId.trimmed()}});
     tx.commit();
 }
 
 QString districtRunCost(db::Connection& db) {
     const QString cost = db.scalar("SELECT RunCost FROM DISTRICT LIMIT 1").toString().trimmed();
     return cost.isEmpty() ? QStringLiteral("seconds") : cost;
+}
+
+}  // namespace zv::runs
+
+namespace zv::runs {
+
+StopDeleteRefusal stopDeleteRefusal(db::Connection& db, qint64 intStopId) {
+    StopDeleteRefusal r;
+    db.forEach(
+        {QStringLiteral("SELECT NUM_STUDENTS, RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ?"), {intStopId}},
+        [&](const db::Row& row) {
+            r.hasPassengers = r.hasPassengers || row.integer("NUM_STUDENTS") != 0;
+            r.onRun = r.onRun || !db::isNone(row.value("RUN"));
+        });
+    return r;
+}
+
+namespace {
+
+void deleteStopRows(db::Connection& db, qint64 intStopId) {
+    db.execute(
+        {QStringLiteral("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = 0 WHERE INT_STOPID = ?"), {intStopId}});
+    db.execute({QStringLiteral("DELETE FROM STOP_RIDEKIND WHERE INT_STOPID = ?"), {intStopId}});
+    db.execute({QStringLiteral("DELETE FROM STOP WHERE INT_STOPID = ?"), {intStopId}});
+}
+
+}  // namespace
+
+void deleteStop(db::Connection& db, qint64 intStopId) {
+    db::Transaction tx(db);
+    deleteStopRows(db, intStopId);
+    tx.commit();
+}
+
+std::vector<qint64> searchStopIds(db::Connection& db, const db::Sql& search) {
+    std::vector<qint64> ids;
+    db.forEach({QStringLiteral("SELECT DISTINCT INT_STOPID FROM (") + search.text +
+                    QStringLiteral(") ORDER BY INT_STOPID"),
+                search.params},
+               [&](const db::Row& row) { ids.push_back(row.integer("INT_STOPID")); });
+    return ids;
+}
+
+int deleteRegularStopsOffRuns(db::Connection& db, const std::vector<qint64>& intStopIds) {
+    db::Transaction tx(db);
+    int deleted = 0;
+    for (const qint64 id : intStopIds) {
+        const auto row = db.firstRow(
+            {QStringLiteral(
+                 "SELECT COUNT(SR.ID) AS N, SUM(CASE WHEN TRIM(COALESCE(SR.RUN, '')) <> '' THEN 1 ELSE 0 "
+                 "END) AS ON_RUN FROM STOP JOIN STOP_RIDEKIND AS SR ON SR.INT_STOPID = STOP.INT_STOPID "
+                 "WHERE STOP.INT_STOPID = ? AND TRIM(STOP.STOPTYPE) = 'REGULAR' COLLATE NOCASE"),
+             {id}});
+        if (!row || row->integer("N") == 0 || row->integer("ON_RUN") != 0) {
+            continue;
+        }
+        deleteStopRows(db, id);
+        ++deleted;
+    }
+    tx.commit();
+    return deleted;
 }
 
 }  // namespace zv::runs

@@ -33,3 +33,25 @@ void markRunForTracing(db::Connection& db, const QString& runId);
 QString districtRunCost(db::Connection& db);
 
 }  // namespace zv::runs
+
+namespace zv::runs {
+
+// Why one stop may not be deleted.
+struct StopDeleteRefusal {
+    bool hasPassengers = false;  // a trip-type row with NUM_STUDENTS other than 0
+    bool onRun = false;          // a trip-type row on a run
+};
+StopDeleteRefusal stopDeleteRefusal(db::Connection& db, qint64 intStopId);
+
+// Deletes a stop with its trip-type rows; student trips that named it get INT_STOPID 0. One transaction.
+void deleteStop(db::Connection& db, qint64 intStopId);
+
+// The distinct INT_STOPID values of a search, ascending.
+std::vector<qint64> searchStopIds(db::Connection& db, const db::Sql& search);
+
+// Delete ALL: of the given stops, each regular stop that has trip-type rows and none of them on a run is
+// deleted with its rows, and the student trips that named it get INT_STOPID 0; one transaction.
+// Returns how many stops were deleted.
+int deleteRegularStopsOffRuns(db::Connection& db, const std::vector<qint64>& intStopIds);
+
+}  // namespace zv::runs
