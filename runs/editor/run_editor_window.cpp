@@ -372,7 +372,9 @@ void RunEditorWindow::buildLayout() {
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_exit,
             &QPushButton::click);
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
-    for (QPushButton* b : {m_mapIt, m_getStops, m_merge, m_log}) {
+    connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);
+    connect(m_mapIt, &QPushButton::clicked, this, &RunEditorWindow::MapIt_Click);
+    for (QPushButton* b : {m_merge, m_log}) {
         notBuilt(b);
     }
     m_stopEdit->setEnabled(false);
@@ -546,6 +548,8 @@ void RunEditorWindow::applyRights() {
     m_calcTimes->setEnabled(edit);
     m_remove->setEnabled(edit);
     m_addStops->setEnabled(edit && !m_isNew);
+    m_getStops->setEnabled(edit);
+    m_mapIt->setEnabled(m_mapAllowed);
     if (!edit) {
         m_stopEdit->setEnabled(false);
     }
@@ -687,6 +691,7 @@ bool RunEditorWindow::OK_Click() {
         m_status->flash(QStringLiteral("Run %1 saved.").arg(run.run), 5);
         m_isNew = false;
         m_addStops->setEnabled(HasRight(m_ctx, QStringLiteral("RTG220"), false));
+        Build_StopList();  // the map button follows the saved run's stops
         // The id is the row's key from now on.
         m_runIdBox->setReadOnly(true);
         markBox(m_runIdBox, palette().color(QPalette::Button));
@@ -832,6 +837,7 @@ void RunEditorWindow::Build_StopList() {
         const RunStopTotals totals = totalsOf(stops);
         m_stopNotFound->setVisible(totals.anyOffMap);
         m_mapAllowed = !m_isNew && !totals.anyOffMap && HasRight(m_ctx, QStringLiteral("RTG220"), false);
+        m_mapIt->setEnabled(m_mapAllowed);
         m_totalStops->setText(QString::number(totals.stops));
         m_totalPass->setText(QString::number(totals.passengers));
         m_totalRideTime->setText(number(totals.rideTime));
@@ -914,6 +920,18 @@ void RunEditorWindow::StopEdit_Click() {
             m_ctx, this,
             {m_selectedStop->id, m_selectedStop->intStopId, m_selectedStop->stopId, m_selectedStop->rideKind},
             {}, this);
+    });
+}
+
+void RunEditorWindow::GetStops_Click() {
+    trap(m_ctx, procedure("GetStops_Click"), [&] {
+        if (!HasRight(m_ctx, QStringLiteral("RTG220"), false)) {
+            return;
+        }
+        const StopSearchOutcome found = runStopSearch(m_ctx, {StopSearchMode::Run}, this);
+        if (found.lastStopSearch) {
+            m_state.lastStopSearch = found.lastStopSearch;
+        }
     });
 }
 
