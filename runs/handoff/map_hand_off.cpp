@@ -34,14 +34,16 @@ QString legendFile(const QString& theme) {
     return QStringLiteral("stops.avl");
 }
 
-void sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath) {
-    sendChecked(link, QStringLiteral("CloseStreets"),
-                {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
-                 MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))});
+bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath) {
+    return sendChecked(link, QStringLiteral("CloseStreets"),
+                       {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
+                        MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))});
 }
 
 HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
-    sendCloseStreets(link, h.closedStreetFile, h.progPath);
+    if (!sendCloseStreets(link, h.closedStreetFile, h.progPath)) {
+        return HandOffResult::Cancelled;
+    }
     if (runIsBusy(h.progPath, h.runId)) {
         return HandOffResult::Busy;
     }

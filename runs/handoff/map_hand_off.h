@@ -34,7 +34,8 @@ enum class HandOffResult {
 // CloseStreets first (also for a busy run), then everything else unless the run is busy.
 HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
 
-void sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath);
+// False when the wait for the map's answer was cancelled.
+bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath);
 
 // "ShowMap", then "Show.ShowPoints" with the layer, the legend file of the theme in the program
 // folder, the SQL rendered as one statement, the data source and the database, and True.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/maplink/map_link.h"
 #include "platform/maplink/map_link_server.h"
@@ -246,6 +247,39 @@ TEST(HandoffShowPoints, SendsShowMapThenTheLayerWithTheSqlRenderedAndQuotesEscap
     EXPECT_EQ(got[1].text(5), "DATABASE='/srv/data/Zivavid.mdb'");
     EXPECT_TRUE(got[1].flag(6));
     EXPECT_TRUE(raw[1].contains("'O\"\"Hara''s%'")) << "the quote is doubled in the request";
+}
+
+}  // namespace
+}  // namespace zv::runs
+
+namespace zv::runs {
+namespace {
+
+TEST_F(SolveRunFromStops, CancelWhileTheMapTracesEndsTheWaitForItsAnswer) {
+    std::shared_ptr<MapCall> held;
+    map = std::make_unique<maplink::MapLinkServer>([&](const std::shared_ptr<MapCall>& call) {
+        requests.push_back(call->request());
+        if (call->request().script == "SolveRun") {
+            held = call;  // the map is still tracing
+            QTimer::singleShot(0, [this] {
+                QTest::mouseClick(ui::find<QPushButton>(waitWindow(), "Cancel"), Qt::LeftButton);
+            });
+            return;
+        }
+        call->reply(MapReply::okay());
+    });
+    map->listen(maplink::mapLinkName());
+    changeTheRun();
+    click("ExitAddRun");
+    settle();
+    EXPECT_EQ(requests.back().script, "SolveRun");
+    EXPECT_EQ(f.editor.calls.last(), "giveBackAfterTrace");
+    EXPECT_FALSE(f.editor.calls.contains("waiting"));
+    EXPECT_EQ(waiter(), nullptr);
+    EXPECT_EQ(waitWindow(), nullptr);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held->linkClosed(); }, 5000))
+        << "the link is closed, so the map drops its late answer";
 }
 
 }  // namespace
