@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/controls.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/time_of_day.h"
+#include "runs/stops/stops_windows.h"
+#include "runs/stops/work_with_stops_window.h"
 #include "runs/store/run_stops_store.h"
 
 namespace zv::runs {
@@ -152,6 +155,7 @@ void RunEditorWindow::buildLayout() {
                            QLineEdit** desc) {
             auto* combo = new ui::MultiColumnCombo(QString::fromLatin1(name));
             combo->setColumns(std::move(cols));
+            combo->setMinimumWidth(ui::twipsToPixels(2200));
             *desc = descBox(QString::fromLatin1(descName));
             form.row(QString::fromLatin1(label), {combo, *desc});
             return combo;
@@ -365,7 +369,10 @@ void RunEditorWindow::buildLayout() {
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(m_remove, &QPushButton::clicked, this, &RunEditorWindow::Remove_Click);
     connect(m_exit, &QPushButton::clicked, this, &RunEditorWindow::Exit_Run_Click);
-    for (QPushButton* b : {m_mapIt, m_getStops, m_addStops, m_merge, m_log}) {
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_exit,
+            &QPushButton::click);
+    connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
+    for (QPushButton* b : {m_mapIt, m_getStops, m_merge, m_log}) {
         notBuilt(b);
     }
     m_stopEdit->setEnabled(false);
@@ -538,6 +545,7 @@ void RunEditorWindow::applyRights() {
     m_ok->setEnabled(edit);
     m_calcTimes->setEnabled(edit);
     m_remove->setEnabled(edit);
+    m_addStops->setEnabled(edit && !m_isNew);
     if (!edit) {
         m_stopEdit->setEnabled(false);
     }
@@ -678,6 +686,7 @@ bool RunEditorWindow::OK_Click() {
         m_status->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));
         m_status->flash(QStringLiteral("Run %1 saved.").arg(run.run), 5);
         m_isNew = false;
+        m_addStops->setEnabled(HasRight(m_ctx, QStringLiteral("RTG220"), false));
         // The id is the row's key from now on.
         m_runIdBox->setReadOnly(true);
         markBox(m_runIdBox, palette().color(QPalette::Button));
@@ -893,12 +902,35 @@ void RunEditorWindow::StopList_ClickItem(int row) {
     }
     m_selectedStop = RunStopRow{m_stopList->cell(row, 16).toLongLong(), m_stopList->cell(row, 15).toInt(),
                                 m_stopList->cell(row, 0), m_stopList->cell(row, 4)};
-    m_stopEdit->setEnabled(m_stopsWindowsAvailable && HasRight(m_ctx, QStringLiteral("RTG220"), false));
+    m_stopEdit->setEnabled(HasRight(m_ctx, QStringLiteral("RTG220"), false));
 }
 
-void RunEditorWindow::StopEdit_Click() {}
+void RunEditorWindow::StopEdit_Click() {
+    trap(m_ctx, procedure("StopEdit_Click"), [&] {
+        if (!m_selectedStop || !HasRight(m_ctx, QStringLiteral("RTG220"), false)) {
+            return;
+        }
+        runStopTripType(
+            m_ctx, this,
+            {m_selectedStop->id, m_selectedStop->intStopId, m_selectedStop->stopId, m_selectedStop->rideKind},
+            {}, this);
+    });
+}
 
-void RunEditorWindow::closeStopsWindow() {}
+void RunEditorWindow::AddStops_Click() {
+    if (!canAct()) {
+        return;
+    }
+    if (m_stopsWindow) {
+        m_stopsWindow->raise();
+        return;
+    }
+    m_stopsWindow = openWorkWithStops(m_ctx, *this, {}, this);
+}
+
+void RunEditorWindow::closeStopsWindow() {
+    closeWorkWithStops(m_stopsWindow);
+}
 
 void RunEditorWindow::Exit_Run_Click() {
     close();

@@ -111,6 +111,7 @@ private:
     void runCheckRun();
     void StopList_ClickItem(int row);
     void StopEdit_Click();
+    void AddStops_Click();
     void closeStopsWindow();
     bool canAct() const;  // a saved run and the right RTG220
 
@@ -125,7 +126,6 @@ private:
     std::optional<VehicleType> m_vehicle;
     bool m_regenerate = false;
     bool m_mapAllowed = false;
-    bool m_stopsWindowsAvailable = false;
     qint64 m_intRouteId = 0;
     std::optional<RunStopRow> m_selectedStop;
     QPointer<WorkWithStopsWindow> m_stopsWindow;

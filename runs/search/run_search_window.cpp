@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -219,9 +221,14 @@ void RunSearchWindow::buildLayout() {
     connect(m_runList, &ui::MultiColumnList::rowDoubleClicked, this, [this](int) { Edit_Click(); });
     connect(m_delete, &QPushButton::clicked, this, &RunSearchWindow::Delete_Click);
     connect(search, &QPushButton::clicked, this, &RunSearchWindow::cmdSearch_Click);
+    // Find Now is the window's default button: Enter runs it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
+    }
     connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    resize(ui::twipsToPixels(12500), ui::twipsToPixels(9000));
+    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
 }
 
 void RunSearchWindow::Form_Load() {
@@ -462,26 +469,37 @@ void RunSearchWindow::openEditor(bool isNew, const QString& runId) {
 
 void RunSearchWindow::editorClosed(const QString& runId) {
     show();
-    if (m_state.runSearchActive && m_runList->rowCount() > 0) {
-        const int top = m_runList->topRow();
-        Form_Activate();
-        const int row = m_runList->findRow(runId.trimmed());
-        if (row >= 0 && m_runList->text(row) == runId) {
-            m_runList->setCurrentRow(row);
-            m_runList->setSelected(row, true);
-        }
-        m_runList->setTopRow(top);
-    } else {
+    const int top = m_runList->topRow();
+    m_state.runSearchActive = true;
+    Form_Activate();
+    // The run just edited is selected again where the list still holds it.
+    const int row = m_runList->findRow(runId.trimmed());
+    if (row >= 0 && m_runList->text(row) == runId) {
+        m_runList->setCurrentRow(row);
+        m_runList->setSelected(row, true);
+    }
+    m_runList->setTopRow(top);
+    activateWindow();
+}
+
+void RunSearchWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_editor) {
         Form_Activate();
     }
-    activateWindow();
+    QWidget::changeEvent(event);
 }
 
 void RunSearchWindow::Form_Activate() {
     m_state.runSearchActive = true;
     if (m_state.runListNeedsRefresh) {
         const int top = m_runList->topRow();
+        const QString current = m_runList->currentText();
         cmdSearch_Click();
+        const int row = current.isEmpty() ? -1 : m_runList->findRow(current);
+        if (row >= 0) {
+            m_runList->setCurrentRow(row);
+            m_runList->setSelected(row, true);
+        }
         m_runList->setTopRow(top);
     }
 }
