@@ -284,3 +284,36 @@ TEST_F(SolveRunFromStops, CancelWhileTheMapTracesEndsTheWaitForItsAnswer) {
 
 }  // namespace
 }  // namespace zv::runs
+
+namespace zv::runs {
+namespace {
+
+TEST(HandoffStartRun, WritesTheSameFilesThenShowMapAndStartRunWithoutCloseStreets) {
+    test::StopsFixture f;
+    std::vector<MapRequest> got;
+    maplink::MapLinkServer map([&](const std::shared_ptr<MapCall>& call) {
+        got.push_back(call->request());
+        call->reply(MapReply::okay());
+    });
+    map.listen(maplink::mapLinkName());
+    SolveRunHandOff h;
+    h.runId = "T1";
+    h.hasStops = false;
+    h.runCost = "miles";
+    h.startEnd = startEndValues("T1", 30, true, "Start Time", 7 * 3600, {}, "BUS", {}, true);
+    h.progPath = f.ctx.paths.progPath;
+    h.dataPath = f.ctx.paths.dataPath;
+    maplink::MapLink link;
+    EXPECT_EQ(startRunOnMap(link, *f.ctx.work, h), HandOffResult::Sent);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].script, "ShowMap");
+    EXPECT_EQ(got[1].script, "StartRun");
+    EXPECT_EQ(got[1].text(1), "0");
+    EXPECT_EQ(got[1].text(2), "NO");
+    EXPECT_EQ(got[1].text(3), "miles");
+    EXPECT_TRUE(QString::fromUtf8(*sys::readFile(f.progFile("Runs.txt"))).contains("T1|"));
+    EXPECT_EQ(f.ctx.work->scalar("SELECT UPDATEMAP FROM StartEnd").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace zv::runs
