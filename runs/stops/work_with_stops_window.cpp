@@ -194,6 +194,8 @@ void WorkWithStopsWindow::buildControls() {
     top->addLayout(runListRow);
     StopList = new ui::MultiColumnList(QStringLiteral("StopList"), this);
     StopList->setMultiSelect(true);
+    // The moves take a row's neighbours as listed: the run's list stays in run order.
+    StopList->setSortable(false);
     runLabel->setBuddy(StopList);
     top->addWidget(StopList, 3);
 
@@ -274,7 +276,6 @@ void WorkWithStopsWindow::Search_Click() {
         for (const db::Row& row : rows) {
             cells.push_back(foundListCells(row));
         }
-        lstStop->setSortable(false);
         lstStop->setColumns(foundListColumns());
         lstStop->setRows(std::move(cells));
     }
