@@ -34,26 +34,52 @@ QString legendFile(const QString& theme) {
     return QStringLiteral("stops.avl");
 }
 
-void sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath) {
-    sendChecked(link, QStringLiteral("CloseStreets"),
-                {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
-                 MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))});
+bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath) {
+    return sendChecked(link, QStringLiteral("CloseStreets"),
+                       {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
+                        MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))});
 }
 
-HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
-    sendCloseStreets(link, h.closedStreetFile, h.progPath);
-    if (runIsBusy(h.progPath, h.runId)) {
-        return HandOffResult::Busy;
-    }
+namespace {
+
+// The files Legmill and the map read: the old result gone, the StartEnd row, Runs.txt.
+void writeHandOffFiles(db::Connection& work, const SolveRunHandOff& h) {
     clearRunDone(h.progPath);
     Set_StartorEnd(work, h.startEnd);
     renewRunsFile(h.progPath, runRecordLine({h.runId, runStopStatement(h.runId), h.progPath, h.dataPath,
                                              h.startEnd.vehCapacity}));
-    const bool answered =
-        sendChecked(link, QStringLiteral("SolveRun"),
-                    {MapArgument::ofText(h.progPath), MapArgument::ofText(h.hasStops ? "1" : "0"),
-                     MapArgument::ofText(h.solve ? "YES" : "NO"), MapArgument::ofText(h.runCost)});
-    return answered ? HandOffResult::Sent : HandOffResult::Cancelled;
+}
+
+std::vector<MapArgument> traceArguments(const SolveRunHandOff& h, bool solve) {
+    return {MapArgument::ofText(h.progPath), MapArgument::ofText(h.hasStops ? "1" : "0"),
+            MapArgument::ofText(solve ? "YES" : "NO"), MapArgument::ofText(h.runCost)};
+}
+
+}  // namespace
+
+HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
+    if (!sendCloseStreets(link, h.closedStreetFile, h.progPath)) {
+        return HandOffResult::Cancelled;
+    }
+    if (runIsBusy(h.progPath, h.runId)) {
+        return HandOffResult::Busy;
+    }
+    writeHandOffFiles(work, h);
+    return sendChecked(link, QStringLiteral("SolveRun"), traceArguments(h, h.solve))
+               ? HandOffResult::Sent
+               : HandOffResult::Cancelled;
+}
+
+HandOffResult startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
+    if (runIsBusy(h.progPath, h.runId)) {
+        return HandOffResult::Busy;
+    }
+    writeHandOffFiles(work, h);
+    if (!sendChecked(link, QStringLiteral("ShowMap"), {MapArgument::ofText(h.dataPath)})) {
+        return HandOffResult::Cancelled;
+    }
+    return sendChecked(link, QStringLiteral("StartRun"), traceArguments(h, false)) ? HandOffResult::Sent
+                                                                                   : HandOffResult::Cancelled;
 }
 
 void ShowPoints(maplink::MapLink& link, const QString& progPath, const QString& dataPath, const db::Sql& sql,

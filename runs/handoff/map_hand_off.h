@@ -34,7 +34,12 @@ enum class HandOffResult {
 // CloseStreets first (also for a busy run), then everything else unless the run is busy.
 HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
 
-void sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath);
+// "Work with Map": the same files, then "ShowMap" and "StartRun", which shows the run for the user to
+// trace and answers at once; the user's Save or Cancel on the map ends in RunDone.txt. No CloseStreets.
+HandOffResult startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
+
+// False when the wait for the map's answer was cancelled.
+bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath);
 
 // "ShowMap", then "Show.ShowPoints" with the layer, the legend file of the theme in the program
 // folder, the SQL rendered as one statement, the data source and the database, and True.

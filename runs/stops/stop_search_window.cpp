@@ -436,7 +436,6 @@ void StopSearchWindow::cmdSearch_Click() {
         lstStop->clear();
         Enable_lstButtons(false);
         if (!cells.empty()) {
-            lstStop->setSortable(false);
             lstStop->setColumns(tripForm ? tripTypeFormColumns() : stopFormColumns());
             lstStop->setRows(std::move(cells));
             Enable_lstButtons(true);

@@ -194,6 +194,8 @@ void WorkWithStopsWindow::buildControls() {
     top->addLayout(runListRow);
     StopList = new ui::MultiColumnList(QStringLiteral("StopList"), this);
     StopList->setMultiSelect(true);
+    // The moves take a row's neighbours as listed: the run's list stays in run order.
+    StopList->setSortable(false);
     runLabel->setBuddy(StopList);
     top->addWidget(StopList, 3);
 
@@ -274,7 +276,6 @@ void WorkWithStopsWindow::Search_Click() {
         for (const db::Row& row : rows) {
             cells.push_back(foundListCells(row));
         }
-        lstStop->setSortable(false);
         lstStop->setColumns(foundListColumns());
         lstStop->setRows(std::move(cells));
     }
@@ -490,29 +491,35 @@ bool WorkWithStopsWindow::handToMap() {
     handOff.dataPath = m_ctx.paths.dataPath;
 
     maplink::MapLink link;
+    // Cancel in the wait window also ends a wait for the map's answer; the waiter may be gone then.
+    const QPointer<MapResultWaiter> guard(waiter);
+    connect(waiter, &MapResultWaiter::cancelled, &link, &maplink::MapLink::cancel);
     setEnabled(false);
     try {
         const HandOffResult result = handOffRun(link, *m_ctx.work, handOff);
         setEnabled(true);
+        if (!guard || result == HandOffResult::Cancelled) {
+            if (guard) {
+                guard->cancel();
+            }
+            return true;
+        }
         if (result == HandOffResult::Busy) {
             // The wait window stays until its Cancel, which gives the editor back.
             sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
             return true;
         }
-        if (result == HandOffResult::Cancelled) {
-            waiter->cancel();
-            return true;
-        }
         m_editor.setWaitingForMap(true);
-        waiter->start();
+        guard->start();
         return true;
     } catch (const Error& e) {
         setEnabled(true);
+        if (guard) {
+            guard->cancel();
+        }
         if (e.number() != ErrMapNotRunning) {
-            waiter->cancel();
             throw;
         }
-        waiter->cancel();
         sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/maplink/map_link.h"
 #include "platform/maplink/map_link_server.h"
@@ -246,6 +247,72 @@ TEST(HandoffShowPoints, SendsShowMapThenTheLayerWithTheSqlRenderedAndQuotesEscap
     EXPECT_EQ(got[1].text(5), "DATABASE='/srv/data/Zivavid.mdb'");
     EXPECT_TRUE(got[1].flag(6));
     EXPECT_TRUE(raw[1].contains("'O\"\"Hara''s%'")) << "the quote is doubled in the request";
+}
+
+}  // namespace
+}  // namespace zv::runs
+
+namespace zv::runs {
+namespace {
+
+TEST_F(SolveRunFromStops, CancelWhileTheMapTracesEndsTheWaitForItsAnswer) {
+    std::shared_ptr<MapCall> held;
+    map = std::make_unique<maplink::MapLinkServer>([&](const std::shared_ptr<MapCall>& call) {
+        requests.push_back(call->request());
+        if (call->request().script == "SolveRun") {
+            held = call;  // the map is still tracing
+            QTimer::singleShot(0, [this] {
+                QTest::mouseClick(ui::find<QPushButton>(waitWindow(), "Cancel"), Qt::LeftButton);
+            });
+            return;
+        }
+        call->reply(MapReply::okay());
+    });
+    map->listen(maplink::mapLinkName());
+    changeTheRun();
+    click("ExitAddRun");
+    settle();
+    EXPECT_EQ(requests.back().script, "SolveRun");
+    EXPECT_EQ(f.editor.calls.last(), "giveBackAfterTrace");
+    EXPECT_FALSE(f.editor.calls.contains("waiting"));
+    EXPECT_EQ(waiter(), nullptr);
+    EXPECT_EQ(waitWindow(), nullptr);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held->linkClosed(); }, 5000))
+        << "the link is closed, so the map drops its late answer";
+}
+
+}  // namespace
+}  // namespace zv::runs
+
+namespace zv::runs {
+namespace {
+
+TEST(HandoffStartRun, WritesTheSameFilesThenShowMapAndStartRunWithoutCloseStreets) {
+    test::StopsFixture f;
+    std::vector<MapRequest> got;
+    maplink::MapLinkServer map([&](const std::shared_ptr<MapCall>& call) {
+        got.push_back(call->request());
+        call->reply(MapReply::okay());
+    });
+    map.listen(maplink::mapLinkName());
+    SolveRunHandOff h;
+    h.runId = "T1";
+    h.hasStops = false;
+    h.runCost = "miles";
+    h.startEnd = startEndValues("T1", 30, true, "Start Time", 7 * 3600, {}, "BUS", {}, true);
+    h.progPath = f.ctx.paths.progPath;
+    h.dataPath = f.ctx.paths.dataPath;
+    maplink::MapLink link;
+    EXPECT_EQ(startRunOnMap(link, *f.ctx.work, h), HandOffResult::Sent);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].script, "ShowMap");
+    EXPECT_EQ(got[1].script, "StartRun");
+    EXPECT_EQ(got[1].text(1), "0");
+    EXPECT_EQ(got[1].text(2), "NO");
+    EXPECT_EQ(got[1].text(3), "miles");
+    EXPECT_TRUE(QString::fromUtf8(*sys::readFile(f.progFile("Runs.txt"))).contains("T1|"));
+    EXPECT_EQ(f.ctx.work->scalar("SELECT UPDATEMAP FROM StartEnd").toInt(), 1);
 }
 
 }  // namespace

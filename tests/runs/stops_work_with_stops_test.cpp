@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +94,21 @@ TEST_F(WorkWithStops, SearchListsOnlyTripTypeRowsOnNoRunAndTakesPercentLiterally
     EXPECT_EQ(found().rowCount(), 0);
     EXPECT_EQ(found().columnCount(), 0);
     EXPECT_EQ(control<QLineEdit>("StopsFound")->text(), "0");
+}
+
+TEST_F(WorkWithStops, AHeadingClickSortsTheFoundListButNeverTheRunsOwn) {
+    f.putOnRun(f.rowOf(f.addStop("ZH9", "REGULAR", {"AM"})), 0);
+    f.putOnRun(f.rowOf(f.addStop("ZH1", "REGULAR", {"AM"})), 1);
+    f.addStop("ZHB", "REGULAR", {"AM"});
+    f.addStop("ZHA", "REGULAR", {"AM"});
+    f.ctx.zivavid->execute("UPDATE STOP SET ADDR1 = '1 A St' WHERE STOPID = 'ZHB'");
+    open();
+    searchFor("ZH");
+    ASSERT_EQ(found().cell(0, 0), "ZHB") << "by address as the query gives them";
+    Q_EMIT found().header()->sectionClicked(0);
+    EXPECT_EQ(found().cell(0, 0), "ZHA");
+    Q_EMIT runList().header()->sectionClicked(0);
+    EXPECT_EQ(runList().cell(0, 0), "ZH9") << "the run's list keeps the run order";
 }
 
 TEST_F(WorkWithStops, AddingTwoAtOnceGivesBothTheStopCount) {
