@@ -9,12 +9,12 @@
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/multi_column_list.h"
 #include "runs/editor/run_editor_window.h"
 #include "runs/handoff/hand_off_files.h"
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
-#include "runs/store/stop_store.h"
 
 namespace zv::runs {
 
@@ -44,41 +44,31 @@ void RunEditorWindow::MapIt_Click() {
                 ShowPoints(link, m_ctx.paths.progPath, m_ctx.paths.dataPath, *m_state.lastStopSearch,
                            QStringLiteral("Stops"));
             }
-            if (runIsBusy(m_ctx.paths.progPath, values.runId)) {
+            SolveRunHandOff handOff;
+            handOff.runId = values.runId;
+            handOff.closedStreetFile = values.closedStreetFile;
+            handOff.hasStops = m_stopList->rowCount() > 0;
+            handOff.solve = false;
+            handOff.runCost = m_runCost;
+            handOff.startEnd.run = values.runId;
+            handOff.startEnd.fromStart = values.startTime;
+            handOff.startEnd.calcTime = values.calcTime;
+            handOff.startEnd.fleetkind = values.vehicleType;
+            handOff.startEnd.bellTime = values.bellTime;
+            handOff.startEnd.pickup = values.pickup;
+            handOff.startEnd.vehCapacity = values.capacity;
+            handOff.startEnd.updateMap = true;  // the map shows the traced run's totals
+            handOff.progPath = m_ctx.paths.progPath;
+            handOff.dataPath = m_ctx.paths.dataPath;
+            const HandOffResult result = startRunOnMap(link, *m_ctx.work, handOff);
+            if (result == HandOffResult::Busy) {
                 waiter->cancel();
                 sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
                 return;
             }
-            StartEndValues startEnd;
-            startEnd.run = values.runId;
-            startEnd.fromStart = values.startTime;
-            startEnd.calcTime = values.calcTime;
-            startEnd.fleetkind = values.vehicleType;
-            startEnd.bellTime = values.bellTime;
-            startEnd.pickup = values.pickup;
-            startEnd.vehCapacity = values.capacity;
-            startEnd.updateMap = true;
-            clearRunDone(m_ctx.paths.progPath);
-            Set_StartorEnd(*m_ctx.work, startEnd);
-            renewRunsFile(m_ctx.paths.progPath,
-                          runRecordLine({values.runId, runStopStatement(values.runId), m_ctx.paths.progPath,
-                                         m_ctx.paths.dataPath, values.capacity}));
-            using maplink::MapArgument;
-            for (const auto& [script, arguments] :
-                 {std::pair{QStringLiteral("ShowMap"),
-                            std::vector<MapArgument>{MapArgument::ofText(m_ctx.paths.dataPath)}},
-                  std::pair{QStringLiteral("StartRun"),
-                            std::vector<MapArgument>{MapArgument::ofText(m_ctx.paths.progPath),
-                                                     MapArgument::ofText("1"), MapArgument::ofText("NO"),
-                                                     MapArgument::ofText(m_runCost)}}}) {
-                const maplink::MapReply reply = link.send(maplink::MapRequest{script, arguments, false});
-                if (reply.status == maplink::MapReply::Status::Cancelled) {
-                    waiter->cancel();
-                    return;
-                }
-                if (!reply.ok()) {
-                    throw Error(reply.number, reply.text);
-                }
+            if (result == HandOffResult::Cancelled) {
+                waiter->cancel();
+                return;
             }
         } catch (const Error& e) {
             waiter->cancel();
