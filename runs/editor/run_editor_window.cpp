@@ -53,6 +53,12 @@ QString noNull(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// A stored date and time as users read it: "9/2/2025 7:05:00 AM".
+QString stampText(const QString& stored) {
+    const QDateTime stamp = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return stamp.isValid() ? text::dateTimeText(stamp) : noNull(stored);
+}
+
 QString number(double value) {
     return text::singleText(value);
 }
@@ -325,8 +331,9 @@ void RunEditorWindow::buildLayout() {
         m_statusDate = form.locked(QStringLiteral("StatusDate"), QStringLiteral("Status Change Date:"));
         m_active = form.check(QStringLiteral("Active"), QStringLiteral("Active:"));
         m_active->setChecked(true);
-        m_comment = form.wide(new QPlainTextEdit);
+        m_comment = new QPlainTextEdit;
         m_comment->setObjectName(QStringLiteral("Comment"));
+        form.field(QStringLiteral("Comment:"), m_comment);
         m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     // Directions
@@ -528,11 +535,11 @@ void RunEditorWindow::showHeader(const RunRecord& run) {
     m_endTime->setTime(timeOfDay(run.endTime.value_or(0)));
     m_comment->setPlainText(noNull(run.comment));
     m_regenerate = run.regenerate;
-    m_statusDate->setText(noNull(run.statusChangeDate));
+    m_statusDate->setText(stampText(run.statusChangeDate));
     m_createdBy->setText(noNull(run.createdBy));
-    m_createDate->setText(noNull(run.createdDate));
+    m_createDate->setText(stampText(run.createdDate));
     m_changedBy->setText(noNull(run.changedBy));
-    m_changeDate->setText(noNull(run.changedDate));
+    m_changeDate->setText(stampText(run.changedDate));
     m_closedStreet->setText(run.closedStreetFile);
     for (int i = 0; i < 5; ++i) {
         m_days[i]->setChecked(run.weekdays[static_cast<size_t>(i)]);
@@ -852,9 +859,7 @@ void RunEditorWindow::Build_WarnList() {
         m_warningList->setColumns({{"Warning Date & Time", 2000}, {"Type", 1100}, {"Warning", 4900}});
         ui::ListRows rows;
         for (const RunWarningLine& w : warnings) {
-            const QDateTime stamp = QDateTime::fromString(w.dateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            rows.push_back(
-                {stamp.isValid() ? text::dateTimeText(stamp) : w.dateTime, noNull(w.type), noNull(w.text)});
+            rows.push_back({stampText(w.dateTime), noNull(w.type), noNull(w.text)});
         }
         m_warningList->setRows(std::move(rows));
         m_tabs->setCaption(
