@@ -161,3 +161,18 @@ TEST(SearchWindow, ABlankOrUnknownUserIsSentToTheSignOnProgram) {
         EXPECT_TRUE(messages.shown().empty());
     }
 }
+
+TEST(SearchWindow, LoadsWithoutADistrictRowAndAHeadingClickSortsTheList) {
+    test::RunProgramFixture f;
+    f.routing().execute("DELETE FROM DISTRICT");
+    RunSearchWindow w(f.ctx);
+    EXPECT_EQ(w.state().runRefreshSeconds, 5);
+    w.cmdSearch_Click();
+    auto* list = find<ui::MultiColumnList>(&w, "RunList");
+    ASSERT_GT(list->rowCount(), 1);
+    EXPECT_EQ(list->sortColumn(), -1);  // rows as the database gives them
+    list->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_GT(list->cell(0, 0), list->cell(1, 0));
+    w.cmdSearch_Click();
+    EXPECT_EQ(list->sortColumn(), -1);  // Find Now lists in result order again
+}
