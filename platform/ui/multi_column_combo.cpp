@@ -24,32 +24,36 @@ QTreeView* MultiColumnCombo::makeView() {
     return view;
 }
 
-MultiColumnCombo::MultiColumnCombo(const QString& name, QWidget* parent) : QComboBox(parent) {
+MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setModel(&m_model);
     setView(makeView());
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
-
+    // The toolkit reports a row picked from the drop-down and from the completion alike.
+    connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
+    if (kind == Kind::List) {
+        return;
+    }
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
     auto* completer = new QCompleter(&m_model, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchStartsWith);
     completer->setPopup(makeView());
     setCompleter(completer);
-
-    // The toolkit reports a row picked from the drop-down and from the completion alike.
-    connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
 }
 
 void MultiColumnCombo::setColumns(ListColumns columns) {
     const QString kept = text();
     m_model.setColumns(std::move(columns));
-    for (QTreeView* view :
-         {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
+    QTreeView* offer = completer() != nullptr ? qobject_cast<QTreeView*>(completer()->popup()) : nullptr;
+    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), offer}) {
+        if (view == nullptr) {
+            continue;
+        }
         const ListColumns& cols = m_model.columns();
         view->setHeaderHidden(view != this->view());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -60,14 +64,18 @@ void MultiColumnCombo::setColumns(ListColumns columns) {
             }
         }
     }
-    completer()->setCompletionColumn(modelColumn());
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(modelColumn());
+    }
     keepText(kept);
 }
 
 void MultiColumnCombo::setValueColumn(int column) {
     const QString kept = text();
     setModelColumn(column);
-    completer()->setCompletionColumn(column);
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(column);
+    }
     keepText(kept);
 }
 

@@ -60,6 +60,7 @@ TEST_F(ComboTest, TypingOffersTheRowsThatBeginWithItAndPickingOneGivesItsCode) {
     auto* offer = qobject_cast<QTreeView*>(combo.completer()->popup());
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(offer->isColumnHidden(1));
+    EXPECT_EQ(offer->columnWidth(0), 100);
 
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
@@ -98,6 +99,22 @@ TEST(ComboValueColumn, TheValueColumnNeedNotBeTheFirst) {
     EXPECT_TRUE(combo.setValue("student.firstname"));
     EXPECT_EQ(combo.rowCell(0), "First Name");
     EXPECT_EQ(combo.value(), "STUDENT.FIRSTNAME");
+}
+
+TEST(ComboList, AListComboShowsOnlyItsRows) {
+    MultiColumnCombo combo("cmbWhatReport", MultiColumnCombo::Kind::List);
+    combo.setColumns({{"Report", 3000}, {"Description", 3000}});
+    combo.setRows({{"Student Report - 1 Line", "A one line list of selected students"},
+                   {"Student Report - 2 Line", "A two line list of selected students"}});
+    EXPECT_FALSE(combo.isEditable());
+    EXPECT_EQ(combo.text(), "");  // nothing chosen until the user or the window chooses
+    EXPECT_FALSE(combo.setValue("Student Report - 3 Line"));
+    EXPECT_EQ(combo.text(), "");
+    combo.setText("student report - 2 line");
+    EXPECT_EQ(combo.text(), "Student Report - 2 Line");
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(combo.value(), "Student Report - 1 Line");
+    EXPECT_EQ(combo.rowCell(1), "A one line list of selected students");
 }
 
 }  // namespace
