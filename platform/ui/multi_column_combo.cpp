@@ -94,9 +94,20 @@ void MultiColumnCombo::setRows(ListRows rows) {
 }
 
 int MultiColumnCombo::addRow(QStringList cells) {
+    // Loaders add rows one by one: only the new row is compared with the text.
     const QString kept = text();
+    const int previous = currentIndex();
     const int added = m_model.addRow(std::move(cells));
-    keepText(kept);
+    if (currentIndex() != previous) {
+        setCurrentIndex(previous);  // the toolkit shows the first row of an empty combo by itself
+    }
+    if (previous < 0 && !kept.trimmed().isEmpty() &&
+        m_model.cell(added, modelColumn()).trimmed().compare(kept.trimmed(), Qt::CaseInsensitive) == 0) {
+        setCurrentIndex(added);
+    }
+    if (isEditable() && currentText() != kept) {
+        setEditText(kept);
+    }
     return added;
 }
 

@@ -91,6 +91,25 @@ TEST_F(ComboTest, TheDropDownShowsEveryColumnAndAClickPicksTheRow) {
     EXPECT_EQ(combo.findRow("Smythe High", 1), 2);
 }
 
+TEST(ComboRows, AddingRowsOneByOneKeepsTheTextAndFindsItsRow) {
+    MultiColumnCombo combo("cmbEmployee");
+    combo.setColumns({{"Employee Number"}, {"Employee Name"}});
+    combo.addRow({"100", "Abbott, Ann"});
+    EXPECT_EQ(combo.text(), "");  // the first row is not chosen by itself
+    combo.setText("200");
+    combo.addRow({"150", "Bell, Bo"});
+    EXPECT_FALSE(combo.isInList());
+    combo.addRow({"200", "Cruz, Cy"});
+    EXPECT_EQ(combo.text(), "200");
+    EXPECT_EQ(combo.rowCell(1), "Cruz, Cy");
+    combo.addRow({"300", "Diaz, Di"});
+    EXPECT_EQ(combo.row(), 2);
+
+    MultiColumnCombo list("cmbOrder1", MultiColumnCombo::Kind::List);
+    list.addRow({"Ascending"});
+    EXPECT_EQ(list.text(), "");
+}
+
 TEST(ComboValueColumn, TheValueColumnNeedNotBeTheFirst) {
     MultiColumnCombo combo("cmbSORT1");
     combo.setColumns({{"Description", 3000}, {"Sort Field", 15}});
