@@ -166,9 +166,12 @@ void MultiColumnCombo::showPopup() {
     // The drop-down shows every visible column, however narrow the combo itself is.
     auto* tree = qobject_cast<QTreeView*>(view());
     int width = 0;
-    for (int column = 0; column < m_model.columnCount(); ++column) {
-        if (!tree->isColumnHidden(column)) {
-            width += tree->columnWidth(column);
+    const ListColumns& columns = m_model.columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        // The declared widths: the last column's current width is stretched to whatever the view had.
+        if (!columns[i].hidden) {
+            width += columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                               : tree->header()->defaultSectionSize();
         }
     }
     width += tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();

@@ -84,6 +84,7 @@ TEST_F(ComboTest, TheDropDownShowsEveryColumnAndAClickPicksTheRow) {
     auto* view = qobject_cast<QTreeView*>(combo.view());
     ASSERT_TRUE(view->isVisible());
     EXPECT_GE(view->width(), 100 + 200);  // both columns, though the combo is 80 wide
+    EXPECT_LE(view->width(), 100 + 200 + 60);
     const QRect row = view->visualRect(view->model()->index(0, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(combo.text(), "ADAMS");
