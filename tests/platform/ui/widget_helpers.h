@@ -32,4 +32,3 @@ inline void runPending() {
 }
 
 }  // namespace zv::test
-
