@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@ constexpr int LeaveAfterBellMinutes = 10;
 constexpr int TurnaroundMinutes = 10;
 constexpr double BoundaryMarginMetres = 300.0;
 constexpr double StopSetBackMetres = 8.0;
+constexpr int WalkZoneCorners = 48;
 
 constexpr LevelInfo Infos[] = {
     {"ELEM", "ELEMENTARY", "Elementary", "elementary", 'E', 0, 5, 1000.0, 1, "High", 66, 8 * 60 + 50,
@@ -160,7 +162,7 @@ void placeStudents(const Town& town, int count, DemoRandom& random, DistrictPlan
         s.school = schoolOf(plan, levelOfGrade(s.grade), s.home.position);
         const School& school = plan.schools[s.school];
         const double metres = distance(s.home.position, school.address.position);
-        s.rides = metres > school.walkRadius;
+        s.rides = !inWalkZone(school, s.home.position);
         s.specialNeeds = random.chance(0.01);
         s.milesToSchool = std::round(metres * RoadFactor / MetresPerMile * 100.0) / 100.0;
         s.phone = phoneNumber(random);
@@ -463,6 +465,29 @@ QString areamarkAt(const Town& town, Point p) {
         return dy > 0 ? QStringLiteral("NORTH") : QStringLiteral("SOUTH");
     }
     return dx > 0 ? QStringLiteral("EAST") : QStringLiteral("WEST");
+}
+
+std::vector<Point> walkZone(const School& school) {
+    std::vector<Point> ring;
+    for (int k = 0; k < WalkZoneCorners; ++k) {
+        const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / WalkZoneCorners;
+        ring.push_back({school.address.position.x + school.walkRadius * std::cos(angle),
+                        school.address.position.y + school.walkRadius * std::sin(angle)});
+    }
+    return ring;
+}
+
+bool inWalkZone(const School& school, Point p) {
+    // The polygon is regular and convex: inside means within the inner radius towards every edge.
+    const Point centre = school.address.position;
+    const double inner = school.walkRadius * std::cos(std::numbers::pi / WalkZoneCorners);
+    for (int k = 0; k < WalkZoneCorners; ++k) {
+        const double normal = std::numbers::pi / 2 - 2 * std::numbers::pi * (k + 0.5) / WalkZoneCorners;
+        if ((p.x - centre.x) * std::cos(normal) + (p.y - centre.y) * std::sin(normal) > inner) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString clockText(int seconds) {

@@ -140,6 +140,11 @@ struct DistrictPlan {
 
 DistrictPlan planDistrict(const Town& town, int students, DemoRandom& random);
 
+// The walk zone: a polygon of many corners around the school's door, clockwise from the north.
+std::vector<Point> walkZone(const School& school);
+// True when `p` lies inside the walk zone's polygon (the one the map tests), or on its edge.
+bool inWalkZone(const School& school, Point p);
+
 QString areamarkAt(const Town& town, Point p);
 QString clockText(int seconds);  // "07:05:00"
 
