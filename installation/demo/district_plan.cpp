@@ -13,10 +13,10 @@ namespace zv::install::demo {
 namespace {
 
 constexpr double MetresPerMile = 1609.344;
-constexpr double BusMetresPerMinute = 20.0 * MetresPerMile / 60.0;  // 20 mph on the town's streets
+constexpr double BusMetresPerMinute = 22.0 * MetresPerMile / 60.0;  // 22 mph on the town's streets
 constexpr double RoadFactor = 1.3;  // streets are longer than the straight line
-constexpr double LoadMinutes = 1.0;
 constexpr int MaxStopsPerRun = 30;
+constexpr int MaxRideMinutes = 28;  // under the district's 30
 constexpr int ArriveBeforeBellMinutes = 10;
 constexpr int LeaveAfterBellMinutes = 10;
 constexpr int TurnaroundMinutes = 10;
@@ -102,7 +102,7 @@ void placeSchools(const Town& town, int students, DistrictPlan& plan) {
             school.address.segment = -1;
             school.area = area;
             school.walkRadius =
-                std::min(info.walkMetres, 0.45 * std::min(area.x1 - area.x0, area.y1 - area.y0));
+                std::min(info.walkMetres, 0.5 * std::min(area.x1 - area.x0, area.y1 - area.y0));
             const int stagger = (i % 3) * 5;
             school.startMinutes = info.startMinutes + stagger;
             school.dismissMinutes = info.dismissMinutes + stagger;
@@ -277,7 +277,8 @@ std::vector<int> morningOrder(const DistrictPlan& plan, const School& school, st
     return order;
 }
 
-Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector<int>& regular, int number) {
+Run makeRun(const DistrictPlan& plan, int schoolIndex, bool morning, const std::vector<int>& regular,
+            int number) {
     const School& school = plan.schools[schoolIndex];
     Run run;
     run.school = schoolIndex;
@@ -304,7 +305,7 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
         const double metres = i == 0 ? 0.0 : distance(plan.stops[sequence[i - 1]].position, stop.position);
         rs.minutesFromPrevious = std::round(driveMinutes(metres) * 100.0) / 100.0;
         rs.milesFromPrevious = std::round(driveMiles(metres) * 100.0) / 100.0;
-        rs.loadMinutes = stop.kind == StopKind::Regular ? LoadMinutes : 0.0;
+        rs.loadMinutes = stop.kind == StopKind::Regular ? StopLoadMinutes : 0.0;
         rs.students = stop.kind == StopKind::Regular ? stop.students : 0;
         rs.timeAtStop = 0;
         run.miles += rs.milesFromPrevious;
@@ -339,6 +340,20 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
     return run;
 }
 
+// A load whose first rider would sit longer than the district allows is cut in two, in sweep order.
+void addShortRuns(const DistrictPlan& plan, int school, const std::vector<int>& load,
+                  std::vector<std::vector<int>>& orders) {
+    std::vector<int> order = morningOrder(plan, plan.schools[school], load);
+    const Run trial = makeRun(plan, school, true, order, 0);
+    if (load.size() < 2 || trial.endSeconds - trial.startSeconds <= MaxRideMinutes * 60) {
+        orders.push_back(std::move(order));
+        return;
+    }
+    const auto middle = load.begin() + static_cast<std::ptrdiff_t>(load.size() / 2);
+    addShortRuns(plan, school, std::vector<int>(load.begin(), middle), orders);
+    addShortRuns(plan, school, std::vector<int>(middle, load.end()), orders);
+}
+
 void buildRuns(DistrictPlan& plan) {
     std::vector<std::vector<int>> stopsOfSchool(plan.schools.size());
     for (int i = 0; i < static_cast<int>(plan.stops.size()); ++i) {
@@ -347,12 +362,13 @@ void buildRuns(DistrictPlan& plan) {
         }
     }
     for (int s = 0; s < static_cast<int>(plan.schools.size()); ++s) {
-        const auto loads = runLoads(plan, s, stopsOfSchool[s]);
+        std::vector<std::vector<int>> orders;
+        for (const std::vector<int>& load : runLoads(plan, s, stopsOfSchool[s])) {
+            addShortRuns(plan, s, load, orders);
+        }
         for (bool morning : {true, false}) {
-            for (int n = 0; n < static_cast<int>(loads.size()); ++n) {
-                const std::vector<int> order = morningOrder(plan, plan.schools[s], loads[n]);
-                Run run = makeRun(plan, s, morning, order, n + 1);
-                plan.runs.push_back(std::move(run));
+            for (int n = 0; n < static_cast<int>(orders.size()); ++n) {
+                plan.runs.push_back(makeRun(plan, s, morning, orders[n], n + 1));
             }
         }
     }

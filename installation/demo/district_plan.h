@@ -10,6 +10,9 @@
 
 namespace zv::install::demo {
 
+// The minutes a bus waits at a student stop; the district's load time is set to the same.
+inline constexpr double StopLoadMinutes = 0.5;
+
 enum class Level { Elementary, Middle, High };
 inline constexpr Level Levels[] = {Level::Elementary, Level::Middle, Level::High};
 

@@ -110,6 +110,8 @@ TEST(DemoDistrict, CountsAgreeWithTheirRows) {
               0);
     EXPECT_EQ(count(*z, "SELECT COUNT(*) FROM RUN WHERE PICKUP = 1 AND ENDTIME >= BELLTIME"), 0)
         << "morning runs arrive before the bell";
+    EXPECT_EQ(count(*z, "SELECT COUNT(*) FROM RUN WHERE TOTAL_TIME > (SELECT MAXRIDETIME FROM DISTRICT)"), 0)
+        << "no rider sits longer than the district allows";
     // Routes: their runs never overlap, and their vehicles, staff and garages exist.
     EXPECT_EQ(
         count(*z,
