@@ -60,7 +60,9 @@ void ControlObject::setSubreportObject(QObject* object) {
         QJSEngine::setObjectOwnership(m_assigned.data(), QJSEngine::JavaScriptOwnership);
     }
     m_assigned = report;
-    if (report && !report->parent()) {
+    // Only a report that a script made is adopted; one that a caller owns, or this control's own
+    // host, stays where it is.
+    if (report && !report->parent() && QJSEngine::objectOwnership(report) == QJSEngine::JavaScriptOwnership) {
         QJSEngine::setObjectOwnership(report, QJSEngine::CppOwnership);
         report->setParent(this);
     }
