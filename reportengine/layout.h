@@ -101,7 +101,7 @@ struct Layout {
     PageSetup page;
     QString dataSource;  // the name under which the caller's data source knows the database
     QString sql;         // default query; the caller or the script may replace it
-    QString script;      // JavaScript with the event functions (ActiveReport_ReportStart, Detail_Format, ...)
+    QString script;      // JavaScript with the event functions (ReportStart, Detail_Format, ...)
     std::optional<Section> reportHeader;
     std::optional<Section> pageHeader;
     std::vector<Group> groups;  // outermost first

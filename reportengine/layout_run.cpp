@@ -118,7 +118,7 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     m_script = m_report.script();
     DataControl* data = m_report.dataControl();
     data->setPosition(nullptr, true, false);
-    fire(QStringLiteral("ActiveReport_ReportStart"));
+    fire(QStringLiteral("ReportStart"));
 
     if (m_report.m_rows) {
         m_rows = &*m_report.m_rows;
@@ -157,15 +157,15 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
 
     Scope whole{0, n, -1, nullptr};
     if (n == 0 && !topLevel) {
-        fire(QStringLiteral("ActiveReport_FetchData"), {QJSValue(true)});
-        fire(QStringLiteral("ActiveReport_ReportEnd"));
+        fire(QStringLiteral("FetchData"), {QJSValue(true)});
+        fire(QStringLiteral("ReportEnd"));
         return;
     }
     if (layout.reportHeader)
         addSection(sink, *layout.reportHeader, whole);
     if (n == 0) {
         // No rows: the headings still print, with the heads of groups that hold all rows.
-        fire(QStringLiteral("ActiveReport_FetchData"), {QJSValue(true)});
+        fire(QStringLiteral("FetchData"), {QJSValue(true)});
         data->setPosition(nullptr, false, true);
         for (int level = 0; level < levels; ++level)
             if (layout.groups[size_t(level)].field.isEmpty())
@@ -190,7 +190,7 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
                 throw Error(ErrReportCancelled, QStringLiteral("The report \"%1\" was cancelled.").arg(layout.name));
         }
         data->setPosition(&rows[size_t(i)], false, false);
-        fire(QStringLiteral("ActiveReport_FetchData"), {QJSValue(false)});
+        fire(QStringLiteral("FetchData"), {QJSValue(false)});
         const int level = i == 0 ? 0 : breakLevel(i);
         if (i > 0 && level < levels) {
             data->setPosition(&rows[size_t(i - 1)], false, false);
@@ -215,14 +215,14 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     }
     if (n > 0) {
         data->setPosition(&rows[size_t(n - 1)], false, true);
-        fire(QStringLiteral("ActiveReport_FetchData"), {QJSValue(true)});
+        fire(QStringLiteral("FetchData"), {QJSValue(true)});
         footers(0, n - 1);
     }
     if (layout.reportFooter)
         addSection(sink, *layout.reportFooter, Scope{0, n, n - 1, nullptr});
     if (topLevel && m_context.progress && !m_context.progress({n, n, sink.pageCount()}))
         throw Error(ErrReportCancelled, QStringLiteral("The report \"%1\" was cancelled.").arg(layout.name));
-    fire(QStringLiteral("ActiveReport_ReportEnd"));
+    fire(QStringLiteral("ReportEnd"));
 }
 
 void LayoutRun::addSection(BlockSink& sink, const Section& section, const Scope& scope, int row) {

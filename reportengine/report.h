@@ -55,7 +55,7 @@ public:
     QString name() const { return m_layout.name; }
     const QString& path() const { return m_path; }
 
-    // The query; by default the layout's own. A script may replace it in ActiveReport_ReportStart.
+    // The query; by default the layout's own. A script may replace it in ReportStart.
     void setSql(const db::Sql& sql) { m_sql = sql; }
     const db::Sql& sql() const { return m_sql; }
     QString source() const { return m_sql.text; }

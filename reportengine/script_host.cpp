@@ -89,6 +89,9 @@ public:
     Q_INVOKABLE QString now() const { return text::dateTimeText(sys::now()); }
 };
 
+// The engines whose calls are running on this thread, innermost last.
+thread_local std::vector<QJSEngine*> t_calling;
+
 constexpr auto kHelperScript = R"(
 function Format(value, format) { return __helpers.format(value, format === undefined ? "" : format); }
 function IIf(condition, whenTrue, whenFalse) { return condition ? whenTrue : whenFalse; }
@@ -97,6 +100,11 @@ function Fields(column) { return rpt.Fields(column); }
 )";
 
 }  // namespace
+
+void throwScriptError(const QString& message) {
+    if (!t_calling.empty())
+        t_calling.back()->throwError(message);
+}
 
 ScriptHost::ScriptHost(QString layoutName, int timeLimitMs)
     : m_layoutName(std::move(layoutName)), m_timeLimitMs(timeLimitMs) {
@@ -114,7 +122,9 @@ void ScriptHost::addObject(const QString& name, QObject* object) {
 
 QJSValue ScriptHost::guarded(const QString& what, const std::function<QJSValue()>& run) {
     const int id = Watchdog::instance().arm(&m_engine, m_timeLimitMs);
+    t_calling.push_back(&m_engine);
     QJSValue result = run();
+    t_calling.pop_back();
     Watchdog::instance().disarm(id);
     if (m_engine.isInterrupted()) {
         m_engine.setInterrupted(false);

@@ -37,4 +37,8 @@ private:
     QHash<QString, QJSValue> m_events;  // looked up once; undefined when the script has none
 };
 
+// For objects that scripts call ("MyClass"): makes the script that is calling throw an error with
+// this message, which ends its event with ErrScriptFailed. Outside a script call it does nothing.
+void throwScriptError(const QString& message);
+
 }  // namespace zv::report

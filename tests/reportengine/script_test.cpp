@@ -89,13 +89,13 @@ protected:
 TEST_F(Scripts, EventsSetTextsQueriesVisibilityAndSubreports) {
     auto r = report(R"(
 var runId = "", events = [];
-function ActiveReport_ReportStart() {
+function ReportStart() {
     rpt.Source = MyClass.GetSQL();
     DistName.Text = MyClass.GetDistrict();
     SubStudents.Report = MyClass.GetSubreport();
     events.push("start");
 }
-function ActiveReport_FetchData(eof) {
+function FetchData(eof) {
     if (!eof) runId = Fields("RUN");
 }
 function GroupHeader1_Format() {
@@ -107,7 +107,7 @@ function Detail_Format() {
     SubStudents.Report.SetSQL("SELECT * FROM STUDENTS WHERE INT_STOPID = ?", [Fields("INT_STOPID")]);
 }
 function PageFooter_Format() { txtDate.Text = Now(); }
-function ActiveReport_ReportEnd() { SubStudents.Report = null; }
+function ReportEnd() { SubStudents.Report = null; }
 )");
     const Document document = r->run();
     const QStringList texts = allTexts(document);
@@ -125,7 +125,7 @@ function ActiveReport_ReportEnd() { SubStudents.Report = null; }
 
 TEST_F(Scripts, FailingAndEndlessScriptsBecomeErrorsThatNameTheEvent) {
     expectFailure("function Detail_Format() { undefinedThing.Text = 1; }", ErrScriptFailed, "Detail_Format");
-    expectFailure("function ActiveReport_ReportStart() { throw new Error('no run'); }", ErrScriptFailed, "no run");
+    expectFailure("function ReportStart() { throw new Error('no run'); }", ErrScriptFailed, "no run");
     expectFailure("this is not javascript", ErrScriptFailed, "main part");
     expectFailure("function GroupHeader1_Format() { while (true) {} }", ErrScriptTimeLimit, "GroupHeader1_Format");
     expectFailure("while (true) {}", ErrScriptTimeLimit, "main part");
@@ -138,7 +138,7 @@ TEST_F(Scripts, FailingAndEndlessScriptsBecomeErrorsThatNameTheEvent) {
 TEST_F(Scripts, ScriptsReachOnlyTheReportObjects) {
     // No module loader, no network, no file access and no Qt helpers in a layout's engine.
     auto r = report(R"(
-function ActiveReport_ReportStart() {
+function ReportStart() {
     DistName.Text = [typeof require, typeof XMLHttpRequest, typeof Qt, typeof print, typeof importScripts].join(",");
 }
 )");
@@ -146,7 +146,7 @@ function ActiveReport_ReportStart() {
 }
 
 TEST_F(Scripts, AScriptAssignedSubreportThatIsItsHostIsRefused) {
-    auto r = report("function ActiveReport_ReportStart() { SubStudents.Report = rpt; }");
+    auto r = report("function ReportStart() { SubStudents.Report = rpt; }");
     try {
         r->run();
         FAIL();
