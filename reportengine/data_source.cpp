@@ -49,9 +49,12 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql) 
     const QString key = sourceName.trimmed().isEmpty() ? m_default : sourceName.toLower();
     const auto found = m_sources.find(key);
     if (found == m_sources.end())
-        throw Error(ErrDataSource, QStringLiteral("The report's data source \"%1\" is not known.").arg(sourceName));
+        throw Error(ErrDataSource,
+                    QStringLiteral("The report's data source \"%1\" is not known.").arg(sourceName));
     if (!isSingleSelect(sql.text))
-        throw Error(ErrDataSource, QStringLiteral("A report query must be one SELECT statement: %1").arg(sql.text.left(200)));
+        throw Error(
+            ErrDataSource,
+            QStringLiteral("A report query must be one SELECT statement: %1").arg(sql.text.left(200)));
     Source& source = **found;
     if (!source.connection)
         source.connection = db::Connection::open(source.path, db::OpenMode::ReadOnly);

@@ -1,6 +1,6 @@
+#include <xlsxwriter.h>
 #include <QFile>
 #include <map>
-#include <xlsxwriter.h>
 
 #include "reportengine/export.h"
 #include "reportengine/export_target.h"
@@ -49,7 +49,8 @@ void exportExcel(const Document& document, const QString& path) {
     for (auto it = columns.begin(); it != columns.end(); ++it) {
         const auto next = std::next(it);
         const double span = next == columns.end() ? 1440 : double(next->first - it->first) * kColumnGrid;
-        worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second), std::max(4.0, span / 110.0), nullptr);
+        worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second), std::max(4.0, span / 110.0),
+                             nullptr);
     }
     lxw_row_t row = 0;
     std::vector<lxw_row_t> breaks;
@@ -69,8 +70,9 @@ void exportExcel(const Document& document, const QString& path) {
                 if (item->number && cells.size() && cell.first == item->text)
                     error = worksheet_write_number(sheet, row, lxw_col_t(column), *item->number, format);
                 else
-                    error = worksheet_write_string(sheet, row, lxw_col_t(column),
-                                                   cell.first.left(kMaxCellLength).toUtf8().constData(), format);
+                    error =
+                        worksheet_write_string(sheet, row, lxw_col_t(column),
+                                               cell.first.left(kMaxCellLength).toUtf8().constData(), format);
                 failed = failed || error != LXW_NO_ERROR;
             }
             ++row;

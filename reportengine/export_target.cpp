@@ -21,7 +21,8 @@ ExportTarget::ExportTarget(QString path) : m_path(std::move(path)) {
     if (info.exists() && !info.isWritable())
         fail(QStringLiteral("the file is read-only"));
     m_temporary = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
 }
 
 ExportTarget::~ExportTarget() {
@@ -30,7 +31,8 @@ ExportTarget::~ExportTarget() {
 }
 
 void ExportTarget::fail(const QString& why) const {
-    throw Error(ErrExportFailed, QStringLiteral("The report cannot be exported to \"%1\": %2.").arg(m_path, why));
+    throw Error(ErrExportFailed,
+                QStringLiteral("The report cannot be exported to \"%1\": %2.").arg(m_path, why));
 }
 
 void ExportTarget::commit() {

@@ -45,20 +45,20 @@ const Control* Layout::findControl(const QString& controlName) const {
 
 QString defaultSectionName(SectionKind kind, int groupNumber) {
     switch (kind) {
-    case SectionKind::ReportHeader:
-        return QStringLiteral("ReportHeader");
-    case SectionKind::PageHeader:
-        return QStringLiteral("PageHeader");
-    case SectionKind::GroupHeader:
-        return QStringLiteral("GroupHeader%1").arg(groupNumber);
-    case SectionKind::Detail:
-        return QStringLiteral("Detail");
-    case SectionKind::GroupFooter:
-        return QStringLiteral("GroupFooter%1").arg(groupNumber);
-    case SectionKind::PageFooter:
-        return QStringLiteral("PageFooter");
-    case SectionKind::ReportFooter:
-        return QStringLiteral("ReportFooter");
+        case SectionKind::ReportHeader:
+            return QStringLiteral("ReportHeader");
+        case SectionKind::PageHeader:
+            return QStringLiteral("PageHeader");
+        case SectionKind::GroupHeader:
+            return QStringLiteral("GroupHeader%1").arg(groupNumber);
+        case SectionKind::Detail:
+            return QStringLiteral("Detail");
+        case SectionKind::GroupFooter:
+            return QStringLiteral("GroupFooter%1").arg(groupNumber);
+        case SectionKind::PageFooter:
+            return QStringLiteral("PageFooter");
+        case SectionKind::ReportFooter:
+            return QStringLiteral("ReportFooter");
     }
     return {};
 }

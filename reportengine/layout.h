@@ -42,7 +42,7 @@ struct Control {
     FontSpec font;
     Align align = Align::Left;
     QColor foreColor = Qt::black;
-    QColor backColor;  // invalid: transparent
+    QColor backColor;       // invalid: transparent
     double lineWidth = 15;  // twips, lines and boxes
     bool canGrow = false;
     bool canShrink = false;
@@ -60,7 +60,15 @@ struct Control {
     bool operator==(const Control&) const = default;
 };
 
-enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+enum class SectionKind {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    PageFooter,
+    ReportFooter
+};
 enum class NewPage { None, Before, After, BeforeAfter };
 
 struct Section {
@@ -78,7 +86,7 @@ struct Section {
 };
 
 struct Group {
-    QString field;  // empty: one group around all rows (column heads, totals)
+    QString field;              // empty: one group around all rows (column heads, totals)
     bool repeatHeader = false;  // the header prints again at the top of each page the group spans
     Section header;
     Section footer;

@@ -16,9 +16,12 @@ struct Names {
 };
 
 constexpr Names kControlKinds[] = {
-    {"label", int(ControlKind::Label)},   {"field", int(ControlKind::Field)},
-    {"checkbox", int(ControlKind::CheckBox)}, {"line", int(ControlKind::Line)},
-    {"box", int(ControlKind::Box)},       {"picture", int(ControlKind::Picture)},
+    {"label", int(ControlKind::Label)},
+    {"field", int(ControlKind::Field)},
+    {"checkbox", int(ControlKind::CheckBox)},
+    {"line", int(ControlKind::Line)},
+    {"box", int(ControlKind::Box)},
+    {"picture", int(ControlKind::Picture)},
     {"subreport", int(ControlKind::Subreport)},
 };
 constexpr Names kSectionKinds[] = {
@@ -27,11 +30,13 @@ constexpr Names kSectionKinds[] = {
     {"groupFooter", int(SectionKind::GroupFooter)},   {"pageFooter", int(SectionKind::PageFooter)},
     {"reportFooter", int(SectionKind::ReportFooter)},
 };
-constexpr Names kAligns[] = {{"left", int(Align::Left)}, {"center", int(Align::Center)}, {"right", int(Align::Right)}};
+constexpr Names kAligns[] = {
+    {"left", int(Align::Left)}, {"center", int(Align::Center)}, {"right", int(Align::Right)}};
 constexpr Names kSummaries[] = {{"none", int(SummaryFunc::None)},   {"sum", int(SummaryFunc::Sum)},
                                 {"count", int(SummaryFunc::Count)}, {"average", int(SummaryFunc::Average)},
                                 {"min", int(SummaryFunc::Min)},     {"max", int(SummaryFunc::Max)}};
-constexpr Names kScopes[] = {{"group", int(SummaryScope::Group)}, {"report", int(SummaryScope::Report)},
+constexpr Names kScopes[] = {{"group", int(SummaryScope::Group)},
+                             {"report", int(SummaryScope::Report)},
                              {"page", int(SummaryScope::Page)}};
 constexpr Names kPageFields[] = {{"none", int(PageField::None)},
                                  {"pageNumber", int(PageField::PageNumber)},
@@ -88,9 +93,11 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) {
-        const QString where = m_file.isEmpty() ? QStringLiteral("The report layout") : QStringLiteral("The report layout \"%1\"").arg(m_file);
-        throw Error(ErrLayoutMalformed,
-                    QStringLiteral("%1 cannot be read: %2 (line %3).").arg(where, why).arg(m_xml.lineNumber()));
+        const QString where = m_file.isEmpty() ? QStringLiteral("The report layout")
+                                               : QStringLiteral("The report layout \"%1\"").arg(m_file);
+        throw Error(
+            ErrLayoutMalformed,
+            QStringLiteral("%1 cannot be read: %2 (line %3).").arg(where, why).arg(m_xml.lineNumber()));
     }
     void unexpected() {
         fail(QStringLiteral("the element <%1> is not known here").arg(m_xml.name().toString()));
@@ -204,23 +211,23 @@ private:
             slot = std::move(section);
         };
         switch (section.kind) {
-        case SectionKind::ReportHeader:
-            return once(layout.reportHeader);
-        case SectionKind::PageHeader:
-            return once(layout.pageHeader);
-        case SectionKind::PageFooter:
-            return once(layout.pageFooter);
-        case SectionKind::ReportFooter:
-            return once(layout.reportFooter);
-        case SectionKind::Detail:
-            if (m_sawDetail)
-                fail(QStringLiteral("the detail section appears twice"));
-            m_sawDetail = true;
-            layout.detail = std::move(section);
-            return;
-        case SectionKind::GroupHeader:
-        case SectionKind::GroupFooter:
-            fail(QStringLiteral("group sections belong inside a <group> element"));
+            case SectionKind::ReportHeader:
+                return once(layout.reportHeader);
+            case SectionKind::PageHeader:
+                return once(layout.pageHeader);
+            case SectionKind::PageFooter:
+                return once(layout.pageFooter);
+            case SectionKind::ReportFooter:
+                return once(layout.reportFooter);
+            case SectionKind::Detail:
+                if (m_sawDetail)
+                    fail(QStringLiteral("the detail section appears twice"));
+                m_sawDetail = true;
+                layout.detail = std::move(section);
+                return;
+            case SectionKind::GroupHeader:
+            case SectionKind::GroupFooter:
+                fail(QStringLiteral("group sections belong inside a <group> element"));
         }
     }
 
@@ -253,7 +260,8 @@ private:
         if (!known)
             unexpected();
         control.name = attr(u"name");
-        control.rect = QRectF(length(u"left", 0), length(u"top", 0), length(u"width", 0), length(u"height", 0));
+        control.rect =
+            QRectF(length(u"left", 0), length(u"top", 0), length(u"width", 0), length(u"height", 0));
         control.text = attr(u"text");
         control.dataField = attr(u"field");
         control.format = attr(u"format");
@@ -316,7 +324,8 @@ public:
         m_xml.writeEmptyElement(QStringLiteral("page"));
         m_xml.writeAttribute(QStringLiteral("width"), lengthText(page.paperWidth));
         m_xml.writeAttribute(QStringLiteral("height"), lengthText(page.paperHeight));
-        m_xml.writeAttribute(QStringLiteral("orientation"), page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        m_xml.writeAttribute(QStringLiteral("orientation"),
+                             page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
         m_xml.writeAttribute(QStringLiteral("left"), lengthText(page.left));
         m_xml.writeAttribute(QStringLiteral("right"), lengthText(page.right));
         m_xml.writeAttribute(QStringLiteral("top"), lengthText(page.top));
@@ -364,7 +373,8 @@ private:
     }
     void flagAttr(const char* name, bool value, bool fallback) {
         if (value != fallback)
-            m_xml.writeAttribute(QLatin1String(name), value ? QStringLiteral("true") : QStringLiteral("false"));
+            m_xml.writeAttribute(QLatin1String(name),
+                                 value ? QStringLiteral("true") : QStringLiteral("false"));
     }
     void textAttr(const char* name, const QString& value) {
         if (!value.isEmpty())
@@ -381,7 +391,8 @@ private:
         flagAttr("keepTogether", section.keepTogether, false);
         flagAttr("visible", section.visible, true);
         if (section.newPage != NewPage::None)
-            m_xml.writeAttribute(QStringLiteral("newPage"), QLatin1String(nameOf(kNewPages, int(section.newPage))));
+            m_xml.writeAttribute(QStringLiteral("newPage"),
+                                 QLatin1String(nameOf(kNewPages, int(section.newPage))));
         if (section.backColor.isValid())
             m_xml.writeAttribute(QStringLiteral("backColor"), section.backColor.name(QColor::HexArgb));
         for (const Control& control : section.controls)
@@ -421,12 +432,14 @@ private:
         flagAttr("visible", c.visible, true);
         flagAttr("checked", c.checked, false);
         if (c.summary != SummaryFunc::None) {
-            m_xml.writeAttribute(QStringLiteral("summary"), QLatin1String(nameOf(kSummaries, int(c.summary))));
+            m_xml.writeAttribute(QStringLiteral("summary"),
+                                 QLatin1String(nameOf(kSummaries, int(c.summary))));
             m_xml.writeAttribute(QStringLiteral("scope"), QLatin1String(nameOf(kScopes, int(c.scope))));
             flagAttr("running", c.running, false);
         }
         if (c.pageField != PageField::None)
-            m_xml.writeAttribute(QStringLiteral("pageField"), QLatin1String(nameOf(kPageFields, int(c.pageField))));
+            m_xml.writeAttribute(QStringLiteral("pageField"),
+                                 QLatin1String(nameOf(kPageFields, int(c.pageField))));
         textAttr("layout", c.reportFile);
         if (!c.parameters.isEmpty())
             m_xml.writeAttribute(QStringLiteral("parameters"), c.parameters.join(u','));
@@ -447,7 +460,8 @@ std::optional<double> parseLength(const QString& text) {
         const char* suffix;
         double twips;
     };
-    static constexpr Unit units[] = {{"in", 1440.0}, {"cm", 1440.0 / 2.54}, {"mm", 144.0 / 2.54}, {"pt", 20.0}};
+    static constexpr Unit units[] = {
+        {"in", 1440.0}, {"cm", 1440.0 / 2.54}, {"mm", 144.0 / 2.54}, {"pt", 20.0}};
     for (const auto& unit : units)
         if (t.endsWith(QLatin1String(unit.suffix))) {
             t.chop(2);

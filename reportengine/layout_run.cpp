@@ -27,14 +27,14 @@ const QVariant& columnValue(const db::Row* row, const QString& column) {
 
 std::optional<double> numberOf(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    default:
-        return std::nullopt;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return value.toDouble();
+        default:
+            return std::nullopt;
     }
 }
 
@@ -125,9 +125,11 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     } else {
         const db::Sql& sql = m_report.sql();
         if (!sql.text.trimmed().isEmpty()) {
-            DataSource* source = m_report.dataSource() ? m_report.dataSource().get() : m_context.dataSource.get();
+            DataSource* source =
+                m_report.dataSource() ? m_report.dataSource().get() : m_context.dataSource.get();
             if (!source)
-                throw Error(ErrDataSource, QStringLiteral("The report \"%1\" was given no data source.").arg(layout.name));
+                throw Error(ErrDataSource,
+                            QStringLiteral("The report \"%1\" was given no data source.").arg(layout.name));
             m_fetched = source->query(layout.dataSource, sql);
         }
         m_rows = &m_fetched;
@@ -142,7 +144,8 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     auto breakLevel = [&](int i) {
         for (int level = 0; level < levels; ++level) {
             const QString& field = layout.groups[size_t(level)].field;
-            if (!field.isEmpty() && !sameGroupValue(columnValue(&rows[size_t(i)], field), columnValue(&rows[size_t(i - 1)], field)))
+            if (!field.isEmpty() && !sameGroupValue(columnValue(&rows[size_t(i)], field),
+                                                    columnValue(&rows[size_t(i - 1)], field)))
                 return level;
         }
         return levels;
@@ -187,7 +190,8 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     for (int i = 0; i < n; ++i) {
         if (topLevel && m_context.progress && (i % 32 == 0)) {
             if (!m_context.progress({i, n, sink.pageCount()}))
-                throw Error(ErrReportCancelled, QStringLiteral("The report \"%1\" was cancelled.").arg(layout.name));
+                throw Error(ErrReportCancelled,
+                            QStringLiteral("The report \"%1\" was cancelled.").arg(layout.name));
         }
         data->setPosition(&rows[size_t(i)], false, false);
         fire(QStringLiteral("FetchData"), {QJSValue(false)});
@@ -271,18 +275,18 @@ QVariant LayoutRun::summarize(const Control& control, const QString& field, cons
             take(i);
     }
     switch (control.summary) {
-    case SummaryFunc::Count:
-        return count;
-    case SummaryFunc::Sum:
-        return sum;
-    case SummaryFunc::Average:
-        return count ? QVariant(sum / count) : QVariant();
-    case SummaryFunc::Min:
-        return count ? QVariant(low) : QVariant();
-    case SummaryFunc::Max:
-        return count ? QVariant(high) : QVariant();
-    case SummaryFunc::None:
-        break;
+        case SummaryFunc::Count:
+            return count;
+        case SummaryFunc::Sum:
+            return sum;
+        case SummaryFunc::Average:
+            return count ? QVariant(sum / count) : QVariant();
+        case SummaryFunc::Min:
+            return count ? QVariant(low) : QVariant();
+        case SummaryFunc::Max:
+            return count ? QVariant(high) : QVariant();
+        case SummaryFunc::None:
+            break;
     }
     return {};
 }
@@ -405,12 +409,14 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
         }
         placed.push_back({object, rect, height});
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.rect.top() < b.rect.top(); });
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.rect.top() < b.rect.top(); });
     // A control that grows pushes down the controls under it.
     for (size_t k = 0; k < placed.size(); ++k)
         for (size_t j = 0; j < k; ++j) {
             const Placed& p = placed[j];
-            const bool overlaps = p.rect.left() < placed[k].rect.right() && placed[k].rect.left() < p.rect.right();
+            const bool overlaps =
+                p.rect.left() < placed[k].rect.right() && placed[k].rect.left() < p.rect.right();
             if (overlaps && p.rect.bottom() <= placed[k].rect.top() + kTwipTolerance) {
                 const double push = p.shift + p.height - p.rect.height();
                 placed[k].shift = std::max(placed[k].shift, section.canShrink ? push : std::max(0.0, push));
@@ -427,69 +433,76 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
     if (section.canShrink && contentBottom < designHeight)
         block.height = contentBottom;
     if (section.backColor.isValid() && block.height > 0)
-        block.items.push_back(BoxItem{QRectF(0, 0, m_report.layout().page.printWidth(), block.height), 0, {}, section.backColor});
+        block.items.push_back(BoxItem{
+            QRectF(0, 0, m_report.layout().page.printWidth(), block.height), 0, {}, section.backColor});
 
     for (const Placed& p : placed) {
         const Control& c = p.object->design();
         const QRectF r(p.rect.left(), p.rect.top() + p.shift, p.rect.width(), p.height);
         switch (c.kind) {
-        case ControlKind::Label:
-        case ControlKind::Field: {
-            if (p.height <= 0)
+            case ControlKind::Label:
+            case ControlKind::Field: {
+                if (p.height <= 0)
+                    break;
+                TextItem text;
+                text.rect = r;
+                text.text = p.object->text();
+                text.font = c.font;
+                text.font.bold = p.object->bold();
+                text.align = c.align;
+                text.wrap = c.wordWrap;
+                text.color = c.foreColor;
+                text.background = c.backColor;
+                if (c.kind == ControlKind::Field)
+                    text.number = p.object->number;
+                if (c.pageField != PageField::None)
+                    block.pageFields.emplace_back(block.items.size(), c.pageField);
+                block.items.push_back(std::move(text));
                 break;
-            TextItem text;
-            text.rect = r;
-            text.text = p.object->text();
-            text.font = c.font;
-            text.font.bold = p.object->bold();
-            text.align = c.align;
-            text.wrap = c.wordWrap;
-            text.color = c.foreColor;
-            text.background = c.backColor;
-            if (c.kind == ControlKind::Field)
-                text.number = p.object->number;
-            if (c.pageField != PageField::None)
-                block.pageFields.emplace_back(block.items.size(), c.pageField);
-            block.items.push_back(std::move(text));
-            break;
-        }
-        case ControlKind::CheckBox: {
-            const double side = std::min({r.height(), 200.0, r.width()});
-            const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
-            block.items.push_back(BoxItem{box, 15, c.foreColor, QColor(Qt::white)});
-            if (p.object->checked()) {
-                const QRectF in = box.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2);
-                block.items.push_back(LineItem{QLineF(in.left(), in.center().y(), in.center().x() - side * 0.05, in.bottom()), 25, c.foreColor});
-                block.items.push_back(LineItem{QLineF(in.center().x() - side * 0.05, in.bottom(), in.right(), in.top()), 25, c.foreColor});
             }
-            if (!p.object->text().isEmpty()) {
-                TextItem caption;
-                caption.rect = QRectF(box.right() + 60, r.top(), std::max(0.0, r.right() - box.right() - 60), r.height());
-                caption.text = p.object->text();
-                caption.font = c.font;
-                caption.font.bold = p.object->bold();
-                caption.wrap = false;
-                caption.color = c.foreColor;
-                block.items.push_back(std::move(caption));
-            }
-            break;
-        }
-        case ControlKind::Line:
-            block.items.push_back(LineItem{QLineF(r.topLeft(), r.bottomRight()), c.lineWidth, c.foreColor});
-            break;
-        case ControlKind::Box:
-            block.items.push_back(BoxItem{r, c.lineWidth, c.foreColor, c.backColor});
-            break;
-        case ControlKind::Picture: {
-            if (p.object->picture.isEmpty())
+            case ControlKind::CheckBox: {
+                const double side = std::min({r.height(), 200.0, r.width()});
+                const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
+                block.items.push_back(BoxItem{box, 15, c.foreColor, QColor(Qt::white)});
+                if (p.object->checked()) {
+                    const QRectF in = box.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2);
+                    block.items.push_back(LineItem{
+                        QLineF(in.left(), in.center().y(), in.center().x() - side * 0.05, in.bottom()), 25,
+                        c.foreColor});
+                    block.items.push_back(
+                        LineItem{QLineF(in.center().x() - side * 0.05, in.bottom(), in.right(), in.top()), 25,
+                                 c.foreColor});
+                }
+                if (!p.object->text().isEmpty()) {
+                    TextItem caption;
+                    caption.rect = QRectF(box.right() + 60, r.top(),
+                                          std::max(0.0, r.right() - box.right() - 60), r.height());
+                    caption.text = p.object->text();
+                    caption.font = c.font;
+                    caption.font.bold = p.object->bold();
+                    caption.wrap = false;
+                    caption.color = c.foreColor;
+                    block.items.push_back(std::move(caption));
+                }
                 break;
-            QImage image;
-            if (image.loadFromData(p.object->picture))
-                block.items.push_back(ImageItem{r, image});
-            break;
-        }
-        case ControlKind::Subreport:
-            break;
+            }
+            case ControlKind::Line:
+                block.items.push_back(
+                    LineItem{QLineF(r.topLeft(), r.bottomRight()), c.lineWidth, c.foreColor});
+                break;
+            case ControlKind::Box:
+                block.items.push_back(BoxItem{r, c.lineWidth, c.foreColor, c.backColor});
+                break;
+            case ControlKind::Picture: {
+                if (p.object->picture.isEmpty())
+                    break;
+                QImage image;
+                if (image.loadFromData(p.object->picture))
+                    block.items.push_back(ImageItem{r, image});
+                break;
+            }
+            case ControlKind::Subreport:
+                break;
         }
     }
     return block;
@@ -499,12 +512,15 @@ std::vector<Block> LayoutRun::runSubreport(ControlObject& control) {
     const Control& design = control.design();
     Report* sub = control.subreport();
     if (!sub && !design.reportFile.trimmed().isEmpty()) {
-        const QString folder = m_report.path().isEmpty() ? QDir::currentPath() : QFileInfo(m_report.path()).absolutePath();
+        const QString folder =
+            m_report.path().isEmpty() ? QDir::currentPath() : QFileInfo(m_report.path()).absolutePath();
         const QString path = sys::resolveCaseBlind(sys::joinPath(folder, design.reportFile));
         const QString key = QFileInfo(path).absoluteFilePath().toLower();
         if (std::find(m_context.chain.begin(), m_context.chain.end(), key) != m_context.chain.end())
-            throw Error(ErrSubreportLoop, QStringLiteral("The report layout \"%1\" includes itself through its subreport \"%2\".")
-                                              .arg(m_report.name(), design.name));
+            throw Error(
+                ErrSubreportLoop,
+                QStringLiteral("The report layout \"%1\" includes itself through its subreport \"%2\".")
+                    .arg(m_report.name(), design.name));
         control.setDeclaredSubreport(Report::load(path));
         sub = control.subreport();
     }
@@ -512,8 +528,9 @@ std::vector<Block> LayoutRun::runSubreport(ControlObject& control) {
         return {};
     const QString key = identity(*sub);
     if (std::find(m_context.chain.begin(), m_context.chain.end(), key) != m_context.chain.end())
-        throw Error(ErrSubreportLoop, QStringLiteral("The report layout \"%1\" includes itself through its subreport \"%2\".")
-                                          .arg(sub->name(), design.name));
+        throw Error(ErrSubreportLoop,
+                    QStringLiteral("The report layout \"%1\" includes itself through its subreport \"%2\".")
+                        .arg(sub->name(), design.name));
     if (!design.sql.trimmed().isEmpty()) {
         QVariantList parameters;
         for (const QString& column : design.parameters)

@@ -41,9 +41,11 @@ void paintPage(QPainter& painter, const Page& page) {
     }
 }
 
-QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, QImage::Format format, bool antialias) {
+QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, QImage::Format format,
+                  bool antialias) {
     const double scale = dotsPerInch / TwipsPerInch;
-    QImage image(qRound(document.pageSize.width() * scale), qRound(document.pageSize.height() * scale), format);
+    QImage image(qRound(document.pageSize.width() * scale), qRound(document.pageSize.height() * scale),
+                 format);
     image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
     image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
     image.fill(Qt::white);

@@ -87,7 +87,8 @@ std::pair<Block, Block> split(Block block, double cut) {
 
 }  // namespace
 
-Paginator::Paginator(const Layout& layout, PageSection render) : m_layout(layout), m_render(std::move(render)) {}
+Paginator::Paginator(const Layout& layout, PageSection render)
+    : m_layout(layout), m_render(std::move(render)) {}
 
 void Paginator::add(Block block) {
     if (block.keepWithNext) {

@@ -16,8 +16,9 @@ void exportPdf(const Document& document, const QString& path) {
         writer.setTitle(document.title);
         // One device unit a twip, so that the pages draw without scaling.
         writer.setResolution(int(TwipsPerInch));
-        const QPageSize size(QSizeF(document.pageSize.width() / TwipsPerPoint, document.pageSize.height() / TwipsPerPoint),
-                             QPageSize::Point, QString(), QPageSize::ExactMatch);
+        const QPageSize size(
+            QSizeF(document.pageSize.width() / TwipsPerPoint, document.pageSize.height() / TwipsPerPoint),
+            QPageSize::Point, QString(), QPageSize::ExactMatch);
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&writer))

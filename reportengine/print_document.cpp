@@ -11,8 +11,9 @@ namespace zv::report {
 void printDocument(QPrinter& printer, const Document& document) {
     if (document.empty())
         return;
-    const QPageSize size(QSizeF(document.pageSize.width() / TwipsPerPoint, document.pageSize.height() / TwipsPerPoint),
-                         QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    const QPageSize size(
+        QSizeF(document.pageSize.width() / TwipsPerPoint, document.pageSize.height() / TwipsPerPoint),
+        QPageSize::Point, QString(), QPageSize::FuzzyMatch);
     printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
     int first = 1, last = document.pageCount();
@@ -22,8 +23,9 @@ void printDocument(QPrinter& printer, const Document& document) {
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(ErrExportFailed, QStringLiteral("The report cannot be printed: the printer \"%1\" cannot be started.")
-                                         .arg(printer.printerName()));
+        throw Error(ErrExportFailed,
+                    QStringLiteral("The report cannot be printed: the printer \"%1\" cannot be started.")
+                        .arg(printer.printerName()));
     const double scale = printer.resolution() / TwipsPerInch;
     for (int page = first; page <= last; ++page) {
         if (page > first)

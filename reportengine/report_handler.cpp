@@ -1,6 +1,5 @@
 #include "reportengine/report_handler.h"
 
-
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/texts.h"

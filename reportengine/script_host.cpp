@@ -128,17 +128,20 @@ QJSValue ScriptHost::guarded(const QString& what, const std::function<QJSValue()
     Watchdog::instance().disarm(id);
     if (m_engine.isInterrupted()) {
         m_engine.setInterrupted(false);
-        throw Error(ErrScriptTimeLimit,
-                    QStringLiteral("The script of the report layout \"%1\" ran longer than %2 seconds in %3 and was stopped.")
-                        .arg(m_layoutName)
-                        .arg(m_timeLimitMs / 1000.0)
-                        .arg(what));
+        throw Error(
+            ErrScriptTimeLimit,
+            QStringLiteral(
+                "The script of the report layout \"%1\" ran longer than %2 seconds in %3 and was stopped.")
+                .arg(m_layoutName)
+                .arg(m_timeLimitMs / 1000.0)
+                .arg(what));
     }
     if (result.isError()) {
-        throw Error(ErrScriptFailed, QStringLiteral("The script of the report layout \"%1\" failed in %2, line %3: %4")
-                                         .arg(m_layoutName, what)
-                                         .arg(result.property(QStringLiteral("lineNumber")).toInt())
-                                         .arg(result.toString()));
+        throw Error(ErrScriptFailed,
+                    QStringLiteral("The script of the report layout \"%1\" failed in %2, line %3: %4")
+                        .arg(m_layoutName, what)
+                        .arg(result.property(QStringLiteral("lineNumber")).toInt())
+                        .arg(result.toString()));
     }
     return result;
 }

@@ -8,7 +8,8 @@ std::vector<TextLine> textLines(const Page& page) {
         if (const auto* text = std::get_if<TextItem>(&item))
             if (!text->text.trimmed().isEmpty())
                 texts.push_back(text);
-    std::stable_sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
     std::vector<TextLine> lines;
     for (const TextItem* text : texts) {
         // Texts within half a line of the line's top stand on that line.
@@ -18,7 +19,8 @@ std::vector<TextLine> textLines(const Page& page) {
         lines.back().items.push_back(text);
     }
     for (TextLine& line : lines)
-        std::stable_sort(line.items.begin(), line.items.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+        std::stable_sort(line.items.begin(), line.items.end(),
+                         [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
     return lines;
 }
 

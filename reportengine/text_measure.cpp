@@ -47,15 +47,15 @@ double textHeight(const FontSpec& spec, double width, const QString& text, bool 
 int alignmentFlags(Align align, bool wrap) {
     int flags = Qt::AlignTop;
     switch (align) {
-    case Align::Left:
-        flags |= Qt::AlignLeft;
-        break;
-    case Align::Center:
-        flags |= Qt::AlignHCenter;
-        break;
-    case Align::Right:
-        flags |= Qt::AlignRight;
-        break;
+        case Align::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case Align::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case Align::Right:
+            flags |= Qt::AlignRight;
+            break;
     }
     if (wrap)
         flags |= Qt::TextWordWrap;

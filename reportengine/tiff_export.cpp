@@ -1,5 +1,5 @@
-#include <QFile>
 #include <tiffio.h>
+#include <QFile>
 
 #include "reportengine/export.h"
 #include "reportengine/export_target.h"
@@ -18,7 +18,8 @@ struct TiffCloser {
 void exportTiff(const Document& document, const QString& path, int dotsPerInch) {
     ExportTarget target(path);
     {
-        std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(target.temporaryPath()).constData(), "w"));
+        std::unique_ptr<TIFF, TiffCloser> tif(
+            TIFFOpen(QFile::encodeName(target.temporaryPath()).constData(), "w"));
         if (!tif)
             target.fail(QStringLiteral("the file cannot be written"));
         const int pages = document.pageCount();

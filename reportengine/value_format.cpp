@@ -15,34 +15,34 @@ QString plainText(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return text::doubleText(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-        return text::dateTimeText(value.toDateTime());
-    case QMetaType::QDate:
-        return text::dateText(value.toDate());
-    case QMetaType::QTime:
-        return text::timeText(value.toTime());
-    case QMetaType::QByteArray:
-        return {};
-    default:
-        return value.toString();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return text::doubleText(value.toDouble());
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QDateTime:
+            return text::dateTimeText(value.toDateTime());
+        case QMetaType::QDate:
+            return text::dateText(value.toDate());
+        case QMetaType::QTime:
+            return text::timeText(value.toTime());
+        case QMetaType::QByteArray:
+            return {};
+        default:
+            return value.toString();
     }
 }
 
 std::optional<QDateTime> asDateTime(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
-    default:
-        break;
+        case QMetaType::QDateTime:
+            return value.toDateTime();
+        case QMetaType::QDate:
+            return QDateTime(value.toDate(), QTime(0, 0));
+        case QMetaType::QTime:
+            return QDateTime(QDate(1899, 12, 30), value.toTime());
+        default:
+            break;
     }
     const QString t = value.toString().trimmed();
     if (t.isEmpty())
@@ -132,11 +132,13 @@ QString formatDateTime(const QDateTime& dt, const QString& f) {
             continue;
         } else if (lc == u'n') {
             const auto len = run(u'n');
-            out += QStringLiteral("%1").arg(dt.time().minute(), int(std::min<qsizetype>(len, 2)), 10, QLatin1Char('0'));
+            out += QStringLiteral("%1").arg(dt.time().minute(), int(std::min<qsizetype>(len, 2)), 10,
+                                            QLatin1Char('0'));
             i += len;
         } else if (lc == u's') {
             const auto len = run(u's');
-            out += QStringLiteral("%1").arg(dt.time().second(), int(std::min<qsizetype>(len, 2)), 10, QLatin1Char('0'));
+            out += QStringLiteral("%1").arg(dt.time().second(), int(std::min<qsizetype>(len, 2)), 10,
+                                            QLatin1Char('0'));
             i += len;
         } else if (lc == u'm') {
             const auto len = run(u'm');

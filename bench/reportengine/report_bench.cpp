@@ -32,9 +32,10 @@ struct District {
         source->add(QString(), dir.filePath("work.db"));
         auto r = Report::load(dir.filePath("RunStops.rpx"));
         r->setDataSource(source);
-        r->setSql(zv::db::Sql("SELECT STOPS.*, RUNS.DESCRIPTION AS RUNDESC FROM STOPS JOIN RUNS ON RUNS.RUN = STOPS.RUN "
-                              "WHERE STOPS.RUN <= ? ORDER BY STOPS.RUN, STOPS.RUNSEQ",
-                              {QStringLiteral("R%1").arg(runs, 4, 10, QLatin1Char('0'))}));
+        r->setSql(zv::db::Sql(
+            "SELECT STOPS.*, RUNS.DESCRIPTION AS RUNDESC FROM STOPS JOIN RUNS ON RUNS.RUN = STOPS.RUN "
+            "WHERE STOPS.RUN <= ? ORDER BY STOPS.RUN, STOPS.RUNSEQ",
+            {QStringLiteral("R%1").arg(runs, 4, 10, QLatin1Char('0'))}));
         return r;
     }
 };
@@ -66,12 +67,19 @@ void LayoutStopStudentReport(benchmark::State& state) {
     }
     state.counters["runs"] = runs;
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["progress_calls"] = double(progressCalls) / double(state.iterations());
     state.SetComplexityN(runs);
 }
-BENCHMARK(LayoutStopStudentReport)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(LayoutStopStudentReport)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void ExportPdf(benchmark::State& state) {
     static const Document document = district().report(kRuns)->run();
@@ -79,8 +87,8 @@ void ExportPdf(benchmark::State& state) {
     for (auto _ : state)
         exportPdf(document, dir.filePath("QORReport.PDF"));
     state.counters["pages"] = document.pageCount();
-    state.counters["pages/s"] =
-        benchmark::Counter(double(document.pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(double(document.pageCount()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -89,8 +97,8 @@ void ExportExcel(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state)
         exportExcel(document, dir.filePath("QORReport.XLSX"));
-    state.counters["pages/s"] =
-        benchmark::Counter(double(document.pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(double(document.pageCount()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(ExportExcel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -99,8 +107,8 @@ void ExportTiff(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state)
         exportTiff(document, dir.filePath("QORReport.TIF"));
-    state.counters["pages/s"] =
-        benchmark::Counter(double(document.pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(double(document.pageCount()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(ExportTiff)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -45,7 +45,8 @@ void PageView::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     const double scale = pixelsPerTwip();
-    const QRectF paper(kDesk, kDesk, m_document->pageSize.width() * scale, m_document->pageSize.height() * scale);
+    const QRectF paper(kDesk, kDesk, m_document->pageSize.width() * scale,
+                       m_document->pageSize.height() * scale);
     painter.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 80));
     painter.fillRect(paper, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -34,8 +34,8 @@ bool showPrintDialog(QPrinter& printer, QWidget* parent) {
 }
 
 void showFailure(const Error& error, const QString& title) {
-    sys::showMessage(QStringLiteral(" %1 - %2").arg(error.number()).arg(error.description()), title, sys::Buttons::Ok,
-                     sys::Icon::Critical);
+    sys::showMessage(QStringLiteral(" %1 - %2").arg(error.number()).arg(error.description()), title,
+                     sys::Buttons::Ok, sys::Icon::Critical);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), m_printDialog(sho
     m_tools = new QToolBar(this);
     m_tools->setObjectName(QStringLiteral("ViewerTools"));
 
-    m_print = m_tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("&Print..."), this, &ReportViewer::print);
+    m_print = m_tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("&Print..."), this,
+                                 &ReportViewer::print);
     m_print->setObjectName(QStringLiteral("Print"));
     m_print->setShortcut(QKeySequence::Print);
 
@@ -53,7 +54,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), m_printDialog(sho
     exportMenu->setObjectName(QStringLiteral("ExportMenu"));
     for (ExportFormat format : {ExportFormat::Excel, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Pdf,
                                 ExportFormat::Text, ExportFormat::Tiff}) {
-        QAction* action = exportMenu->addAction(exportCaption(format) + QStringLiteral("..."), this, [this, format] { exportTo(format); });
+        QAction* action = exportMenu->addAction(exportCaption(format) + QStringLiteral("..."), this,
+                                                [this, format] { exportTo(format); });
         action->setObjectName(QStringLiteral("Export") + exportExtension(format).toUpper());
     }
     m_export = m_tools->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), tr("&Export"));
@@ -63,10 +65,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), m_printDialog(sho
         button->setPopupMode(QToolButton::InstantPopup);
     m_tools->addSeparator();
 
-    m_first = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-first")), tr("First Page"), this, [this] { setCurrentPage(0); });
+    m_first = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-first")), tr("First Page"), this,
+                                 [this] { setCurrentPage(0); });
     m_first->setObjectName(QStringLiteral("FirstPage"));
-    m_previous = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("Previous Page"), this,
-                                    [this] { setCurrentPage(m_page - 1); });
+    m_previous = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("Previous Page"),
+                                    this, [this] { setCurrentPage(m_page - 1); });
     m_previous->setObjectName(QStringLiteral("PreviousPage"));
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("PageNumber"));
@@ -77,7 +80,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), m_printDialog(sho
     m_pageCount->setObjectName(QStringLiteral("PageCount"));
     m_tools->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
-    m_next = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-next")), tr("Next Page"), this, [this] { setCurrentPage(m_page + 1); });
+    m_next = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-next")), tr("Next Page"), this,
+                                [this] { setCurrentPage(m_page + 1); });
     m_next->setObjectName(QStringLiteral("NextPage"));
     m_last = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-last")), tr("Last Page"), this,
                                 [this] { setCurrentPage(m_document.pageCount() - 1); });
@@ -217,26 +221,26 @@ bool ReportViewer::exportToFile(ExportFormat format, const QString& path) {
 
 void ReportViewer::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_PageDown:
-        setCurrentPage(m_page + 1);
-        return;
-    case Qt::Key_PageUp:
-        setCurrentPage(m_page - 1);
-        return;
-    case Qt::Key_Home:
-        if (event->modifiers() & Qt::ControlModifier) {
-            setCurrentPage(0);
+        case Qt::Key_PageDown:
+            setCurrentPage(m_page + 1);
             return;
-        }
-        break;
-    case Qt::Key_End:
-        if (event->modifiers() & Qt::ControlModifier) {
-            setCurrentPage(m_document.pageCount() - 1);
+        case Qt::Key_PageUp:
+            setCurrentPage(m_page - 1);
             return;
-        }
-        break;
-    default:
-        break;
+        case Qt::Key_Home:
+            if (event->modifiers() & Qt::ControlModifier) {
+                setCurrentPage(0);
+                return;
+            }
+            break;
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) {
+                setCurrentPage(m_document.pageCount() - 1);
+                return;
+            }
+            break;
+        default:
+            break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -92,7 +92,8 @@ TEST_F(Exports, TextHtmlAndRtfCarryTheRowsEscaped) {
     const QString text = readText(path("r.txt"));
     for (const QString& awkward : kAwkward)
         EXPECT_TRUE(text.contains(awkward)) << awkward.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("\\n1 +=SUM\\(A1:A9\\)\\n")) || text.contains("=SUM(A1:A9)"));
+    EXPECT_TRUE(text.contains(QRegularExpression("\\n1 +=SUM\\(A1:A9\\)\\n")) ||
+                text.contains("=SUM(A1:A9)"));
 
     ExportOptions csv;
     csv.textDelimiter = ",";

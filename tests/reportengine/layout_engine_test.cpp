@@ -55,12 +55,43 @@ TEST_F(StopReport, GroupsStartPagesAndCarryTheirStopsStudentsAndSums) {
 
     ASSERT_EQ(document.pageCount(), 2);  // a new page for each run
     const QStringList first = pageTexts(document.pages[0]);
-    const QStringList expected = {
-        "Maple District", "Run Stops", "RUN -", "R0001", "Run number 1", "Seq", "Location",
-        "1", "10 Main St", "Student 1-1-1", "Grade:", "01", "Student 1-1-2", "Grade:", "02",
-        "2", "20 Main St", "Student 1-2-1", "Grade:", "01", "Student 1-2-2", "Grade:", "02",
-        "3", "30 Main St", "Student 1-3-1", "Grade:", "01", "Student 1-3-2", "Grade:", "02",
-        "Students on run:", "6", "Page", "1", "of", "2"};
+    const QStringList expected = {"Maple District",
+                                  "Run Stops",
+                                  "RUN -",
+                                  "R0001",
+                                  "Run number 1",
+                                  "Seq",
+                                  "Location",
+                                  "1",
+                                  "10 Main St",
+                                  "Student 1-1-1",
+                                  "Grade:",
+                                  "01",
+                                  "Student 1-1-2",
+                                  "Grade:",
+                                  "02",
+                                  "2",
+                                  "20 Main St",
+                                  "Student 1-2-1",
+                                  "Grade:",
+                                  "01",
+                                  "Student 1-2-2",
+                                  "Grade:",
+                                  "02",
+                                  "3",
+                                  "30 Main St",
+                                  "Student 1-3-1",
+                                  "Grade:",
+                                  "01",
+                                  "Student 1-3-2",
+                                  "Grade:",
+                                  "02",
+                                  "Students on run:",
+                                  "6",
+                                  "Page",
+                                  "1",
+                                  "of",
+                                  "2"};
     EXPECT_EQ(first, expected);
     EXPECT_TRUE(pageTexts(document.pages[1]).contains("R0002"));
     EXPECT_FALSE(pageTexts(document.pages[1]).contains("Student 1-1-1"));
@@ -101,14 +132,17 @@ TEST_F(StopReport, AReportWithoutRowsPrintsItsHeadings) {
     auto report = load();
     const Document document = report->run();
     ASSERT_EQ(document.pageCount(), 1);
-    EXPECT_EQ(pageTexts(document.pages[0]), (QStringList{"District Name", "Run Stops", "Page", "1", "of", "1"}));
+    EXPECT_EQ(pageTexts(document.pages[0]),
+              (QStringList{"District Name", "Run Stops", "Page", "1", "of", "1"}));
 }
 
 TEST_F(StopReport, CanGrowFieldsPushTheControlsBelowThem) {
     make(1, 1, 1);
     auto report = load();
-    report->setSql(db::Sql("SELECT 1 AS RUN, 1 AS RUNSEQ, ? AS ADDR1, 1 AS INT_STOPID, 0 AS NUM_STUDENTS",
-                           {QStringLiteral("A very long address that cannot fit in two inches of paper and wraps on many lines")}));
+    report->setSql(
+        db::Sql("SELECT 1 AS RUN, 1 AS RUNSEQ, ? AS ADDR1, 1 AS INT_STOPID, 0 AS NUM_STUDENTS",
+                {QStringLiteral(
+                    "A very long address that cannot fit in two inches of paper and wraps on many lines")}));
     const Document document = report->run();
     const Page& page = document.pages.at(0);
     QRectF address, student;
@@ -169,7 +203,8 @@ TEST_F(StopReport, RowsGivenDirectlyAndWritesRefused) {
     EXPECT_THROW(report->run(), Error);
     report->setSql(db::Sql("SELECT 1; DELETE FROM STOPS"));
     EXPECT_THROW(report->run(), Error);
-    EXPECT_EQ(db::Connection::open(m_dir.filePath("work.db"))->scalar("SELECT COUNT(*) FROM STOPS").toInt(), 1);
+    EXPECT_EQ(db::Connection::open(m_dir.filePath("work.db"))->scalar("SELECT COUNT(*) FROM STOPS").toInt(),
+              1);
 
     auto names = std::make_shared<const QStringList>(QStringList{"RUN", "RUNSEQ", "ADDR1", "NUM_STUDENTS"});
     db::Rows rows;
@@ -202,7 +237,8 @@ TEST(Summaries, RunByGroupReportAndPage) {
 </report>)");
     Report report(layout);
     auto names = std::make_shared<const QStringList>(QStringList{"K", "V"});
-    report.setRows({db::Row(names, {"a", 1}), db::Row(names, {"a", 2}), db::Row(names, {"b", 1000}), db::Row(names, {"b", QVariant()})});
-    EXPECT_EQ(allTexts(report.run()), (QStringList{"2", "1", "1", "3", "3", "1.5", "2", "1", "1000", "1003", "1000",
-                                                    "1003", "1000.0", "1000", "1,003.00"}));
+    report.setRows({db::Row(names, {"a", 1}), db::Row(names, {"a", 2}), db::Row(names, {"b", 1000}),
+                    db::Row(names, {"b", QVariant()})});
+    EXPECT_EQ(allTexts(report.run()), (QStringList{"2", "1", "1", "3", "3", "1.5", "2", "1", "1000", "1003",
+                                                   "1000", "1003", "1000.0", "1000", "1,003.00"}));
 }

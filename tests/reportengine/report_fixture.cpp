@@ -9,24 +9,27 @@ namespace zv::report::test {
 
 void makeRunDatabase(const QString& path, int runs, int stopsPerRun, int studentsPerStop) {
     auto db = db::Connection::create(path);
-    db->executeScript(QStringLiteral(
-        "CREATE TABLE RUNS (RUN TEXT COLLATE NOCASE, DESCRIPTION TEXT, STARTTIME TEXT);"
-        "CREATE TABLE STOPS (INT_STOPID INTEGER, RUN TEXT COLLATE NOCASE, RUNSEQ INTEGER, ADDR1 TEXT, NUM_STUDENTS INTEGER);"
-        "CREATE TABLE STUDENTS (INT_STOPID INTEGER, STUDNAME TEXT, GRADE TEXT);"
-        "CREATE INDEX STUDENTS_STOP ON STUDENTS (INT_STOPID);"));
+    db->executeScript(
+        QStringLiteral("CREATE TABLE RUNS (RUN TEXT COLLATE NOCASE, DESCRIPTION TEXT, STARTTIME TEXT);"
+                       "CREATE TABLE STOPS (INT_STOPID INTEGER, RUN TEXT COLLATE NOCASE, RUNSEQ INTEGER, "
+                       "ADDR1 TEXT, NUM_STUDENTS INTEGER);"
+                       "CREATE TABLE STUDENTS (INT_STOPID INTEGER, STUDNAME TEXT, GRADE TEXT);"
+                       "CREATE INDEX STUDENTS_STOP ON STUDENTS (INT_STOPID);"));
     auto transaction = db->transaction();
     int stopId = 0;
     for (int r = 1; r <= runs; ++r) {
         const QString run = QStringLiteral("R%1").arg(r, 4, 10, QLatin1Char('0'));
         db->execute(db::Sql("INSERT INTO RUNS VALUES (?, ?, ?)",
-                            {run, QStringLiteral("Run number %1").arg(r), QStringLiteral("07:%1:00").arg(r % 60, 2, 10, QLatin1Char('0'))}));
+                            {run, QStringLiteral("Run number %1").arg(r),
+                             QStringLiteral("07:%1:00").arg(r % 60, 2, 10, QLatin1Char('0'))}));
         for (int s = 1; s <= stopsPerRun; ++s) {
             ++stopId;
             db->execute(db::Sql("INSERT INTO STOPS VALUES (?, ?, ?, ?, ?)",
                                 {stopId, run, s, QStringLiteral("%1 Main St").arg(s * 10), studentsPerStop}));
             for (int k = 1; k <= studentsPerStop; ++k)
                 db->execute(db::Sql("INSERT INTO STUDENTS VALUES (?, ?, ?)",
-                                    {stopId, QStringLiteral("Student %1-%2-%3").arg(r).arg(s).arg(k), QStringLiteral("0%1").arg(k % 9)}));
+                                    {stopId, QStringLiteral("Student %1-%2-%3").arg(r).arg(s).arg(k),
+                                     QStringLiteral("0%1").arg(k % 9)}));
         }
     }
     transaction.commit();
@@ -106,7 +109,8 @@ QString stopLayoutXml(const QString& subreportFile) {
     <field name="Field3" left="5450" top="0" width="500" height="260" pageField="pageCount"/>
   </section>
 </report>
-)").arg(subreportFile);
+)")
+        .arg(subreportFile);
 }
 
 QString studentLayoutXml() {

@@ -66,8 +66,8 @@ function Detail_Format() { txtLine.Text = "inner " + Fields("INT_STOPID") + " " 
     auto source = std::make_shared<SqliteDataSource>();
     source->add(QString(), dir.filePath("work.db"));
     report->setDataSource(source);
-    EXPECT_EQ(allTexts(report->run()),
-              (QStringList{"Maple District / Fall routes / 9/2/2025 7:05:00 AM", "stop 20 Main St", "inner 2 undefined"}));
+    EXPECT_EQ(allTexts(report->run()), (QStringList{"Maple District / Fall routes / 9/2/2025 7:05:00 AM",
+                                                    "stop 20 Main St", "inner 2 undefined"}));
 
     // A missing embedded layout fails the script that asked for it, with the file's name.
     handler.MySubReport = " ";

@@ -111,10 +111,28 @@ function ReportEnd() { SubStudents.Report = null; }
 )");
     const Document document = r->run();
     const QStringList texts = allTexts(document);
-    EXPECT_EQ(texts, (QStringList{"Maple <District>", "Driver Instructions for Run: R0001 - 10 Main St", "10 Main St",
-                                  "Student 1-1-1", "Grade:", "01", "20 Main St", "SCHOOL", "Student 1-2-1", "Grade:", "01",
-                                  "Driver Instructions for Run: R0002 - 10 Main St", "10 Main St", "Student 2-1-1", "Grade:",
-                                  "01", "20 Main St", "SCHOOL", "Student 2-2-1", "Grade:", "01", "9/2/2025 7:05:00 AM"}));
+    EXPECT_EQ(texts, (QStringList{"Maple <District>",
+                                  "Driver Instructions for Run: R0001 - 10 Main St",
+                                  "10 Main St",
+                                  "Student 1-1-1",
+                                  "Grade:",
+                                  "01",
+                                  "20 Main St",
+                                  "SCHOOL",
+                                  "Student 1-2-1",
+                                  "Grade:",
+                                  "01",
+                                  "Driver Instructions for Run: R0002 - 10 Main St",
+                                  "10 Main St",
+                                  "Student 2-1-1",
+                                  "Grade:",
+                                  "01",
+                                  "20 Main St",
+                                  "SCHOOL",
+                                  "Student 2-2-1",
+                                  "Grade:",
+                                  "01",
+                                  "9/2/2025 7:05:00 AM"}));
     bool boldFirstStop = false;
     for (const Item& item : document.pages[0].items)
         if (const auto* t = std::get_if<TextItem>(&item); t && t->text == "10 Main St")
@@ -127,7 +145,8 @@ TEST_F(Scripts, FailingAndEndlessScriptsBecomeErrorsThatNameTheEvent) {
     expectFailure("function Detail_Format() { undefinedThing.Text = 1; }", ErrScriptFailed, "Detail_Format");
     expectFailure("function ReportStart() { throw new Error('no run'); }", ErrScriptFailed, "no run");
     expectFailure("this is not javascript", ErrScriptFailed, "main part");
-    expectFailure("function GroupHeader1_Format() { while (true) {} }", ErrScriptTimeLimit, "GroupHeader1_Format");
+    expectFailure("function GroupHeader1_Format() { while (true) {} }", ErrScriptTimeLimit,
+                  "GroupHeader1_Format");
     expectFailure("while (true) {}", ErrScriptTimeLimit, "main part");
     // After an interrupted call the same report runs again.
     auto r = report("var n = 0; function Detail_Format() { if (++n == 1) while (true) {} }");

@@ -26,7 +26,8 @@ Document threePages() {
     auto names = std::make_shared<const QStringList>(QStringList{"RUN", "RUNSEQ", "ADDR1", "NUM_STUDENTS"});
     db::Rows rows;
     for (int r = 1; r <= 3; ++r)
-        rows.emplace_back(names, QVariantList{QStringLiteral("R%1").arg(r), 1, QStringLiteral("%1 Oak Ave").arg(r), r});
+        rows.emplace_back(
+            names, QVariantList{QStringLiteral("R%1").arg(r), 1, QStringLiteral("%1 Oak Ave").arg(r), r});
     report.setRows(rows);
     report.control("SubStudents")->setVisible(false);
     return report.run();
