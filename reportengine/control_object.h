@@ -34,7 +34,11 @@ public:
     QString name() const { return m_design->name; }
 
     QString text() const { return m_text; }
-    void setText(const QString& text) { m_text = text; }
+    // A text set by a script is no longer the number it was bound to.
+    void setText(const QString& text) {
+        m_text = text;
+        number.reset();
+    }
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     bool bold() const { return m_bold; }

@@ -65,7 +65,16 @@ bool textLike(ControlKind kind) {
 
 LayoutRun::LayoutRun(Report& report, RunContext& context) : m_report(report), m_context(context) {}
 
+namespace {
+// The rows a run reads live only as long as the run: its data control lets go of them at the end.
+struct ReleaseRow {
+    DataControl* data;
+    ~ReleaseRow() { data->setPosition(nullptr, false, true); }
+};
+}  // namespace
+
 Document LayoutRun::runPages() {
+    const ReleaseRow release{m_report.dataControl()};
     m_context.dataSource = m_report.dataSource();
     m_context.timeLimitMs = m_report.scriptTimeLimitMs();
     m_context.chain = {identity(m_report)};
@@ -81,6 +90,7 @@ std::vector<Block> LayoutRun::runBlocks() {
         std::vector<Block> blocks;
         void add(Block block) override { blocks.push_back(std::move(block)); }
     } collector;
+    const ReleaseRow release{m_report.dataControl()};
     runInto(collector, false);
     return std::move(collector.blocks);
 }

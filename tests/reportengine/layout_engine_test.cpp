@@ -242,3 +242,42 @@ TEST(Summaries, RunByGroupReportAndPage) {
     EXPECT_EQ(allTexts(report.run()), (QStringList{"2", "1", "1", "3", "3", "1.5", "2", "1", "1000", "1003",
                                                    "1000", "1003", "1000.0", "1000", "1,003.00"}));
 }
+
+TEST(Pages, RepeatedGroupHeadsAndBandsKeptTogether) {
+    Layout layout = parseLayout(R"(<report name="Long">
+  <page top="720" bottom="720"/>
+  <group field="K" repeatHeader="true">
+    <section kind="groupHeader" height="600">
+      <field name="head" left="0" width="3000" height="260" field="K"/>
+    </section>
+    <section kind="groupFooter" height="0"/>
+  </group>
+  <section kind="detail" height="1000" keepTogether="true">
+    <field name="line1" left="0" top="0" width="3000" height="260" field="V"/>
+    <field name="line2" left="0" top="700" width="3000" height="260" field="V"/>
+  </section>
+</report>)");
+    Report report(layout);
+    auto names = std::make_shared<const QStringList>(QStringList{"K", "V"});
+    db::Rows rows;
+    for (int k = 0; k < 40; ++k)
+        rows.emplace_back(names, QVariantList{k < 30 ? "first" : "second", k});
+    report.setRows(rows);
+    const Document document = report.run();
+    // 14400 twips of body a page: the head and 13 bands of 1000, and 800 left where a band would
+    // be cut between its lines if it were not kept together.
+    ASSERT_EQ(document.pageCount(), 4);
+    for (const Page& page : document.pages) {
+        const QStringList texts = pageTexts(page);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.front() == "first" || texts.front() == "second") << texts.front().toStdString();
+        // Both lines of a band stand on the same page.
+        for (const QString& text : texts)
+            if (text.front().isDigit()) {
+                EXPECT_EQ(texts.count(text), 2) << "band " << text.toStdString() << " was split";
+            }
+    }
+    EXPECT_EQ(pageTexts(document.pages[2]).front(), "first");  // rows 26 to 29 of the first group
+    EXPECT_TRUE(pageTexts(document.pages[2]).contains("second"));
+    EXPECT_EQ(pageTexts(document.pages[3]).front(), "second");
+}
