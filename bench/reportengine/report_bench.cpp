@@ -10,6 +10,7 @@
 
 #include "report_fixture.h"
 #include "reportengine/export.h"
+#include "reportengine/layout_file.h"
 #include "reportengine/report.h"
 
 using namespace zv::report;
@@ -80,6 +81,28 @@ BENCHMARK(LayoutStopStudentReport)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The same report with a script on every row, as the fixed layouts have: the stop remembered in
+// FetchData, a text and a visibility set in Detail_Format.
+void LayoutWithScriptEvents(benchmark::State& state) {
+    Layout layout = readLayoutFile(district().dir.filePath("RunStops.rpx"));
+    layout.script = QStringLiteral(
+        "var stop = 0;\n"
+        "function FetchData(eof) { if (!eof) stop = Fields('INT_STOPID'); }\n"
+        "function Detail_Format() { txtAddr.Text = Fields('ADDR1') + ' #' + stop; txtSeq.Visible = stop % 2 "
+        "== 0; }\n");
+    Report report(layout, district().dir.filePath("RunStops.rpx"));
+    auto source = std::make_shared<SqliteDataSource>();
+    source->add(QString(), district().dir.filePath("work.db"));
+    report.setDataSource(source);
+    int pages = 0;
+    for (auto _ : state)
+        pages = report.run().pageCount();
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(LayoutWithScriptEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ExportPdf(benchmark::State& state) {
     static const Document document = district().report(kRuns)->run();
