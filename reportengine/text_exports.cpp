@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSet>
+#include <limits>
 
 #include "reportengine/export.h"
 #include "reportengine/export_target.h"
@@ -74,6 +75,12 @@ QString cssFamily(const QString& family) {
 
 void exportText(const Document& document, const QString& path, const ExportOptions& options) {
     ExportTarget target(path);
+    // Columns count from the leftmost text of the document, not from the paper's edge.
+    double origin = std::numeric_limits<double>::max();
+    for (const Page& page : document.pages)
+        for (const Item& item : page.items)
+            if (const auto* text = std::get_if<TextItem>(&item); text && !text->text.trimmed().isEmpty())
+                origin = std::min(origin, text->rect.left());
     QString out;
     for (size_t p = 0; p < document.pages.size(); ++p) {
         if (p > 0 && !options.suppressEmptyLines)
@@ -88,9 +95,12 @@ void exportText(const Document& document, const QString& path, const ExportOptio
                     continue;
                 }
                 const QString t = oneLine(item->text).trimmed();
-                qsizetype column = qRound(item->rect.left() / kTwipsPerColumn);
+                const QRectF r = item->rect.translated(-origin, 0);
+                qsizetype column = qRound(r.left() / kTwipsPerColumn);
                 if (item->align == Align::Right)
-                    column = std::max<qsizetype>(0, qRound(item->rect.right() / kTwipsPerColumn) - t.size());
+                    column = std::max<qsizetype>(0, qRound(r.right() / kTwipsPerColumn) - t.size());
+                else if (item->align == Align::Center)
+                    column = std::max<qsizetype>(0, qRound(r.center().x() / kTwipsPerColumn) - t.size() / 2);
                 if (!text.isEmpty() && column <= text.size())
                     column = text.size() + 1;
                 text += QString(column - text.size(), u' ') + t;
@@ -130,13 +140,19 @@ void exportRtf(const Document& document, const QString& path) {
             // Blank space above the line as the paragraph's spacing.
             const double gap = std::max(0.0, line.top - y);
             out += QStringLiteral("\\pard\\plain\\sb%1").arg(qRound(gap));
-            for (const TextItem* item : line.items)
-                if (item->rect.left() > 1)
+            // A tab stop for each text: left, centred or right, as the text is aligned in its box.
+            for (const TextItem* item : line.items) {
+                if (item->align == Align::Center)
+                    out += QStringLiteral("\\tqc\\tx%1").arg(qRound(item->rect.center().x()));
+                else if (item->align == Align::Right)
+                    out += QStringLiteral("\\tqr\\tx%1").arg(qRound(item->rect.right()));
+                else if (item->rect.left() > 1)
                     out += QStringLiteral("\\tx%1").arg(qRound(item->rect.left()));
+            }
             out += u' ';
             double lineHeight = 0;
             for (const TextItem* item : line.items) {
-                if (item->rect.left() > 1)
+                if (item->rect.left() > 1 || item->align != Align::Left)
                     out += QStringLiteral("\\tab ");
                 out += QStringLiteral("{\\f%1\\fs%2%3%4 %5}")
                            .arg(fonts.indexOf(item->font.family))
