@@ -123,7 +123,7 @@ void exportRtf(const Document& document, const QString& path) {
                     fonts << text->font.family;
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (qsizetype f = 0; f < fonts.size(); ++f)
-        out += QStringLiteral("{\\f%1 %2;}").arg(f).arg(rtfEscape(fonts[f]));
+        out += QStringLiteral("{\\f%1 %2;}").arg(f).arg(rtfEscape(QString(fonts[f]).remove(u';')));
     out += u'}';
     // The page's own margins are not known here; the texts keep their places from the paper's edge.
     out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0")

@@ -43,6 +43,9 @@ public:
     void setZoom(double zoom);
     double zoom() const;
 
+    // The viewer's tool bar, for windows that add their own tools (open, save) to it.
+    QToolBar* toolBar() const { return m_tools; }
+
     void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
     // The folder the export's file dialog starts in.
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }
