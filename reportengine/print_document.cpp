@@ -11,10 +11,12 @@ namespace zv::report {
 void printDocument(QPrinter& printer, const Document& document) {
     if (document.empty())
         return;
-    const QPageSize size(
-        QSizeF(document.pageSize.width() / TwipsPerPoint, document.pageSize.height() / TwipsPerPoint),
-        QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    // Printers know their papers upright: a landscape page is an upright paper turned.
+    const bool landscape = document.pageSize.width() > document.pageSize.height();
+    const QSizeF upright = landscape ? document.pageSize.transposed() : document.pageSize;
+    const QPageSize size(upright / TwipsPerPoint, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    printer.setPageLayout(
+        QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
     int first = 1, last = document.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -90,6 +90,14 @@ TEST(ReportViewer, PrintsTheChosenPagesThroughTheDialog) {
     EXPECT_TRUE(text.contains("2 Oak Ave"));
     EXPECT_TRUE(text.contains("3 Oak Ave"));
 
+    // A landscape report prints on turned paper.
+    Document landscape = threePages();
+    landscape.pageSize.transpose();
+    viewer.setDocument(landscape);
+    action(viewer, "Print")->trigger();
+    EXPECT_TRUE(programOutput("pdfinfo", {pdf}).contains("792 x 612 pts"))
+        << programOutput("pdfinfo", {pdf}).toStdString();
+
     // A cancelled dialog prints nothing.
     QFile::remove(pdf);
     viewer.setPrintDialog([](QPrinter&, QWidget*) { return false; });
