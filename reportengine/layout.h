@@ -60,6 +60,16 @@ struct Control {
     bool operator==(const Control&) const = default;
 };
 
+// The controls of a section of another layout file, placed in this section: layouts share a frame
+// (district name, title, print date, page n of m) by including it.
+struct SectionInclude {
+    QString layout;   // file name, beside this layout
+    QString section;  // the section's name in that file, "PageFooter"
+    double left = 0;  // offset of the included controls
+    double top = 0;
+    bool operator==(const SectionInclude&) const = default;
+};
+
 enum class SectionKind {
     ReportHeader,
     PageHeader,
@@ -81,6 +91,7 @@ struct Section {
     bool visible = true;
     NewPage newPage = NewPage::None;
     QColor backColor;
+    std::vector<SectionInclude> includes;
     std::vector<Control> controls;
     bool operator==(const Section&) const = default;
 };

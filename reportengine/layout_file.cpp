@@ -1,5 +1,7 @@
 #include "reportengine/layout_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -244,9 +246,25 @@ private:
         section.visible = flag(u"visible", true);
         section.newPage = choice(u"newPage", kNewPages, NewPage::None);
         section.backColor = color(u"backColor", {});
-        while (m_xml.readNextStartElement())
-            section.controls.push_back(readControl());
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"include")
+                section.includes.push_back(readInclude());
+            else
+                section.controls.push_back(readControl());
+        }
         return section;
+    }
+
+    SectionInclude readInclude() {
+        SectionInclude include;
+        include.layout = attr(u"layout");
+        include.section = attr(u"section");
+        if (include.layout.trimmed().isEmpty() || include.section.trimmed().isEmpty())
+            fail(QStringLiteral("an include names no layout or no section"));
+        include.left = length(u"left", 0);
+        include.top = length(u"top", 0);
+        m_xml.skipCurrentElement();
+        return include;
     }
 
     Control readControl() {
@@ -395,6 +413,15 @@ private:
                                  QLatin1String(nameOf(kNewPages, int(section.newPage))));
         if (section.backColor.isValid())
             m_xml.writeAttribute(QStringLiteral("backColor"), section.backColor.name(QColor::HexArgb));
+        for (const SectionInclude& include : section.includes) {
+            m_xml.writeEmptyElement(QStringLiteral("include"));
+            m_xml.writeAttribute(QStringLiteral("layout"), include.layout);
+            m_xml.writeAttribute(QStringLiteral("section"), include.section);
+            if (include.left != 0)
+                m_xml.writeAttribute(QStringLiteral("left"), lengthText(include.left));
+            if (include.top != 0)
+                m_xml.writeAttribute(QStringLiteral("top"), lengthText(include.top));
+        }
         for (const Control& control : section.controls)
             writeControl(control);
         m_xml.writeEndElement();
@@ -484,6 +511,52 @@ Layout readLayoutFile(const QString& path) {
     if (!content)
         throw Error(ErrFileNotFound, QStringLiteral("The report layout \"%1\" cannot be opened.").arg(path));
     return parseLayout(*content, path);
+}
+
+namespace {
+
+void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
+    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    for (Section* section : layout.sections()) {
+        std::vector<Control> included;
+        for (const SectionInclude& include : section->includes) {
+            const QString file = sys::resolveCaseBlind(sys::joinPath(folder, include.layout));
+            const QString key = QFileInfo(file).absoluteFilePath().toLower();
+            if (chain.contains(key))
+                throw Error(ErrLayoutMalformed,
+                            QStringLiteral("The report layout \"%1\" includes itself through \"%2\".")
+                                .arg(path, include.layout));
+            Layout other = readLayoutFile(file);
+            chain << key;
+            resolveIncludes(other, file, chain);
+            chain.removeLast();
+            const Section* source = nullptr;
+            for (const Section* candidate : std::as_const(other).sections())
+                if (candidate->name.compare(include.section, Qt::CaseInsensitive) == 0)
+                    source = candidate;
+            if (!source)
+                throw Error(ErrLayoutMalformed,
+                            QStringLiteral("The report layout \"%1\" has no section \"%2\" to include.")
+                                .arg(file, include.section));
+            section->height = std::max(section->height, source->height + include.top);
+            for (Control control : source->controls) {
+                control.rect.translate(include.left, include.top);
+                included.push_back(std::move(control));
+            }
+        }
+        section->includes.clear();
+        // The frame lies under the section's own controls.
+        section->controls.insert(section->controls.begin(), included.begin(), included.end());
+    }
+}
+
+}  // namespace
+
+Layout withIncludes(const Layout& layout, const QString& path) {
+    Layout resolved = layout;
+    QStringList chain{QFileInfo(path).absoluteFilePath().toLower()};
+    resolveIncludes(resolved, path, chain);
+    return resolved;
 }
 
 QByteArray layoutToXml(const Layout& layout) {

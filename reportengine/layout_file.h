@@ -13,6 +13,11 @@ namespace zv::report {
 Layout readLayoutFile(const QString& path);
 Layout parseLayout(const QByteArray& xml, const QString& fileNameForMessages = {});
 
+// The layout with the controls of its includes placed in their sections (and the includes
+// resolved), as a run needs it; `path` is the layout's own file, beside which included files lie.
+// Throws zv::Error for a missing file or section, or a layout that includes itself.
+Layout withIncludes(const Layout& layout, const QString& path);
+
 QByteArray layoutToXml(const Layout& layout);
 void writeLayoutFile(const QString& path, const Layout& layout);
 

@@ -28,7 +28,7 @@ QVariant fieldValue(const db::Row* row, const QString& column) {
 }  // namespace
 
 Report::Report(Layout layout, QString path, QObject* parent)
-    : QObject(parent), m_layout(std::move(layout)), m_path(std::move(path)), m_sql(m_layout.sql) {
+    : QObject(parent), m_layout(withIncludes(layout, path)), m_path(std::move(path)), m_sql(m_layout.sql) {
     setObjectName(m_layout.name);
     m_dataControl = new DataControl(this);
     for (const Section* section : std::as_const(m_layout).sections()) {

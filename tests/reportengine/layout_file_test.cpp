@@ -4,6 +4,7 @@
 
 #include "report_fixture.h"
 #include "reportengine/layout_file.h"
+#include "reportengine/report.h"
 #include "reportengine/report_error.h"
 
 using namespace zv;
@@ -74,4 +75,52 @@ TEST(LayoutFile, MalformedFilesNameTheirFaultAndLine) {
         }
     }
     EXPECT_THROW(readLayoutFile(QStringLiteral("/nonexistent/Missing.rpx")), Error);
+}
+
+TEST(LayoutFile, LayoutsShareAFrameByIncludingIt) {
+    QTemporaryDir dir;
+    test::writeText(dir.filePath("Frame.rpx"), R"xml(<report name="Frame">
+  <section kind="detail" height="0"/>
+  <section kind="pageFooter" name="PageFooter" height="300">
+    <field name="txtDate" left="0" width="3000" height="260" text="Now()"/>
+    <label name="lblPage" left="7000" width="600" height="260" text="Page"/>
+    <field name="Field2" left="7600" width="400" height="260" pageField="pageNumber"/>
+    <label name="lblOf" left="8000" width="300" height="260" text="of"/>
+    <field name="Field3" left="8300" width="400" height="260" pageField="pageCount"/>
+  </section>
+</report>)xml");
+    const QString runList = R"xml(<report name="RunList_1Line">
+  <section kind="detail" height="260">
+    <field name="txtRun" left="0" width="2000" height="260" field="RUN"/>
+  </section>
+  <section kind="pageFooter" height="100">
+    <include layout="frame.RPX" section="pagefooter" top="40"/>
+    <label name="lblMine" left="4000" top="40" width="1500" height="260" text="Run List"/>
+  </section>
+</report>)xml";
+    test::writeText(dir.filePath("RunList_1Line.rpx"), runList);
+
+    // The file keeps its include; only a run places the frame's controls.
+    const Layout design = readLayoutFile(dir.filePath("RunList_1Line.rpx"));
+    ASSERT_EQ(design.pageFooter->includes.size(), 1u);
+    EXPECT_EQ(design.pageFooter->controls.size(), 1u);
+    EXPECT_EQ(parseLayout(layoutToXml(design)), design);
+
+    auto report = Report::load(dir.filePath("RunList_1Line.rpx"));
+    EXPECT_EQ(report->layout().pageFooter->height, 340);
+    EXPECT_EQ(report->layout().findControl("Field3")->rect.top(), 40);
+    auto names = std::make_shared<const QStringList>(QStringList{"RUN"});
+    report->setRows({db::Row(names, {"R1"})});
+    EXPECT_EQ(test::allTexts(report->run()),
+              (QStringList{"R1", "Now()", "Run List", "Page", "1", "of", "1"}));
+
+    test::writeText(dir.filePath("Self.rpx"), QString(runList).replace("frame.RPX", "Self.rpx"));
+    EXPECT_THROW(Report::load(dir.filePath("Self.rpx")), Error);
+    test::writeText(dir.filePath("NoSection.rpx"), QString(runList).replace("pagefooter", "GroupFooter9"));
+    try {
+        Report::load(dir.filePath("NoSection.rpx"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("no section \"GroupFooter9\"")) << e.what();
+    }
 }
