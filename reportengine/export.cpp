@@ -56,6 +56,8 @@ QString exportFilter(ExportFormat format) {
 
 void exportDocument(const Document& document, ExportFormat format, const QString& path,
                     const ExportOptions& options) {
+    if (document.empty())
+        return;
     switch (format) {
         case ExportFormat::Excel:
             return exportExcel(document, path);

@@ -25,6 +25,7 @@ QString exportFilter(ExportFormat format);
 // The export options' captions: "Excel", "Rich Text Format (Word)", "HTML", "PDF", "Text", "TIFF".
 QString exportCaption(ExportFormat format);
 
+// A document without pages writes nothing (and leaves an existing file as it is).
 void exportDocument(const Document& document, ExportFormat format, const QString& path,
                     const ExportOptions& options = {});
 

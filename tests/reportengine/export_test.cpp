@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "report_fixture.h"
@@ -129,6 +130,10 @@ TEST_F(Exports, AnUnwritableTargetGivesAMessageAndLeavesTheOldFile) {
         }
         EXPECT_THROW(exportDocument(m_document, format, m_dir.path()), Error);  // a folder
     }
+
+    // Nothing to export writes nothing.
+    exportDocument(Document{}, ExportFormat::Pdf, path("empty.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(path("empty.pdf")));
 
     // A workbook the writer refuses (more columns than a sheet holds) fails before the rename.
     writeText(path("old.xlsx"), "the previous export");
