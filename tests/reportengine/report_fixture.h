@@ -10,13 +10,6 @@
 #include "reportengine/document.h"
 #include "reportengine/report.h"
 
-#include <ostream>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace zv::report::test {
 
 // RUNS(RUN, DESCRIPTION, STARTTIME), STOPS(INT_STOPID, RUN, RUNSEQ, ADDR1, NUM_STUDENTS),
