@@ -104,11 +104,12 @@ void Paginator::add(Block block) {
 void Paginator::setRepeat(int level, std::vector<Block> blocks) {
     for (Block& b : blocks)
         b.row = -1;
-    m_repeat[level] = std::move(blocks);
+    m_repeatNext[level] = std::move(blocks);
 }
 
 void Paginator::clearRepeat(int level) {
     m_repeat.erase(level);
+    m_repeatNext.erase(level);
 }
 
 void Paginator::placeUnit(std::vector<Block> unit) {
@@ -128,9 +129,17 @@ void Paginator::placeUnit(std::vector<Block> unit) {
         closePage();
         startPage();
     }
-    for (Block& b : unit)
-        placeBlock(std::move(b));
-    m_breakPending = m_breakPending || unit.back().newPageAfter;
+    const bool newPageAfter = unit.back().newPageAfter;
+    for (size_t n = 0; n < unit.size(); ++n) {
+        // The heads of the unit are placed: from the band after them on, a new page repeats them.
+        if (!unit[n].keepWithNext && !m_repeatNext.empty()) {
+            for (auto& [level, blocks] : m_repeatNext)
+                m_repeat[level] = std::move(blocks);
+            m_repeatNext.clear();
+        }
+        placeBlock(std::move(unit[n]));
+    }
+    m_breakPending = m_breakPending || newPageAfter;
 }
 
 void Paginator::placeBlock(Block block) {

@@ -37,6 +37,8 @@ private:
     std::vector<std::tuple<size_t, size_t, PageField>> m_pageFields;  // page, item, field
     std::vector<Block> m_pending;
     std::map<int, std::vector<Block>> m_repeat;
+    // Heads to repeat once they themselves are placed: a page begun before that must not show them.
+    std::map<int, std::vector<Block>> m_repeatNext;
     std::vector<int> m_rowsOnPage;
     double m_cursor = 0;
     double m_bottom = 0;

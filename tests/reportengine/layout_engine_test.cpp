@@ -271,6 +271,8 @@ TEST(Pages, RepeatedGroupHeadsAndBandsKeptTogether) {
         const QStringList texts = pageTexts(page);
         ASSERT_FALSE(texts.isEmpty());
         EXPECT_TRUE(texts.front() == "first" || texts.front() == "second") << texts.front().toStdString();
+        EXPECT_LE(texts.count("first"), 1);
+        EXPECT_LE(texts.count("second"), 1);
         // Both lines of a band stand on the same page.
         for (const QString& text : texts)
             if (text.front().isDigit()) {
