@@ -27,6 +27,8 @@ struct SignOnProgram {
         ctx.paths.progPath = inst.folder(install::Folder::Program);
         ctx.paths.configDir = inst.configDir();
         ctx.security = db::Connection::open(inst.path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
+        ctx.zivavid = db::Connection::open(inst.path(install::DatabaseFile::Routing));
+        ctx.endProcess = [](int code) { ADD_FAILURE() << "the program was shut down with " << code; };
     }
     AppContext ctx;
 };
