@@ -324,11 +324,11 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
         candidates, settings,
         [&](const Candidate& c) { return standardStreetText(network.street_name[c.street]); },
         [&](const Candidate& a, const Candidate& b) {
-            const auto zip = [&](const Candidate& c) {
+            const auto zip_of = [&](const Candidate& c) {
                 return c.match.side == Side::Left ? network.segment_zip_left[c.match.segment]
                                                   : network.segment_zip_right[c.match.segment];
             };
-            return zip(a) != zip(b) &&
+            return zip_of(a) != zip_of(b) &&
                    distanceInFeet(network.scale, a.match.position, b.match.position) > kSameBlockFeet;
         });
 }
@@ -520,7 +520,7 @@ std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_f
             const std::string other =
                 standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
             if (!other.empty() && other != street && !street.empty())
-                return street + " & " + other;
+                return std::min(street, other) + " & " + std::max(street, other);
         }
     }
     if (street.empty())
