@@ -332,6 +332,13 @@ std::string standardDirection(std::string_view word) {
     return found == dirs.end() ? std::string() : found->second;
 }
 
+std::string standardNameText(std::string_view name) {
+    std::vector<std::string> parts = words(cleanText(name));
+    for (auto& word : parts)
+        word = word == "," ? std::string() : standardNameWord(word);
+    return joined(parts, 0, parts.size());
+}
+
 StreetName parseStreetName(std::string_view text) {
     std::vector<std::string> parts = words(cleanText(text));
     parts.erase(std::remove(parts.begin(), parts.end(), ","), parts.end());

@@ -29,6 +29,10 @@ ParsedAddress parseAddress(std::string_view text);
 // A street name alone (a whole-name field such as "N Main St"), split as an address is.
 StreetName parseStreetName(std::string_view text);
 
+// The name part alone, from a field that holds only it ("Lake Shore", "First"): upper case, ordinals
+// as digits, no type or direction taken off.
+std::string standardNameText(std::string_view name);
+
 // "N MAIN ST" and "150 N MAIN ST": the standard texts, single blanks.
 std::string standardStreetText(const StreetName& street);
 std::string standardAddressText(const ParsedAddress& address);

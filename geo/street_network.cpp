@@ -61,6 +61,22 @@ std::string displayName(const ShapeTable& streets, std::size_t record, const Str
     return out;
 }
 
+// A name kept in four fields: each part standardised on its own.
+StreetName nameOfParts(const ShapeTable& streets, std::size_t record, const StreetFields& fields) {
+    const auto part = [&](const std::string& field) {
+        return standardNameText(shapeValue(streets, record, findShapeField(streets, field)));
+    };
+    const auto direction = [&](const std::string& field) {
+        const std::string text = part(field);
+        const std::string standard = standardDirection(text);
+        return standard.empty() ? text : standard;
+    };
+    const std::string type_text = part(fields.street_type);
+    const std::string type = standardStreetType(type_text);
+    return {direction(fields.pre_dir), part(fields.street_name), type.empty() ? type_text : type,
+            direction(fields.suf_dir)};
+}
+
 }  // namespace
 
 StreetFields streetFieldsFromSettings(const sys::IniFile& ini) {
@@ -153,23 +169,7 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
     std::vector<PieceEntry> pieces;
     for (std::size_t r = 0; r < records; ++r) {
         const std::string display = displayName(streets, r, fields, name_field, whole_name);
-        StreetName name =
-            whole_name
-                ? parseStreetName(display)
-                : StreetName{
-                      standardDirection(
-                          parseStreetName(
-                              std::string(shapeValue(streets, r, findShapeField(streets, fields.pre_dir))))
-                              .name),
-                      parseStreetName(std::string(shapeValue(streets, r, name_field))).name,
-                      standardStreetType(
-                          parseStreetName(std::string(shapeValue(
-                                              streets, r, findShapeField(streets, fields.street_type))))
-                              .name),
-                      standardDirection(
-                          parseStreetName(
-                              std::string(shapeValue(streets, r, findShapeField(streets, fields.suf_dir))))
-                              .name)};
+        StreetName name = whole_name ? parseStreetName(display) : nameOfParts(streets, r, fields);
         const std::string key = display + '\n' + standardStreetText(name);
         auto [street_it, added] =
             street_of_text.emplace(key, static_cast<uint32_t>(network.street_name.size()));
