@@ -261,6 +261,12 @@ bool looksLikeHouseNumber(const std::string& word) {
         digits += isDigit(c) ? 1 : 0;
     if (digits == 0)
         return false;
+    // "104TH" is a street, not a number.
+    const std::string standard = standardNameWord(word);
+    if (standard.size() > 2 && isDigit(standard[standard.size() - 3]) &&
+        standard.compare(standard.size() - 2, 2, ordinalEnding(standard.substr(0, standard.size() - 2))) == 0 &&
+        std::all_of(standard.begin(), standard.end() - 2, isDigit))
+        return false;
     if (isDigit(word.front()))
         return true;
     return word.size() >= 3 && directions().count(std::string(1, word.front())) && isDigit(word[1]);

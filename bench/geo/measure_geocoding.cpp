@@ -213,6 +213,49 @@ void measureTown(const std::filesystem::path& folder) {
     clean.print("clean");
     slipped.print("one slip");
 
+    // Intersections written with the files' own names: the match must be a node where both meet.
+    std::vector<std::vector<uint32_t>> streets_at(network.node_position.size());
+    for (uint32_t seg = 0; seg < segments; ++seg)
+        for (uint32_t node : {network.segment_from_node[seg], network.segment_to_node[seg]})
+            streets_at[node].push_back(network.segment_street[seg]);
+    const auto meets = [&](uint32_t node, const std::string& a, const std::string& b) {
+        bool has_a = false, has_b = false;
+        for (uint32_t street : streets_at[node]) {
+            const std::string text = standardStreetText(network.street_name[street]);
+            has_a = has_a || text == a;
+            has_b = has_b || text == b;
+        }
+        return has_a && has_b;
+    };
+    Tally corners;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const auto node = static_cast<uint32_t>(random() % network.node_position.size());
+        std::vector<uint32_t> here = streets_at[node];
+        if (here.size() < 2)
+            continue;
+        const uint32_t a = here[0];
+        uint32_t b = a;
+        for (uint32_t street : here)
+            if (standardStreetText(network.street_name[street]) != standardStreetText(network.street_name[a]))
+                b = street;
+        if (b == a || network.street_display[a].empty() || network.street_display[b].empty())
+            continue;
+        const std::string text = network.street_display[a] + " & " + network.street_display[b];
+        const GeocodeMatch match = geocodeAddress(geocoder, text, "");
+        ++corners.total;
+        if (!match.matched) {
+            ++corners.none;
+            if (std::getenv("SHOW") && corners.none <= 10)
+                std::printf("    none: \"%s\"\n", text.c_str());
+        } else if (match.intersection && meets(match.node, standardStreetText(network.street_name[a]),
+                                                standardStreetText(network.street_name[b]))) {
+            ++corners.right;
+        } else {
+            ++corners.wrong_street;
+        }
+    }
+    corners.print("intersections");
+
     // Bus paths between random places obey the one-way field.
     int paths = 0, found = 0, against = 0;
     for (int trial = 0; trial < 300; ++trial) {

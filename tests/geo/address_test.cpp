@@ -62,6 +62,8 @@ TEST(Address, SplitsIntersections) {
         EXPECT_TRUE(address.intersection);
         EXPECT_EQ(standardAddressText(address), "MAIN ST & OAK AVE");
     }
+    EXPECT_EQ(standardAddressText(parseAddress("104th Ave & 68th St")), "104TH AVE & 68TH ST");
+    EXPECT_EQ(parseAddress("21st St").number, -1);
     EXPECT_FALSE(parseAddress("12 1/2 Main St").intersection);
     EXPECT_FALSE(parseAddress("Main St &").intersection);
 }
