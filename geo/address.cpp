@@ -264,7 +264,8 @@ bool looksLikeHouseNumber(const std::string& word) {
     // "104TH" is a street, not a number.
     const std::string standard = standardNameWord(word);
     if (standard.size() > 2 && isDigit(standard[standard.size() - 3]) &&
-        standard.compare(standard.size() - 2, 2, ordinalEnding(standard.substr(0, standard.size() - 2))) == 0 &&
+        standard.compare(standard.size() - 2, 2, ordinalEnding(standard.substr(0, standard.size() - 2))) ==
+            0 &&
         std::all_of(standard.begin(), standard.end() - 2, isDigit))
         return false;
     if (isDigit(word.front()))
@@ -283,7 +284,24 @@ int64_t leadingNumber(const std::string& word) {
     return digits ? value : -1;
 }
 
-StreetName streetFromWords(std::vector<std::string> parts) {
+// How to read the end of a street's words: as usual; with the type word kept in the name
+// ("CHESTNUT PARK" of "CHESTNUT PARK SW"); or with a last word one slip from a spelt-out type read
+// as that type ("MAIN STRET").
+enum class Reading { Usual, TypeInName, SlippedType };
+
+std::string slippedType(const std::string& word) {
+    static const char* const kSpelledTypes[] = {"STREET",    "AVENUE", "DRIVE",   "COURT",   "PLACE",
+                                                "BOULEVARD", "CIRCLE", "TERRACE", "PARKWAY", "HIGHWAY",
+                                                "TRAIL",     "LANE",   "ROAD"};
+    if (word.size() < 4 || streetTypes().count(word) != 0)
+        return {};
+    for (const char* spelling : kSpelledTypes)
+        if (spellingDistance(word, spelling) == 1)
+            return streetTypes().at(spelling);
+    return {};
+}
+
+StreetName streetFromWords(std::vector<std::string> parts, Reading reading = Reading::Usual) {
     StreetName street;
     parts.erase(std::remove_if(parts.begin(), parts.end(),
                                [](const std::string& w) { return w.empty() || w == "-" || w == "/"; }),
@@ -300,10 +318,13 @@ StreetName streetFromWords(std::vector<std::string> parts) {
             --end;
         }
     }
-    if (end - begin >= 2) {
+    if (end - begin >= 2 && reading != Reading::TypeInName) {
         if (auto t = types.find(parts[end - 1]); t != types.end()) {
             street.type = t->second;
             --end;
+        } else if (reading == Reading::SlippedType) {
+            street.type = slippedType(parts[end - 1]);
+            end -= street.type.empty() ? 0 : 1;
         }
     }
     if (end - begin >= 2) {
@@ -351,7 +372,9 @@ StreetName parseStreetName(std::string_view text) {
     return streetFromWords(std::move(parts));
 }
 
-ParsedAddress parseAddress(std::string_view text) {
+namespace {
+
+ParsedAddress parseAddressAs(std::string_view text, Reading reading) {
     ParsedAddress address;
     std::vector<std::string> parts = words(cleanText(text));
 
@@ -421,9 +444,29 @@ ParsedAddress parseAddress(std::string_view text) {
     }
     std::vector<std::string> street(parts.begin() + static_cast<std::ptrdiff_t>(begin),
                                     parts.begin() + static_cast<std::ptrdiff_t>(end));
-    address.street = streetFromWords(std::move(street));
+    address.street = streetFromWords(std::move(street), reading);
     address.unit = joined(unit, 0, unit.size());
     return address;
+}
+
+}  // namespace
+
+ParsedAddress parseAddress(std::string_view text) {
+    return parseAddressAs(text, Reading::Usual);
+}
+
+std::vector<ParsedAddress> otherReadingsOfAddress(std::string_view text) {
+    std::vector<ParsedAddress> readings;
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.intersection)
+        return readings;
+    for (const Reading reading : {Reading::TypeInName, Reading::SlippedType}) {
+        ParsedAddress other = parseAddressAs(text, reading);
+        if ((other.street.name != usual.street.name || other.street.type != usual.street.type) &&
+            !other.street.name.empty())
+            readings.push_back(std::move(other));
+    }
+    return readings;
 }
 
 std::string standardStreetText(const StreetName& street) {

@@ -341,19 +341,58 @@ std::string trimmedZip(std::string_view zip) {
     return out;
 }
 
-GeocodeMatch geocodeParsed(const Geocoder& geocoder, const ParsedAddress& address, std::string_view zip,
-                           const GeocodeSettings& settings, const std::vector<NameHit>* hits) {
-    if (!geocoder.network || !geocoder.index || address.street.name.empty())
+using NameCache = std::unordered_map<std::string, std::vector<NameHit>>;
+
+// Many addresses of a batch share a street: the cache looks each name up once.
+const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& key, NameCache& cache) {
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, findNames(geocoder.index->streets, key)).first;
+    return it->second;
+}
+
+// The text is read in every way it can be (see otherReadingsOfAddress); the best reading wins, but
+// two readings that land on different streets within 3 points of each other are no match.
+GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::string_view zip,
+                         const GeocodeSettings& settings, NameCache& cache) {
+    if (!geocoder.network || !geocoder.index)
         return {};
-    if (address.intersection)
-        return geocodeIntersection(geocoder, address, settings);
-    if (address.number < 0)
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.street.name.empty())
+        return {};
+    if (usual.intersection)
+        return geocodeIntersection(geocoder, usual, settings);
+    if (usual.number < 0)
         return {};
     const std::string z = trimmedZip(zip);
-    if (hits)
-        return geocodeOnStreets(geocoder, address, z, settings, *hits);
-    return geocodeOnStreets(geocoder, address, z, settings,
-                            findNames(geocoder.index->streets, nameKey(address.street.name)));
+    std::vector<GeocodeMatch> found;
+    const auto tryReading = [&](const ParsedAddress& reading, int cost) {
+        GeocodeSettings stricter = settings;
+        stricter.min_match_score += cost;
+        stricter.min_candidate_score += cost;
+        GeocodeMatch match = geocodeOnStreets(geocoder, reading, z, stricter,
+                                              namesFor(geocoder, nameKey(reading.street.name), cache));
+        if (match.matched) {
+            match.score = std::max(0, match.score - cost);
+            found.push_back(std::move(match));
+        }
+    };
+    tryReading(usual, 0);
+    // An exact match needs no other reading. A slip in the type costs what a differing type would.
+    if (found.empty() || found.front().score < 100)
+        for (const ParsedAddress& other : otherReadingsOfAddress(text))
+            tryReading(other, other.street.type.empty() ? 0 : 6);
+    if (found.empty())
+        return {};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const GeocodeMatch& a, const GeocodeMatch& b) { return a.score > b.score; });
+    const StreetNetwork& network = *geocoder.network;
+    const uint32_t best_street = network.segment_street[found.front().segment];
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (found[i].score >= found.front().score - 3 &&
+            network.segment_street[found[i].segment] != best_street)
+            return {};
+    return found.front();
 }
 
 GeocodeMatch geocodeParcelParsed(const Geocoder& geocoder, const ParsedAddress& address,
@@ -458,18 +497,18 @@ Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable
 
 GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                             const GeocodeSettings& settings) {
-    return geocodeParsed(geocoder, parseAddress(address), zip, settings, nullptr);
+    NameCache cache;
+    return geocodeText(geocoder, address, zip, settings, cache);
 }
 
 GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                                     const GeocodeSettings& settings) {
-    const ParsedAddress parsed = parseAddress(address);
-    if (geocoder.index && !parsed.intersection) {
-        GeocodeMatch match = geocodeParcelParsed(geocoder, parsed, settings);
+    if (geocoder.index) {
+        GeocodeMatch match = geocodeParcelParsed(geocoder, parseAddress(address), settings);
         if (match.matched)
             return match;
     }
-    return geocodeParsed(geocoder, parsed, zip, settings, nullptr);
+    return geocodeAddress(geocoder, address, zip, settings);
 }
 
 std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
@@ -479,25 +518,15 @@ std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
     std::vector<GeocodeMatch> matches(addresses.size());
     if (!geocoder.index)
         return matches;
-    // Many addresses share a street: look each name up once.
-    std::unordered_map<std::string, std::vector<NameHit>> hits_of_key;
+    NameCache cache;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const std::string_view zip = i < zips.size() ? std::string_view(zips[i]) : std::string_view();
-        const ParsedAddress parsed = parseAddress(addresses[i]);
-        if (by_parcel && !parsed.intersection) {
-            matches[i] = geocodeParcelParsed(geocoder, parsed, settings);
+        if (by_parcel) {
+            matches[i] = geocodeParcelParsed(geocoder, parseAddress(addresses[i]), settings);
             if (matches[i].matched)
                 continue;
         }
-        if (parsed.intersection) {
-            matches[i] = geocodeParsed(geocoder, parsed, zip, settings, nullptr);
-            continue;
-        }
-        const std::string key = nameKey(parsed.street.name);
-        auto it = hits_of_key.find(key);
-        if (it == hits_of_key.end())
-            it = hits_of_key.emplace(key, findNames(geocoder.index->streets, key)).first;
-        matches[i] = geocodeParsed(geocoder, parsed, zip, settings, &it->second);
+        matches[i] = geocodeText(geocoder, addresses[i], zip, settings, cache);
     }
     return matches;
 }

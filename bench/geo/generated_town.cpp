@@ -107,6 +107,7 @@ GeneratedTown generateTown(int blocks, std::size_t address_count, unsigned seed)
         if (i % 7 == 0)
             address += " Apt " + std::to_string(1 + random() % 12);
         town.addresses.push_back(std::move(address));
+        town.streets_meant.push_back(block.name);
     }
 
     // School zones: a grid of ragged polygons, each with a hole in one of four.

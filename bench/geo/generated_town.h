@@ -13,8 +13,9 @@ namespace zv::geo::bench {
 struct GeneratedTown {
     ShapeTable streets;
     ShapeTable zones;
-    std::vector<std::string> addresses;  // as people write them; a tenth with a slip
-    double extent = 0;                   // feet along each side
+    std::vector<std::string> addresses;      // as people write them; a tenth with a slip
+    std::vector<std::string> streets_meant;  // the name of the street each address was made from
+    double extent = 0;                       // feet along each side
 };
 
 // `blocks` by `blocks` blocks, 2 * blocks * (blocks + 1) segments.

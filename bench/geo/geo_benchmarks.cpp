@@ -68,14 +68,25 @@ BENCHMARK(loadStreetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void geocode100000Addresses(benchmark::State& state) {
     const Geocoder& coder = geocoder();
-    std::size_t matched = 0;
-    for (auto _ : state) {
-        const auto matches = geocodeAddresses(coder, town().addresses, {});
-        matched = static_cast<std::size_t>(
-            std::count_if(matches.begin(), matches.end(), [](auto& m) { return m.matched; }));
+    std::vector<GeocodeMatch> matches;
+    for (auto _ : state)
+        matches = geocodeAddresses(coder, town().addresses, {});
+    std::size_t matched = 0, wrong_street = 0;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (!matches[i].matched)
+            continue;
+        ++matched;
+        const uint32_t street = network().segment_street[matches[i].segment];
+        const bool wrong = standardStreetText(network().street_name[street]) !=
+                           standardStreetText(parseStreetName(town().streets_meant[i]));
+        wrong_street += wrong;
+        if (wrong && std::getenv("SHOW"))
+            std::fprintf(stderr, "%s -> %s\n", town().addresses[i].c_str(),
+                         matches[i].matched_address.c_str());
     }
-    state.counters["matched_pct"] =
-        100.0 * static_cast<double>(matched) / static_cast<double>(town().addresses.size());
+    const auto total = static_cast<double>(town().addresses.size());
+    state.counters["matched_pct"] = 100.0 * static_cast<double>(matched) / total;
+    state.counters["wrong_street_pct"] = 100.0 * static_cast<double>(wrong_street) / total;
 }
 BENCHMARK(geocode100000Addresses)->Unit(benchmark::kMillisecond)->Iterations(3);
 

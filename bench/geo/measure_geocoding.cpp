@@ -248,7 +248,7 @@ void measureTown(const std::filesystem::path& folder) {
             if (std::getenv("SHOW") && corners.none <= 10)
                 std::printf("    none: \"%s\"\n", text.c_str());
         } else if (match.intersection && meets(match.node, standardStreetText(network.street_name[a]),
-                                                standardStreetText(network.street_name[b]))) {
+                                               standardStreetText(network.street_name[b]))) {
             ++corners.right;
         } else {
             ++corners.wrong_street;

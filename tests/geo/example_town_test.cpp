@@ -37,6 +37,7 @@ TEST_F(ExampleTown, GeocodesTheStudentsAndStops) {
         {"Main St & Oak Ave", true, 3000, 1000, ""},
         {"150 main street", true, 2000, 1000, "150 MAIN ST"},
         {"150 Main St Apt 4", true, 2000, 1000, "150 MAIN ST"},
+        {"150 Main Stret", true, 2000, 1000, "150 MAIN ST"},
         {"151 Main St", true, 2000, 1000, "151 MAIN ST"},
         {"250 Main St", false, 0, 0, ""},  // beyond the range
         {"", false, 0, 0, ""},
