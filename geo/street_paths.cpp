@@ -323,6 +323,8 @@ RouteLeg legOfPieces(const StreetNetwork& network, std::vector<Piece> pieces, co
 
 RouteLeg findBusPath(const StreetNetwork& network, const StreetPlace& from, const StreetPlace& to,
                      PathCost cost, const ClosedStreets& closed) {
+    if (!network.index || from.segment >= segmentCount(network) || to.segment >= segmentCount(network))
+        return {};
     const SearchTree tree =
         searchStreets(network, busSeeds(network, from, cost, closed), BusCosts{network, closed, cost},
                       OtherCosts{network, cost},
@@ -459,10 +461,17 @@ std::vector<Travel> computeTravelMatrix(const StreetNetwork& network, const std:
                                         const std::vector<StreetPlace>& to, PathCost cost,
                                         const ClosedStreets& closed) {
     std::vector<Travel> result(from.size() * to.size());
+    if (!network.index)
+        return result;
+    const auto placed = [&](const StreetPlace& p) { return p.segment < segmentCount(network); };
     for (std::size_t i = 0; i < from.size(); ++i) {
+        if (!placed(from[i]))
+            continue;
         const SearchTree tree = searchStreets(network, busSeeds(network, from[i], cost, closed),
                                               BusCosts{network, closed, cost}, OtherCosts{network, cost});
         for (std::size_t j = 0; j < to.size(); ++j) {
+            if (!placed(to[j]))
+                continue;
             const Arrival arrival = arriveAt(network, tree, from[i], to[j], cost, closed);
             if (!(arrival.cost < kInfinity))
                 continue;

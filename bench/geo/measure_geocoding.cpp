@@ -85,13 +85,17 @@ std::string withSlip(std::string word, std::mt19937& random) {
 
 struct Tally {
     int total = 0, right = 0, none = 0, wrong_street = 0, wrong_place = 0, doubtful = 0;
+    int plain = 0, plain_right = 0;  // addresses the file holds on one block only
     void print(const char* what) const {
         std::printf(
             "  %-22s %6d  right %6.2f%%  none %5.2f%%  wrong street %5.2f%%  wrong block/side %5.2f%%\n",
             what, total, 100.0 * right / total, 100.0 * none / total, 100.0 * wrong_street / total,
             100.0 * wrong_place / total);
-        std::printf("  %-22s %6d  of them held by the file on another block of that street too\n", "",
-                    doubtful);
+        if (doubtful)
+            std::printf(
+                "  %-22s %6d  of them held by the file on another block of that street too; "
+                "of the rest %.2f%% right\n",
+                "", doubtful, 100.0 * plain_right / std::max(plain, 1));
     }
 };
 
@@ -176,6 +180,7 @@ void measureTown(const std::filesystem::path& folder) {
         for (auto [text, tally] : {std::pair{written, &clean}, std::pair{with_slip, &slipped}}) {
             const GeocodeMatch match = geocodeAddress(geocoder, text, "");
             ++tally->total;
+            tally->plain += !doubtful;
             if (!match.matched) {
                 ++tally->none;
                 if (std::getenv("SHOW") && tally->none <= 12)
@@ -195,9 +200,10 @@ void measureTown(const std::filesystem::path& folder) {
                 m == s || (network.segment_record[m] == network.segment_record[s]) ||
                 distanceInFeet(network.scale, match.position, pointAlongSegment(network, s, 0.5, side)) <=
                     network.segment_feet[s] / 2 + 1;
-            if (same_block && match.side == side)
+            if (same_block && match.side == side) {
                 ++tally->right;
-            else {
+                tally->plain_right += !doubtful;
+            } else {
                 ++tally->wrong_place;
                 if (std::getenv("SHOW") && tally->wrong_place <= 8)
                     std::printf(
