@@ -336,11 +336,11 @@ RouteLeg findBusPath(const StreetNetwork& network, const StreetPlace& from, cons
 }
 
 RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& stops, PathCost cost,
-                      const ClosedStreets& closed) {
+                      const ClosedStreets& closed, double max_snap_feet) {
     RouteTrace trace;
     trace.found = !stops.empty();
     for (const Point& p : stops) {
-        trace.stops.push_back(snapToStreet(network, p, closed.empty() ? nullptr : &closed));
+        trace.stops.push_back(snapToStreet(network, p, closed.empty() ? nullptr : &closed, max_snap_feet));
         trace.found = trace.found && trace.stops.back().has_value();
     }
     for (std::size_t i = 1; i < stops.size(); ++i) {
