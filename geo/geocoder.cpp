@@ -60,12 +60,33 @@ struct NameIndex {
     }
 };
 
+// A spelt-out ordinal with a slip ("FITFH", "IRST") read as its number, when the name is one word.
+std::string misspeltOrdinal(const std::string& key) {
+    static const std::vector<std::pair<std::string, std::string>> ordinals = {
+        {"FIRST", "1ST"}, {"SECOND", "2ND"}, {"THIRD", "3RD"},     {"FOURTH", "4TH"},
+        {"FIFTH", "5TH"}, {"SIXTH", "6TH"},  {"SEVENTH", "7TH"},   {"EIGHTH", "8TH"},
+        {"NINTH", "9TH"}, {"TENTH", "10TH"}, {"ELEVENTH", "11TH"}, {"TWELFTH", "12TH"}};
+    if (key.size() < 4 || std::any_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    std::string found;
+    for (const auto& [word, digits] : ordinals) {
+        if (spellingDistance(key, word) <= 1) {
+            if (!found.empty())
+                return {};
+            found = digits;
+        }
+    }
+    return found;
+}
+
 struct NameHit {
     uint32_t name = 0;
     int edits = 0;
 };
 
-int allowedEdits(std::size_t length) { return length <= 3 ? 1 : length <= 8 ? 2 : 3; }
+int allowedEdits(std::size_t length) {
+    return length <= 3 ? 1 : length <= 8 ? 2 : 3;
+}
 
 // Names equal to `key` or within a few edits of it. Numbered names must keep their digits:
 // a slip in "12TH" must never land on "13TH".
@@ -97,6 +118,9 @@ std::vector<NameHit> findNames(const NameIndex& index, const std::string& key) {
         if (edits <= std::min(max_edits, allowedEdits(other.size())))
             hits.push_back({name, edits});
     }
+    if (const std::string ordinal = misspeltOrdinal(key); !ordinal.empty())
+        if (auto it = index.id_of_key.find(ordinal); it != index.id_of_key.end())
+            hits.push_back({it->second, 1});
     return hits;
 }
 
@@ -108,16 +132,17 @@ struct ParcelEntry {
 }  // namespace
 
 struct GeocoderIndex {
-    NameIndex streets;                             // items: street indexes of the network
+    NameIndex streets;  // items: street indexes of the network
     std::vector<std::vector<uint32_t>> segments_of_street;
-    NameIndex parcel_names;                        // items: parcel records
+    NameIndex parcel_names;  // items: parcel records
     std::vector<ParcelEntry> parcels;
 };
 
 namespace {
 
 // Points lost for the parts of a street name other than its spelling.
-int componentPenalty(const std::string& wanted, const std::string& found, int missing, int extra, int differing) {
+int componentPenalty(const std::string& wanted, const std::string& found, int missing, int extra,
+                     int differing) {
     if (wanted == found)
         return 0;
     if (wanted.empty())
@@ -127,15 +152,18 @@ int componentPenalty(const std::string& wanted, const std::string& found, int mi
     return differing;
 }
 
-double streetScore(const StreetName& wanted, const StreetName& found, int edits, const GeocodeSettings& settings) {
+double streetScore(const StreetName& wanted, const StreetName& found, int edits,
+                   const GeocodeSettings& settings) {
     const std::string want_key = nameKey(wanted.name);
     const std::string found_key = nameKey(found.name);
-    const double length = static_cast<double>(std::max(want_key.size(), found_key.size()));
+    // Short names are not spared entirely: one slip in "OAK" costs what it costs in a five-letter name.
+    const double length = static_cast<double>(std::max<std::size_t>({want_key.size(), found_key.size(), 5}));
     const double weight = 0.5 + std::clamp(settings.spelling_sensitivity, 0, 100) / 100.0;
     double score = 100 - (length > 0 ? edits / length : 1) * 100 * weight;
     score -= componentPenalty(wanted.type, found.type, 4, 6, 12);
     // A direction written after the name where the file has it before (or the other way) costs little.
-    if (wanted.pre_dir.empty() && !wanted.suf_dir.empty() && wanted.suf_dir == found.pre_dir && found.suf_dir.empty())
+    if (wanted.pre_dir.empty() && !wanted.suf_dir.empty() && wanted.suf_dir == found.pre_dir &&
+        found.suf_dir.empty())
         score -= 2;
     else if (wanted.suf_dir.empty() && !wanted.pre_dir.empty() && wanted.pre_dir == found.suf_dir &&
              found.pre_dir.empty())
@@ -166,8 +194,12 @@ struct Candidate {
 
 // The best candidate, unless a different street comes as close: then none, for a wrong match is
 // worse than none.
-GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSettings& settings,
-                             const std::function<std::string(const Candidate&)>& street_text) {
+constexpr double kSameBlockFeet = 660;
+
+GeocodeMatch chooseCandidate(
+    std::vector<Candidate>& candidates, const GeocodeSettings& settings,
+    const std::function<std::string(const Candidate&)>& street_text,
+    const std::function<bool(const Candidate&, const Candidate&)>& different_towns = {}) {
     if (candidates.empty())
         return {};
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -182,6 +214,11 @@ GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSe
             break;
         if (street_text(candidates[i]) != best_text)
             return {};
+        // One name that holds the number twice, far apart and in different zips, is two towns'
+        // streets: no match. Within one zip it is one street, and the lowest record is taken.
+        if (candidates[i].score >= best.score - 1e-9 && different_towns &&
+            different_towns(best, candidates[i]))
+            return {};
     }
     GeocodeMatch match = best.match;
     match.matched = true;
@@ -195,7 +232,8 @@ std::vector<std::pair<uint32_t, double>> scoredStreets(const Geocoder& geocoder,
     std::vector<std::pair<uint32_t, double>> streets;
     for (const NameHit& hit : hits)
         for (uint32_t street : geocoder.index->streets.items_of_name[hit.name]) {
-            const double score = streetScore(wanted, geocoder.network->street_name[street], hit.edits, settings);
+            const double score =
+                streetScore(wanted, geocoder.network->street_name[street], hit.edits, settings);
             if (score + 1e-9 >= settings.min_candidate_score)
                 streets.emplace_back(street, score);
         }
@@ -257,16 +295,17 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
                 if (!inRange(address.number, from, to))
                     continue;
-                const std::string& side_zip = left ? network.segment_zip_left[s] : network.segment_zip_right[s];
+                const std::string& side_zip =
+                    left ? network.segment_zip_left[s] : network.segment_zip_right[s];
                 double score = street_score;
                 if (!zip.empty() && !side_zip.empty() && side_zip.substr(0, 5) != zip.substr(0, 5))
                     score -= 10;
                 if (score + 1e-9 < settings.min_candidate_score)
                     continue;
-                const double fraction =
-                    to == from ? 0.5
-                               : std::clamp(static_cast<double>(address.number - from) / static_cast<double>(to - from),
-                                            0.0, 1.0);
+                const double fraction = to == from ? 0.5
+                                                   : std::clamp(static_cast<double>(address.number - from) /
+                                                                    static_cast<double>(to - from),
+                                                                0.0, 1.0);
                 Candidate c;
                 c.score = score;
                 c.street = street;
@@ -275,14 +314,23 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 c.match.fraction = fraction;
                 c.match.side = side;
                 c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
-                c.match.matched_address = address.number_text + " " + standardStreetText(network.street_name[street]);
+                c.match.matched_address =
+                    address.number_text + " " + standardStreetText(network.street_name[street]);
                 candidates.push_back(std::move(c));
             }
         }
     }
-    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
-        return standardStreetText(network.street_name[c.street]);
-    });
+    return chooseCandidate(
+        candidates, settings,
+        [&](const Candidate& c) { return standardStreetText(network.street_name[c.street]); },
+        [&](const Candidate& a, const Candidate& b) {
+            const auto zip_of = [&](const Candidate& c) {
+                return c.match.side == Side::Left ? network.segment_zip_left[c.match.segment]
+                                                  : network.segment_zip_right[c.match.segment];
+            };
+            return zip_of(a) != zip_of(b) &&
+                   distanceInFeet(network.scale, a.match.position, b.match.position) > kSameBlockFeet;
+        });
 }
 
 std::string trimmedZip(std::string_view zip) {
@@ -293,19 +341,58 @@ std::string trimmedZip(std::string_view zip) {
     return out;
 }
 
-GeocodeMatch geocodeParsed(const Geocoder& geocoder, const ParsedAddress& address, std::string_view zip,
-                           const GeocodeSettings& settings, const std::vector<NameHit>* hits) {
-    if (!geocoder.network || !geocoder.index || address.street.name.empty())
+using NameCache = std::unordered_map<std::string, std::vector<NameHit>>;
+
+// Many addresses of a batch share a street: the cache looks each name up once.
+const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& key, NameCache& cache) {
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, findNames(geocoder.index->streets, key)).first;
+    return it->second;
+}
+
+// The text is read in every way it can be (see otherReadingsOfAddress); the best reading wins, but
+// two readings that land on different streets within 3 points of each other are no match.
+GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::string_view zip,
+                         const GeocodeSettings& settings, NameCache& cache) {
+    if (!geocoder.network || !geocoder.index)
         return {};
-    if (address.intersection)
-        return geocodeIntersection(geocoder, address, settings);
-    if (address.number < 0)
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.street.name.empty())
+        return {};
+    if (usual.intersection)
+        return geocodeIntersection(geocoder, usual, settings);
+    if (usual.number < 0)
         return {};
     const std::string z = trimmedZip(zip);
-    if (hits)
-        return geocodeOnStreets(geocoder, address, z, settings, *hits);
-    return geocodeOnStreets(geocoder, address, z, settings,
-                            findNames(geocoder.index->streets, nameKey(address.street.name)));
+    std::vector<GeocodeMatch> found;
+    const auto tryReading = [&](const ParsedAddress& reading, int cost) {
+        GeocodeSettings stricter = settings;
+        stricter.min_match_score += cost;
+        stricter.min_candidate_score += cost;
+        GeocodeMatch match = geocodeOnStreets(geocoder, reading, z, stricter,
+                                              namesFor(geocoder, nameKey(reading.street.name), cache));
+        if (match.matched) {
+            match.score = std::max(0, match.score - cost);
+            found.push_back(std::move(match));
+        }
+    };
+    tryReading(usual, 0);
+    // An exact match needs no other reading. A slip in the type costs what a differing type would.
+    if (found.empty() || found.front().score < 100)
+        for (const ParsedAddress& other : otherReadingsOfAddress(text))
+            tryReading(other, other.street.type.empty() ? 0 : 6);
+    if (found.empty())
+        return {};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const GeocodeMatch& a, const GeocodeMatch& b) { return a.score > b.score; });
+    const StreetNetwork& network = *geocoder.network;
+    const uint32_t best_street = network.segment_street[found.front().segment];
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (found[i].score >= found.front().score - 3 &&
+            network.segment_street[found[i].segment] != best_street)
+            return {};
+    return found.front();
 }
 
 GeocodeMatch geocodeParcelParsed(const Geocoder& geocoder, const ParsedAddress& address,
@@ -388,7 +475,8 @@ Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable
                                   const std::string& address_field) {
     const int field = findShapeField(parcels, address_field);
     if (field < 0)
-        throw Error(ErrBadFileName, QString::fromStdString("The parcel file has no field " + address_field + "."));
+        throw Error(ErrBadFileName,
+                    QString::fromStdString("The parcel file has no field " + address_field + "."));
     if (parcels.kind == ShapeKind::Line)
         throw Error(ErrBadFileName, "The parcel file holds lines, not parcels.");
     Geocoder geocoder = buildGeocoder(network);
@@ -399,7 +487,8 @@ Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable
         ParcelEntry entry{parseAddress(shapeValue(parcels, r, field)), pointInsideParcel(parcels, r)};
         if (entry.address.number < 0 || entry.address.street.name.empty() || entry.address.intersection)
             continue;
-        index->parcel_names.add(nameKey(entry.address.street.name), static_cast<uint32_t>(index->parcels.size()));
+        index->parcel_names.add(nameKey(entry.address.street.name),
+                                static_cast<uint32_t>(index->parcels.size()));
         index->parcels.push_back(std::move(entry));
     }
     geocoder.index = std::move(index);
@@ -408,45 +497,36 @@ Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable
 
 GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                             const GeocodeSettings& settings) {
-    return geocodeParsed(geocoder, parseAddress(address), zip, settings, nullptr);
+    NameCache cache;
+    return geocodeText(geocoder, address, zip, settings, cache);
 }
 
 GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                                     const GeocodeSettings& settings) {
-    const ParsedAddress parsed = parseAddress(address);
-    if (geocoder.index && !parsed.intersection) {
-        GeocodeMatch match = geocodeParcelParsed(geocoder, parsed, settings);
+    if (geocoder.index) {
+        GeocodeMatch match = geocodeParcelParsed(geocoder, parseAddress(address), settings);
         if (match.matched)
             return match;
     }
-    return geocodeParsed(geocoder, parsed, zip, settings, nullptr);
+    return geocodeAddress(geocoder, address, zip, settings);
 }
 
-std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder, const std::vector<std::string>& addresses,
-                                           const std::vector<std::string>& zips, const GeocodeSettings& settings,
-                                           bool by_parcel) {
+std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
+                                           const std::vector<std::string>& addresses,
+                                           const std::vector<std::string>& zips,
+                                           const GeocodeSettings& settings, bool by_parcel) {
     std::vector<GeocodeMatch> matches(addresses.size());
     if (!geocoder.index)
         return matches;
-    // Many addresses share a street: look each name up once.
-    std::unordered_map<std::string, std::vector<NameHit>> hits_of_key;
+    NameCache cache;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const std::string_view zip = i < zips.size() ? std::string_view(zips[i]) : std::string_view();
-        const ParsedAddress parsed = parseAddress(addresses[i]);
-        if (by_parcel && !parsed.intersection) {
-            matches[i] = geocodeParcelParsed(geocoder, parsed, settings);
+        if (by_parcel) {
+            matches[i] = geocodeParcelParsed(geocoder, parseAddress(addresses[i]), settings);
             if (matches[i].matched)
                 continue;
         }
-        if (parsed.intersection) {
-            matches[i] = geocodeParsed(geocoder, parsed, zip, settings, nullptr);
-            continue;
-        }
-        const std::string key = nameKey(parsed.street.name);
-        auto it = hits_of_key.find(key);
-        if (it == hits_of_key.end())
-            it = hits_of_key.emplace(key, findNames(geocoder.index->streets, key)).first;
-        matches[i] = geocodeParsed(geocoder, parsed, zip, settings, &it->second);
+        matches[i] = geocodeText(geocoder, addresses[i], zip, settings, cache);
     }
     return matches;
 }
@@ -466,9 +546,10 @@ std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_f
         // Another named street at this node makes the place an intersection.
         const auto& graph = network.index->graph;
         for (auto [e, end] = boost::out_edges(node, graph); e != end; ++e) {
-            const std::string other = standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
+            const std::string other =
+                standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
             if (!other.empty() && other != street && !street.empty())
-                return street + " & " + other;
+                return std::min(street, other) + " & " + std::max(street, other);
         }
     }
     if (street.empty())
@@ -478,8 +559,8 @@ std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_f
         const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
         if (from < 0 || to < 0 || (from == 0 && to == 0))
             continue;
-        auto number = static_cast<int64_t>(std::llround(static_cast<double>(from) +
-                                                        place->fraction * static_cast<double>(to - from)));
+        auto number = static_cast<int64_t>(
+            std::llround(static_cast<double>(from) + place->fraction * static_cast<double>(to - from)));
         if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
             number += (number < std::max(from, to)) ? 1 : -1;
         return std::to_string(number) + " " + street;

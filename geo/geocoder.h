@@ -61,8 +61,8 @@ std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
                                            const GeocodeSettings& settings = {}, bool by_parcel = false);
 
 // The address of a clicked place: the interpolated house number of that side ("150 MAIN ST"), or
-// "MAIN ST & OAK AVE" within `node_feet` of a node where two named streets meet. Empty when no
-// street lies within `max_feet`.
+// "MAIN ST & OAK AVE" (names in alphabetical order) within `node_feet` of a node where two named
+// streets meet. Empty when no street lies within `max_feet`.
 std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_feet = 500,
                              double node_feet = 30);
 

@@ -27,7 +27,8 @@ int64_t houseNumberOf(std::string_view text) {
     if (i == text.size() || i > 2)
         return -1;
     int64_t value = 0;
-    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 15; ++i, ++digits)
+    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 15;
+         ++i, ++digits)
         value = value * 10 + (text[i] - '0');
     return value;
 }
@@ -43,12 +44,13 @@ int8_t oneWayOf(std::string_view text) {
     return 0;
 }
 
-std::string displayName(const ShapeTable& streets, std::size_t record, const StreetFields& fields, int name_field,
-                        bool whole_name) {
+std::string displayName(const ShapeTable& streets, std::size_t record, const StreetFields& fields,
+                        int name_field, bool whole_name) {
     if (whole_name)
         return std::string(shapeValue(streets, record, name_field));
     std::string out;
-    for (const std::string* field : {&fields.pre_dir, &fields.street_name, &fields.street_type, &fields.suf_dir}) {
+    for (const std::string* field :
+         {&fields.pre_dir, &fields.street_name, &fields.street_type, &fields.suf_dir}) {
         const std::string_view value = shapeValue(streets, record, findShapeField(streets, *field));
         if (value.empty())
             continue;
@@ -57,6 +59,22 @@ std::string displayName(const ShapeTable& streets, std::size_t record, const Str
         out += value;
     }
     return out;
+}
+
+// A name kept in four fields: each part standardised on its own.
+StreetName nameOfParts(const ShapeTable& streets, std::size_t record, const StreetFields& fields) {
+    const auto part = [&](const std::string& field) {
+        return standardNameText(shapeValue(streets, record, findShapeField(streets, field)));
+    };
+    const auto direction = [&](const std::string& field) {
+        const std::string text = part(field);
+        const std::string standard = standardDirection(text);
+        return standard.empty() ? text : standard;
+    };
+    const std::string type_text = part(fields.street_type);
+    const std::string type = standardStreetType(type_text);
+    return {direction(fields.pre_dir), part(fields.street_name), type.empty() ? type_text : type,
+            direction(fields.suf_dir)};
 }
 
 }  // namespace
@@ -93,7 +111,9 @@ std::string streetFilePathFromSettings(const sys::IniFile& ini) {
     return sys::normalizeSeparators(sys::joinPath(folder, name + ".shp")).toStdString();
 }
 
-std::size_t segmentCount(const StreetNetwork& network) { return network.segment_record.size(); }
+std::size_t segmentCount(const StreetNetwork& network) {
+    return network.segment_record.size();
+}
 
 StreetNetwork loadStreetNetwork(const std::string& shp_path, const StreetFields& fields) {
     return buildStreetNetwork(readShapefile(shp_path), fields);
@@ -103,8 +123,8 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
     if (streets.kind != ShapeKind::Line)
         throw Error(ErrBadFileName, "The street file holds no lines.");
     StreetNetwork network;
-    network.units = fields.units ? *fields.units
-                                 : mapUnitsFromProjection(streets.projection).value_or(MapUnits::Feet);
+    network.units =
+        fields.units ? *fields.units : mapUnitsFromProjection(streets.projection).value_or(MapUnits::Feet);
     double latitude = 0;
     if (network.units == MapUnits::Degrees && !streets.points.empty()) {
         double low = streets.points.front().y;
@@ -119,7 +139,8 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
 
     const int name_field = findShapeField(streets, fields.street_name);
     const bool whole_name = findShapeField(streets, fields.street_type) < 0 &&
-                            findShapeField(streets, fields.pre_dir) < 0 && findShapeField(streets, fields.suf_dir) < 0;
+                            findShapeField(streets, fields.pre_dir) < 0 &&
+                            findShapeField(streets, fields.suf_dir) < 0;
     const int from_left = findShapeField(streets, fields.from_left);
     const int to_left = findShapeField(streets, fields.to_left);
     const int from_right = findShapeField(streets, fields.from_right);
@@ -148,24 +169,16 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
     std::vector<PieceEntry> pieces;
     for (std::size_t r = 0; r < records; ++r) {
         const std::string display = displayName(streets, r, fields, name_field, whole_name);
-        StreetName name = whole_name ? parseStreetName(display)
-                                     : StreetName{standardDirection(parseStreetName(std::string(shapeValue(
-                                                                        streets, r, findShapeField(streets, fields.pre_dir))))
-                                                                        .name),
-                                                  parseStreetName(std::string(shapeValue(streets, r, name_field))).name,
-                                                  standardStreetType(parseStreetName(std::string(shapeValue(
-                                                                         streets, r, findShapeField(streets, fields.street_type))))
-                                                                         .name),
-                                                  standardDirection(parseStreetName(std::string(shapeValue(
-                                                                        streets, r, findShapeField(streets, fields.suf_dir))))
-                                                                        .name)};
+        StreetName name = whole_name ? parseStreetName(display) : nameOfParts(streets, r, fields);
         const std::string key = display + '\n' + standardStreetText(name);
-        auto [street_it, added] = street_of_text.emplace(key, static_cast<uint32_t>(network.street_name.size()));
+        auto [street_it, added] =
+            street_of_text.emplace(key, static_cast<uint32_t>(network.street_name.size()));
         if (added) {
             network.street_name.push_back(std::move(name));
             network.street_display.push_back(display);
         }
-        double mph = speed_field >= 0 ? std::atof(std::string(shapeValue(streets, r, speed_field)).c_str()) : 0;
+        double mph =
+            speed_field >= 0 ? std::atof(std::string(shapeValue(streets, r, speed_field)).c_str()) : 0;
         if (!(mph > 0) || !std::isfinite(mph))
             mph = fields.default_speed_mph;
         const int8_t one_way = one_way_field >= 0 ? oneWayOf(shapeValue(streets, r, one_way_field)) : 0;
@@ -249,8 +262,8 @@ Foot footOnPiece(const FeetPiece& piece, FeetPoint p) {
 
 }  // namespace
 
-std::optional<StreetPlace> snapToStreet(const StreetNetwork& network, Point point, const ClosedStreets* closed,
-                                        double max_feet) {
+std::optional<StreetPlace> snapToStreet(const StreetNetwork& network, Point point,
+                                        const ClosedStreets* closed, double max_feet) {
     if (!network.index || !std::isfinite(point.x) || !std::isfinite(point.y))
         return std::nullopt;
     const FeetPoint p = toFeetPlane(network, point);
@@ -285,7 +298,8 @@ std::optional<StreetPlace> snapToStreet(const StreetNetwork& network, Point poin
     return best;
 }
 
-Point pointAlongSegment(const StreetNetwork& network, uint32_t segment, double fraction, Side side, double offset) {
+Point pointAlongSegment(const StreetNetwork& network, uint32_t segment, double fraction, Side side,
+                        double offset) {
     const uint32_t first = network.segment_first_point[segment];
     const uint32_t last = network.segment_first_point[segment + 1];
     const auto& along = network.index->point_feet_along;
@@ -331,12 +345,15 @@ double segmentHeading(const StreetNetwork& network, uint32_t segment, double fra
     return std::atan2((b.y - a.y) * network.scale.y, (b.x - a.x) * network.scale.x);
 }
 
-ClosedStreets findClosedStreets(const StreetNetwork& network, const ShapeTable& closed_lines, double tolerance_feet) {
+ClosedStreets findClosedStreets(const StreetNetwork& network, const ShapeTable& closed_lines,
+                                double tolerance_feet) {
     ClosedStreets closed(segmentCount(network), 0);
     std::vector<FeetPiece> lines;
     for (std::size_t r = 0; r < shapeRecordCount(closed_lines); ++r)
-        for (uint32_t part = closed_lines.record_first_part[r]; part < closed_lines.record_first_part[r + 1]; ++part)
-            for (uint32_t i = closed_lines.part_first_point[part] + 1; i < closed_lines.part_first_point[part + 1]; ++i)
+        for (uint32_t part = closed_lines.record_first_part[r]; part < closed_lines.record_first_part[r + 1];
+             ++part)
+            for (uint32_t i = closed_lines.part_first_point[part] + 1;
+                 i < closed_lines.part_first_point[part + 1]; ++i)
                 lines.emplace_back(toFeetPlane(network, closed_lines.points[i - 1]),
                                    toFeetPlane(network, closed_lines.points[i]));
     if (lines.empty())
@@ -349,7 +366,8 @@ ClosedStreets findClosedStreets(const StreetNetwork& network, const ShapeTable& 
     };
     for (uint32_t s = 0; s < closed.size(); ++s) {
         bool along = true;
-        for (uint32_t i = network.segment_first_point[s]; i < network.segment_first_point[s + 1] && along; ++i) {
+        for (uint32_t i = network.segment_first_point[s]; i < network.segment_first_point[s + 1] && along;
+             ++i) {
             const FeetPoint p = toFeetPlane(network, network.points[i]);
             along = near(p);
             if (along && i + 1 < network.segment_first_point[s + 1]) {

@@ -84,7 +84,8 @@ SearchTree searchStreets(const StreetNetwork& network, const std::vector<Seed>& 
                          double limit = kInfinity) {
     const ArcGraph& graph = network.index->graph;
     const std::size_t nodes = network.node_position.size();
-    SearchTree tree{std::vector<Label>(nodes), std::vector<double>(nodes, 0), std::vector<uint32_t>(nodes, kNoArc)};
+    SearchTree tree{std::vector<Label>(nodes), std::vector<double>(nodes, 0),
+                    std::vector<uint32_t>(nodes, kNoArc)};
     std::vector<uint32_t> sources;
     for (const Seed& seed : seeds) {
         if (!(seed.label.cost < kInfinity))
@@ -124,8 +125,9 @@ SearchTree searchStreets(const StreetNetwork& network, const std::vector<Seed>& 
     try {
         boost::dijkstra_shortest_paths_no_init(
             graph, sources.begin(), sources.end(), boost::dummy_property_map(),
-            boost::make_iterator_property_map(tree.label.begin(), boost::get(boost::vertex_index, graph)), weights,
-            boost::get(boost::vertex_index, graph), LabelLess{}, LabelPlus{}, Label{0, INT32_MIN}, visitor,
+            boost::make_iterator_property_map(tree.label.begin(), boost::get(boost::vertex_index, graph)),
+            weights, boost::get(boost::vertex_index, graph), LabelLess{}, LabelPlus{}, Label{0, INT32_MIN},
+            visitor,
             boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, graph)));
     } catch (const SearchDone&) {
     }
@@ -164,9 +166,11 @@ std::vector<Seed> busSeeds(const StreetNetwork& network, const StreetPlace& from
     const double c = costOf(network, cost, s);
     const double o = otherOf(network, cost, s);
     if (busMayDrive(network, s, true, closed))
-        seeds.push_back({network.segment_to_node[s], {(1 - from.fraction) * c, 0}, (1 - from.fraction) * o, kSeedAlong});
+        seeds.push_back(
+            {network.segment_to_node[s], {(1 - from.fraction) * c, 0}, (1 - from.fraction) * o, kSeedAlong});
     if (busMayDrive(network, s, false, closed))
-        seeds.push_back({network.segment_from_node[s], {from.fraction * c, 0}, from.fraction * o, kSeedAgainst});
+        seeds.push_back(
+            {network.segment_from_node[s], {from.fraction * c, 0}, from.fraction * o, kSeedAgainst});
     return seeds;
 }
 
@@ -178,8 +182,8 @@ struct Arrival {
     int how = -1;  // 0 direct, 1 along from the segment's first node, 2 against from its last node
 };
 
-Arrival arriveAt(const StreetNetwork& network, const SearchTree& tree, const StreetPlace& from, const StreetPlace& to,
-                 PathCost cost, const ClosedStreets& closed) {
+Arrival arriveAt(const StreetNetwork& network, const SearchTree& tree, const StreetPlace& from,
+                 const StreetPlace& to, PathCost cost, const ClosedStreets& closed) {
     Arrival best;
     const uint32_t s = to.segment;
     const double c = costOf(network, cost, s);
@@ -216,7 +220,8 @@ std::vector<Piece> piecesOfPath(const StreetNetwork& network, const SearchTree& 
     }
     pieces.push_back(arrival.how == 1 ? Piece{to.segment, true, 0, to.fraction}
                                       : Piece{to.segment, false, 1, to.fraction});
-    uint32_t node = arrival.how == 1 ? network.segment_from_node[to.segment] : network.segment_to_node[to.segment];
+    uint32_t node =
+        arrival.how == 1 ? network.segment_from_node[to.segment] : network.segment_to_node[to.segment];
     for (std::size_t guard = 0; guard <= network.node_position.size(); ++guard) {
         const uint32_t arc = tree.arc_in[node];
         if (arc == kSeedAlong) {
@@ -316,8 +321,10 @@ RouteLeg legOfPieces(const StreetNetwork& network, std::vector<Piece> pieces, co
 
 }  // namespace
 
-RouteLeg findBusPath(const StreetNetwork& network, const StreetPlace& from, const StreetPlace& to, PathCost cost,
-                     const ClosedStreets& closed) {
+RouteLeg findBusPath(const StreetNetwork& network, const StreetPlace& from, const StreetPlace& to,
+                     PathCost cost, const ClosedStreets& closed) {
+    if (!network.index || from.segment >= segmentCount(network) || to.segment >= segmentCount(network))
+        return {};
     const SearchTree tree =
         searchStreets(network, busSeeds(network, from, cost, closed), BusCosts{network, closed, cost},
                       OtherCosts{network, cost},
@@ -329,11 +336,11 @@ RouteLeg findBusPath(const StreetNetwork& network, const StreetPlace& from, cons
 }
 
 RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& stops, PathCost cost,
-                      const ClosedStreets& closed) {
+                      const ClosedStreets& closed, double max_snap_feet) {
     RouteTrace trace;
     trace.found = !stops.empty();
     for (const Point& p : stops) {
-        trace.stops.push_back(snapToStreet(network, p, closed.empty() ? nullptr : &closed));
+        trace.stops.push_back(snapToStreet(network, p, closed.empty() ? nullptr : &closed, max_snap_feet));
         trace.found = trace.found && trace.stops.back().has_value();
     }
     for (std::size_t i = 1; i < stops.size(); ++i) {
@@ -350,8 +357,7 @@ RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& st
         } else if (leg.found && i > 1 && trace.legs.back().found) {
             // Leaving a stop: on the way it came, or turning round.
             const double delta = angleBetween(trace.legs.back().arrival_heading, leg.departure_heading);
-            leg.steps.front().turn =
-                std::abs(delta) > std::numbers::pi / 2 ? Turn::Back : Turn::Continue;
+            leg.steps.front().turn = std::abs(delta) > std::numbers::pi / 2 ? Turn::Back : Turn::Continue;
         }
         trace.found = trace.found && leg.found;
         trace.feet += leg.feet;
@@ -361,7 +367,8 @@ RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& st
     return trace;
 }
 
-std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& network, const std::vector<Point>& stops,
+std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& network,
+                                                      const std::vector<Point>& stops,
                                                       const std::vector<Point>& points, double max_feet,
                                                       const ClosedStreets& closed,
                                                       const std::vector<int64_t>& stop_rank) {
@@ -396,12 +403,15 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
             continue;
         const double length = network.segment_feet[place->segment];
         const double off = place->feet_from_street;
-        seeds.push_back({network.segment_from_node[place->segment], {off + place->fraction * length, rank[i]}, 0});
+        seeds.push_back(
+            {network.segment_from_node[place->segment], {off + place->fraction * length, rank[i]}, 0});
         seeds.push_back(
             {network.segment_to_node[place->segment], {off + (1 - place->fraction) * length, rank[i]}, 0});
     }
     std::sort(stops_by_segment.begin(), stops_by_segment.end());
-    const auto walk = [&](uint32_t segment, bool) { return isClosed(segment) ? kInfinity : network.segment_feet[segment]; };
+    const auto walk = [&](uint32_t segment, bool) {
+        return isClosed(segment) ? kInfinity : network.segment_feet[segment];
+    };
     const auto none = [](uint32_t, bool) { return 0.0; };
     const SearchTree tree = searchStreets(network, seeds, walk, none, {}, max_feet);
     const auto settled = [&](uint32_t node) {
@@ -430,10 +440,12 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
             consider({at_start.cost + place->fraction * length + off, at_start.rank}, -2);
         if (at_end.cost < kInfinity)
             consider({at_end.cost + (1 - place->fraction) * length + off, at_end.rank}, -2);
-        for (auto it = std::lower_bound(stops_by_segment.begin(), stops_by_segment.end(), std::pair(s, INT32_MIN));
+        for (auto it =
+                 std::lower_bound(stops_by_segment.begin(), stops_by_segment.end(), std::pair(s, INT32_MIN));
              it != stops_by_segment.end() && it->first == s; ++it) {
             const StreetPlace& sp = stop_place[it->second];
-            consider({off + std::abs(place->fraction - sp.fraction) * length + sp.feet_from_street, rank[it->second]},
+            consider({off + std::abs(place->fraction - sp.fraction) * length + sp.feet_from_street,
+                      rank[it->second]},
                      it->second);
         }
         if (best.cost <= max_feet + 1e-9 && best.rank != INT32_MAX) {
@@ -449,10 +461,17 @@ std::vector<Travel> computeTravelMatrix(const StreetNetwork& network, const std:
                                         const std::vector<StreetPlace>& to, PathCost cost,
                                         const ClosedStreets& closed) {
     std::vector<Travel> result(from.size() * to.size());
+    if (!network.index)
+        return result;
+    const auto placed = [&](const StreetPlace& p) { return p.segment < segmentCount(network); };
     for (std::size_t i = 0; i < from.size(); ++i) {
+        if (!placed(from[i]))
+            continue;
         const SearchTree tree = searchStreets(network, busSeeds(network, from[i], cost, closed),
                                               BusCosts{network, closed, cost}, OtherCosts{network, cost});
         for (std::size_t j = 0; j < to.size(); ++j) {
+            if (!placed(to[j]))
+                continue;
             const Arrival arrival = arriveAt(network, tree, from[i], to[j], cost, closed);
             if (!(arrival.cost < kInfinity))
                 continue;
