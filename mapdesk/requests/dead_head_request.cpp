@@ -13,9 +13,6 @@ namespace zv::mapdesk {
 
 namespace {
 
-// A stop further than this from every street is not on the network.
-constexpr double SnapLimitFeet = 2640;
-
 std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* streets) {
     std::vector<DeadHeadStop> stops;
     if (layer == nullptr) {
@@ -30,7 +27,7 @@ std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* s
         seen.insert(id);
         DeadHeadStop stop{id, std::nullopt};
         if (layer->places[i] && streets != nullptr) {
-            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, SnapLimitFeet);
+            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, StopSnapLimitFeet);
         }
         stops.push_back(std::move(stop));
     }
