@@ -156,8 +156,14 @@ void MapWindow::buildLayerPanel() {
             m_canvas->update();
         }
     });
-    connect(m_layerList, &QListView::doubleClicked, this,
-            [this](const QModelIndex& index) { m_canvas->zoomToLayer(index.data(Qt::UserRole).toString()); });
+    connect(m_layerList, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString layer = index.data(Qt::UserRole).toString();
+        if (layer.isEmpty()) {
+            m_canvas->zoomToEverything();
+        } else {
+            m_canvas->zoomToLayer(layer);
+        }
+    });
     dock->setWidget(m_layerList);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 }
@@ -221,6 +227,7 @@ void MapWindow::loadStreets() {
     }
     m_canvas->refreshStreets();
     m_canvas->zoomToEverything();
+    rebuildLayerList();
 }
 
 void MapWindow::showMap() {
@@ -248,6 +255,14 @@ void MapWindow::rebuildLayerList() {
         auto* item = new QStandardItem(boundary.name);
         item->setEditable(false);
         item->setToolTip(boundary.path);
+        m_layerModel->appendRow(item);
+    }
+    if (const auto streets = m_state.loadedStreets()) {
+        auto* item =
+            new QStandardItem(QStringLiteral("Streets: %1").arg(QFileInfo(streets->path).fileName()));
+        item->setEditable(false);
+        item->setToolTip(streets->path);
+        item->setData(QString(), Qt::UserRole);
         m_layerModel->appendRow(item);
     }
     if (!m_state.closed.traceFile.isEmpty()) {
