@@ -400,6 +400,13 @@ void MapWindow::runBoundaryTool() {
 
 void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
     if (m_run && m_run != run && m_run->interactive && !m_run->finished) {
+        if (!run->interactive) {
+            // A run solved unattended leaves the one waiting for Save or Cancel as it is: cancelling
+            // it would write "Run Not Saved." over the result the solver waits for.
+            notice(QStringLiteral("Run %1: %2")
+                       .arg(run->record.runId, run->files ? QStringLiteral("traced") : run->problem));
+            return;
+        }
         cancelRun();
     }
     m_run = run;
