@@ -101,6 +101,11 @@ TEST_F(MapWindowTest, ShowsTheLayersWithTheirLegendAndTheWarnings) {
     EXPECT_EQ(state.layers.find(QStringLiteral("Students"))->rows.size(), 4u);
     EXPECT_FALSE(state.layers.find(QStringLiteral("Students"))->places[2]);
 
+    // No rows: an empty layer, not the old one.
+    showPoints(QStringLiteral("Stops"), QStringLiteral("stops.avl"),
+               QStringLiteral("SELECT * FROM STOP WHERE 0"));
+    EXPECT_TRUE(state.layers.find(QStringLiteral("Stops"))->rows.empty());
+
     answer(QStringLiteral("Error_RunTooLong"),
            {MapArgument::ofText(QStringLiteral("42.5")), MapArgument::ofText(QStringLiteral("30"))});
     auto* banner = window.findChild<QLabel*>(QStringLiteral("warningBanner"));
