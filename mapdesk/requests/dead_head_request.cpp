@@ -3,6 +3,7 @@
 #include "mapdesk/requests/exchange_files.h"
 #include "platform/system/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
@@ -141,7 +142,13 @@ void answerAssignDead(RequestContext& context) {
             GrowingFile seconds(secondsPath, QStringLiteral("DEST,ORIG,SECONDS"));
             GrowingFile miles(milesPath, QStringLiteral("DEST,ORIG,MILES"));
             if (!destinations.empty() && !ends.empty()) {
+                qsizetype done = 0;
                 for (const DeadHeadStop& destination : destinations) {
+                    QMetaObject::invokeMethod(qApp, [events, done, n = destinations.size()] {
+                        events->backgroundProgress(QStringLiteral("Dead-head times"), done,
+                                                   static_cast<qsizetype>(n));
+                    });
+                    ++done;
                     std::vector<geo::Travel> travel;
                     if (destination.place && !placedEnds.empty()) {
                         travel = geo::computeTravelMatrix(streets->network, {*destination.place}, placedEnds,
@@ -170,6 +177,7 @@ void answerAssignDead(RequestContext& context) {
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(worker, &QThread::finished, worker, [events, n = destinations.size()] {
+        events->backgroundProgress(QString(), 1, 1);
         events->notice(QStringLiteral("Dead-head times written for %1 destinations").arg(n));
     });
     worker->start();

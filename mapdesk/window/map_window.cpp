@@ -466,15 +466,22 @@ void MapWindow::cancelRun() {
     showRun(m_run);
 }
 
-bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {
+void MapWindow::backgroundProgress(const QString& label, qsizetype done, qsizetype total) {
     if (done >= total) {
         m_progress->hide();
-        return true;
+        return;
     }
     m_progress->setFormat(label + QStringLiteral(" %p%"));
     m_progress->setRange(0, static_cast<int>(std::min<qsizetype>(total, 1 << 30)));
     m_progress->setValue(static_cast<int>(std::min<qsizetype>(done, 1 << 30)));
     m_progress->show();
+}
+
+bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {
+    backgroundProgress(label, done, total);
+    if (done >= total) {
+        return true;
+    }
     // Requests that arrive meanwhile wait their turn; only painting and the link are served.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
