@@ -51,7 +51,7 @@ struct SearchTree {
 
 struct SearchDone {};
 
-template <class Weight, class OtherWeight>
+template <class OtherWeight>
 struct TreeVisitor : boost::default_dijkstra_visitor {
     SearchTree* tree;
     const OtherWeight* other_weight;
@@ -115,7 +115,7 @@ SearchTree searchStreets(const StreetNetwork& network, const std::vector<Seed>& 
         return weight(arc.segment, arc.along);
     };
     auto weights = boost::make_function_property_map<ArcGraph::edge_descriptor, double>(weight_of_arc);
-    TreeVisitor<Weight, OtherWeight> visitor;
+    TreeVisitor<OtherWeight> visitor;
     visitor.tree = &tree;
     visitor.other_weight = &other_weight;
     visitor.targets = targets.empty() ? nullptr : &targets;
