@@ -132,7 +132,10 @@ struct ParcelEntry {
 }  // namespace
 
 struct GeocoderIndex {
-    NameIndex streets;  // items: street indexes of the network
+    NameIndex streets;                   // items: entries below
+    std::vector<uint32_t> entry_street;  // each name of each street
+    std::vector<StreetName> entry_name;
+    // items: street indexes of the network
     std::vector<std::vector<uint32_t>> segments_of_street;
     NameIndex parcel_names;  // items: parcel records
     std::vector<ParcelEntry> parcels;
@@ -226,16 +229,29 @@ GeocodeMatch chooseCandidate(
     return match;
 }
 
-std::vector<std::pair<uint32_t, double>> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
-                                                       const GeocodeSettings& settings,
-                                                       const std::vector<NameHit>& hits) {
-    std::vector<std::pair<uint32_t, double>> streets;
+struct ScoredStreet {
+    uint32_t street;
+    double score;
+    const StreetName* name;  // the name, own or other, that scored
+};
+
+// Streets by every name they have; a street that two names find keeps its better score.
+std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
+                                        const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
+    std::vector<ScoredStreet> streets;
+    const GeocoderIndex& index = *geocoder.index;
     for (const NameHit& hit : hits)
-        for (uint32_t street : geocoder.index->streets.items_of_name[hit.name]) {
-            const double score =
-                streetScore(wanted, geocoder.network->street_name[street], hit.edits, settings);
-            if (score + 1e-9 >= settings.min_candidate_score)
-                streets.emplace_back(street, score);
+        for (uint32_t entry : index.streets.items_of_name[hit.name]) {
+            const double score = streetScore(wanted, index.entry_name[entry], hit.edits, settings);
+            if (score + 1e-9 < settings.min_candidate_score)
+                continue;
+            const uint32_t street = index.entry_street[entry];
+            auto same = std::find_if(streets.begin(), streets.end(),
+                                     [&](const ScoredStreet& s) { return s.street == street; });
+            if (same == streets.end())
+                streets.push_back({street, score, &index.entry_name[entry]});
+            else if (score > same->score)
+                *same = {street, score, &index.entry_name[entry]};
         }
     return streets;
 }
@@ -248,7 +264,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
     const auto second = scoredStreets(geocoder, address.cross_street, settings,
                                       findNames(geocoder.index->streets, nameKey(address.cross_street.name)));
     std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
-    for (const auto& [street, score] : first)
+    for (const auto& [street, score, name] : first)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto [it, added] = first_nodes.emplace(node, std::pair(score, network.segment_record[s]));
@@ -257,7 +273,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
             }
     std::vector<Candidate> candidates;
     std::unordered_map<uint32_t, std::size_t> candidate_of_node;
-    for (const auto& [street, score] : second)
+    for (const auto& [street, score, name] : second)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto it = first_nodes.find(node);
@@ -287,7 +303,8 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                               const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
     const StreetNetwork& network = *geocoder.network;
     std::vector<Candidate> candidates;
-    for (const auto& [street, street_score] : scoredStreets(geocoder, address.street, settings, hits)) {
+    for (const auto& [street, street_score, street_name] :
+         scoredStreets(geocoder, address.street, settings, hits)) {
         for (uint32_t s : geocoder.index->segments_of_street[street]) {
             for (const Side side : {Side::Left, Side::Right}) {
                 const bool left = side == Side::Left;
@@ -314,8 +331,7 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 c.match.fraction = fraction;
                 c.match.side = side;
                 c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
-                c.match.matched_address =
-                    address.number_text + " " + standardStreetText(network.street_name[street]);
+                c.match.matched_address = address.number_text + " " + standardStreetText(*street_name);
                 candidates.push_back(std::move(c));
             }
         }
@@ -465,9 +481,20 @@ Geocoder buildGeocoder(const StreetNetwork& network) {
     index->segments_of_street.resize(network.street_name.size());
     for (uint32_t s = 0; s < segmentCount(network); ++s)
         index->segments_of_street[network.segment_street[s]].push_back(s);
-    for (uint32_t street = 0; street < network.street_name.size(); ++street)
-        if (!network.street_name[street].name.empty())
-            index->streets.add(nameKey(network.street_name[street].name), street);
+    const auto addName = [&](uint32_t street, const StreetName& name) {
+        if (name.name.empty())
+            return;
+        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()));
+        index->entry_street.push_back(street);
+        index->entry_name.push_back(name);
+    };
+    for (uint32_t street = 0; street < network.street_name.size(); ++street) {
+        addName(street, network.street_name[street]);
+        if (street + 1 < network.street_first_alias.size())
+            for (uint32_t a = network.street_first_alias[street]; a < network.street_first_alias[street + 1];
+                 ++a)
+                addName(street, network.street_alias[a]);
+    }
     return Geocoder{&network, std::move(index)};
 }
 

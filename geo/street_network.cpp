@@ -169,13 +169,21 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
     std::vector<PieceEntry> pieces;
     for (std::size_t r = 0; r < records; ++r) {
         const std::string display = displayName(streets, r, fields, name_field, whole_name);
-        StreetName name = whole_name ? parseStreetName(display) : nameOfParts(streets, r, fields);
+        std::vector<StreetName> names;
+        if (whole_name)
+            names = parseStreetNames(display);
+        else
+            names.push_back(nameOfParts(streets, r, fields));
+        StreetName name = names.empty() ? StreetName{} : names.front();
         const std::string key = display + '\n' + standardStreetText(name);
         auto [street_it, added] =
             street_of_text.emplace(key, static_cast<uint32_t>(network.street_name.size()));
         if (added) {
             network.street_name.push_back(std::move(name));
             network.street_display.push_back(display);
+            for (std::size_t n = 1; n < names.size(); ++n)
+                network.street_alias.push_back(names[n]);
+            network.street_first_alias.push_back(static_cast<uint32_t>(network.street_alias.size()));
         }
         double mph =
             speed_field >= 0 ? std::atof(std::string(shapeValue(streets, r, speed_field)).c_str()) : 0;
