@@ -107,3 +107,26 @@ TEST(Programs, ExecutableNamesLoseTheirSuffix) {
     EXPECT_EQ(sys::programName("C:\\Zivavid\\Scratchsweep.exe"), "Scratchsweep");
     EXPECT_EQ(sys::programName("Hubmenu"), "Hubmenu");
 }
+
+#include "platform/system/credentials.h"
+
+TEST(Credentials, OnlyThePasswordMakesAProofThatOthersAccept) {
+    const QString hash = sys::hashPassword("s3cret pass");
+    EXPECT_TRUE(hash.startsWith("$argon2id$"));
+    EXPECT_TRUE(sys::verifyPassword(hash, "s3cret pass"));
+    EXPECT_FALSE(sys::verifyPassword(hash, "s3cret Pass"));
+    EXPECT_FALSE(sys::verifyPassword("", ""));
+
+    const auto identity = sys::newSigningIdentity("s3cret pass");
+    const QDateTime now(QDate(2025, 9, 2), QTime(7, 0));
+    EXPECT_FALSE(sys::makeSignOnProof("ADMIN", "wrong", identity, now.addSecs(3600)).has_value());
+    const auto proof = sys::makeSignOnProof("ADMIN", "s3cret pass", identity, now.addSecs(3600));
+    ASSERT_TRUE(proof.has_value());
+    EXPECT_TRUE(sys::checkSignOnProof(*proof, "ADMIN", identity.publicKey, now));
+    EXPECT_FALSE(sys::checkSignOnProof(*proof, "OTHER", identity.publicKey, now));  // for another user
+    EXPECT_FALSE(sys::checkSignOnProof(*proof, "ADMIN", identity.publicKey, now.addDays(1)));  // expired
+    QString forged = *proof;
+    forged[0] = forged[0] == '9' ? '8' : '9';  // a later expiry is not signed
+    EXPECT_FALSE(sys::checkSignOnProof(forged, "ADMIN", identity.publicKey, now));
+    EXPECT_FALSE(sys::checkSignOnProof("garbage", "ADMIN", identity.publicKey, now));
+}

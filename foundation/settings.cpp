@@ -1,0 +1,94 @@
+#include "foundation/settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "foundation/context.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/seams.h"
+
+namespace zv {
+namespace {
+
+QString withSeparator(QString folder) {
+    folder = sys::normalizeSeparators(folder.trimmed());
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder;
+}
+
+void iniMessage(const QString& iniFile) {
+    sys::showMessage(
+        QStringLiteral("Error reading %1.  Please make sure you have the lastest version of the ini "
+                       "file in the correct path.")
+            .arg(iniFile),
+        QStringLiteral("INIGetSettingString"), sys::Buttons::Ok, sys::Icon::Critical);
+}
+
+}  // namespace
+
+QString configFolder() {
+    const QString fromEnv = qEnvironmentVariable("ZIVAVID_CONFIG_DIR");
+    if (!fromEnv.trimmed().isEmpty()) {
+        return withSeparator(fromEnv);
+    }
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/zivavid"));
+}
+
+QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key) {
+    try {
+        const auto ini = sys::IniFile::load(iniFile);
+        const auto value = ini.value(section, key);
+        if (value && !value->isEmpty()) {
+            return *value;
+        }
+    } catch (const Error&) {
+        // Reported below, as a missing value is.
+    }
+    iniMessage(iniFile);
+    return {};
+}
+
+void SetPaths(AppContext& ctx) {
+    ctx.paths.configDir = configFolder();
+    ctx.paths.iniFile = sys::resolveCaseBlind(ctx.paths.configDir + QStringLiteral("route.ini"));
+    const auto ini = sys::IniFile::load(ctx.paths.iniFile);  // throws, naming the file
+    const auto read = [&](const char* section, const char* key) {
+        const auto v = ini.value(QString::fromLatin1(section), QString::fromLatin1(key));
+        if (!v || v->isEmpty()) {
+            iniMessage(ctx.paths.iniFile);
+            return QString();
+        }
+        return *v;
+    };
+    ctx.paths.dataPath = withSeparator(read("AppPaths", "datapath"));
+    ctx.paths.progPath = withSeparator(read("AppPaths", "progpath"));
+    ctx.paths.productPath = withSeparator(read("AppPaths", "QORpath"));
+    ctx.paths.reportPath = ctx.paths.dataPath + QStringLiteral("RouteRpts");
+    ctx.paths.mapDataPath =
+        withSeparator(ini.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()));
+    const QString handling = read("AppSettings", "ERRORHANDLING").trimmed();
+    ctx.errorHandlingOn = handling.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+                          handling == QLatin1String("1") || handling == QLatin1String("-1");
+}
+
+void GetMapSoftware(AppContext& ctx) {
+    ctx.mapWindowTitle =
+        INIGetSettingString(ctx.paths.iniFile, QStringLiteral("AppSettings"), QStringLiteral("MAPSoftware"));
+}
+
+QString dataSourceFile(const QString& configDir, const QString& dataSourceName) {
+    const QString file =
+        sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+    try {
+        return sys::IniFile::load(file).valueOr(QStringLiteral("ODBC"), QStringLiteral("DBQ"), QString());
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+}  // namespace zv

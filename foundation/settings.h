@@ -1,0 +1,36 @@
+#pragma once
+// Reading the settings file `route.ini` and the data-source names beside it.
+
+#include <QString>
+
+namespace zv {
+
+class AppContext;
+
+// The folder that stands for the Windows directory: $ZIVAVID_CONFIG_DIR, by default "zivavid" in
+// the user's configuration folder. Ends in "/".
+QString configFolder();
+
+// COSInfo: the system facts the suite asks for.
+struct COSInfo {
+    static QString WindowsDirectory() { return configFolder(); }
+};
+
+// Reads one value of route.ini. A missing file, section, key or empty value shows
+// "Error reading <ini path>.  Please make sure ..." and gives an empty text.
+QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key);
+
+// SetPaths: reads [AppPaths] and [AppSettings] of route.ini into the context. A missing or garbled
+// file throws zv::Error naming it.
+void SetPaths(AppContext& ctx);
+
+// GetMapSoftware: [AppSettings] MAPSoftware into MapWindowTitle.
+void GetMapSoftware(AppContext& ctx);
+
+// The routing file a data-source name points at (its DBQ), "" when the name is not defined.
+QString dataSourceFile(const QString& configDir, const QString& dataSourceName);
+
+inline constexpr const char* RoutingDataSource = "MS ACCESS ZIVAVID";
+inline constexpr const char* WorkingDataSource = "MS Access Zivavid - Working";
+
+}  // namespace zv

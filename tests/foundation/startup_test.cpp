@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "foundation/connections.h"
+#include "foundation/rights.h"
+#include "foundation/settings.h"
+#include "foundation/startup.h"
+#include "platform/system/credentials.h"
+#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/seams.h"
+
+using namespace zv;
+
+namespace {
+
+StartOptions menuOptions() {
+    return {.programName = "Hubmenu",
+            .title = "Main Menu",
+            .startupModule = "HubmenuStartup",
+            .databases = Databases::all(),
+            .takesUserId = true,
+            .signOnTag = "HUBMENU"};
+}
+
+}  // namespace
+
+TEST(Settings, SetPathsReadsTheFoldersEachEndingInASeparator) {
+    test::MiniInstallation inst;
+    test::ConfigDirScope scope(inst.configDir());
+    AppContext ctx;
+    SetPaths(ctx);
+    EXPECT_EQ(ctx.paths.dataPath, inst.path("data/"));  // the file has no trailing separator
+    EXPECT_EQ(ctx.paths.progPath, inst.path("prog/"));
+    EXPECT_EQ(ctx.paths.reportPath, inst.path("data/RouteRpts"));
+    EXPECT_TRUE(ctx.errorHandlingOn);
+    EXPECT_EQ(databaseFile(ctx.paths, Database::Security), inst.path("product/VOSTREL.mdb"));
+
+    test::ScriptedMessages messages;
+    EXPECT_EQ(INIGetSettingString(ctx.paths.iniFile, "AppSettings", "NoSuchKey"), "");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text,
+              "Error reading " + ctx.paths.iniFile +
+                  ".  Please make sure you have the lastest version of the ini file "
+                  "in the correct path.");
+}
+
+TEST(Startup, AMissingFileIsNamedAndNothingIsCreated) {
+    test::MiniInstallation inst;
+    test::ConfigDirScope scope(inst.configDir());
+    QFile::remove(inst.path("data/zivavid.mdb"));
+    test::ScriptedMessages messages;
+    AppContext ctx;
+    int exitCode = -1;
+    ctx.endProcess = [&](int code) { exitCode = code; };
+    EXPECT_EQ(prepareProgram(ctx, menuOptions(), {"ADMIN"}), StartResult::Failed);
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.shown()[0].text.contains(inst.path("data/zivavid.mdb")));
+    EXPECT_FALSE(QFile::exists(inst.path("data/zivavid.mdb")));
+
+    QFile::remove(inst.path("route.ini"));
+    test::ScriptedMessages again;
+    AppContext ctx2;
+    ctx2.endProcess = [&](int code) { exitCode = code; };
+    EXPECT_EQ(prepareProgram(ctx2, menuOptions(), {"ADMIN"}), StartResult::Failed);
+    ASSERT_FALSE(again.shown().empty());
+    EXPECT_TRUE(again.shown()[0].text.contains("route.ini"));
+}
+
+TEST(Startup, OnlyAProvenUserWithRightsGetsIn) {
+    test::MiniInstallation inst;
+    test::ConfigDirScope scope(inst.configDir());
+    inst.addUser("ADMIN", "right horse", {"RTG220", "RTG300"});
+    inst.addUser("NORIGHTS", "pw", {});
+    const QString proof = inst.proofFor("ADMIN", "right horse");
+    ASSERT_FALSE(proof.isEmpty());
+    EXPECT_TRUE(inst.proofFor("ADMIN", "wrong").isEmpty());
+    EXPECT_TRUE(inst.proofFor("NOBODY", "right horse").isEmpty());
+
+    struct Case {
+        const char* name;
+        QStringList commandLine;
+        QString proof;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"proven user", {"ADMIN"}, proof, true},
+        {"id in another case", {"admin"}, inst.proofFor("admin", "right horse"), true},
+        {"blank id", {" "}, proof, false},
+        {"no proof", {"ADMIN"}, "", false},
+        {"another user's proof", {"NORIGHTS"}, proof, false},
+        {"forged proof", {"ADMIN"}, "99999999999:AAAA", false},
+        {"user without rights", {"NORIGHTS"}, inst.proofFor("NORIGHTS", "pw"), false},
+        {"unknown user", {"GHOST"}, proof, false},
+    };
+    for (const Case& c : cases) {
+        qputenv(sys::SignOnProofVariable, c.proof.toUtf8());
+        test::RecordingPrograms programs;
+        test::ScriptedMessages messages;
+        AppContext ctx;
+        const StartResult result = prepareProgram(ctx, menuOptions(), c.commandLine);
+        EXPECT_EQ(result, c.admitted ? StartResult::Ready : StartResult::SentToSignOn) << c.name;
+        if (c.admitted) {
+            EXPECT_TRUE(programs.started.empty()) << c.name;
+            EXPECT_TRUE(HasRight(ctx, "RTG220", false));
+            EXPECT_FALSE(HasRight(ctx, "RTG270", true));
+            EXPECT_TRUE(messages.sawText("Oops, you do not have authority to perform this task"));
+        } else {
+            ASSERT_EQ(programs.started.size(), 1u) << c.name;
+            EXPECT_EQ(programs.started[0].program, "Signgate");
+            EXPECT_EQ(programs.started[0].arguments, QStringList{"HUBMENU"});
+        }
+    }
+    qunsetenv(sys::SignOnProofVariable);
+}
