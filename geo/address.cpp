@@ -455,6 +455,20 @@ ParsedAddress parseAddress(std::string_view text) {
     return parseAddressAs(text, Reading::Usual);
 }
 
+std::vector<StreetName> parseStreetNames(std::string_view text) {
+    std::vector<StreetName> names;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ',' && text[i] != '(' && text[i] != ')' && text[i] != ';')
+            continue;
+        StreetName name = parseStreetName(text.substr(begin, i - begin));
+        if (!name.name.empty())
+            names.push_back(std::move(name));
+        begin = i + 1;
+    }
+    return names;
+}
+
 std::vector<ParsedAddress> otherReadingsOfAddress(std::string_view text) {
     std::vector<ParsedAddress> readings;
     const ParsedAddress usual = parseAddress(text);

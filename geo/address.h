@@ -33,6 +33,9 @@ ParsedAddress parseAddress(std::string_view text);
 std::vector<ParsedAddress> otherReadingsOfAddress(std::string_view text);
 // A street name alone (a whole-name field such as "N Main St"), split as an address is.
 StreetName parseStreetName(std::string_view text);
+// Every name a whole-name field gives one street: "Co Hwy P, 388th Ave" and "388th Ave (Co Hwy P)"
+// name it twice. The first is its own name; empty parts are dropped.
+std::vector<StreetName> parseStreetNames(std::string_view text);
 
 // The name part alone, from a field that holds only it ("Lake Shore", "First"): upper case, ordinals
 // as digits, no type or direction taken off.

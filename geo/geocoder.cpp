@@ -1,6 +1,7 @@
 #include "geo/geocoder.h"
 
 #include "geo/street_index.h"
+#include "geo/street_name_index.h"
 #include "platform/system/error.h"
 
 #include <boost/geometry/algorithms/point_on_surface.hpp>
@@ -10,119 +11,9 @@
 
 namespace zv::geo {
 
+using namespace detail;
+
 namespace {
-
-// A name without blanks, so that "MC DONALD" and "MCDONALD" meet.
-std::string nameKey(std::string_view name) {
-    std::string key;
-    for (char c : name)
-        if (c != ' ')
-            key += c;
-    return key;
-}
-
-std::string digitsOf(std::string_view text) {
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits;
-}
-
-std::vector<uint32_t> bigramsOf(const std::string& key) {
-    std::vector<uint32_t> grams;
-    const std::string padded = "^" + key + "$";
-    for (std::size_t i = 0; i + 1 < padded.size(); ++i)
-        grams.push_back((static_cast<uint32_t>(static_cast<unsigned char>(padded[i])) << 8) |
-                        static_cast<unsigned char>(padded[i + 1]));
-    std::sort(grams.begin(), grams.end());
-    return grams;
-}
-
-// Distinct name keys, with a bigram index for misspelt names.
-struct NameIndex {
-    std::vector<std::string> keys;
-    std::unordered_map<std::string, uint32_t> id_of_key;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> names_of_bigram;
-    std::vector<std::vector<uint32_t>> items_of_name;  // streets or parcels
-
-    void add(const std::string& key, uint32_t item) {
-        auto [it, added] = id_of_key.emplace(key, static_cast<uint32_t>(keys.size()));
-        if (added) {
-            keys.push_back(key);
-            items_of_name.emplace_back();
-            std::vector<uint32_t> grams = bigramsOf(key);
-            grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
-            for (uint32_t g : grams)
-                names_of_bigram[g].push_back(it->second);
-        }
-        items_of_name[it->second].push_back(item);
-    }
-};
-
-// A spelt-out ordinal with a slip ("FITFH", "IRST") read as its number, when the name is one word.
-std::string misspeltOrdinal(const std::string& key) {
-    static const std::vector<std::pair<std::string, std::string>> ordinals = {
-        {"FIRST", "1ST"}, {"SECOND", "2ND"}, {"THIRD", "3RD"},     {"FOURTH", "4TH"},
-        {"FIFTH", "5TH"}, {"SIXTH", "6TH"},  {"SEVENTH", "7TH"},   {"EIGHTH", "8TH"},
-        {"NINTH", "9TH"}, {"TENTH", "10TH"}, {"ELEVENTH", "11TH"}, {"TWELFTH", "12TH"}};
-    if (key.size() < 4 || std::any_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
-    std::string found;
-    for (const auto& [word, digits] : ordinals) {
-        if (spellingDistance(key, word) <= 1) {
-            if (!found.empty())
-                return {};
-            found = digits;
-        }
-    }
-    return found;
-}
-
-struct NameHit {
-    uint32_t name = 0;
-    int edits = 0;
-};
-
-int allowedEdits(std::size_t length) {
-    return length <= 3 ? 1 : length <= 8 ? 2 : 3;
-}
-
-// Names equal to `key` or within a few edits of it. Numbered names must keep their digits:
-// a slip in "12TH" must never land on "13TH".
-std::vector<NameHit> findNames(const NameIndex& index, const std::string& key) {
-    std::vector<NameHit> hits;
-    if (key.empty())
-        return hits;
-    if (auto exact = index.id_of_key.find(key); exact != index.id_of_key.end())
-        hits.push_back({exact->second, 0});
-    const int max_edits = allowedEdits(key.size());
-    const std::vector<uint32_t> grams = bigramsOf(key);
-    std::unordered_map<uint32_t, int> shared;
-    std::vector<uint32_t> unique_grams = grams;
-    unique_grams.erase(std::unique(unique_grams.begin(), unique_grams.end()), unique_grams.end());
-    for (uint32_t g : unique_grams)
-        if (auto it = index.names_of_bigram.find(g); it != index.names_of_bigram.end())
-            for (uint32_t name : it->second)
-                ++shared[name];
-    const int needed = std::max(1, static_cast<int>(unique_grams.size()) - 2 * max_edits);
-    const std::string digits = digitsOf(key);
-    for (const auto& [name, count] : shared) {
-        if (count < needed || (!hits.empty() && hits.front().name == name && hits.front().edits == 0))
-            continue;
-        const std::string& other = index.keys[name];
-        const auto length_gap = static_cast<int>(other.size()) - static_cast<int>(key.size());
-        if (std::abs(length_gap) > max_edits || digitsOf(other) != digits)
-            continue;
-        const int edits = spellingDistance(key, other);
-        if (edits <= std::min(max_edits, allowedEdits(other.size())))
-            hits.push_back({name, edits});
-    }
-    if (const std::string ordinal = misspeltOrdinal(key); !ordinal.empty())
-        if (auto it = index.id_of_key.find(ordinal); it != index.id_of_key.end())
-            hits.push_back({it->second, 1});
-    return hits;
-}
 
 struct ParcelEntry {
     ParsedAddress address;
@@ -132,7 +23,9 @@ struct ParcelEntry {
 }  // namespace
 
 struct GeocoderIndex {
-    NameIndex streets;  // items: street indexes of the network
+    NameIndex streets;                   // items: entries below
+    std::vector<uint32_t> entry_street;  // each name of each street
+    std::vector<StreetName> entry_name;
     std::vector<std::vector<uint32_t>> segments_of_street;
     NameIndex parcel_names;  // items: parcel records
     std::vector<ParcelEntry> parcels;
@@ -226,16 +119,29 @@ GeocodeMatch chooseCandidate(
     return match;
 }
 
-std::vector<std::pair<uint32_t, double>> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
-                                                       const GeocodeSettings& settings,
-                                                       const std::vector<NameHit>& hits) {
-    std::vector<std::pair<uint32_t, double>> streets;
+struct ScoredStreet {
+    uint32_t street;
+    double score;
+    const StreetName* name;  // the name, own or other, that scored
+};
+
+// Streets by every name they have; a street that two names find keeps its better score.
+std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
+                                        const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
+    std::vector<ScoredStreet> streets;
+    const GeocoderIndex& index = *geocoder.index;
     for (const NameHit& hit : hits)
-        for (uint32_t street : geocoder.index->streets.items_of_name[hit.name]) {
-            const double score =
-                streetScore(wanted, geocoder.network->street_name[street], hit.edits, settings);
-            if (score + 1e-9 >= settings.min_candidate_score)
-                streets.emplace_back(street, score);
+        for (uint32_t entry : index.streets.items_of_name[hit.name]) {
+            const double score = streetScore(wanted, index.entry_name[entry], hit.edits, settings);
+            if (score + 1e-9 < settings.min_candidate_score)
+                continue;
+            const uint32_t street = index.entry_street[entry];
+            auto same = std::find_if(streets.begin(), streets.end(),
+                                     [&](const ScoredStreet& s) { return s.street == street; });
+            if (same == streets.end())
+                streets.push_back({street, score, &index.entry_name[entry]});
+            else if (score > same->score)
+                *same = {street, score, &index.entry_name[entry]};
         }
     return streets;
 }
@@ -248,7 +154,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
     const auto second = scoredStreets(geocoder, address.cross_street, settings,
                                       findNames(geocoder.index->streets, nameKey(address.cross_street.name)));
     std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
-    for (const auto& [street, score] : first)
+    for (const auto& [street, score, name] : first)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto [it, added] = first_nodes.emplace(node, std::pair(score, network.segment_record[s]));
@@ -257,7 +163,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
             }
     std::vector<Candidate> candidates;
     std::unordered_map<uint32_t, std::size_t> candidate_of_node;
-    for (const auto& [street, score] : second)
+    for (const auto& [street, score, name] : second)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto it = first_nodes.find(node);
@@ -287,7 +193,8 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                               const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
     const StreetNetwork& network = *geocoder.network;
     std::vector<Candidate> candidates;
-    for (const auto& [street, street_score] : scoredStreets(geocoder, address.street, settings, hits)) {
+    for (const auto& [street, street_score, street_name] :
+         scoredStreets(geocoder, address.street, settings, hits)) {
         for (uint32_t s : geocoder.index->segments_of_street[street]) {
             for (const Side side : {Side::Left, Side::Right}) {
                 const bool left = side == Side::Left;
@@ -314,8 +221,7 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 c.match.fraction = fraction;
                 c.match.side = side;
                 c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
-                c.match.matched_address =
-                    address.number_text + " " + standardStreetText(network.street_name[street]);
+                c.match.matched_address = address.number_text + " " + standardStreetText(*street_name);
                 candidates.push_back(std::move(c));
             }
         }
@@ -465,9 +371,20 @@ Geocoder buildGeocoder(const StreetNetwork& network) {
     index->segments_of_street.resize(network.street_name.size());
     for (uint32_t s = 0; s < segmentCount(network); ++s)
         index->segments_of_street[network.segment_street[s]].push_back(s);
-    for (uint32_t street = 0; street < network.street_name.size(); ++street)
-        if (!network.street_name[street].name.empty())
-            index->streets.add(nameKey(network.street_name[street].name), street);
+    const auto addName = [&](uint32_t street, const StreetName& name) {
+        if (name.name.empty())
+            return;
+        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()));
+        index->entry_street.push_back(street);
+        index->entry_name.push_back(name);
+    };
+    for (uint32_t street = 0; street < network.street_name.size(); ++street) {
+        addName(street, network.street_name[street]);
+        if (street + 1 < network.street_first_alias.size())
+            for (uint32_t a = network.street_first_alias[street]; a < network.street_first_alias[street + 1];
+                 ++a)
+                addName(street, network.street_alias[a]);
+    }
     return Geocoder{&network, std::move(index)};
 }
 

@@ -67,6 +67,9 @@ struct StreetNetwork {
 
     std::vector<StreetName> street_name;      // standardised, one per distinct street
     std::vector<std::string> street_display;  // as written in the file ("Oak Ave")
+    // Other names of street s: street_alias[street_first_alias[s] .. street_first_alias[s + 1]).
+    std::vector<uint32_t> street_first_alias{0};
+    std::vector<StreetName> street_alias;
 
     std::shared_ptr<const StreetIndex> index;
 };

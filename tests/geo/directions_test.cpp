@@ -93,6 +93,12 @@ TEST(Directions, OneWayStreetsAndClosuresBlockTheBus) {
     const RouteTrace around = traceRoute(network, {{1200, 1990}, {500, -10}}, PathCost::Feet, closed);
     ASSERT_TRUE(around.found);
     EXPECT_EQ(around.stops[0]->segment, 1u);
+
+    // A stop far from every street is not placed, and the trace fails.
+    const RouteTrace far = traceRoute(network, {{500, -10}, {500, 9000}}, PathCost::Feet, {}, 1000);
+    EXPECT_FALSE(far.found);
+    EXPECT_TRUE(far.stops[0].has_value());
+    EXPECT_FALSE(far.stops[1].has_value());
 }
 
 TEST(Directions, QueriesAgreeFromSeveralThreads) {

@@ -28,7 +28,8 @@ protected:
         add(700, "N Oak Ave", "55501");
         add(800, "S Oak Ave", "55501");
         add(900, "Elm St", "55501");
-        add(950, "Elm St", "55501", 1000);  // one street, the same numbers twice a block apart
+        add(950, "Elm St", "55501", 1000);           // one street, the same numbers twice a block apart
+        add(1100, "388th Ave (Co Hwy P)", "55501");  // one street, two names
         return table;
     }
     StreetFields fields() const {
@@ -82,6 +83,17 @@ TEST_F(HardCases, SlipsLandOnTheirStreetOrNowhere) {
     const GeocodeMatch elm = geocodeAddress(geocoder, "150 Elm St", "");
     EXPECT_NEAR(elm.position.y, 900, 1e-6);
     EXPECT_NEAR(geocodeAddress(geocoder, "150 Main St", "55502").position.x, 50000 + 1000 * 50 / 98.0, 1e-6);
+}
+
+TEST_F(HardCases, StreetsAnswerToEveryName) {
+    const GeocodeMatch by_number = geocodeAddress(geocoder, "150 388th Avenue", "");
+    const GeocodeMatch by_county = geocodeAddress(geocoder, "150 County Highway P", "");
+    ASSERT_TRUE(by_number.matched);
+    ASSERT_TRUE(by_county.matched);
+    EXPECT_EQ(by_number.segment, by_county.segment);
+    EXPECT_EQ(by_number.matched_address, "150 388TH AVE");
+    EXPECT_EQ(by_county.matched_address, "150 CO HWY P");
+    EXPECT_EQ(network.street_display[network.segment_street[by_number.segment]], "388th Ave (Co Hwy P)");
 }
 
 TEST_F(HardCases, ParityAndSideDecide) {
