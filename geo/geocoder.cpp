@@ -1,0 +1,488 @@
+#include "geo/geocoder.h"
+
+#include "geo/street_index.h"
+#include "geo/street_name_index.h"
+#include "platform/system/error.h"
+
+#include <boost/geometry/algorithms/point_on_surface.hpp>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace zv::geo {
+
+using namespace detail;
+
+namespace {
+
+struct ParcelEntry {
+    ParsedAddress address;
+    Point position;
+};
+
+}  // namespace
+
+struct GeocoderIndex {
+    NameIndex streets;                   // items: entries below
+    std::vector<uint32_t> entry_street;  // each name of each street
+    std::vector<StreetName> entry_name;
+    std::vector<std::vector<uint32_t>> segments_of_street;
+    NameIndex parcel_names;  // items: parcel records
+    std::vector<ParcelEntry> parcels;
+};
+
+namespace {
+
+// Points lost for the parts of a street name other than its spelling.
+int componentPenalty(const std::string& wanted, const std::string& found, int missing, int extra,
+                     int differing) {
+    if (wanted == found)
+        return 0;
+    if (wanted.empty())
+        return missing;
+    if (found.empty())
+        return extra;
+    return differing;
+}
+
+double streetScore(const StreetName& wanted, const StreetName& found, int edits,
+                   const GeocodeSettings& settings) {
+    const std::string want_key = nameKey(wanted.name);
+    const std::string found_key = nameKey(found.name);
+    // Short names are not spared entirely: one slip in "OAK" costs what it costs in a five-letter name.
+    const double length = static_cast<double>(std::max<std::size_t>({want_key.size(), found_key.size(), 5}));
+    const double weight = 0.5 + std::clamp(settings.spelling_sensitivity, 0, 100) / 100.0;
+    double score = 100 - (length > 0 ? edits / length : 1) * 100 * weight;
+    score -= componentPenalty(wanted.type, found.type, 4, 6, 12);
+    // A direction written after the name where the file has it before (or the other way) costs little.
+    if (wanted.pre_dir.empty() && !wanted.suf_dir.empty() && wanted.suf_dir == found.pre_dir &&
+        found.suf_dir.empty())
+        score -= 2;
+    else if (wanted.suf_dir.empty() && !wanted.pre_dir.empty() && wanted.pre_dir == found.suf_dir &&
+             found.pre_dir.empty())
+        score -= 2;
+    else
+        score -= componentPenalty(wanted.pre_dir, found.pre_dir, 4, 6, 15) +
+                 componentPenalty(wanted.suf_dir, found.suf_dir, 4, 6, 15);
+    return score;
+}
+
+bool inRange(int64_t number, int64_t from, int64_t to) {
+    if (from < 0 || to < 0 || (from == 0 && to == 0))
+        return false;
+    const int64_t low = std::min(from, to);
+    const int64_t high = std::max(from, to);
+    if (number < low || number > high)
+        return false;
+    // A range whose ends share a parity holds only numbers of that parity.
+    return (from % 2) != (to % 2) || (number % 2) == (from % 2);
+}
+
+struct Candidate {
+    double score = 0;
+    uint32_t street = 0;
+    uint32_t record = 0;
+    GeocodeMatch match;
+};
+
+// The best candidate, unless a different street comes as close: then none, for a wrong match is
+// worse than none.
+constexpr double kSameBlockFeet = 660;
+
+GeocodeMatch chooseCandidate(
+    std::vector<Candidate>& candidates, const GeocodeSettings& settings,
+    const std::function<std::string(const Candidate&)>& street_text,
+    const std::function<bool(const Candidate&, const Candidate&)>& different_towns = {}) {
+    if (candidates.empty())
+        return {};
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.score > b.score || (a.score == b.score && a.record < b.record);
+    });
+    const Candidate& best = candidates.front();
+    if (best.score + 1e-9 < settings.min_match_score)
+        return {};
+    const std::string best_text = street_text(best);
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        if (candidates[i].score < best.score - 3)
+            break;
+        if (street_text(candidates[i]) != best_text)
+            return {};
+        // One name that holds the number twice, far apart and in different zips, is two towns'
+        // streets: no match. Within one zip it is one street, and the lowest record is taken.
+        if (candidates[i].score >= best.score - 1e-9 && different_towns &&
+            different_towns(best, candidates[i]))
+            return {};
+    }
+    GeocodeMatch match = best.match;
+    match.matched = true;
+    match.score = static_cast<int>(std::lround(std::clamp(best.score, 0.0, 100.0)));
+    return match;
+}
+
+struct ScoredStreet {
+    uint32_t street;
+    double score;
+    const StreetName* name;  // the name, own or other, that scored
+};
+
+// Streets by every name they have; a street that two names find keeps its better score.
+std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
+                                        const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
+    std::vector<ScoredStreet> streets;
+    const GeocoderIndex& index = *geocoder.index;
+    for (const NameHit& hit : hits)
+        for (uint32_t entry : index.streets.items_of_name[hit.name]) {
+            const double score = streetScore(wanted, index.entry_name[entry], hit.edits, settings);
+            if (score + 1e-9 < settings.min_candidate_score)
+                continue;
+            const uint32_t street = index.entry_street[entry];
+            auto same = std::find_if(streets.begin(), streets.end(),
+                                     [&](const ScoredStreet& s) { return s.street == street; });
+            if (same == streets.end())
+                streets.push_back({street, score, &index.entry_name[entry]});
+            else if (score > same->score)
+                *same = {street, score, &index.entry_name[entry]};
+        }
+    return streets;
+}
+
+GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& address,
+                                 const GeocodeSettings& settings) {
+    const StreetNetwork& network = *geocoder.network;
+    const auto first = scoredStreets(geocoder, address.street, settings,
+                                     findNames(geocoder.index->streets, nameKey(address.street.name)));
+    const auto second = scoredStreets(geocoder, address.cross_street, settings,
+                                      findNames(geocoder.index->streets, nameKey(address.cross_street.name)));
+    std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
+    for (const auto& [street, score, name] : first)
+        for (uint32_t s : geocoder.index->segments_of_street[street])
+            for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
+                auto [it, added] = first_nodes.emplace(node, std::pair(score, network.segment_record[s]));
+                if (!added && score > it->second.first)
+                    it->second = {score, network.segment_record[s]};
+            }
+    std::vector<Candidate> candidates;
+    std::unordered_map<uint32_t, std::size_t> candidate_of_node;
+    for (const auto& [street, score, name] : second)
+        for (uint32_t s : geocoder.index->segments_of_street[street])
+            for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
+                auto it = first_nodes.find(node);
+                if (it == first_nodes.end())
+                    continue;
+                Candidate c;
+                c.score = std::min(score, it->second.first);
+                c.street = street;
+                c.record = std::min(it->second.second, network.segment_record[s]);
+                c.match.intersection = true;
+                c.match.node = node;
+                c.match.position = network.node_position[node];
+                c.match.segment = s;
+                auto [found, added] = candidate_of_node.emplace(node, candidates.size());
+                if (added)
+                    candidates.push_back(c);
+                else if (c.score > candidates[found->second].score)
+                    candidates[found->second] = c;
+            }
+    // Two streets that meet at several nodes: the best pair of names decides, then the lowest record.
+    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
+        return standardStreetText(network.street_name[c.street]) + "&" + std::to_string(c.score);
+    });
+}
+
+GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& address, std::string_view zip,
+                              const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
+    const StreetNetwork& network = *geocoder.network;
+    std::vector<Candidate> candidates;
+    for (const auto& [street, street_score, street_name] :
+         scoredStreets(geocoder, address.street, settings, hits)) {
+        for (uint32_t s : geocoder.index->segments_of_street[street]) {
+            for (const Side side : {Side::Left, Side::Right}) {
+                const bool left = side == Side::Left;
+                const int64_t from = left ? network.segment_from_left[s] : network.segment_from_right[s];
+                const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
+                if (!inRange(address.number, from, to))
+                    continue;
+                const std::string& side_zip =
+                    left ? network.segment_zip_left[s] : network.segment_zip_right[s];
+                double score = street_score;
+                if (!zip.empty() && !side_zip.empty() && side_zip.substr(0, 5) != zip.substr(0, 5))
+                    score -= 10;
+                if (score + 1e-9 < settings.min_candidate_score)
+                    continue;
+                const double fraction = to == from ? 0.5
+                                                   : std::clamp(static_cast<double>(address.number - from) /
+                                                                    static_cast<double>(to - from),
+                                                                0.0, 1.0);
+                Candidate c;
+                c.score = score;
+                c.street = street;
+                c.record = network.segment_record[s];
+                c.match.segment = s;
+                c.match.fraction = fraction;
+                c.match.side = side;
+                c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
+                c.match.matched_address = address.number_text + " " + standardStreetText(*street_name);
+                candidates.push_back(std::move(c));
+            }
+        }
+    }
+    return chooseCandidate(
+        candidates, settings,
+        [&](const Candidate& c) { return standardStreetText(network.street_name[c.street]); },
+        [&](const Candidate& a, const Candidate& b) {
+            const auto zip_of = [&](const Candidate& c) {
+                return c.match.side == Side::Left ? network.segment_zip_left[c.match.segment]
+                                                  : network.segment_zip_right[c.match.segment];
+            };
+            return zip_of(a) != zip_of(b) &&
+                   distanceInFeet(network.scale, a.match.position, b.match.position) > kSameBlockFeet;
+        });
+}
+
+std::string trimmedZip(std::string_view zip) {
+    std::string out;
+    for (char c : zip)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+using NameCache = std::unordered_map<std::string, std::vector<NameHit>>;
+
+// Many addresses of a batch share a street: the cache looks each name up once.
+const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& key, NameCache& cache) {
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, findNames(geocoder.index->streets, key)).first;
+    return it->second;
+}
+
+// The text is read in every way it can be (see otherReadingsOfAddress); the best reading wins, but
+// two readings that land on different streets within 3 points of each other are no match.
+GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::string_view zip,
+                         const GeocodeSettings& settings, NameCache& cache) {
+    if (!geocoder.network || !geocoder.index)
+        return {};
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.street.name.empty())
+        return {};
+    if (usual.intersection)
+        return geocodeIntersection(geocoder, usual, settings);
+    if (usual.number < 0)
+        return {};
+    const std::string z = trimmedZip(zip);
+    std::vector<GeocodeMatch> found;
+    const auto tryReading = [&](const ParsedAddress& reading, int cost) {
+        GeocodeSettings stricter = settings;
+        stricter.min_match_score += cost;
+        stricter.min_candidate_score += cost;
+        GeocodeMatch match = geocodeOnStreets(geocoder, reading, z, stricter,
+                                              namesFor(geocoder, nameKey(reading.street.name), cache));
+        if (match.matched) {
+            match.score = std::max(0, match.score - cost);
+            found.push_back(std::move(match));
+        }
+    };
+    tryReading(usual, 0);
+    // An exact match needs no other reading. A slip in the type costs what a differing type would.
+    if (found.empty() || found.front().score < 100)
+        for (const ParsedAddress& other : otherReadingsOfAddress(text))
+            tryReading(other, other.street.type.empty() ? 0 : 6);
+    if (found.empty())
+        return {};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const GeocodeMatch& a, const GeocodeMatch& b) { return a.score > b.score; });
+    const StreetNetwork& network = *geocoder.network;
+    const uint32_t best_street = network.segment_street[found.front().segment];
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (found[i].score >= found.front().score - 3 &&
+            network.segment_street[found[i].segment] != best_street)
+            return {};
+    return found.front();
+}
+
+GeocodeMatch geocodeParcelParsed(const Geocoder& geocoder, const ParsedAddress& address,
+                                 const GeocodeSettings& settings) {
+    const GeocoderIndex& index = *geocoder.index;
+    if (index.parcels.empty() || address.intersection || address.number < 0)
+        return {};
+    std::vector<Candidate> candidates;
+    for (const NameHit& hit : findNames(index.parcel_names, nameKey(address.street.name))) {
+        for (uint32_t parcel : index.parcel_names.items_of_name[hit.name]) {
+            const ParcelEntry& entry = index.parcels[parcel];
+            if (entry.address.number != address.number)
+                continue;
+            Candidate c;
+            c.score = streetScore(address.street, entry.address.street, hit.edits, settings);
+            if (entry.address.number_text != address.number_text)
+                c.score -= 5;
+            if (c.score + 1e-9 < settings.min_candidate_score)
+                continue;
+            c.record = parcel;
+            c.match.parcel = static_cast<int32_t>(parcel);
+            c.match.position = entry.position;
+            c.match.matched_address = standardAddressText(entry.address);
+            candidates.push_back(std::move(c));
+        }
+    }
+    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
+        return standardStreetText(index.parcels[c.record].address.street);
+    });
+}
+
+Point pointInsideParcel(const ShapeTable& parcels, std::size_t record) {
+    namespace bg = boost::geometry;
+    using P = bg::model::d2::point_xy<double>;
+    const uint32_t first_part = parcels.record_first_part[record];
+    const uint32_t last_part = parcels.record_first_part[record + 1];
+    if (parcels.kind == ShapeKind::Point)
+        return parcels.points[parcels.part_first_point[first_part]];
+    // The largest outer ring; its centroid when inside, else a point on its surface.
+    double best_area = -1;
+    bg::model::polygon<P> best;
+    for (uint32_t part = first_part; part < last_part; ++part) {
+        bg::model::polygon<P> ring;
+        for (uint32_t i = parcels.part_first_point[part]; i < parcels.part_first_point[part + 1]; ++i)
+            ring.outer().emplace_back(parcels.points[i].x, parcels.points[i].y);
+        bg::correct(ring);
+        const double area = bg::area(ring);
+        if (area > best_area) {
+            best_area = area;
+            best = std::move(ring);
+        }
+    }
+    P centre;
+    if (best.outer().size() >= 4) {
+        bg::centroid(best, centre);
+        if (bg::covered_by(centre, best))
+            return {centre.x(), centre.y()};
+        P surface;
+        bg::point_on_surface(best, surface);
+        return {surface.x(), surface.y()};
+    }
+    const Point p = parcels.points[parcels.part_first_point[first_part]];
+    return p;
+}
+
+}  // namespace
+
+Geocoder buildGeocoder(const StreetNetwork& network) {
+    auto index = std::make_shared<GeocoderIndex>();
+    index->segments_of_street.resize(network.street_name.size());
+    for (uint32_t s = 0; s < segmentCount(network); ++s)
+        index->segments_of_street[network.segment_street[s]].push_back(s);
+    const auto addName = [&](uint32_t street, const StreetName& name) {
+        if (name.name.empty())
+            return;
+        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()));
+        index->entry_street.push_back(street);
+        index->entry_name.push_back(name);
+    };
+    for (uint32_t street = 0; street < network.street_name.size(); ++street) {
+        addName(street, network.street_name[street]);
+        if (street + 1 < network.street_first_alias.size())
+            for (uint32_t a = network.street_first_alias[street]; a < network.street_first_alias[street + 1];
+                 ++a)
+                addName(street, network.street_alias[a]);
+    }
+    return Geocoder{&network, std::move(index)};
+}
+
+Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable& parcels,
+                                  const std::string& address_field) {
+    const int field = findShapeField(parcels, address_field);
+    if (field < 0)
+        throw Error(ErrBadFileName,
+                    QString::fromStdString("The parcel file has no field " + address_field + "."));
+    if (parcels.kind == ShapeKind::Line)
+        throw Error(ErrBadFileName, "The parcel file holds lines, not parcels.");
+    Geocoder geocoder = buildGeocoder(network);
+    auto index = std::make_shared<GeocoderIndex>(*geocoder.index);
+    for (std::size_t r = 0; r < shapeRecordCount(parcels); ++r) {
+        if (parcels.record_first_part[r] == parcels.record_first_part[r + 1])
+            continue;
+        ParcelEntry entry{parseAddress(shapeValue(parcels, r, field)), pointInsideParcel(parcels, r)};
+        if (entry.address.number < 0 || entry.address.street.name.empty() || entry.address.intersection)
+            continue;
+        index->parcel_names.add(nameKey(entry.address.street.name),
+                                static_cast<uint32_t>(index->parcels.size()));
+        index->parcels.push_back(std::move(entry));
+    }
+    geocoder.index = std::move(index);
+    return geocoder;
+}
+
+GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
+                            const GeocodeSettings& settings) {
+    NameCache cache;
+    return geocodeText(geocoder, address, zip, settings, cache);
+}
+
+GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
+                                    const GeocodeSettings& settings) {
+    if (geocoder.index) {
+        GeocodeMatch match = geocodeParcelParsed(geocoder, parseAddress(address), settings);
+        if (match.matched)
+            return match;
+    }
+    return geocodeAddress(geocoder, address, zip, settings);
+}
+
+std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
+                                           const std::vector<std::string>& addresses,
+                                           const std::vector<std::string>& zips,
+                                           const GeocodeSettings& settings, bool by_parcel) {
+    std::vector<GeocodeMatch> matches(addresses.size());
+    if (!geocoder.index)
+        return matches;
+    NameCache cache;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        const std::string_view zip = i < zips.size() ? std::string_view(zips[i]) : std::string_view();
+        if (by_parcel) {
+            matches[i] = geocodeParcelParsed(geocoder, parseAddress(addresses[i]), settings);
+            if (matches[i].matched)
+                continue;
+        }
+        matches[i] = geocodeText(geocoder, addresses[i], zip, settings, cache);
+    }
+    return matches;
+}
+
+std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_feet, double node_feet) {
+    if (!geocoder.network)
+        return {};
+    const StreetNetwork& network = *geocoder.network;
+    const auto place = snapToStreet(network, point, nullptr, max_feet);
+    if (!place)
+        return {};
+    const uint32_t s = place->segment;
+    const std::string street = standardStreetText(network.street_name[network.segment_street[s]]);
+    for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
+        if (distanceInFeet(network.scale, network.node_position[node], point) > node_feet)
+            continue;
+        // Another named street at this node makes the place an intersection.
+        const auto& graph = network.index->graph;
+        for (auto [e, end] = boost::out_edges(node, graph); e != end; ++e) {
+            const std::string other =
+                standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
+            if (!other.empty() && other != street && !street.empty())
+                return std::min(street, other) + " & " + std::max(street, other);
+        }
+    }
+    if (street.empty())
+        return {};
+    for (const bool left : {place->side == Side::Left, place->side != Side::Left}) {
+        const int64_t from = left ? network.segment_from_left[s] : network.segment_from_right[s];
+        const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
+        if (from < 0 || to < 0 || (from == 0 && to == 0))
+            continue;
+        auto number = static_cast<int64_t>(
+            std::llround(static_cast<double>(from) + place->fraction * static_cast<double>(to - from)));
+        if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
+            number += (number < std::max(from, to)) ? 1 : -1;
+        return std::to_string(number) + " " + street;
+    }
+    return {};
+}
+
+}  // namespace zv::geo
