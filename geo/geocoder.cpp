@@ -1,10 +1,9 @@
 #include "geo/geocoder.h"
 
-#include "geo/street_index.h"
-#include "geo/street_name_index.h"
-#include "platform/system/error.h"
+#include "geo/geocoder_index.h"
 
-#include <boost/geometry/algorithms/point_on_surface.hpp>
+#include "geo/street_index.h"
+#include "platform/system/error.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -12,24 +11,6 @@
 namespace zv::geo {
 
 using namespace detail;
-
-namespace {
-
-struct ParcelEntry {
-    ParsedAddress address;
-    Point position;
-};
-
-}  // namespace
-
-struct GeocoderIndex {
-    NameIndex streets;                   // items: entries below
-    std::vector<uint32_t> entry_street;  // each name of each street
-    std::vector<StreetName> entry_name;
-    std::vector<std::vector<uint32_t>> segments_of_street;
-    NameIndex parcel_names;  // items: parcel records
-    std::vector<ParcelEntry> parcels;
-};
 
 namespace {
 
@@ -44,6 +25,22 @@ int componentPenalty(const std::string& wanted, const std::string& found, int mi
         return extra;
     return differing;
 }
+bool inRange(int64_t number, int64_t from, int64_t to) {
+    if (from < 0 || to < 0 || (from == 0 && to == 0))
+        return false;
+    const int64_t low = std::min(from, to);
+    const int64_t high = std::max(from, to);
+    if (number < low || number > high)
+        return false;
+    // A range whose ends share a parity holds only numbers of that parity.
+    return (from % 2) != (to % 2) || (number % 2) == (from % 2);
+}
+
+constexpr double kSameBlockFeet = 660;
+
+}  // namespace
+
+namespace detail {
 
 double streetScore(const StreetName& wanted, const StreetName& found, int edits,
                    const GeocodeSettings& settings) {
@@ -66,33 +63,11 @@ double streetScore(const StreetName& wanted, const StreetName& found, int edits,
                  componentPenalty(wanted.suf_dir, found.suf_dir, 4, 6, 15);
     return score;
 }
-
-bool inRange(int64_t number, int64_t from, int64_t to) {
-    if (from < 0 || to < 0 || (from == 0 && to == 0))
-        return false;
-    const int64_t low = std::min(from, to);
-    const int64_t high = std::max(from, to);
-    if (number < low || number > high)
-        return false;
-    // A range whose ends share a parity holds only numbers of that parity.
-    return (from % 2) != (to % 2) || (number % 2) == (from % 2);
-}
-
-struct Candidate {
-    double score = 0;
-    uint32_t street = 0;
-    uint32_t record = 0;
-    GeocodeMatch match;
-};
-
 // The best candidate, unless a different street comes as close: then none, for a wrong match is
 // worse than none.
-constexpr double kSameBlockFeet = 660;
-
-GeocodeMatch chooseCandidate(
-    std::vector<Candidate>& candidates, const GeocodeSettings& settings,
-    const std::function<std::string(const Candidate&)>& street_text,
-    const std::function<bool(const Candidate&, const Candidate&)>& different_towns = {}) {
+GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSettings& settings,
+                             const std::function<std::string(const Candidate&)>& street_text,
+                             const std::function<bool(const Candidate&, const Candidate&)>& different_towns) {
     if (candidates.empty())
         return {};
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -118,6 +93,10 @@ GeocodeMatch chooseCandidate(
     match.score = static_cast<int>(std::lround(std::clamp(best.score, 0.0, 100.0)));
     return match;
 }
+
+}  // namespace detail
+
+namespace {
 
 struct ScoredStreet {
     uint32_t street;
@@ -301,69 +280,6 @@ GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::s
     return found.front();
 }
 
-GeocodeMatch geocodeParcelParsed(const Geocoder& geocoder, const ParsedAddress& address,
-                                 const GeocodeSettings& settings) {
-    const GeocoderIndex& index = *geocoder.index;
-    if (index.parcels.empty() || address.intersection || address.number < 0)
-        return {};
-    std::vector<Candidate> candidates;
-    for (const NameHit& hit : findNames(index.parcel_names, nameKey(address.street.name))) {
-        for (uint32_t parcel : index.parcel_names.items_of_name[hit.name]) {
-            const ParcelEntry& entry = index.parcels[parcel];
-            if (entry.address.number != address.number)
-                continue;
-            Candidate c;
-            c.score = streetScore(address.street, entry.address.street, hit.edits, settings);
-            if (entry.address.number_text != address.number_text)
-                c.score -= 5;
-            if (c.score + 1e-9 < settings.min_candidate_score)
-                continue;
-            c.record = parcel;
-            c.match.parcel = static_cast<int32_t>(parcel);
-            c.match.position = entry.position;
-            c.match.matched_address = standardAddressText(entry.address);
-            candidates.push_back(std::move(c));
-        }
-    }
-    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
-        return standardStreetText(index.parcels[c.record].address.street);
-    });
-}
-
-Point pointInsideParcel(const ShapeTable& parcels, std::size_t record) {
-    namespace bg = boost::geometry;
-    using P = bg::model::d2::point_xy<double>;
-    const uint32_t first_part = parcels.record_first_part[record];
-    const uint32_t last_part = parcels.record_first_part[record + 1];
-    if (parcels.kind == ShapeKind::Point)
-        return parcels.points[parcels.part_first_point[first_part]];
-    // The largest outer ring; its centroid when inside, else a point on its surface.
-    double best_area = -1;
-    bg::model::polygon<P> best;
-    for (uint32_t part = first_part; part < last_part; ++part) {
-        bg::model::polygon<P> ring;
-        for (uint32_t i = parcels.part_first_point[part]; i < parcels.part_first_point[part + 1]; ++i)
-            ring.outer().emplace_back(parcels.points[i].x, parcels.points[i].y);
-        bg::correct(ring);
-        const double area = bg::area(ring);
-        if (area > best_area) {
-            best_area = area;
-            best = std::move(ring);
-        }
-    }
-    P centre;
-    if (best.outer().size() >= 4) {
-        bg::centroid(best, centre);
-        if (bg::covered_by(centre, best))
-            return {centre.x(), centre.y()};
-        P surface;
-        bg::point_on_surface(best, surface);
-        return {surface.x(), surface.y()};
-    }
-    const Point p = parcels.points[parcels.part_first_point[first_part]];
-    return p;
-}
-
 }  // namespace
 
 Geocoder buildGeocoder(const StreetNetwork& network) {
@@ -387,47 +303,11 @@ Geocoder buildGeocoder(const StreetNetwork& network) {
     }
     return Geocoder{&network, std::move(index)};
 }
-
-Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable& parcels,
-                                  const std::string& address_field) {
-    const int field = findShapeField(parcels, address_field);
-    if (field < 0)
-        throw Error(ErrBadFileName,
-                    QString::fromStdString("The parcel file has no field " + address_field + "."));
-    if (parcels.kind == ShapeKind::Line)
-        throw Error(ErrBadFileName, "The parcel file holds lines, not parcels.");
-    Geocoder geocoder = buildGeocoder(network);
-    auto index = std::make_shared<GeocoderIndex>(*geocoder.index);
-    for (std::size_t r = 0; r < shapeRecordCount(parcels); ++r) {
-        if (parcels.record_first_part[r] == parcels.record_first_part[r + 1])
-            continue;
-        ParcelEntry entry{parseAddress(shapeValue(parcels, r, field)), pointInsideParcel(parcels, r)};
-        if (entry.address.number < 0 || entry.address.street.name.empty() || entry.address.intersection)
-            continue;
-        index->parcel_names.add(nameKey(entry.address.street.name),
-                                static_cast<uint32_t>(index->parcels.size()));
-        index->parcels.push_back(std::move(entry));
-    }
-    geocoder.index = std::move(index);
-    return geocoder;
-}
-
 GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                             const GeocodeSettings& settings) {
     NameCache cache;
     return geocodeText(geocoder, address, zip, settings, cache);
 }
-
-GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
-                                    const GeocodeSettings& settings) {
-    if (geocoder.index) {
-        GeocodeMatch match = geocodeParcelParsed(geocoder, parseAddress(address), settings);
-        if (match.matched)
-            return match;
-    }
-    return geocodeAddress(geocoder, address, zip, settings);
-}
-
 std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
                                            const std::vector<std::string>& addresses,
                                            const std::vector<std::string>& zips,

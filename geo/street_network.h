@@ -21,7 +21,8 @@ class IniFile;
 namespace zv::geo {
 
 // Attribute names of the street file and the settings beside them. An empty name means "no such
-// field". With only `street_name` set (as "FULLNAME"), it holds the whole name.
+// field". When the file has none of the pre_dir, street_type and suf_dir fields, `street_name`
+// holds the whole name (as "FULLNAME" does) and is split as an address is.
 struct StreetFields {
     std::string from_left = "FromLeft", to_left = "ToLeft";
     std::string from_right = "FromRight", to_right = "ToRight";
