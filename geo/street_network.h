@@ -38,7 +38,7 @@ struct StreetFields {
 };
 
 // [WebMapVals] of route.ini: StreetFilename's fields, FromLeft ... SufDir, Offset, and the optional
-// SpeedField, OneWayField, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField.
+// Speed, OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField.
 StreetFields streetFieldsFromSettings(const zv::sys::IniFile& route_ini);
 // [WebAppPaths] MapDatapath joined with [WebMapVals] StreetFilename, plus ".shp".
 std::string streetFilePathFromSettings(const zv::sys::IniFile& route_ini);

@@ -31,8 +31,8 @@ StreetFields streetFieldsFromSettings(const sys::IniFile& ini) {
     fields.pre_dir = setting(ini, "PreDir", fields.pre_dir);
     fields.street_type = setting(ini, "StreetType", fields.street_type);
     fields.suf_dir = setting(ini, "SufDir", fields.suf_dir);
-    fields.speed = setting(ini, "SpeedField", "");
-    fields.one_way = setting(ini, "OneWayField", "");
+    fields.speed = setting(ini, "Speed", "");
+    fields.one_way = setting(ini, "OneWay", "");
     fields.default_speed_mph = std::atof(setting(ini, "DefaultSpeed", "25").c_str());
     if (!(fields.default_speed_mph > 0))
         fields.default_speed_mph = 25;

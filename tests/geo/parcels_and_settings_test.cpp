@@ -67,7 +67,7 @@ TEST(StreetSettings, ComeFromRouteIni) {
     ini.setValue("WebMapVals", "StreetName", "FULLNAME");
     ini.setValue("WebMapVals", "FromLeft", "LFROMADD");
     ini.setValue("WebMapVals", "Offset", "12.5");
-    ini.setValue("WebMapVals", "OneWayField", "ONEWAY");
+    ini.setValue("WebMapVals", "OneWay", "ONEWAY");
     ini.setValue("WebMapVals", "MapUnits", "metres");
     ini.save();
     const sys::IniFile read = sys::IniFile::load(path);
