@@ -2,7 +2,7 @@
 // GoogleTest, so that widgets, timers and local sockets work in any test.
 #include <gtest/gtest.h>
 
-#ifdef HAVE_ZIVAVID_UI
+#if defined(HAVE_ZIVAVID_UI) || defined(HAVE_ZIVAVID_FOUNDATION)
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
-#ifdef HAVE_ZIVAVID_UI
+#if defined(HAVE_ZIVAVID_UI) || defined(HAVE_ZIVAVID_FOUNDATION)
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

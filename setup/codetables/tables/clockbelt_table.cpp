@@ -15,6 +15,7 @@ const CodeTable& clockbeltTable() {
         t.hasDescription = false;
         t.hasActive = false;
         t.renamable = true;
+        t.checkIllegalCharacters = false;
         t.checkKey = timeZoneCheck;
         t.fields = {{.kind = FieldKind::Time,
                      .column = "STARTTIME",
