@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -102,7 +104,9 @@ void CodeTableDesk::click(QWidget* root, const QString& name) {
     auto* w = root->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name.toStdString();
     ASSERT_TRUE(w->isEnabled()) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
+    // A check box or option takes clicks on its indicator and caption, at its left.
+    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, indicator ? QPoint(8, w->height() / 2) : QPoint());
     QApplication::processEvents();
 }
 
