@@ -1,6 +1,7 @@
 #pragma once
 // The code tables kept through the template, one descriptor each, and the main() of their programs.
 
+#include "foundation/startup.h"
 #include "setup/codetables/code_table.h"
 
 namespace zv::setup {
@@ -16,6 +17,8 @@ const CodeTable& clockbeltTable();    // time zones
 const CodeTable& gradeTable();        // grades
 const CodeTable& ridekindTable();     // trip types
 
+// How the program of a code table starts: its databases and its trap policy.
+StartOptions startOptions(const CodeTable& table);
 // Starts the program of a code table: settings, error handler, connections, then its list window.
 int runCodeTableProgram(int argc, char** argv, const CodeTable& table);
 
