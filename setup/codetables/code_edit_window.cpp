@@ -173,7 +173,7 @@ void CodeEditWindow::build() {
             case FieldKind::Time: {
                 auto* box = new QLineEdit(this);
                 box->setObjectName(f.name);
-                box->setPlaceholderText(QStringLiteral("7:05:00 AM"));
+                box->setPlaceholderText(QStringLiteral("h:mm AM"));
                 box->setMaxLength(11);
                 box->setMinimumWidth(1815 / TwipsPerPixel);
                 grid->addWidget(buddyLabel(f.label, box, this), row, 0);

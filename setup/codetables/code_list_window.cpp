@@ -87,11 +87,21 @@ void CodeListWindow::build() {
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSortingEnabled(false);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setAlternatingRowColors(false);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 8);
+    // The description takes the room the window gives; the other columns keep their widths, so the
+    // status never hides behind a scroll bar.
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setDefaultSectionSize(1100 / TwipsPerPixel);
+    header->setStretchLastSection(!m_table.hasDescription);
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (const int twips = m_model->columnTwips(c)) {
-            m_list->setColumnWidth(c, twips / TwipsPerPixel);
+        const QString head = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (m_table.hasDescription && head == QLatin1String("Description")) {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        } else if (const int twips = m_model->columnTwips(c)) {
+            m_list->setColumnWidth(c, (m_table.hasDescription ? 2400 : twips) / TwipsPerPixel);
+        } else if (c + 1 < m_model->columnCount() || m_table.hasDescription) {
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         }
     }
     m_list->installEventFilter(this);
