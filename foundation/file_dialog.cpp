@@ -7,8 +7,7 @@
 
 namespace zv {
 
-QString cFileDialog::toolkitFilter(const QString& filter)
-{
+QString cFileDialog::toolkitFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -28,8 +27,7 @@ QString cFileDialog::toolkitFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-bool cFileDialog::Show(bool openDialog)
-{
+bool cFileDialog::Show(bool openDialog) {
     sys::FileQuestion question;
     question.kind = openDialog ? sys::FileQuestion::Kind::Open : sys::FileQuestion::Kind::Save;
     question.title = DialogTitle;

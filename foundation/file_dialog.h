@@ -12,12 +12,12 @@ public:
     QString DialogTitle;
     QString Filter;
     int FilterIndex = 1;
-    long Flags = 0;         // kept for callers that set it; the toolkit's dialog needs none
+    long Flags = 0;  // kept for callers that set it; the toolkit's dialog needs none
     void* hWndParent = nullptr;
     int MaxFileSize = 260;
     QString InitialDir;
-    QString FileName;       // the full path after Show
-    QString FileTitle;      // the file name without its folder
+    QString FileName;   // the full path after Show
+    QString FileTitle;  // the file name without its folder
 
     // Shows the open (true) or save (false) dialog; true when the user confirmed a file.
     bool Show(bool openDialog);

@@ -81,8 +81,7 @@ TEST(SmallRoutines, FileExistsAndKillFile) {
 
 #include "foundation/file_dialog.h"
 
-TEST(FileDialog, FilterAndDefaultExtensionReachTheDialog)
-{
+TEST(FileDialog, FilterAndDefaultExtensionReachTheDialog) {
     test::ChosenFiles files;
     files.answer("/tmp/QORReport");
     files.answer("");
