@@ -1,24 +1,17 @@
 #include "setup/codetables/code_edit_window.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 #include "foundation/error_handler.h"
-#include "foundation/small_routines.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
+#include "platform/ui/form_builder.h"
+#include "platform/ui/status_line.h"
 #include "setup/codetables/code_table_rules.h"
 #include "setup/codetables/code_table_store.h"
 #include "setup/codetables/color_dialog.h"
@@ -30,20 +23,21 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
+// An empty box, or text that is no time, gives no time: the check reports both.
+QVariant timeValue(const ui::TimeEdit* box) {
+    const auto t = box->time();
+    return !box->isEmpty() && t ? QVariant(text::isoTime(*t)) : QVariant();
 }
 
-// Times are typed and shown "7:05:00 AM"; an empty box is no time.
-QVariant timeValue(const QLineEdit* box) {
-    const QString text = box->text().trimmed();
-    if (text.isEmpty()) {
-        return {};
-    }
-    const auto t = text::parseTime(text);
-    return t ? QVariant(text::isoTime(*t)) : QVariant();
+void setLocked(QLineEdit* box, bool locked) {
+    box->setReadOnly(locked);
+    box->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+    QPalette p = box->palette();
+    const QPalette standard = box->style()->standardPalette();
+    p.setColor(QPalette::Base, locked ? standard.color(QPalette::Button) : standard.color(QPalette::Base));
+    p.setColor(QPalette::Text,
+               locked ? standard.color(QPalette::ButtonText) : standard.color(QPalette::Text));
+    box->setPalette(p);
 }
 
 }  // namespace
@@ -53,61 +47,23 @@ CodeEditWindow::CodeEditWindow(AppContext& ctx, const CodeTable& table, std::opt
     : QDialog(parent), m_ctx(ctx), m_table(table) {
     setObjectName(table.editWindow);
     setWindowTitle(table.thing);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     build();
     trap(m_ctx, QStringLiteral("Form_Load of Module: %1.").arg(m_table.editWindow), [&] { load(existing); });
 }
 
 void CodeEditWindow::build() {
-    auto* outer = new QVBoxLayout(this);
-
-    auto* top = new QHBoxLayout;
-    auto* title = new QLabel(m_table.thing, this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont titleFont(QStringLiteral("Times New Roman"));
-    titleFont.setPointSizeF(26.25);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
-    top->addWidget(title);
-    top->addStretch();
-    m_status = new QLineEdit(this);
-    m_status->setObjectName(QStringLiteral("Status"));
-    m_status->setReadOnly(true);
-    m_status->setFocusPolicy(Qt::NoFocus);
-    m_status->setMinimumWidth(3735 / TwipsPerPixel);
-    m_status->hide();
-    top->addWidget(m_status);
-    outer->addLayout(top);
-
-    auto* grid = new QGridLayout;
-    grid->setColumnMinimumWidth(0, 1800 / TwipsPerPixel);
-    int row = 0;
-    m_key = new QLineEdit(this);
-    m_key->setObjectName(m_table.keyBox);
-    m_key->setMaxLength(m_table.keyLength);
-    m_key->setMinimumWidth((m_table.renamable ? 5775 : 2775) / TwipsPerPixel);
-    grid->addWidget(buddyLabel(m_table.keyLabelText(), m_key, this), row, 0);
-    grid->addWidget(m_key, row, 1, 1, m_table.renamable ? 2 : 1, Qt::AlignLeft);
-    ++row;
+    ui::FormBuilder form(this);
+    form.title(QStringLiteral("TitleBar"), m_table.thing);
+    m_key = form.text(m_table.keyBox, m_table.keyLabelText(), m_table.keyLength);
     if (m_table.hasDescription) {
-        m_desc = new QLineEdit(this);
-        m_desc->setObjectName(QStringLiteral("Desc"));
-        m_desc->setMaxLength(50);
+        m_desc = form.text(QStringLiteral("Desc"), QStringLiteral("Description:"), 50);
         m_desc->setMinimumWidth(6135 / TwipsPerPixel);
-        grid->addWidget(buddyLabel(QStringLiteral("Description:"), m_desc, this), row, 0);
-        grid->addWidget(m_desc, row, 1, 1, 2);
-        ++row;
     }
     for (const Field& f : m_table.fields) {
-        const QString column = f.column;
         switch (f.kind) {
-            case FieldKind::Flag: {
-                auto* box = new QCheckBox(f.label, this);
-                box->setObjectName(f.name);
-                grid->addWidget(box, row, 1, 1, 2);
-                m_fields[column] = box;
+            case FieldKind::Flag:
+                m_fields[f.column] = form.field(QString(), new ui::CheckBox(f.name, f.label));
                 break;
-            }
             case FieldKind::Choice: {
                 auto* frame = new QGroupBox(f.label, this);
                 frame->setObjectName(f.name);
@@ -119,123 +75,71 @@ void CodeEditWindow::build() {
                     group->addButton(option, i);
                     line->addWidget(option);
                 }
-                grid->addWidget(frame, row, 0, 1, 3);
-                m_fields[column] = frame;
-                m_choices[column] = group;
+                m_fields[f.column] = form.wide(frame);
+                m_choices[f.column] = group;
                 break;
             }
             case FieldKind::Colour: {
-                auto* swatch = new ColourSwatch(this);
-                swatch->setObjectName(f.name);
+                auto* swatch = form.field(f.label, new ColourSwatch(f.name));
                 connect(swatch, &ColourSwatch::chooseRequested, this,
-                        [this, column] { BarColor_DblClick(column); });
-                grid->addWidget(buddyLabel(f.label, swatch, this), row, 0);
-                grid->addWidget(swatch, row, 1, Qt::AlignLeft);
-                m_fields[column] = swatch;
+                        [this, column = f.column] { BarColor_DblClick(column); });
+                m_fields[f.column] = swatch;
                 break;
             }
             case FieldKind::Lookup: {
-                auto* combo = new QComboBox(this);
-                combo->setObjectName(f.name);
-                combo->setEditable(true);
-                combo->setInsertPolicy(QComboBox::NoInsert);
+                auto* combo = new ui::MultiColumnCombo(f.name);
                 combo->lineEdit()->setMaxLength(20);
                 combo->setMinimumWidth(2055 / TwipsPerPixel);
-                auto* model = new QStandardItemModel(0, 2, combo);
-                combo->setModel(model);
-                auto* view = new QTreeView(combo);
-                view->setRootIsDecorated(false);
-                view->header()->hide();
-                view->setMinimumWidth(4500 / TwipsPerPixel);
-                combo->setView(view);
-                view->setColumnWidth(0, 1500 / TwipsPerPixel);
-                auto* desc = new QLineEdit(this);
-                desc->setObjectName(f.descriptionName);
-                desc->setReadOnly(true);
+                auto* desc = ui::lockedBox(f.descriptionName);
                 desc->setFocusPolicy(Qt::NoFocus);
                 desc->setMinimumWidth(3975 / TwipsPerPixel);
-                connect(combo, qOverload<int>(&QComboBox::activated), this,
-                        [this, combo, desc, column](int i) {
-                            trap(m_ctx,
-                                 QStringLiteral("%1_ClickItem of Module: %2.")
-                                     .arg(combo->objectName(), m_table.editWindow),
-                                 [&] { desc->setText(combo->model()->index(i, 1).data().toString()); });
-                            Q_UNUSED(column);
-                        });
-                combo->installEventFilter(this);
-                grid->addWidget(buddyLabel(f.label, combo, this), row, 0);
-                grid->addWidget(combo, row, 1);
-                grid->addWidget(desc, row, 2);
-                m_fields[column] = combo;
-                m_lookupDescriptions[column] = desc;
+                form.row(f.label, {combo, desc});
+                connect(combo, &ui::MultiColumnCombo::rowPicked, this, [this, combo, desc](int row) {
+                    trap(m_ctx,
+                         QStringLiteral("%1_ClickItem of Module: %2.")
+                             .arg(combo->objectName(), m_table.editWindow),
+                         [&] { desc->setText(combo->cell(row, 1).trimmed()); });
+                });
+                connect(combo, &ui::MultiColumnCombo::editingFinished, this, [this, combo, desc] {
+                    trap(m_ctx,
+                         QStringLiteral("%1_LostFocus of Module: %2.")
+                             .arg(combo->objectName(), m_table.editWindow),
+                         [&] {
+                             if (combo->text().trimmed().isEmpty()) {
+                                 desc->clear();
+                             }
+                         });
+                });
+                m_fields[f.column] = combo;
+                m_lookupDescriptions[f.column] = desc;
                 break;
             }
-            case FieldKind::Time: {
-                auto* box = new QLineEdit(this);
-                box->setObjectName(f.name);
-                box->setPlaceholderText(QStringLiteral("h:mm AM"));
-                box->setMaxLength(11);
-                box->setMinimumWidth(1815 / TwipsPerPixel);
-                grid->addWidget(buddyLabel(f.label, box, this), row, 0);
-                grid->addWidget(box, row, 1, Qt::AlignLeft);
-                m_fields[column] = box;
+            case FieldKind::Time:
+                m_fields[f.column] = form.time(f.name, f.label);
                 break;
-            }
         }
-        ++row;
     }
     if (m_table.hasActive) {
-        m_active = new QCheckBox(this);
-        m_active->setObjectName(QStringLiteral("Active"));
-        auto* activeLine = new QHBoxLayout;
-        activeLine->addStretch();
-        activeLine->addWidget(buddyLabel(QStringLiteral("Active:"), m_active, this));
-        activeLine->addWidget(m_active);
-        grid->addLayout(activeLine, row, 1, 1, 2);
-        ++row;
+        m_active = form.check(QStringLiteral("Active"), QStringLiteral("Active:"));
     }
-    grid->setColumnStretch(2, 1);
-    outer->addLayout(grid);
-    outer->addStretch();
+    form.layout()->setRowStretch(form.layout()->rowCount(), 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    ok->setMinimumSize(1215 / TwipsPerPixel, 615 / TwipsPerPixel);
-    buttons->addWidget(ok);
+    ui::ButtonRow* buttons = form.buttons();
+    QPushButton* ok = buttons->add(QStringLiteral("OK"), QStringLiteral("OK"));
+    m_status = new ui::StatusLine(QStringLiteral("Status"), buttons);
+    static_cast<QHBoxLayout*>(buttons->layout())->addWidget(m_status, 1);
     for (const ExtraButton& extra : m_table.buttons) {
-        auto* button = new QPushButton(extra.caption, this);
-        button->setObjectName(extra.name);
-        button->setAutoDefault(false);
-        button->setMinimumHeight(615 / TwipsPerPixel);
-        const auto clicked = extra.clicked;
-        connect(button, &QPushButton::clicked, this, [this, clicked, name = extra.name] {
+        QPushButton* button = buttons->add(extra.name, extra.caption);
+        connect(button, &QPushButton::clicked, this, [this, clicked = extra.clicked, name = extra.name] {
             trap(m_ctx, QStringLiteral("%1_Click of Module: %2.").arg(name, m_table.editWindow),
                  [&] { clicked(*this); });
         });
-        buttons->addWidget(button);
     }
-    buttons->addStretch();
-    auto* exit = new QPushButton(QStringLiteral("Exit"), this);
-    exit->setObjectName(QStringLiteral("Exit_Run"));
+    QPushButton* exit = buttons->add(QStringLiteral("Exit_Run"), QStringLiteral("Exit"));
+    ui::setDefaultButton(ok);
     exit->setAutoDefault(false);
-    exit->setMinimumSize(1215 / TwipsPerPixel, 615 / TwipsPerPixel);
-    buttons->addWidget(exit);
-    outer->addLayout(buttons);
-
     connect(ok, &QPushButton::clicked, this, &CodeEditWindow::OK_Click);
     connect(exit, &QPushButton::clicked, this, &CodeEditWindow::Exit_Run_Click);
-
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(5000);
-    m_timer1.setSingleShot(true);
-    connect(&m_timer1, &QTimer::timeout, this, [this] {
-        trap(m_ctx, QStringLiteral("Timer1_Timer of Module: %1.").arg(m_table.editWindow), [&] {
-            m_status->setStyleSheet(QStringLiteral("background: yellow; color: black;"));
-            m_status->hide();
-        });
-    });
     resize(8370 / TwipsPerPixel, m_table.editHeightTwips / TwipsPerPixel);
 }
 
@@ -243,34 +147,20 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
     m_isNew = !existing.has_value();
     const CodeRow row = existing.value_or(CodeRow{});
     m_openedKey = row.key;
-    if (m_isNew) {
-        m_key->setText(m_table.renamable ? QString() : QString());
-        if (m_desc) {
-            m_desc->setText(QString());
-        }
-        if (m_active) {
-            m_active->setChecked(true);
-        }
-    } else {
-        m_key->setText(row.key);
-        if (m_desc) {
-            m_desc->setText(row.description.trimmed());
-        }
-        if (m_active) {
-            m_active->setChecked(row.active);
-        }
+    m_key->setText(row.key);
+    if (m_desc) {
+        m_desc->setText(row.description.trimmed());
     }
-    const bool locked = !m_isNew && !m_table.renamable;
-    m_key->setReadOnly(locked);
-    if (locked) {
-        m_key->setFocusPolicy(Qt::NoFocus);
+    if (m_active) {
+        m_active->setChecked(m_isNew || row.active);
     }
+    setLocked(m_key, !m_isNew && !m_table.renamable);
     for (const Field& f : m_table.fields) {
         const QVariant v = m_isNew ? f.newValue : row.value(f.column);
         QWidget* w = m_fields.at(f.column);
         switch (f.kind) {
             case FieldKind::Flag:
-                static_cast<QCheckBox*>(w)->setChecked(v.toBool());
+                static_cast<ui::CheckBox*>(w)->setChecked(v.toBool());
                 break;
             case FieldKind::Choice: {
                 QButtonGroup* group = m_choices.at(f.column);
@@ -285,16 +175,12 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                 static_cast<ColourSwatch*>(w)->setStored(storedColour(v));
                 break;
             case FieldKind::Lookup: {
-                auto* combo = static_cast<QComboBox*>(w);
-                auto* model = static_cast<QStandardItemModel*>(combo->model());
-                model->removeRows(0, model->rowCount());
-                for (const auto& [code, description] :
-                     activeCodes(m_ctx.connection(Database::Zivavid), f.lookupTable, f.lookupKey)) {
-                    model->appendRow({new QStandardItem(code), new QStandardItem(description.trimmed())});
+                auto* combo = static_cast<ui::MultiColumnCombo*>(w);
+                if (f.fillList) {
+                    f.fillList(m_ctx, *this);
                 }
                 const QString code = v.toString().trimmed();
-                combo->setCurrentIndex(-1);
-                combo->setEditText(code);
+                combo->setText(code);
                 QString description;
                 if (!code.isEmpty()) {
                     description =
@@ -305,15 +191,12 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                 m_lookupDescriptions.at(f.column)->setText(description);
                 break;
             }
-            case FieldKind::Time: {
-                const auto t = text::timeFromIso(v.toString());
-                static_cast<QLineEdit*>(w)->setText(t ? text::timeText(*t) : QString());
+            case FieldKind::Time:
+                static_cast<ui::TimeEdit*>(w)->setTime(text::timeFromIso(v.toString()));
                 break;
-            }
         }
     }
     resetColours();
-    m_timer1.start();
 }
 
 CodeRow CodeEditWindow::currentRow() const {
@@ -328,7 +211,7 @@ CodeRow CodeEditWindow::currentRow() const {
         QVariant v;
         switch (f.kind) {
             case FieldKind::Flag:
-                v = static_cast<QCheckBox*>(w)->isChecked();
+                v = static_cast<ui::CheckBox*>(w)->isTicked();
                 break;
             case FieldKind::Choice: {
                 const int id = m_choices.at(f.column)->checkedId();
@@ -339,10 +222,10 @@ CodeRow CodeEditWindow::currentRow() const {
                 v = static_cast<ColourSwatch*>(w)->stored();
                 break;
             case FieldKind::Lookup:
-                v = static_cast<QComboBox*>(w)->currentText();
+                v = static_cast<ui::MultiColumnCombo*>(w)->text();
                 break;
             case FieldKind::Time:
-                v = timeValue(static_cast<QLineEdit*>(w));
+                v = timeValue(static_cast<ui::TimeEdit*>(w));
                 break;
         }
         row.values[f.column] = v;
@@ -355,14 +238,15 @@ QWidget* CodeEditWindow::control(const QString& name) const {
 }
 
 void CodeEditWindow::resetColours() {
-    const bool locked = !m_isNew && !m_table.renamable;
-    setBoxColour(m_key, locked ? buttonFace() : QColor(Qt::white));
+    // The key, the description and the times start each check unmarked; a marked look-up stays so
+    // until it is edited.
+    ui::clearInvalid(m_key);
     if (m_desc) {
-        setBoxColour(m_desc, Qt::white);
+        ui::clearInvalid(m_desc);
     }
     for (const Field& f : m_table.fields) {
-        if (f.kind == FieldKind::Time || (f.kind == FieldKind::Lookup && !m_stayMarked.contains(f.name))) {
-            setBoxColour(m_fields.at(f.column), Qt::white);
+        if (f.kind == FieldKind::Time) {
+            ui::clearInvalid(m_fields.at(f.column));
         }
     }
 }
@@ -370,15 +254,12 @@ void CodeEditWindow::resetColours() {
 void CodeEditWindow::showProblem(const Problem& problem) {
     for (const QString& name : problem.marked) {
         if (QWidget* w = control(name)) {
-            setBoxColour(w, QColor(255, 0, 0));
-        }
-        if (problem.stayMarked && !m_stayMarked.contains(name)) {
-            m_stayMarked << name;
+            ui::markInvalid(w);
         }
     }
     if (!problem.marked.isEmpty()) {
         if (QWidget* w = control(problem.marked.first())) {
-            w->setFocus();
+            ui::focusControl(w);
         }
     }
     sys::showMessage(problem.text, problem.title, sys::Buttons::Ok, sys::Icon::Information);
@@ -414,18 +295,17 @@ void CodeEditWindow::OK_Click() {
                 // Another desktop took the code between the check and the write: the check now says so.
                 Check_For_Error();
                 return;
-            case SaveOutcome::Gone:
-                sys::showMessage(rowGone(m_table).text, rowGone(m_table).title, sys::Buttons::Ok,
-                                 sys::Icon::Warning);
+            case SaveOutcome::Gone: {
+                const sys::Message gone = rowGone(m_table);
+                sys::showMessage(gone.text, gone.title, gone.buttons, gone.icon);
                 leave(false, true);
                 return;
+            }
             case SaveOutcome::Saved:
                 break;
         }
-        m_status->setText(savedText(m_table, row.key));
-        m_status->setStyleSheet(QStringLiteral("background: rgb(0, 255, 0); color: black;"));
-        m_status->show();
-        m_timer1.start();
+        // The window closes at once, so the status is hardly seen.
+        m_status->flash(savedText(m_table, row.key), 5);
         m_isNew = false;
         leave(true, true);
     });
@@ -439,8 +319,7 @@ void CodeEditWindow::Exit_Run_Click() {
 void CodeEditWindow::BarColor_DblClick(const QString& fieldColumn) {
     auto* swatch = static_cast<ColourSwatch*>(m_fields.at(fieldColumn));
     CColorDialog dialog;
-    dialog.Color =
-        static_cast<qint32>(swatch->stored() < 0 ? storedFromQColor(buttonFace()) : swatch->stored());
+    dialog.Color = static_cast<qint32>(swatch->stored());
     dialog.Flags = 3;
     if (dialog.Show()) {
         swatch->setStored(dialog.Color);
@@ -452,7 +331,6 @@ void CodeEditWindow::leave(bool saved, bool stale) {
         return;
     }
     m_leaving = true;
-    m_timer1.stop();
     hide();
     Q_EMIT left(saved, stale);
 }
@@ -467,24 +345,6 @@ void CodeEditWindow::closeEvent(QCloseEvent* event) {
 
 void CodeEditWindow::reject() {
     Exit_Run_Click();
-}
-
-bool CodeEditWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
-            for (const Field& f : m_table.fields) {
-                if (f.kind == FieldKind::Lookup && m_fields.at(f.column) == combo) {
-                    trap(m_ctx, QStringLiteral("%1_LostFocus of Module: %2.").arg(f.name, m_table.editWindow),
-                         [&] {
-                             if (combo->currentText().trimmed().isEmpty()) {
-                                 m_lookupDescriptions.at(f.column)->clear();
-                             }
-                         });
-                }
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zv::setup

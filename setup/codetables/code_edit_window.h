@@ -3,14 +3,16 @@
 // in one transaction and returns to the list.
 
 #include <QDialog>
-#include <QTimer>
 
 #include "setup/codetables/code_table.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QButtonGroup;
+
+namespace zv::ui {
+class StatusLine;
+}
 
 namespace zv::setup {
 
@@ -44,7 +46,6 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -64,12 +65,10 @@ private:
     QLineEdit* m_key = nullptr;
     QLineEdit* m_desc = nullptr;
     QCheckBox* m_active = nullptr;
-    QLineEdit* m_status = nullptr;
-    QTimer m_timer1;
+    ui::StatusLine* m_status = nullptr;
     std::map<QString, QWidget*> m_fields;  // column -> its control
     std::map<QString, QButtonGroup*> m_choices;
     std::map<QString, QLineEdit*> m_lookupDescriptions;
-    QStringList m_stayMarked;
 };
 
 }  // namespace zv::setup

@@ -8,13 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/system/texts.h"
+#include "platform/ui/colours.h"
+#include "platform/ui/form_builder.h"
+#include "platform/ui/multi_column_list.h"
 #include "setup/codetables/code_edit_window.h"
-#include "setup/codetables/code_list_model.h"
 #include "setup/codetables/code_table_rules.h"
 #include "setup/codetables/code_table_store.h"
 
@@ -65,9 +67,8 @@ void CodeListWindow::build() {
     title->setStyleSheet(QStringLiteral("color: blue;"));
     top->addWidget(title);
     top->addStretch();
-    m_count = new QLineEdit(this);
-    m_count->setObjectName(QStringLiteral("TotSel"));
-    m_count->setReadOnly(true);
+    m_count = ui::lockedBox(QStringLiteral("TotSel"));
+    m_count->setParent(this);
     m_count->setFocusPolicy(Qt::NoFocus);
     m_count->setAlignment(Qt::AlignRight);
     m_count->setFixedWidth(975 / TwipsPerPixel);
@@ -78,34 +79,37 @@ void CodeListWindow::build() {
     top->addWidget(m_count);
     outer->addLayout(top);
 
-    m_model = new CodeListModel(m_table, this);
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("ItemList"));
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSortingEnabled(false);
-    m_list->verticalHeader()->hide();
-    m_list->setAlternatingRowColors(false);
-    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 8);
-    // The description takes the room the window gives; the other columns keep their widths, so the
+    m_list = new ui::MultiColumnList(QStringLiteral("ItemList"), this);
+    m_list->setSortable(false);
+    ui::ListColumns columns{{m_table.thing, 3000}};
+    if (m_table.hasDescription) {
+        columns.push_back({QStringLiteral("Description"), 3500});
+    }
+    for (const Field& f : m_table.fields) {
+        if (!f.listHead.isEmpty()) {
+            columns.push_back({f.listHead});
+        }
+    }
+    if (m_table.hasActive) {
+        columns.push_back({QStringLiteral("Status")});
+    }
+    m_list->setColumns(columns);
+    // The description takes the room the window gives; the other columns fit their texts, so the
     // status never hides behind a scroll bar.
-    QHeaderView* header = m_list->horizontalHeader();
-    header->setDefaultSectionSize(1100 / TwipsPerPixel);
+    QHeaderView* header = m_list->header();
     header->setStretchLastSection(!m_table.hasDescription);
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const QString head = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (m_table.hasDescription && head == QLatin1String("Description")) {
+    for (int c = 1; c < m_list->columnCount(); ++c) {
+        if (m_table.hasDescription && c == 1) {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
-        } else if (const int twips = m_model->columnTwips(c)) {
-            m_list->setColumnWidth(c, (m_table.hasDescription ? 2400 : twips) / TwipsPerPixel);
-        } else if (c + 1 < m_model->columnCount() || m_table.hasDescription) {
+        } else if (c + 1 < m_list->columnCount() || m_table.hasDescription) {
             header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         }
     }
+    if (m_table.hasDescription) {
+        m_list->setColumnWidthTwips(0, 2400);
+    }
     m_list->installEventFilter(this);
-    connect(m_list, &QTableView::doubleClicked, this,
+    connect(m_list, &ui::MultiColumnList::rowActivated, this,
             [this] { trap(m_ctx, procedure("ItemList_DblClick"), [&] { Edit_Click(); }); });
     outer->addWidget(m_list, 1);
 
@@ -145,34 +149,77 @@ void CodeListWindow::Find_Click() {
             QApplication::restoreOverrideCursor();
             throw;
         }
-        m_model->setRows(std::move(rows));
-        m_count->setText(QString::number(m_model->rowCount()));
+        fill(std::move(rows));
         QApplication::restoreOverrideCursor();
     });
 }
 
+void CodeListWindow::fill(std::vector<CodeRow> rows) {
+    ui::ListRows cells;
+    cells.reserve(rows.size());
+    std::vector<std::pair<int, QColor>> swatches;  // (column, colour) per row, in order
+    for (const CodeRow& r : rows) {
+        QStringList line{r.key};
+        if (m_table.hasDescription) {
+            line << r.description;
+        }
+        for (const Field& f : m_table.fields) {
+            if (f.listHead.isEmpty()) {
+                continue;
+            }
+            const QVariant v = r.value(f.column);
+            if (f.kind == FieldKind::Time) {
+                const auto t = text::timeFromIso(v.toString());
+                line << (t ? text::timeText(*t) : QStringLiteral(" "));
+            } else if (f.kind == FieldKind::Colour) {
+                line << QString();
+            } else {
+                line << v.toString();
+            }
+        }
+        if (m_table.hasActive) {
+            line << (r.active ? QString() : QStringLiteral("InActive"));
+        }
+        cells.push_back(std::move(line));
+    }
+    m_list->setRows(std::move(cells));
+    int column = m_table.hasDescription ? 2 : 1;
+    for (const Field& f : m_table.fields) {
+        if (f.listHead.isEmpty()) {
+            continue;
+        }
+        if (f.kind == FieldKind::Colour) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                m_list->setCellBackground(
+                    static_cast<int>(i), column,
+                    ui::colourFromValue(static_cast<std::int32_t>(storedColour(rows[i].value(f.column)))));
+            }
+        }
+        ++column;
+    }
+    m_rows = std::move(rows);
+    m_count->setText(QString::number(m_list->rowCount()));
+}
+
 std::optional<QString> CodeListWindow::selectedCode() const {
     const int row = selectedRow();
-    if (row < 0) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
         return std::nullopt;
     }
-    return m_model->row(row).key;
+    return m_rows[static_cast<size_t>(row)].key;
 }
 
 int CodeListWindow::selectedRow() const {
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const int row = m_list->currentRow();
+    return row >= 0 && m_list->isSelected(row) ? row : -1;
 }
 
 void CodeListWindow::selectRow(int row) {
-    m_list->clearSelection();
-    if (row >= 0 && row < m_model->rowCount()) {
-        m_list->selectRow(row);
-    }
+    m_list->setCurrentRow(row >= 0 && row < m_list->rowCount() ? row : -1);
 }
 
 int CodeListWindow::rowCount() const {
-    return m_model->rowCount();
+    return m_list->rowCount();
 }
 
 void CodeListWindow::refreshKeepingPosition() {
@@ -304,10 +351,6 @@ void CodeListWindow::closeEvent(QCloseEvent* event) {
 bool CodeListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Edit_Click();
-            return true;
-        }
         if (key == Qt::Key_Delete) {
             Delete_Click();
             return true;

@@ -7,12 +7,14 @@
 #include "setup/codetables/code_table.h"
 
 class QLineEdit;
-class QTableView;
+
+namespace zv::ui {
+class MultiColumnList;
+}
 
 namespace zv::setup {
 
 class CodeEditWindow;
-class CodeListModel;
 
 class CodeListWindow final : public QWidget {
     Q_OBJECT
@@ -48,12 +50,13 @@ private:
     void openEditor(std::optional<CodeRow> existing);
     void editorLeft(bool saved, bool stale);
     void refreshKeepingPosition();
+    void fill(std::vector<CodeRow> rows);
     QString procedure(const char* name) const;
 
     AppContext& m_ctx;
     const CodeTable& m_table;
-    CodeListModel* m_model = nullptr;
-    QTableView* m_list = nullptr;
+    ui::MultiColumnList* m_list = nullptr;
+    std::vector<CodeRow> m_rows;
     QLineEdit* m_count = nullptr;
     CodeEditWindow* m_editor = nullptr;
     bool m_listNeedsRefresh = false;  // ListNeedsRefresh

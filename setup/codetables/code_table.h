@@ -64,10 +64,12 @@ struct Field {
     QStringList options;
     QStringList optionNames;
 
-    // Lookup: the other table, its key, the object name of the description box beside the combo.
+    // Lookup: the other table, its key, the object name of the description box beside the combo,
+    // and the loader that fills the combo (it finds the combo on the window by its name).
     QString lookupTable;
     QString lookupKey;
     QString descriptionName;
+    std::function<void(AppContext& ctx, QWidget& window)> fillList;
 
     // A check run after the key checks, on new and existing rows alike.
     std::function<std::optional<Problem>(const QVariant& value, const DescribeCode& describe)> check;

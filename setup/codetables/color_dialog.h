@@ -2,9 +2,7 @@
 // The colour choice of the school-type and time-zone editors: opens the colour dialog on a colour and
 // reports the chosen one. Colours hold red in the low byte, green in the second, blue in the third.
 
-#include <QColor>
-#include <functional>
-#include <optional>
+#include <QtGlobal>
 
 namespace zv::setup {
 
@@ -18,13 +16,5 @@ public:
     // cancel. Custom colours are not kept from one call to the next.
     bool Show();
 };
-
-QColor qcolorFromStored(qint64 stored);
-qint64 storedFromQColor(const QColor& colour);
-
-// What the person answers in the colour dialog: the chosen colour, or nothing for a cancel. Tests
-// install their own; the previous one is returned.
-using ColourChooser = std::function<std::optional<QColor>(const QColor& initial, bool showCustom)>;
-ColourChooser setColourChooser(ColourChooser chooser);
 
 }  // namespace zv::setup

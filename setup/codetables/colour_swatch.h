@@ -9,7 +9,7 @@ namespace zv::setup {
 class ColourSwatch final : public QLineEdit {
     Q_OBJECT
 public:
-    explicit ColourSwatch(QWidget* parent = nullptr);
+    explicit ColourSwatch(const QString& name, QWidget* parent = nullptr);
     // The stored value, red in the low byte; kept as stored so that a system colour survives a save.
     qint64 stored() const { return m_stored; }
     void setStored(qint64 stored);
@@ -24,10 +24,5 @@ protected:
 private:
     qint64 m_stored = 0;
 };
-
-// Paints an entry box's background (and a readable text colour on it).
-void setBoxColour(QWidget* box, const QColor& background);
-// The system's button face, as a locked box shows it.
-QColor buttonFace();
 
 }  // namespace zv::setup

@@ -2,10 +2,10 @@
 // box, keyboard use, long lists, and the store's guards against another desktop.
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTest>
 
 #include "setup/codetables/code_edit_window.h"
@@ -85,7 +85,7 @@ TEST(CodeListWindow, EnterSavesAndTheKeyboardSelectionIsTheOneDeleted) {
     EXPECT_EQ(list.editor(), nullptr);
     EXPECT_EQ(list.rowCount(), 3);
 
-    auto* view = list.findChild<QTableView*>("ItemList");
+    auto* view = list.findChild<QAbstractItemView*>("ItemList");
     view->setFocus();
     list.selectRow(0);
     view->setCurrentIndex(view->model()->index(0, 0));
@@ -124,7 +124,7 @@ TEST(CodeListWindow, BlankDescriptionsAndInactiveRowsAndLongLists) {
     auto& list = d.openList(runFamilies());
     EXPECT_EQ(list.rowCount(), 40000);
     EXPECT_EQ(list.findChild<QLineEdit*>("TotSel")->text(), "40000");
-    auto* model = list.findChild<QTableView*>("ItemList")->model();
+    auto* model = list.findChild<QAbstractItemView*>("ItemList")->model();
     EXPECT_EQ(model->index(0, 1).data().toString(), " ");
     EXPECT_EQ(model->index(1, 2).data().toString(), "InActive");
     EXPECT_EQ(model->index(2, 2).data().toString(), "");

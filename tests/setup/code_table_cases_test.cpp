@@ -140,7 +140,7 @@ TEST_P(CodeTableCases, ConflictMarksTheKeyKeepsTheWindowAndWritesNothing) {
             desk.messages.sawText("conflicting " + table().thing + " is: Already here.  Please change"));
     }
     ASSERT_NE(desk.editor(), nullptr);
-    EXPECT_EQ(desk.boxColour(table().keyBox), QColor(255, 0, 0));
+    EXPECT_TRUE(desk.marked(table().keyBox));
     EXPECT_EQ(desk.editor()->findChild<QLineEdit*>(table().keyBox)->text(), "taken ");
     EXPECT_EQ(rows(), 1);
 }
@@ -161,7 +161,7 @@ TEST_P(CodeTableCases, IllegalCharactersAreRefusedWhereTheTableRejectsThem) {
         desk.clickEditor("OK");
         ASSERT_EQ(desk.messages.shown().size(), 1u) << bad.toStdString();
         EXPECT_EQ(lastTitle(), "Illegal Character in the " + table().thing);
-        EXPECT_EQ(desk.boxColour(table().keyBox), QColor(255, 0, 0));
+        EXPECT_TRUE(desk.marked(table().keyBox));
     }
     EXPECT_EQ(rows(), 0);
 }

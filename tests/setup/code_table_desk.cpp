@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableView>
+
 #include <QTest>
 
+#include "platform/ui/form_builder.h"
 #include "setup/codetables/code_edit_window.h"
 
 namespace zv::test {
@@ -133,14 +134,14 @@ void CodeTableDesk::type(const QString& name, const QString& text) {
 }
 
 void CodeTableDesk::selectByMouse(int row) {
-    auto* view = m_list->findChild<QTableView*>(QStringLiteral("ItemList"));
+    auto* view = m_list->findChild<QAbstractItemView*>(QStringLiteral("ItemList"));
     ASSERT_NE(view, nullptr);
     const QRect cell = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 int CodeTableDesk::rowOf(const QString& code) {
-    auto* view = m_list->findChild<QTableView*>(QStringLiteral("ItemList"));
+    auto* view = m_list->findChild<QAbstractItemView*>(QStringLiteral("ItemList"));
     for (int r = 0; r < view->model()->rowCount(); ++r) {
         if (view->model()->index(r, 0).data().toString() == code) {
             return r;
@@ -149,16 +150,10 @@ int CodeTableDesk::rowOf(const QString& code) {
     return -1;
 }
 
-QColor CodeTableDesk::boxColour(const QString& name) {
+bool CodeTableDesk::marked(const QString& name) {
     auto* e = editor();
-    if (!e) {
-        return {};
-    }
-    QWidget* w = e->findChild<QWidget*>(name);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        w = combo->lineEdit();
-    }
-    return w ? w->palette().color(QPalette::Base) : QColor();
+    QWidget* w = e ? e->findChild<QWidget*>(name) : nullptr;
+    return w && ui::isMarkedInvalid(w);
 }
 
 }  // namespace zv::test

@@ -40,8 +40,8 @@ public:
     void type(const QString& name, const QString& text);
     void selectByMouse(int row);
     int rowOf(const QString& code);
-    // The background of a box of the edit window.
-    QColor boxColour(const QString& name);
+    // Whether a box of the edit window is marked red.
+    bool marked(const QString& name);
 
     AppContext ctx;
     ScriptedMessages messages;

@@ -2,14 +2,16 @@
 // group of a grade, trip types and eligibility flags.
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTest>
 
+#include "platform/ui/colours.h"
+#include "platform/ui/multi_column_combo.h"
 #include "setup/codetables/code_edit_window.h"
 #include "setup/codetables/code_tables.h"
 #include "setup/codetables/color_dialog.h"
@@ -19,18 +21,20 @@
 namespace zv::test {
 namespace {
 
-class ScriptedColours {
+class ScriptedColours final : public ui::ColourChooser {
 public:
     explicit ScriptedColours(std::optional<QColor> answer)
-        : m_previous(setup::setColourChooser([this, answer](const QColor& initial, bool) {
-              asked.push_back(initial);
-              return answer;
-          })) {}
-    ~ScriptedColours() { setup::setColourChooser(m_previous); }
+        : m_answer(answer), m_previous(ui::setColourChooser(this)) {}
+    ~ScriptedColours() override { ui::setColourChooser(m_previous); }
+    std::optional<QColor> choose(const QColor& initial) override {
+        asked.push_back(initial);
+        return m_answer;
+    }
     std::vector<QColor> asked;
 
 private:
-    setup::ColourChooser m_previous;
+    std::optional<QColor> m_answer;
+    ui::ColourChooser* m_previous;
 };
 
 QString lastTitle(const CodeTableDesk& d) {
@@ -63,7 +67,7 @@ TEST(TimeZones, ChecksRunStartEndNameThenRangeAsTimesOfDay) {
         d.clickEditor("OK");
         EXPECT_EQ(lastTitle(d), s.title);
         for (const QString& name : s.marked) {
-            EXPECT_EQ(d.boxColour(name), QColor(255, 0, 0)) << s.title << " " << name.toStdString();
+            EXPECT_TRUE(d.marked(name)) << s.title << " " << name.toStdString();
         }
         EXPECT_TRUE(d.editor()->findChild<QWidget*>(s.marked.first())->hasFocus()) << s.title;
     }
@@ -79,7 +83,7 @@ TEST(TimeZones, ChecksRunStartEndNameThenRangeAsTimesOfDay) {
                       "CLOCKBELT_NAME = 'Morning'")
                   .toString(),
               "09:00:00-10:00:00-16711680");
-    EXPECT_EQ(d.list().findChild<QTableView*>("ItemList")->model()->index(0, 1).data().toString(),
+    EXPECT_EQ(d.list().findChild<QAbstractItemView*>("ItemList")->model()->index(0, 1).data().toString(),
               "9:00:00 AM");
 }
 
@@ -97,7 +101,7 @@ TEST(TimeZones, ANameTakenByAnotherZoneIsRefusedOnAddAndRename) {
     EXPECT_TRUE(
         d.messages.sawText("Oops, you have entered a Time Zone that is already being used by another Time "
                            "Zone.  Please change the Time Zone."));
-    EXPECT_EQ(d.boxColour("Clockbelt_Name"), QColor(255, 0, 0));
+    EXPECT_TRUE(d.marked("Clockbelt_Name"));
     // Renaming to its own name in another case is no clash.
     d.messages.clear();
     d.type("Clockbelt_Name", "LATE");
@@ -115,7 +119,7 @@ TEST(SchoolTypes, TheColourIsBlueUnlessChosenAndACancelKeepsIt) {
         "INSERT INTO CAMPUSKIND (CAMPUSKIND, DESCRIPTION, BARCOLOR) VALUES ('OLD', 'x', NULL), "
         "('BLACK', 'y', 0)");
     d.openList(setup::campuskindTable());
-    auto* view = d.list().findChild<QTableView*>("ItemList");
+    auto* view = d.list().findChild<QAbstractItemView*>("ItemList");
     EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), "Bar Color");
     EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), "Status");
     const auto cell = [&](const QString& code) {
@@ -184,23 +188,21 @@ TEST(Grades, TheGradeGroupMustBeARowOfAgetierAndIsStoredTrimmed) {
     d.type("Grade", "01");
     d.clickEditor("OK");
     EXPECT_EQ(lastTitle(d), "Invalid Grade Group ID");
-    EXPECT_EQ(d.boxColour("cmbAgetier"), QColor(255, 0, 0));
+    EXPECT_TRUE(d.marked("cmbAgetier"));
     EXPECT_TRUE(combo->hasFocus());
 
-    // Picking a group shows its description; the combo stays red until the window closes.
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-    combo->view()->setCurrentIndex(combo->model()->index(0, 0));
-    Q_EMIT combo->activated(0);
-    combo->setCurrentIndex(0);
-    Q_EMIT combo->activated(0);
-    combo->hidePopup();
+    // Picking a group shows its description and clears the mark, which a later key check leaves alone.
+    combo->showPopup();
+    const QRect first = combo->view()->visualRect(combo->view()->model()->index(0, 0));
+    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(combo->currentText(), "K5");
     EXPECT_EQ(d.editor()->findChild<QLineEdit*>("AgetierDesc")->text(), "Kinder");
     d.messages.clear();
     d.type("Grade", "");
     d.clickEditor("OK");
     EXPECT_EQ(lastTitle(d), "Blank Grade");
-    EXPECT_EQ(d.boxColour("cmbAgetier"), QColor(255, 0, 0));
+    EXPECT_TRUE(d.marked("Grade"));
+    EXPECT_FALSE(d.marked("cmbAgetier"));
 
     // An inactive group typed by hand passes; it is stored without the blanks around it.
     d.messages.clear();
@@ -219,7 +221,7 @@ TEST(Grades, TheGradeGroupMustBeARowOfAgetierAndIsStoredTrimmed) {
     EXPECT_EQ(lastTitle(d), "Invalid Grade Group ID");
     // Clearing the combo and leaving it empties the description.
     d.type("cmbAgetier", "");
-    d.editor()->findChild<QLineEdit*>("Desc")->setFocus();
+    QTest::keyClick(d.editor()->findChild<QComboBox*>("cmbAgetier")->lineEdit(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(d.editor()->findChild<QLineEdit*>("AgetierDesc")->text(), "");
 }
@@ -307,9 +309,13 @@ TEST(Eligibility, TheTwoFlagsLoadAndSave) {
                       "'ELIGIBLE'")
                   .toString(),
               "010");
-    EXPECT_EQ(
-        d.list().findChild<QTableView*>("ItemList")->model()->index(d.rowOf("ELIGIBLE"), 2).data().toString(),
-        "InActive");
+    EXPECT_EQ(d.list()
+                  .findChild<QAbstractItemView*>("ItemList")
+                  ->model()
+                  ->index(d.rowOf("ELIGIBLE"), 2)
+                  .data()
+                  .toString(),
+              "InActive");
 }
 
 }  // namespace

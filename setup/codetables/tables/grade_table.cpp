@@ -1,3 +1,4 @@
+#include "foundation/lookups/loaders.h"
 #include "setup/codetables/code_table_rules.h"
 #include "setup/codetables/code_tables.h"
 
@@ -15,6 +16,7 @@ const CodeTable& gradeTable() {
                      .lookupTable = "AGETIER",
                      .lookupKey = "AGETIER",
                      .descriptionName = "AgetierDesc",
+                     .fillList = [](AppContext& ctx, QWidget& w) { lookups::Load_cmbAGETIER(ctx, w); },
                      .check = gradeGroupCheck}};
         t.editHeightTwips = 4245;
         return t;
