@@ -129,7 +129,9 @@ struct CodeTable {
     QStringList reserved;  // compared exactly, letter case included
     bool checkIllegalCharacters = true;
 
-    // Columns of the code table beyond the key.
+    // Where the table is, and its columns beyond the key.
+    Database database = Database::Zivavid;
+    QString descriptionColumn = QStringLiteral("DESCRIPTION");
     bool hasDescription = true;
     bool hasActive = true;
     bool audit = false;  // CREATEDBY/CREATEDDT on a new row, CHANGEDBY/CHANGEDDT on a saved one

@@ -13,8 +13,8 @@ QString ident(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-db::Connection& tableConnection(AppContext& ctx) {
-    return ctx.connection(Database::Zivavid);
+db::Connection& tableConnection(AppContext& ctx, const CodeTable& t) {
+    return ctx.connection(t.database);
 }
 
 QVariant readField(const Field& f, const db::Row& r) {
@@ -68,7 +68,7 @@ CodeRow readRow(const CodeTable& t, const db::Row& r) {
     CodeRow row;
     row.key = r.text(t.keyColumn);
     if (t.hasDescription) {
-        row.description = NoNullString(r.value(QStringLiteral("DESCRIPTION")));
+        row.description = NoNullString(r.value(t.descriptionColumn));
     }
     if (t.hasActive) {
         // A Null ACTIVE reads as active, as the list shows it.
@@ -96,12 +96,12 @@ db::Sql listSql(const CodeTable& t) {
 
 std::vector<CodeRow> listRows(AppContext& ctx, const CodeTable& t) {
     std::vector<CodeRow> rows;
-    tableConnection(ctx).forEach(listSql(t), [&](const db::Row& r) { rows.push_back(readRow(t, r)); });
+    tableConnection(ctx, t).forEach(listSql(t), [&](const db::Row& r) { rows.push_back(readRow(t, r)); });
     return rows;
 }
 
 std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QString& key) {
-    const auto r = tableConnection(ctx).firstRow(
+    const auto r = tableConnection(ctx, t).firstRow(
         db::Sql(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)),
                 {key.trimmed()}));
     if (!r) {
@@ -111,38 +111,29 @@ std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QStrin
 }
 
 std::optional<QString> describeCode(db::Connection& connection, const QString& table,
-                                    const QString& keyColumn, const QString& code) {
+                                    const QString& keyColumn, const QString& code,
+                                    const QString& descriptionColumn) {
     const auto r = connection.firstRow(
         db::Sql(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? LIMIT 1").arg(ident(table), ident(keyColumn)),
                 {code.trimmed()}));
     if (!r) {
         return std::nullopt;
     }
-    return r->has(QStringLiteral("DESCRIPTION")) ? NoNullString(r->value(QStringLiteral("DESCRIPTION")))
-                                                 : QStringLiteral(" ");
+    return r->has(descriptionColumn) ? NoNullString(r->value(descriptionColumn)) : QStringLiteral(" ");
 }
 
-DescribeCode describer(AppContext& ctx, const CodeTable& /*t*/) {
-    return [&ctx](const QString& table, const QString& keyColumn, const QString& code) {
+DescribeCode describer(AppContext& ctx, const CodeTable& t) {
+    return [&ctx, &t](const QString& table, const QString& keyColumn, const QString& code) {
+        if (table.compare(t.table, Qt::CaseInsensitive) == 0) {
+            return describeCode(ctx.connection(t.database), table, keyColumn, code, t.descriptionColumn);
+        }
         return describeCode(ctx.connection(Database::Zivavid), table, keyColumn, code);
     };
 }
 
-std::vector<std::pair<QString, QString>> activeCodes(db::Connection& connection, const QString& table,
-                                                     const QString& keyColumn) {
-    std::vector<std::pair<QString, QString>> codes;
-    connection.forEach(db::Sql(QStringLiteral("SELECT %2, DESCRIPTION FROM %1 WHERE ACTIVE = 1 ORDER BY %2")
-                                   .arg(ident(table), ident(keyColumn))),
-                       [&](const db::Row& r) {
-                           codes.emplace_back(r.text(keyColumn),
-                                              NoNullString(r.value(QStringLiteral("DESCRIPTION"))));
-                       });
-    return codes;
-}
-
 SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, bool isNew,
                     const QString& openedKey, const QDateTime& stamp) {
-    db::Connection& c = tableConnection(ctx);
+    db::Connection& c = tableConnection(ctx, t);
     const QString key = row.key.trimmed();
     const QString opened = openedKey.trimmed();
     QStringList columns;
@@ -155,7 +146,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
         put(t.keyColumn, key);
     }
     if (t.hasDescription) {
-        put(QStringLiteral("DESCRIPTION"), NoNullString(row.description));
+        put(t.descriptionColumn, NoNullString(row.description));
     }
     for (const Field& f : t.fields) {
         if (const auto v = writtenValue(f, row.value(f.column))) {
@@ -205,7 +196,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
 }
 
 DeleteOutcome deleteCode(AppContext& ctx, const CodeTable& t, const QString& key) {
-    db::Connection& c = tableConnection(ctx);
+    db::Connection& c = tableConnection(ctx, t);
     const QString code = key.trimmed();
     db::Transaction tx(c);
     for (const ReferenceCheck& check : t.references) {

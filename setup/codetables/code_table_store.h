@@ -16,14 +16,13 @@ std::vector<CodeRow> listRows(AppContext& ctx, const CodeTable& t);
 // The row of a code, or nothing when no row has it (any more).
 std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QString& key);
 
-// The description of a code (NoNullString), whatever the row's ACTIVE; nothing when no row has it.
+// The description of a code (NoNullString; one blank for a table without one), whatever the row's
+// ACTIVE; nothing when no row has it.
 std::optional<QString> describeCode(db::Connection& connection, const QString& table,
-                                    const QString& keyColumn, const QString& code);
+                                    const QString& keyColumn, const QString& code,
+                                    const QString& descriptionColumn = QStringLiteral("DESCRIPTION"));
+// The look-up the checks get: the table's own rows where it lives, other code tables in the routing file.
 DescribeCode describer(AppContext& ctx, const CodeTable& t);
-
-// The active codes of a look-up table with their descriptions, in code order.
-std::vector<std::pair<QString, QString>> activeCodes(db::Connection& connection, const QString& table,
-                                                     const QString& keyColumn);
 
 enum class SaveOutcome {
     Saved,
