@@ -103,7 +103,7 @@ std::vector<CodeRow> listRows(AppContext& ctx, const CodeTable& t) {
 std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QString& key) {
     const auto r = tableConnection(ctx, t).firstRow(
         db::Sql(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)),
-                {key.trimmed()}));
+                {key}));
     if (!r) {
         return std::nullopt;
     }
@@ -135,7 +135,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
                     const QString& openedKey, const QDateTime& stamp) {
     db::Connection& c = tableConnection(ctx, t);
     const QString key = row.key.trimmed();
-    const QString opened = openedKey.trimmed();
+    const QString& opened = openedKey;  // the key as stored
     QStringList columns;
     QVariantList values;
     const auto put = [&](const QString& column, const QVariant& value) {
@@ -163,7 +163,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
     }
 
     db::Transaction tx(c);
-    const bool keyChanged = !isNew && t.renamable && key.compare(opened, Qt::CaseInsensitive) != 0;
+    const bool keyChanged = !isNew && t.renamable && key.compare(opened.trimmed(), Qt::CaseInsensitive) != 0;
     if ((isNew || keyChanged) && exists(c, t, key)) {
         return SaveOutcome::Conflict;
     }
@@ -215,8 +215,9 @@ DeleteOutcome deleteCode(AppContext& ctx, const CodeTable& t, const QString& key
                 QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(child.table), ident(child.column)),
                 {code}));
     }
+    // The row goes by its key as stored, which an old row may hold with blanks around it.
     const int removed = c.execute(db::Sql(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)), {code}));
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)), {key}));
     tx.commit();
     return {removed > 0 ? DeleteOutcome::Deleted : DeleteOutcome::Gone, nullptr};
 }

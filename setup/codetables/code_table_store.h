@@ -13,7 +13,7 @@ namespace zv::setup {
 db::Sql listSql(const CodeTable& t);
 std::vector<CodeRow> listRows(AppContext& ctx, const CodeTable& t);
 
-// The row of a code, or nothing when no row has it (any more).
+// The row of a code as stored (and listed), or nothing when no row has it (any more).
 std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QString& key);
 
 // The description of a code (NoNullString; one blank for a table without one), whatever the row's

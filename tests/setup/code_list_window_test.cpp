@@ -160,9 +160,9 @@ TEST(CodeTableStore, AKeyTakenOrARowGoneMeanwhileWritesNothing) {
     EXPECT_EQ(d.ctx.zivavid->transactionDepth(), 0);
 }
 
-TEST(CodeTableStore, ADeleteByATrimmedCodeAndItsChecksShareOneTransaction) {
+TEST(CodeTableStore, ADeleteChecksByTheTrimmedCodeAndSharesOneTransaction) {
     CodeTableDesk d;
-    d.seed(setup::ridekindTable(), "AM");
+    d.seed(setup::ridekindTable(), " AM ");
     d.db().execute("INSERT INTO AGETIER_RIDEKIND (AGETIER, RIDEKIND) VALUES ('K5', 'AM')");
     d.addDependent("STU_ADDR_RIDEKIND", "RIDEKIND", "AM");
     const auto refused = setup::deleteCode(d.ctx, setup::ridekindTable(), " AM ");
@@ -171,7 +171,8 @@ TEST(CodeTableStore, ADeleteByATrimmedCodeAndItsChecksShareOneTransaction) {
     EXPECT_EQ(d.ctx.zivavid->transactionDepth(), 0);
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND"), 1);
     d.db().execute("DELETE FROM STU_ADDR_RIDEKIND");
-    EXPECT_EQ(setup::deleteCode(d.ctx, setup::ridekindTable(), " AM ").kind, setup::DeleteOutcome::Deleted);
+    EXPECT_EQ(setup::deleteCode(d.ctx, setup::ridekindTable(), " AM ").kind, setup::DeleteOutcome::Deleted)
+        << "an old row stored with blanks goes by its stored key";
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM RIDEKIND") + d.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND"), 0);
 }
 

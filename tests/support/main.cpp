@@ -2,7 +2,7 @@
 // GoogleTest, so that widgets, timers and local sockets work in any test.
 #include <gtest/gtest.h>
 
-#if defined(HAVE_ZIVAVID_UI) || defined(HAVE_ZIVAVID_FOUNDATION)
+#ifdef HAVE_ZIVAVID_UI
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
-#if defined(HAVE_ZIVAVID_UI) || defined(HAVE_ZIVAVID_FOUNDATION)
+#ifdef HAVE_ZIVAVID_UI
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
