@@ -57,6 +57,7 @@ function(zivavid_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} zivavid_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${ZIVAVID_PCH})
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -140,8 +140,9 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
         setUser(layout, *command.addUser, password(command.addUser->trimmed()), rights);
         out << "User " << command.addUser->trimmed() << " saved";
         if (rights) {
+            const qsizetype n = rights->codes.size();
             out << (rights->all ? QStringLiteral(" with every right")
-                                : QStringLiteral(" with %1 rights").arg(rights->codes.size()));
+                                : QStringLiteral(" with %1 right%2").arg(n).arg(n == 1 ? "" : "s"));
         }
         out << ".\n";
         return 0;
@@ -190,11 +191,12 @@ int installMain(const QStringList& arguments) {
     try {
         return runCommand(parseCommand(arguments), out, err, readPasswordFromConsole);
     } catch (const UsageProblem& problem) {
-        if (!problem.description().isEmpty()) {
-            err << "zivavid-install: " << problem.description() << "\n";
+        if (problem.description().isEmpty()) {
+            out << Usage;
+            return 0;
         }
-        err << Usage;
-        return problem.description().isEmpty() ? 0 : UsageError;
+        err << "zivavid-install: " << problem.description() << "\n" << Usage;
+        return UsageError;
     } catch (const Error& error) {
         err << "zivavid-install: " << error.description() << "\n";
         return 1;

@@ -164,8 +164,12 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
             throw Error(ErrBadFileName,
                         QStringLiteral("The census file already lies in the map folder: %1").arg(shpPath));
         }
-        for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
-            QFile::remove(target + QLatin1String(ext));
+        if (QFileInfo::exists(sys::resolveCaseBlind(target + QStringLiteral(".shp")))) {
+            throw Error(
+                ErrPermissionDenied,
+                QStringLiteral("The map folder already holds %1.shp, which is not written over. Rename the "
+                               "census file or remove the old one first.")
+                    .arg(target));
         }
         DbfHandle dbf(DBFOpen(QFile::encodeName(source).constData(), "rb"));
         const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
@@ -180,7 +184,7 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
         report.settings.folder = layout.folder(Folder::Map);
         closeToOthers(layout.folder(Folder::Map));
     }
-    writeSettings(layout, report.settings);
+    writeStreetSettings(layout, report.settings);
     return report;
 }
 

@@ -150,6 +150,11 @@ void storeSchools(Connection& z, const Town& town, const DistrictPlan& plan) {
 }
 
 void storeStops(Connection& z, const Town& town, const DistrictPlan& plan) {
+    std::vector<bool> endPoint(plan.stops.size(), false);
+    for (const Run& run : plan.runs) {
+        endPoint[run.stops.front().stop] = true;
+        endPoint[run.stops.back().stop] = true;
+    }
     for (size_t i = 0; i < plan.stops.size(); ++i) {
         const Stop& stop = plan.stops[i];
         const LonLat at = town.toLonLat(stop.position);
@@ -167,9 +172,8 @@ void storeStops(Connection& z, const Town& town, const DistrictPlan& plan) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, QString::number(id), type,
              stop.school < 0 ? QVariant() : QVariant(plan.schools[stop.school].code), description,
-             stop.address, City, State, stop.zip, stop.areamark, at.lon, at.lat,
-             stop.kind == StopKind::Regular ? 0 : 1, stop.kind == StopKind::Regular ? 0 : 1, By, Stamp, By,
-             Stamp}));
+             stop.address, City, State, stop.zip, stop.areamark, at.lon, at.lat, endPoint[i] ? 1 : 0,
+             stop.kind == StopKind::Regular ? 0 : 1, By, Stamp, By, Stamp}));
     }
 }
 
@@ -369,10 +373,10 @@ void storeDistrict(const Layout& layout, const Town& town, const DistrictPlan& p
     const Stop& office = plan.stops[plan.schools.front().stopIndex];
     z->execute(Sql(
         "UPDATE DISTRICT SET DistName = ?, Addr1 = ?, City = ?, State = ?, Zip = ?, Phone = ?, EMail = ?, "
-        "WEBTITLE = ?",
+        "WEBTITLE = ?, LOAD_TIME = ?",
         {QStringLiteral("Lakemont Area School District"), office.address, City, State, office.zip,
          QStringLiteral("(262) 555-0100"), QStringLiteral("transportation@lakemont.example"),
-         QStringLiteral("Lakemont Bus Stop Finder")}));
+         QStringLiteral("Lakemont Bus Stop Finder"), StopLoadMinutes}));
     // The runs were timed along straight lines: they wait to be traced, and the dead-head figures too.
     z->execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 1");
     transaction.commit();

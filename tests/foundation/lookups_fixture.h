@@ -2,7 +2,6 @@
 // A routing file and a trip file holding the few tables and rows that the look-up tests read.
 
 #include <QTemporaryDir>
-#include <ostream>
 
 #include "foundation/context.h"
 
@@ -20,8 +19,3 @@ private:
 };
 
 }  // namespace zv::test
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <ostream>
 
 namespace zv::test {
 
@@ -33,8 +32,3 @@ inline void runPending() {
 }
 
 }  // namespace zv::test
-
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
