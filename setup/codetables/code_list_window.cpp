@@ -114,11 +114,11 @@ void CodeListWindow::build() {
     outer->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = button(QStringLiteral("Add"), QStringLiteral("New"), this);
-    auto* edit = button(QStringLiteral("Edit"), QStringLiteral("Edit"), this);
-    auto* del = button(QStringLiteral("Delete"), QStringLiteral("Delete"), this);
-    auto* print = button(QStringLiteral("Print"), QStringLiteral("Print"), this);
-    auto* exit = button(QStringLiteral("Exit"), QStringLiteral("Exit"), this);
+    auto* add = button(QStringLiteral("Add"), QStringLiteral("&New"), this);
+    auto* edit = button(QStringLiteral("Edit"), QStringLiteral("&Edit"), this);
+    auto* del = button(QStringLiteral("Delete"), QStringLiteral("&Delete"), this);
+    auto* print = button(QStringLiteral("Print"), QStringLiteral("&Print"), this);
+    auto* exit = button(QStringLiteral("Exit"), QStringLiteral("E&xit"), this);
     buttons->addWidget(add);
     buttons->addWidget(edit);
     buttons->addWidget(del);
