@@ -101,9 +101,8 @@ std::vector<CodeRow> listRows(AppContext& ctx, const CodeTable& t) {
 }
 
 std::optional<CodeRow> loadRow(AppContext& ctx, const CodeTable& t, const QString& key) {
-    const auto r = tableConnection(ctx, t).firstRow(
-        db::Sql(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)),
-                {key}));
+    const auto r = tableConnection(ctx, t).firstRow(db::Sql(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)), {key}));
     if (!r) {
         return std::nullopt;
     }
