@@ -97,7 +97,12 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     QApplication::setApplicationName(options.programName);
     QApplication::setOrganizationName(QStringLiteral("Zivavid"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    ui::installWidgetSeams();
+    // ZIVAVID_MESSAGES=console sends messages to standard error with their default answers, for
+    // runs without a person at the screen.
+    const bool consoleMessages = qEnvironmentVariable("ZIVAVID_MESSAGES") == QLatin1String("console");
+    if (!consoleMessages) {
+        ui::installWidgetSeams();
+    }
 
     AppContext ctx;
     QStringList arguments = QApplication::arguments();
