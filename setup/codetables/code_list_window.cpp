@@ -322,7 +322,7 @@ void CodeListWindow::Delete_Click() {
 void CodeListWindow::Print_Click() {
     trap(m_ctx, procedure("Print_Click"), [&] {
         if (m_table.print) {
-            m_table.print(m_ctx, m_table, this);
+            m_table.print(m_ctx, m_table, m_listSql, this);
         }
     });
 }

@@ -151,8 +151,9 @@ struct CodeTable {
     std::vector<ReferenceCheck> references;
     std::vector<ChildTable> children;
 
-    // Print: nothing when empty.
-    std::function<void(AppContext& ctx, const CodeTable& table, QWidget* parent)> print;
+    // Print: gets the query of the list as it was last read; the button is off when empty.
+    std::function<void(AppContext& ctx, const CodeTable& table, const db::Sql& listSql, QWidget* parent)>
+        print;
 
     // Start-up.
     Databases databases = Databases::firstThree();

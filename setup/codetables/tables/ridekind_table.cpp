@@ -1,4 +1,5 @@
 #include "setup/codetables/code_tables.h"
+#include "setup/codetables/reports/trip_type_report.h"
 
 namespace zv::setup {
 
@@ -31,6 +32,7 @@ const CodeTable& ridekindTable() {
                      .name = "SpecNeeds_Default",
                      .label = "Special Needs Default",
                      .newValue = false}};
+        t.print = printTripTypes;
         t.editHeightTwips = 5535;
         return t;
     }();
