@@ -33,8 +33,17 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
     if (options.errorHandler) {
         SetErrorHandling(ctx);
     }
-    ready = trap(ctx, QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."),
+    {
+        // With the switch off, an always-trapping start-up still reports through the handler, as
+        // its own routine's error.
+        const bool switchOn = ctx.errorHandlingOn;
+        const bool viaMain = options.alwaysTrapAtStart && !switchOn;
+        ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
+        ready =
+            trap(ctx, viaMain ? mainTrap : QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."),
                  [&] { OpenZivavidDatabase(ctx, options.databases); });
+        ctx.errorHandlingOn = switchOn;
+    }
     if (!ready) {
         return StartResult::Failed;
     }
@@ -102,8 +111,11 @@ int runProgram(int argc, char** argv, const StartOptions& options,
         return 0;
     }
     std::unique_ptr<QObject> window;
+    const bool switchOn = ctx.errorHandlingOn;
+    ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
     trap(ctx, QStringLiteral("Main of Module: %1.").arg(options.startupModule),
          [&] { window = firstWindow(ctx); });
+    ctx.errorHandlingOn = switchOn;
     if (!window) {
         return 1;
     }
