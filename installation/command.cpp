@@ -1,0 +1,203 @@
+#include "installation/command.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "installation/demo/demo_district.h"
+#include "installation/installer.h"
+#include "installation/street_file.h"
+#include "installation/users.h"
+#include "platform/system/error.h"
+
+namespace zv::install {
+namespace {
+
+constexpr int UsageError = 2;
+
+const char* const Usage =
+    "Usage:\n"
+    "  zivavid-install --dir DIR                      make an installation in a new or empty folder\n"
+    "  zivavid-install --dir DIR --demo [--students N] the same, filled with an invented district\n"
+    "  zivavid-install --dir DIR --streets FILE.shp   an installation on a street file, or point one at it\n"
+    "  zivavid-install --dir DIR --add-user ID [--rights all|CODE,...]\n"
+    "                                                 add a user or set its password (read from the\n"
+    "                                                 terminal or one line of standard input)\n"
+    "Then set ZIVAVID_CONFIG_DIR=DIR to use the installation.\n";
+
+class UsageProblem : public Error {
+public:
+    explicit UsageProblem(const QString& text) : Error(ErrSettings, text) {}
+};
+
+QString readLine() {
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        return {};
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return QString::fromStdString(line);
+}
+
+QString readHidden(const QString& prompt) {
+    std::cerr << prompt.toStdString() << std::flush;
+    termios old {};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    const QString text = readLine();
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::cerr << std::endl;
+    return text;
+}
+
+}  // namespace
+
+Command parseCommand(const QStringList& arguments) {
+    Command command;
+    bool studentsGiven = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
+                throw UsageProblem(QStringLiteral("%1 needs a value.").arg(arg));
+            }
+            return arguments[++i];
+        };
+        if (arg == QLatin1String("--dir")) {
+            command.dir = value();
+        } else if (arg == QLatin1String("--add-user")) {
+            command.addUser = value();
+        } else if (arg == QLatin1String("--rights")) {
+            command.rights = value();
+        } else if (arg == QLatin1String("--demo")) {
+            command.demo = true;
+        } else if (arg == QLatin1String("--students")) {
+            const QString text = value();
+            bool ok = false;
+            command.students = text.toInt(&ok);
+            if (!ok || command.students < 1 || command.students > 1000000) {
+                throw UsageProblem(QStringLiteral("--students takes a number from 1 to 1000000, not %1.").arg(text));
+            }
+            studentsGiven = true;
+        } else if (arg == QLatin1String("--streets")) {
+            command.streets = value();
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            throw UsageProblem(QString());
+        } else {
+            throw UsageProblem(QStringLiteral("Unknown argument: %1").arg(arg));
+        }
+    }
+    if (command.dir.trimmed().isEmpty()) {
+        throw UsageProblem(QStringLiteral("--dir DIR is required: the folder of the installation."));
+    }
+    if (studentsGiven && !command.demo) {
+        throw UsageProblem(QStringLiteral("--students goes with --demo."));
+    }
+    if (command.rights && !command.addUser) {
+        throw UsageProblem(QStringLiteral("--rights goes with --add-user."));
+    }
+    if (command.addUser && (command.demo || command.streets)) {
+        throw UsageProblem(QStringLiteral("--add-user works on an existing installation, without --demo or --streets."));
+    }
+    if (command.demo && command.streets) {
+        throw UsageProblem(
+            QStringLiteral("The demo district brings its own streets: use --demo or --streets, not both."));
+    }
+    return command;
+}
+
+QString readPasswordFromConsole(const QString& userId) {
+    if (!isatty(STDIN_FILENO)) {
+        return readLine();
+    }
+    const QString first = readHidden(QStringLiteral("Password for %1: ").arg(userId));
+    const QString second = readHidden(QStringLiteral("The same again: "));
+    if (first != second) {
+        throw Error(ErrSettings, QStringLiteral("The two passwords differ; nothing was changed."));
+    }
+    return first;
+}
+
+int runCommand(const Command& command, QTextStream& out, QTextStream& err, const PasswordSource& password) {
+    const Layout layout(command.dir);
+    if (command.addUser) {
+        if (!isInstallation(layout.root())) {
+            err << "There is no installation in " << layout.root() << " (no route.ini).\n";
+            return 1;
+        }
+        const std::optional<RightsGrant> rights =
+            command.rights ? std::optional(parseRights(*command.rights)) : std::nullopt;
+        setUser(layout, *command.addUser, password(command.addUser->trimmed()), rights);
+        out << "User " << command.addUser->trimmed() << " saved";
+        if (rights) {
+            out << (rights->all ? QStringLiteral(" with every right") : QStringLiteral(" with %1 rights").arg(rights->codes.size()));
+        }
+        out << ".\n";
+        return 0;
+    }
+    if (command.streets && isInstallation(layout.root())) {
+        const StreetFileReport report = useStreetFile(layout, *command.streets);
+        out << "The installation in " << layout.root() << " now uses " << report.settings.folder
+            << report.settings.name << ".shp (" << report.roads << " road segments";
+        if (report.census) {
+            out << "; a census file, " << report.notRoads << " rail, water and other edges left out";
+        }
+        out << ").\n";
+        return 0;
+    }
+
+    createInstallation(layout.root());
+    out << "Installation made in " << layout.root() << ".\n";
+    if (command.streets) {
+        const StreetFileReport report = useStreetFile(layout, *command.streets);
+        out << "Streets: " << report.settings.folder << report.settings.name << ".shp (" << report.roads
+            << " road segments";
+        if (report.census) {
+            out << "; a census file, " << report.notRoads << " rail, water and other edges left out";
+        }
+        out << ").\n";
+    }
+    if (command.demo) {
+        QElapsedTimer timer;
+        timer.start();
+        const DemoResult demo = makeDemoDistrict(layout, command.students);
+        out << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students << " students ("
+            << demo.figures.riders << " riding), " << demo.figures.stops << " stops, " << demo.figures.runs
+            << " runs, " << demo.figures.routes << " routes, " << demo.figures.streetSegments
+            << " street segments, made in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
+        out << "Sign on as " << demo.userId << " with the password " << demo.password << " (also in "
+            << layout.demoSignOnFile() << ").\n";
+    }
+    out << "Set ZIVAVID_CONFIG_DIR=" << layout.root() << " to use it.\n";
+    return 0;
+}
+
+int installMain(const QStringList& arguments) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        return runCommand(parseCommand(arguments), out, err, readPasswordFromConsole);
+    } catch (const UsageProblem& problem) {
+        if (!problem.description().isEmpty()) {
+            err << "zivavid-install: " << problem.description() << "\n";
+        }
+        err << Usage;
+        return problem.description().isEmpty() ? 0 : UsageError;
+    } catch (const Error& error) {
+        err << "zivavid-install: " << error.description() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        err << "zivavid-install: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace zv::install

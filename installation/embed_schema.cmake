@@ -1,0 +1,11 @@
+# Writes one header that holds each schema script as a raw string: kSchema_<name>.
+set(content "// Generated from foundation/schema/*.sql; do not edit.\n#pragma once\n\n")
+file(GLOB files ${SCHEMA_DIR}/*.sql)
+list(SORT files)
+foreach(file IN LISTS files)
+  get_filename_component(name ${file} NAME_WE)
+  file(READ ${file} sql)
+  string(APPEND content "inline constexpr const char kSchema_${name}[] = R\"zvsql(${sql})zvsql\";\n\n")
+endforeach()
+file(WRITE ${OUT}.tmp "${content}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

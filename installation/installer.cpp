@@ -1,0 +1,287 @@
+#include "installation/installer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "installation/users.h"
+#include "platform/db/database.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/ini_file.h"
+
+namespace zv::install {
+namespace {
+
+// The table in which the database layer records a file's links.
+constexpr const char* LinksTable = "ZV_LINKS";
+
+constexpr QFileDevice::Permissions OwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The hand-off templates that requesters copy over their result files: all empty.
+constexpr const char* Templates[] = {"RunsOrg.txt", "RunDoneOrg.txt", "ValDoneOrg.txt", "BndryResOrg.Txt",
+                                     "BndryDoneOrg.Txt"};
+
+struct Legend {
+    const char* file;
+    const char* text;
+};
+
+// How the map draws each layer: a symbol, its colour and its size (or a line's width).
+constexpr Legend Legends[] = {
+    {"stops.avl", "symbol=circle\ncolor=#1f77b4\nsize=6\n"},
+    {"students.avl", "symbol=square\ncolor=#2ca02c\nsize=4\n"},
+    {"school.avl", "symbol=star\ncolor=#d62728\nsize=10\n"},
+    {"arun.avl", "symbol=line\ncolor=#ff7f0e\nwidth=3\n"},
+    {"runstop.avl", "symbol=circle\ncolor=#9467bd\nsize=7\nlabel=RUNSEQ\n"},
+    {"closedstreets.avl", "symbol=line\ncolor=#7f7f7f\nwidth=2\nstyle=dash\n"},
+    {"manyerr.avl", "symbol=triangle\ncolor=#e377c2\nsize=9\n"},
+    {"longerr.avl", "symbol=triangle\ncolor=#8c564b\nsize=9\n"},
+    {"bellerror.avl", "symbol=triangle\ncolor=#bcbd22\nsize=9\n"},
+    {"handierr.avl", "symbol=triangle\ncolor=#17becf\nsize=9\n"},
+    {"righterr.avl", "symbol=triangle\ncolor=#d62728\nsize=9\n"},
+};
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path) || !QFile::setPermissions(path, OwnerFolder)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(path));
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    sys::writeFileAtomically(path, content);
+    QFile::setPermissions(path, OwnerFile);
+}
+
+void createDatabase(const Layout& layout, DatabaseFile file) {
+    const QString path = layout.database(file);
+    auto db = db::Connection::create(path);
+    db::Transaction transaction(*db);
+    db->executeScript(schemaScript(file));
+    if (file == DatabaseFile::Users) {
+        installRightCodes(*db);
+    }
+    transaction.commit();
+}
+
+bool isEmptyFolder(const QString& dir) {
+    return QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString withRoot(const QString& path, const QString& oldRoot, const QString& newRoot) {
+    const QString old = QDir::cleanPath(oldRoot);
+    if (path == old || path.startsWith(old + QLatin1Char('/'))) {
+        return newRoot + path.mid(old.size());
+    }
+    return path;
+}
+
+// Rewrites the recorded link paths of `path` that lie below `oldRoot`, without attaching them.
+void repointLinks(const QString& path, const QString& oldRoot, const QString& newRoot) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE, db::Connection::BusyTimeoutMs);
+    if (!db.tableExists(LinksTable)) {
+        return;
+    }
+    const QString old = QDir::cleanPath(oldRoot);
+    SQLite::Statement update(db, std::string("UPDATE ") + LinksTable +
+                                     " SET PATH = ? || substr(PATH, ?) WHERE substr(PATH, 1, ?) = ?");
+    update.bind(1, newRoot.toStdString());
+    const QString prefix = old + QLatin1Char('/');
+    const int length = static_cast<int>(prefix.size());  // in characters, as substr counts them
+    update.bind(2, length);
+    update.bind(3, length);
+    update.bind(4, prefix.toStdString());
+    update.exec();
+}
+
+}  // namespace
+
+bool isInstallation(const QString& dir) {
+    return QFileInfo(sys::resolveCaseBlind(Layout(dir).settingsFile())).isFile();
+}
+
+Layout createInstallation(const QString& dir) {
+    if (dir.trimmed().isEmpty()) {
+        throw Error(ErrPathNotFound, QStringLiteral("No installation folder was given."));
+    }
+    const Layout layout(dir);
+    const QFileInfo info(layout.root());
+    if (info.exists() && !info.isDir()) {
+        throw Error(ErrPathNotFound, QStringLiteral("%1 is a file, not a folder.").arg(layout.root()));
+    }
+    if (info.exists() && !isEmptyFolder(layout.root())) {
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("The folder %1 is not empty. An installation is only made in a new or empty "
+                                   "folder, so that no data is written over.")
+                        .arg(layout.root()));
+    }
+    const bool madeRoot = !info.exists();
+    try {
+        makeFolder(layout.root());
+        for (Folder folder : {Folder::Data, Folder::Program, Folder::Product, Folder::Map}) {
+            makeFolder(layout.folder(folder));
+        }
+        makeFolder(layout.reportsFolder());
+        for (const DatabaseFileInfo& file : databaseFiles()) {
+            createDatabase(layout, file.file);
+        }
+        linkDatabases(layout);
+        for (const char* name : Templates) {
+            writeFile(layout.folder(Folder::Program) + QString::fromLatin1(name), {});
+        }
+        for (const Legend& legend : Legends) {
+            writeFile(layout.folder(Folder::Program) + QString::fromLatin1(legend.file), legend.text);
+        }
+        StreetSettings streets;
+        streets.folder = layout.folder(Folder::Map);
+        streets.name = QStringLiteral("streets");
+        writeSettings(layout, streets);
+        closeToOthers(layout.root());
+    } catch (...) {
+        QDir root(layout.root());
+        if (madeRoot) {
+            root.removeRecursively();
+        } else {
+            for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+            }
+        }
+        throw;
+    }
+    return layout;
+}
+
+void writeSettings(const Layout& layout, const StreetSettings& streets) {
+    sys::IniFile ini = QFileInfo::exists(layout.settingsFile()) ? sys::IniFile::load(layout.settingsFile())
+                                                                 : sys::IniFile::empty(layout.settingsFile());
+    const QString apps = QStringLiteral("AppPaths");
+    ini.setValue(apps, QStringLiteral("datapath"), layout.folder(Folder::Data));
+    ini.setValue(apps, QStringLiteral("progpath"), layout.folder(Folder::Program));
+    ini.setValue(apps, QStringLiteral("QORpath"), layout.folder(Folder::Product));
+    const QString settings = QStringLiteral("AppSettings");
+    if (!ini.value(settings, QStringLiteral("ERRORHANDLING"))) {
+        ini.setValue(settings, QStringLiteral("ERRORHANDLING"), QStringLiteral("True"));
+    }
+    ini.setValue(settings, QStringLiteral("MAPSoftware"), QStringLiteral("Mapdesk"));
+    const QString web = QStringLiteral("WebAppPaths");
+    ini.setValue(web, QStringLiteral("MapDatapath"), streets.folder);
+    if (!ini.value(web, QStringLiteral("WebLOG"))) {
+        ini.setValue(web, QStringLiteral("WebLOG"), QStringLiteral("False"));
+    }
+    ini.setValue(web, QStringLiteral("WebLOGPath"), layout.folder(Folder::Program));
+
+    const QString vals = QStringLiteral("WebMapVals");
+    auto setField = [&](const char* key, const QString& field) {
+        // An absent field is an empty value: the readers take their default or leave it out.
+        ini.setValue(vals, QString::fromLatin1(key), field);
+    };
+    setField("StreetFilename", streets.name);
+    setField("StreetName", streets.streetName);
+    setField("PreDir", streets.preDir);
+    setField("StreetType", streets.streetType);
+    setField("SufDir", streets.sufDir);
+    setField("PreType", QString());
+    setField("FromLeft", streets.fromLeft);
+    setField("ToLeft", streets.toLeft);
+    setField("FromRight", streets.fromRight);
+    setField("ToRight", streets.toRight);
+    setField("LeftZone", streets.leftZone);
+    setField("RightZone", streets.rightZone);
+    setField("OneWay", streets.oneWay);
+    setField("Speed", streets.speed);
+    for (const auto& [key, value] : {std::pair{"MinScore", "60"}, {"Spelling", "80"}, {"Offset", "0"},
+                                     {"Squeeze", "0"}, {"DefaultSpeed", "25"}}) {
+        if (!ini.value(vals, QString::fromLatin1(key))) {
+            ini.setValue(vals, QString::fromLatin1(key), QString::fromLatin1(value));
+        }
+    }
+    ini.save();
+    QFile::setPermissions(layout.settingsFile(), OwnerFile);
+
+    for (const auto& [source, file] : {std::pair{RoutingDataSource, DatabaseFile::Routing},
+                                       std::pair{WorkDataSource, DatabaseFile::Work}}) {
+        const QString text = QStringLiteral("[ODBC]\nDSN=%1\nDBQ=%2\n")
+                                 .arg(QString::fromLatin1(source), layout.database(file));
+        writeFile(layout.dataSourceFile(source), text.toUtf8());
+    }
+}
+
+void linkDatabases(const Layout& layout) {
+    const QString trip = layout.database(DatabaseFile::Trip);
+    {
+        auto routing = db::Connection::open(layout.database(DatabaseFile::Routing));
+        routing->addLink(QStringLiteral("trip"), trip);
+    }
+    auto work = db::Connection::open(layout.database(DatabaseFile::Work));
+    work->addLink(QStringLiteral("trip"), trip);
+    work->addLink(QStringLiteral("zivavid"), layout.database(DatabaseFile::Routing));
+}
+
+void relocateInstallation(const Layout& layout, const QString& oldRoot) {
+    // The links name the old files, which may be gone, so they are rewritten before the files are opened.
+    for (DatabaseFile file : {DatabaseFile::Routing, DatabaseFile::Work}) {
+        repointLinks(layout.database(file), oldRoot, layout.root());
+    }
+
+    const sys::IniFile old = sys::IniFile::load(layout.settingsFile());
+    StreetSettings streets;
+    const QString vals = QStringLiteral("WebMapVals");
+    auto field = [&](const char* key) { return old.valueOr(vals, QString::fromLatin1(key), QString()); };
+    streets.folder = withRoot(old.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()),
+                              oldRoot, layout.root());
+    streets.name = field("StreetFilename");
+    streets.streetName = field("StreetName");
+    streets.preDir = field("PreDir");
+    streets.streetType = field("StreetType");
+    streets.sufDir = field("SufDir");
+    streets.fromLeft = field("FromLeft");
+    streets.toLeft = field("ToLeft");
+    streets.fromRight = field("FromRight");
+    streets.toRight = field("ToRight");
+    streets.leftZone = field("LeftZone");
+    streets.rightZone = field("RightZone");
+    streets.oneWay = field("OneWay");
+    streets.speed = field("Speed");
+    writeSettings(layout, streets);
+
+    auto routing = db::Connection::open(layout.database(DatabaseFile::Routing));
+    db::Transaction transaction(*routing);
+    for (const db::Row& row : routing->rows("SELECT AGETIER, GIS_DISTRICTBNDRYFILENAME, GIS_WALKBNDRYFILENAME, "
+                                            "GIS_CLOSEDSTREETFILENAME FROM AGETIER")) {
+        routing->execute(db::Sql("UPDATE AGETIER SET GIS_DISTRICTBNDRYFILENAME = ?, GIS_WALKBNDRYFILENAME = ?, "
+                                 "GIS_CLOSEDSTREETFILENAME = ? WHERE AGETIER = ?",
+                                 {row.isNull(QStringLiteral("GIS_DISTRICTBNDRYFILENAME"))
+                                      ? QVariant()
+                                      : withRoot(row.text(QStringLiteral("GIS_DISTRICTBNDRYFILENAME")), oldRoot,
+                                                 layout.root()),
+                                  row.isNull(QStringLiteral("GIS_WALKBNDRYFILENAME"))
+                                      ? QVariant()
+                                      : withRoot(row.text(QStringLiteral("GIS_WALKBNDRYFILENAME")), oldRoot,
+                                                 layout.root()),
+                                  row.isNull(QStringLiteral("GIS_CLOSEDSTREETFILENAME"))
+                                      ? QVariant()
+                                      : withRoot(row.text(QStringLiteral("GIS_CLOSEDSTREETFILENAME")), oldRoot,
+                                                 layout.root()),
+                                  row.value(QStringLiteral("AGETIER"))}));
+    }
+    transaction.commit();
+}
+
+void closeToOthers(const QString& root) {
+    QFile::setPermissions(root, OwnerFolder);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (!entry.isSymLink()) {
+            QFile::setPermissions(entry.filePath(), entry.isDir() ? OwnerFolder : OwnerFile);
+        }
+    }
+}
+
+}  // namespace zv::install

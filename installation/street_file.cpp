@@ -1,0 +1,182 @@
+#include "installation/street_file.h"
+
+#include <shapefil.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "installation/installer.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+
+namespace zv::install {
+namespace {
+
+struct ShpCloser {
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct DbfCloser {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+using ShpHandle = std::unique_ptr<SHPInfo, ShpCloser>;
+using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
+
+QString basePath(const QString& shpPath) {
+    const QFileInfo info(sys::resolveCaseBlind(shpPath));
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+}
+
+QStringList fieldNames(DBFHandle dbf) {
+    QStringList names;
+    for (int i = 0; i < DBFGetFieldCount(dbf); ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(dbf, i, name, nullptr, nullptr);
+        names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
+// The first of `candidates` that the file has, in the file's own spelling; "" when none.
+QString pick(const QStringList& fields, std::initializer_list<const char*> candidates) {
+    for (const char* candidate : candidates) {
+        for (const QString& field : fields) {
+            if (field.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0) {
+                return field;
+            }
+        }
+    }
+    return {};
+}
+
+bool isRoad(const char* mtfcc) {
+    return mtfcc && (mtfcc[0] == 'S' || mtfcc[0] == 's');
+}
+
+// Copies the road records of a census edge file.
+int copyRoads(const QString& sourceBase, const QString& targetBase, int mtfccField) {
+    ShpHandle shp(SHPOpen(QFile::encodeName(sourceBase).constData(), "rb"));
+    DbfHandle dbf(DBFOpen(QFile::encodeName(sourceBase).constData(), "rb"));
+    int type = 0;
+    int count = 0;
+    SHPGetInfo(shp.get(), &count, &type, nullptr, nullptr);
+    ShpHandle outShp(SHPCreate(QFile::encodeName(targetBase).constData(), type));
+    DbfHandle outDbf(DBFCloneEmpty(dbf.get(), QFile::encodeName(targetBase).constData()));
+    if (!outShp || !outDbf) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The street file %1 could not be written.").arg(targetBase));
+    }
+    const int fields = DBFGetFieldCount(dbf.get());
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!isRoad(DBFReadStringAttribute(dbf.get(), i, mtfccField))) {
+            continue;
+        }
+        SHPObject* object = SHPReadObject(shp.get(), i);
+        if (!object) {
+            continue;
+        }
+        SHPWriteObject(outShp.get(), -1, object);
+        SHPDestroyObject(object);
+        for (int f = 0; f < fields; ++f) {
+            if (DBFIsAttributeNULL(dbf.get(), i, f)) {
+                DBFWriteNULLAttribute(outDbf.get(), written, f);
+            } else {
+                DBFWriteStringAttribute(outDbf.get(), written, f, DBFReadStringAttribute(dbf.get(), i, f));
+            }
+        }
+        ++written;
+    }
+    return written;
+}
+
+}  // namespace
+
+StreetFileReport inspectStreetFile(const QString& shpPath) {
+    const QString base = basePath(shpPath);
+    ShpHandle shp(SHPOpen(QFile::encodeName(base).constData(), "rb"));
+    DbfHandle dbf(DBFOpen(QFile::encodeName(base).constData(), "rb"));
+    if (!shp || !dbf) {
+        throw Error(ErrFileNotFound, QStringLiteral("The street file %1 cannot be read (its .shp and .dbf).").arg(shpPath));
+    }
+    int type = 0;
+    int count = 0;
+    SHPGetInfo(shp.get(), &count, &type, nullptr, nullptr);
+    if (type != SHPT_ARC && type != SHPT_ARCZ && type != SHPT_ARCM) {
+        throw Error(ErrBadFileName, QStringLiteral("The street file %1 does not hold lines.").arg(shpPath));
+    }
+    const QStringList fields = fieldNames(dbf.get());
+    StreetFileReport report;
+    StreetSettings& s = report.settings;
+    s.folder = QFileInfo(base).absolutePath() + QLatin1Char('/');
+    s.name = QFileInfo(base).fileName();
+    s.streetName = pick(fields, {"FULLNAME", "FULL_NAME", "STNAME", "ST_NAME", "STREET", "NAME"});
+    if (s.streetName.compare(QLatin1String("FULLNAME"), Qt::CaseInsensitive) == 0 ||
+        s.streetName.compare(QLatin1String("FULL_NAME"), Qt::CaseInsensitive) == 0) {
+        s.preDir.clear();
+        s.streetType.clear();
+        s.sufDir.clear();
+    } else {
+        s.preDir = pick(fields, {"PREFIX", "PREDIR", "FEDIRP", "DIRPRE"});
+        s.streetType = pick(fields, {"TYPE", "STTYPE", "ST_TYPE", "FETYPE"});
+        s.sufDir = pick(fields, {"SUFFIX", "SUFDIR", "FEDIRS", "DIRSUF"});
+    }
+    s.fromLeft = pick(fields, {"LFROMADD", "L_F_ADD", "FROMLEFT", "LEFTFROM", "L_ADD_FROM"});
+    s.toLeft = pick(fields, {"LTOADD", "L_T_ADD", "TOLEFT", "LEFTTO", "L_ADD_TO"});
+    s.fromRight = pick(fields, {"RFROMADD", "R_F_ADD", "FROMRIGHT", "RIGHTFROM", "R_ADD_FROM"});
+    s.toRight = pick(fields, {"RTOADD", "R_T_ADD", "TORIGHT", "RIGHTTO", "R_ADD_TO"});
+    s.leftZone = pick(fields, {"ZIPL", "ZIP_L", "LEFTZIP", "L_ZIP", "ZIPLEFT"});
+    s.rightZone = pick(fields, {"ZIPR", "ZIP_R", "RIGHTZIP", "R_ZIP", "ZIPRIGHT"});
+    s.oneWay = pick(fields, {"ONEWAY", "ONE_WAY"});
+    s.speed = pick(fields, {"SPEED", "SPEEDLIMIT", "SPEED_LIM", "MPH"});
+    if (s.streetName.isEmpty()) {
+        throw Error(ErrBadFileName,
+                    QStringLiteral("The street file %1 has no street name field (such as FULLNAME).").arg(shpPath));
+    }
+    if (s.fromLeft.isEmpty() || s.toLeft.isEmpty() || s.fromRight.isEmpty() || s.toRight.isEmpty()) {
+        throw Error(ErrBadFileName,
+                    QStringLiteral("The street file %1 lacks address range fields (LFROMADD, LTOADD, RFROMADD, "
+                                   "RTOADD).")
+                        .arg(shpPath));
+    }
+    const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
+    report.census = mtfcc >= 0;
+    for (int i = 0; i < count; ++i) {
+        if (!report.census || isRoad(DBFReadStringAttribute(dbf.get(), i, mtfcc))) {
+            ++report.roads;
+        } else {
+            ++report.notRoads;
+        }
+    }
+    return report;
+}
+
+StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
+    StreetFileReport report = inspectStreetFile(shpPath);
+    if (report.census) {
+        const QString source = basePath(shpPath);
+        const QString target = layout.folder(Folder::Map) + report.settings.name;
+        if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+            throw Error(ErrBadFileName, QStringLiteral("The census file already lies in the map folder: %1").arg(shpPath));
+        }
+        for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
+            QFile::remove(target + QLatin1String(ext));
+        }
+        DbfHandle dbf(DBFOpen(QFile::encodeName(source).constData(), "rb"));
+        const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
+        dbf.reset();
+        report.roads = copyRoads(source, target, mtfcc);
+        for (const char* ext : {".prj", ".cpg"}) {
+            const QString from = sys::resolveCaseBlind(source + QLatin1String(ext));
+            if (QFileInfo(from).isFile()) {
+                sys::copyFileExact(from, target + QLatin1String(ext));
+            }
+        }
+        report.settings.folder = layout.folder(Folder::Map);
+        closeToOthers(layout.folder(Folder::Map));
+    }
+    writeSettings(layout, report.settings);
+    return report;
+}
+
+}  // namespace zv::install
