@@ -1,0 +1,44 @@
+#pragma once
+// American street addresses, standardised: upper case, the usual abbreviations (STREET = ST,
+// NORTH = N), ordinals as digits (FIRST = 1ST), units ("APT 4", "#4") set apart, and
+// intersections ("MAIN ST & OAK AVE") split into their two streets.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zv::geo {
+
+struct StreetName {
+    std::string pre_dir;  // N, S, E, W, NE, NW, SE, SW or empty
+    std::string name;     // e.g. "MAIN", "1ST", "MARTIN LUTHER KING JR"
+    std::string type;     // standard abbreviation: ST, AVE, RD ... or empty
+    std::string suf_dir;
+};
+
+struct ParsedAddress {
+    std::string number_text;  // as written, e.g. "12B" or "12-14"
+    int64_t number = -1;      // the leading house number, -1 when there is none
+    StreetName street;
+    std::string unit;  // "APT 4", "# 4", "UNIT B"; not used to match
+    bool intersection = false;
+    StreetName cross_street;  // the second street of an intersection
+};
+
+ParsedAddress parseAddress(std::string_view text);
+// A street name alone (a whole-name field such as "N Main St"), split as an address is.
+StreetName parseStreetName(std::string_view text);
+
+// "N MAIN ST" and "150 N MAIN ST": the standard texts, single blanks.
+std::string standardStreetText(const StreetName& street);
+std::string standardAddressText(const ParsedAddress& address);
+
+// Edits (insert, delete, substitute, swap of neighbours) between two texts.
+int spellingDistance(std::string_view a, std::string_view b);
+
+// Standard abbreviation of a street type ("AVENUE" -> "AVE", "AVE" -> "AVE"); empty when the word
+// is no street type. Directions alike ("NORTH" -> "N").
+std::string standardStreetType(std::string_view word);
+std::string standardDirection(std::string_view word);
+
+}  // namespace zv::geo

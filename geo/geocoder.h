@@ -1,0 +1,69 @@
+#pragma once
+// Addresses to places on the streets (and parcels). Candidates are scored 0-100: an exact name,
+// type, directions and zip with the number in a side's range of its parity is 100; a misspelt
+// name loses more the higher the spelling sensitivity; a differing type, direction or zip loses
+// some. A wrong match is worse than none: an even tie between two different streets is no match.
+// Built once, immutable; every query is const and safe from several threads.
+
+#include "geo/address.h"
+#include "geo/street_network.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::geo {
+
+struct GeocodeSettings {
+    int spelling_sensitivity = 80;  // 0-100
+    int min_match_score = 60;       // take the best when it reaches this
+    int min_candidate_score = 30;   // drop candidates below this
+    double offset = 0;              // map units toward the matched side
+};
+
+struct GeocodeMatch {
+    bool matched = false;
+    bool intersection = false;
+    Point position;
+    int score = 0;
+    std::string matched_address;  // "150 MAIN ST"; empty for an intersection
+    uint32_t segment = 0;         // street match: the segment, fraction and side
+    double fraction = 0;
+    Side side = Side::Right;
+    uint32_t node = 0;    // intersection: the common node
+    int32_t parcel = -1;  // parcel match: the parcel record
+};
+
+struct GeocoderIndex;  // names, n-grams, parcels: opaque
+
+struct Geocoder {
+    const StreetNetwork* network = nullptr;  // must outlive the geocoder
+    std::shared_ptr<const GeocoderIndex> index;
+};
+
+Geocoder buildGeocoder(const StreetNetwork& network);
+// Adds the parcels (points or polygons with an address field) to a geocoder. Throws zv::Error.
+Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable& parcels,
+                                  const std::string& address_field);
+
+// One address (with its zip, empty for none) on the streets.
+GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
+                            const GeocodeSettings& settings = {});
+// By parcel first when the geocoder has parcels; intersections and misses go by streets.
+GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
+                                    const GeocodeSettings& settings = {});
+
+// A batch; zips may be empty (no restriction) or one a address.
+std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
+                                           const std::vector<std::string>& addresses,
+                                           const std::vector<std::string>& zips,
+                                           const GeocodeSettings& settings = {}, bool by_parcel = false);
+
+// The address of a clicked place: the interpolated house number of that side ("150 MAIN ST"), or
+// "MAIN ST & OAK AVE" within `node_feet` of a node where two named streets meet. Empty when no
+// street lies within `max_feet`.
+std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_feet = 500,
+                             double node_feet = 30);
+
+}  // namespace zv::geo

@@ -1,0 +1,181 @@
+#include "mapdesk/requests/dead_head_request.h"
+
+#include "mapdesk/requests/exchange_files.h"
+#include "platform/system/error.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
+#include <cmath>
+
+namespace zv::mapdesk {
+
+namespace {
+
+// A stop further than this from every street is not on the network.
+constexpr double SnapLimitFeet = 2640;
+
+std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* streets) {
+    std::vector<DeadHeadStop> stops;
+    if (layer == nullptr) {
+        return stops;
+    }
+    QSet<QString> seen;
+    for (std::size_t i = 0; i < layer->rows.size(); ++i) {
+        const QString id = layer->rows[i].text(QStringLiteral("INT_STOPID")).trimmed();
+        if (id.isEmpty() || seen.contains(id)) {
+            continue;
+        }
+        seen.insert(id);
+        DeadHeadStop stop{id, std::nullopt};
+        if (layer->places[i] && streets != nullptr) {
+            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, SnapLimitFeet);
+        }
+        stops.push_back(std::move(stop));
+    }
+    return stops;
+}
+
+QString noneFound(const QString& id) {
+    return id + QStringLiteral(",NONE FOUND,0");
+}
+
+class GrowingFile {
+public:
+    GrowingFile(const QString& path, const QString& header) : m_file(path) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw Error(ErrPermissionDenied, QStringLiteral("Cannot write %1").arg(path));
+        }
+        write({header});
+    }
+    void write(const QStringList& lines) {
+        for (const QString& line : lines) {
+            m_file.write(line.toUtf8() + "\r\n");
+        }
+        m_file.flush();
+    }
+    void close() { m_file.close(); }
+
+private:
+    QFile m_file;
+};
+
+}  // namespace
+
+DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
+                                         const std::vector<DeadHeadStop>& ends,
+                                         const std::vector<geo::Travel>& travelToPlacedEnds) {
+    DeadHeadLines lines;
+    if (!destination.place) {
+        lines.seconds.push_back(noneFound(destination.id));
+        lines.miles.push_back(noneFound(destination.id));
+        return lines;
+    }
+    std::size_t placed = 0;
+    for (const DeadHeadStop& end : ends) {
+        const QString pair = destination.id + u',' + end.id + u',';
+        if (end.id == destination.id) {
+            lines.seconds.push_back(pair + u'0');
+            lines.miles.push_back(pair + u'0');
+        } else if (!end.place) {
+            lines.seconds.push_back(pair + QStringLiteral("-180"));
+            lines.miles.push_back(pair + QStringLiteral("-3"));
+        } else {
+            const geo::Travel& travel = travelToPlacedEnds[placed];
+            if (travel.found) {
+                lines.seconds.push_back(pair + QString::number(std::llround(travel.seconds)));
+                lines.miles.push_back(pair + QString::number(travel.feet / 5280.0, 'f', 2));
+            } else {
+                lines.seconds.push_back(pair + QStringLiteral("-180"));
+                lines.miles.push_back(pair + QStringLiteral("-3"));
+            }
+        }
+        if (end.place) {
+            ++placed;
+        }
+    }
+    return lines;
+}
+
+DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,
+                                          const std::vector<DeadHeadStop>& ends) {
+    QSet<QString> alreadyNoneFound;
+    for (const DeadHeadStop& destination : destinations) {
+        if (!destination.place) {
+            alreadyNoneFound.insert(destination.id);
+        }
+    }
+    DeadHeadLines lines;
+    for (const DeadHeadStop& end : ends) {
+        if (!end.place && !alreadyNoneFound.contains(end.id)) {
+            alreadyNoneFound.insert(end.id);
+            lines.seconds.push_back(noneFound(end.id));
+            lines.miles.push_back(noneFound(end.id));
+        }
+    }
+    return lines;
+}
+
+void answerAssignDead(RequestContext& context) {
+    requireArguments(context, 1);
+    const QString folder = requestFolder(context.request.text(0));
+    const std::shared_ptr<const StreetMap> streets = context.state.streets();
+    const QString secondsPath = exchangeFile(folder, QStringLiteral("DeadResS.txt"));
+    const QString milesPath = exchangeFile(folder, QStringLiteral("DeadResS_Miles.txt"));
+    const QString milesFlag = exchangeFile(folder, QStringLiteral("DeadResSDone_Miles.txt"));
+    const QString secondsFlag = exchangeFile(folder, QStringLiteral("DeadResSDone.txt"));
+    const std::vector<DeadHeadStop> destinations =
+        placeStops(context.state.layers.find(QStringLiteral("Stops_Dest")), streets.get());
+    const std::vector<DeadHeadStop> ends =
+        placeStops(context.state.layers.find(QStringLiteral("Stops_Orig")), streets.get());
+    stopIfCancelled(context);
+    context.replyNow();
+
+    MapEvents* events = &context.events;
+    QThread* worker = QThread::create([=] {
+        std::vector<geo::StreetPlace> placedEnds;
+        for (const DeadHeadStop& end : ends) {
+            if (end.place) {
+                placedEnds.push_back(*end.place);
+            }
+        }
+        try {
+            GrowingFile seconds(secondsPath, QStringLiteral("DEST,ORIG,SECONDS"));
+            GrowingFile miles(milesPath, QStringLiteral("DEST,ORIG,MILES"));
+            if (!destinations.empty() && !ends.empty()) {
+                for (const DeadHeadStop& destination : destinations) {
+                    std::vector<geo::Travel> travel;
+                    if (destination.place && !placedEnds.empty()) {
+                        travel = geo::computeTravelMatrix(streets->network, {*destination.place}, placedEnds,
+                                                          geo::PathCost::Seconds);
+                    }
+                    const DeadHeadLines lines = deadHeadLinesOfDestination(destination, ends, travel);
+                    seconds.write(lines.seconds);
+                    miles.write(lines.miles);
+                }
+                const DeadHeadLines unplaced = deadHeadLinesOfUnplacedEnds(destinations, ends);
+                seconds.write(unplaced.seconds);
+                miles.write(unplaced.miles);
+            }
+            seconds.close();
+            miles.close();
+        } catch (const std::exception& e) {
+            qWarning("Dead-head matrix: %s", e.what());
+        }
+        // After OK the flags are always written: the requester waits for them with no time-out.
+        try {
+            writeDoneFlag(milesFlag);
+            writeDoneFlag(secondsFlag);
+        } catch (const std::exception& e) {
+            qWarning("Dead-head flags: %s", e.what());
+        }
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, worker, [events, n = destinations.size()] {
+        events->notice(QStringLiteral("Dead-head times written for %1 destinations").arg(n));
+    });
+    worker->start();
+}
+
+}  // namespace zv::mapdesk

@@ -1,0 +1,33 @@
+#pragma once
+#include "geo/street_paths.h"
+#include "mapdesk/requests/request_context.h"
+
+#include <QObject>
+
+namespace zv::mapdesk {
+
+// One destination or end point of the dead-head matrix.
+struct DeadHeadStop {
+    QString id;  // INT_STOPID
+    std::optional<geo::StreetPlace> place;
+};
+
+// The lines of DeadResS.txt and DeadResS_Miles.txt after their headers, one destination at a
+// time (so they can be written as they grow). `travel` holds a row of the matrix per placed
+// destination, over the placed end points.
+struct DeadHeadLines {
+    QStringList seconds;
+    QStringList miles;
+};
+DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
+                                         const std::vector<DeadHeadStop>& ends,
+                                         const std::vector<geo::Travel>& travelToPlacedEnds);
+// The "NONE FOUND" lines of end points that cannot be placed and were no unplaced destination.
+DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,
+                                          const std::vector<DeadHeadStop>& ends);
+
+// AssignDead {folder}: checks the street file and the folder, replies at once, then writes the
+// matrix in the background and both flags last.
+void answerAssignDead(RequestContext& context);
+
+}  // namespace zv::mapdesk

@@ -1,0 +1,200 @@
+#include "mapdesk/requests/run_trace_request.h"
+
+#include "mapdesk/requests/data_source.h"
+#include "mapdesk/requests/exchange_files.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/seams.h"
+
+#include <QTimer>
+
+namespace zv::mapdesk {
+
+namespace {
+
+const QString NotSaved = QStringLiteral("Run Not Saved.");
+
+geo::PathCost costOf(const QString& text) {
+    return text.trimmed().compare(u"miles", Qt::CaseInsensitive) == 0 ? geo::PathCost::Feet
+                                                                      : geo::PathCost::Seconds;
+}
+
+RunStop runStopOfRow(const db::Row& row) {
+    RunStop stop;
+    auto text = [&](const char* column) {
+        return row.has(QString::fromLatin1(column)) ? row.text(QString::fromLatin1(column)) : QString();
+    };
+    auto value = [&](const char* column) {
+        return row.has(QString::fromLatin1(column)) ? row.value(QString::fromLatin1(column)) : QVariant();
+    };
+    stop.stopId = text("STOPID");
+    stop.stopType = text("STOPTYPE");
+    stop.address = text("ADDR1");
+    stop.rideKind = text("RIDEKIND");
+    stop.place = rowPlace(row);
+    stop.numStudents = value("NUM_STUDENTS");
+    stop.loadTime = value("LOAD_TIME");
+    stop.intStopId = value("INT_STOPID");
+    return stop;
+}
+
+void writeNotSaved(const QString& folder) {
+    writeExchangeLines(exchangeFile(folder, QStringLiteral("RunDone.txt")), {NotSaved});
+}
+
+}  // namespace
+
+RunRecord readRunRecord(const QString& folder) {
+    const QString path = exchangeFile(folder, QStringLiteral("Runs.txt"));
+    const std::optional<QByteArray> content = sys::readFile(path);
+    if (!content) {
+        throw Error(ErrFileNotFound, QStringLiteral("File not found: %1").arg(path));
+    }
+    QString last;
+    for (const QString& line : QString::fromUtf8(*content).split(u'\n')) {
+        if (!line.trimmed().isEmpty()) {
+            last = line.trimmed();
+        }
+    }
+    QStringList fields = last.split(u'|');
+    if (fields.size() < 8) {
+        throw Error(ErrBadFileName, QStringLiteral("Runs.txt holds no run record"));
+    }
+    // A "|" inside the SQL would split it: the SQL is everything between the first field and the last six.
+    RunRecord record;
+    record.runId = fields.front().trimmed();
+    record.database = fields.back().trimmed();
+    record.dataSource = fields[fields.size() - 2].trimmed();
+    record.capacity = fields[fields.size() - 3].trimmed();
+    record.programFolder = fields[fields.size() - 6].trimmed();
+    record.sql = fields.mid(1, fields.size() - 7).join(u'|');
+    return record;
+}
+
+std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder, geo::PathCost cost) {
+    auto run = std::make_shared<OpenRun>();
+    run->folder = folder;
+    run->record = readRunRecord(folder);
+    if (run->record.runId.isEmpty() ||
+        !sys::fileInFolder(folder, run->record.runId + QStringLiteral(".txt"))) {
+        run->problem = QStringLiteral("The run id \"%1\" cannot name a file").arg(run->record.runId);
+        return run;
+    }
+    for (const db::Row& row : readSelection(run->record.dataSource, run->record.database, run->record.sql)) {
+        run->stops.push_back(runStopOfRow(row));
+    }
+    if (run->stops.empty()) {
+        run->problem = QStringLiteral("Run %1 has no stops").arg(run->record.runId);
+        return run;
+    }
+    std::vector<geo::Point> points;
+    for (const RunStop& stop : run->stops) {
+        if (!stop.place) {
+            run->problem =
+                QStringLiteral("Stop %1 of run %2 has no position").arg(stop.numberText(), run->record.runId);
+            return run;
+        }
+        points.push_back(*stop.place);
+    }
+    if (state.closed.traceClosuresFailed) {
+        run->problem = QStringLiteral("The closed streets %1 could not be read").arg(state.closed.traceFile);
+        return run;
+    }
+    const std::shared_ptr<const StreetMap> streets = state.streets();
+    run->trace = geo::traceRoute(streets->network, points, cost, state.closed.forTraces);
+    if (!run->trace.found) {
+        for (std::size_t i = 0; i < run->trace.stops.size(); ++i) {
+            if (!run->trace.stops[i]) {
+                run->problem =
+                    QStringLiteral("Stop %1 is not near an open street").arg(run->stops[i].numberText());
+                return run;
+            }
+        }
+        for (std::size_t k = 0; k < run->trace.legs.size(); ++k) {
+            if (!run->trace.legs[k].found) {
+                run->problem = QStringLiteral("There is no path from stop %1 to stop %2")
+                                   .arg(run->stops[k].numberText(), run->stops[k + 1].numberText());
+                return run;
+            }
+        }
+        run->problem = QStringLiteral("Run %1 could not be traced").arg(run->record.runId);
+        return run;
+    }
+    RunFilesResult made = makeRunFiles(run->stops, run->trace, streets->network.street_display);
+    run->files = std::move(made.files);
+    run->problem = made.problem;
+    return run;
+}
+
+void saveTracedRun(OpenRun& run, MapEvents& events) {
+    run.finished = true;
+    if (!run.files) {
+        writeNotSaved(run.folder);
+        events.notice(QStringLiteral("Run Not Saved: %1").arg(run.problem));
+        return;
+    }
+    const QString id = run.record.runId;
+    const QString marker = exchangeFile(run.folder, id + QStringLiteral(".dbf"));
+    const QStringList written{marker, exchangeFile(run.folder, id + QStringLiteral(".txt")),
+                              exchangeFile(run.folder, id + QStringLiteral("time.txt")),
+                              exchangeFile(run.folder, id + QStringLiteral("stops.txt")),
+                              exchangeFile(run.folder, QStringLiteral("RUNNAME.TXT"))};
+    writeExchangeLines(written[0], {QStringLiteral("Busy")});
+    writeExchangeLines(written[1], run.files->distanceReport);
+    writeExchangeLines(written[2], run.files->timeReport);
+    writeExchangeLines(written[3], run.files->stopList);
+    writeExchangeLines(written[4], {id + QStringLiteral(".txt")});
+
+    const QString programFolder =
+        run.record.programFolder.isEmpty() ? run.folder : sys::normalizeSeparators(run.record.programFolder);
+    if (!sys::programs().start({QStringLiteral("Legmill"), {}, programFolder, {}})) {
+        for (const QString& path : written) {
+            sys::removeFile(path);
+        }
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("Legmill could not be started from %1").arg(programFolder));
+    }
+    events.notice(QStringLiteral("Run %1 traced: %2 mi, %3 sec")
+                      .arg(id, QString::number(run.files->miles, 'f', 2))
+                      .arg(run.files->seconds));
+}
+
+void cancelTracedRun(OpenRun& run) {
+    if (!run.finished) {
+        run.finished = true;
+        writeNotSaved(run.folder);
+    }
+}
+
+void answerSolveRun(RequestContext& context) {
+    requireArguments(context, 4);
+    const QString folder = requestFolder(context.request.text(0));
+    std::shared_ptr<OpenRun> run = traceRunOfRecord(context.state, folder, costOf(context.request.text(3)));
+    stopIfCancelled(context);
+    saveTracedRun(*run, context.events);
+    context.events.showRun(run);
+}
+
+void answerStartRun(RequestContext& context) {
+    requireArguments(context, 4);
+    const QString folder = requestFolder(context.request.text(0));
+    const geo::PathCost cost = costOf(context.request.text(3));
+    context.replyNow();
+    std::shared_ptr<OpenRun> run;
+    try {
+        run = traceRunOfRecord(context.state, folder, cost);
+    } catch (const Error& e) {
+        run = std::make_shared<OpenRun>();
+        run->folder = folder;
+        run->problem = e.description();
+    }
+    run->interactive = true;
+    context.events.showRun(run);
+}
+
+void answerUpdateCost(RequestContext& context) {
+    requireArguments(context, 2);
+    context.events.runTotals(context.request.text(0), context.request.text(1));
+}
+
+}  // namespace zv::mapdesk

@@ -1,0 +1,88 @@
+#pragma once
+// The map itself: streets with their names, boundaries, closed streets, point layers and the
+// traced run, drawn in feet so that degrees look right. Wheel zooms about the cursor, dragging
+// pans, and the pick tool reports a clicked place.
+
+#include "mapdesk/requests/map_state.h"
+#include "mapdesk/requests/run_trace_request.h"
+#include "mapdesk/window/legend_style.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace zv::mapdesk {
+
+class MapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tool { Pan, Pick };
+
+    explicit MapCanvas(MapState& state, QWidget* parent = nullptr);
+
+    void setTool(Tool tool);
+    Tool tool() const { return m_tool; }
+    void setRun(std::shared_ptr<OpenRun> run);
+    void setMarker(std::optional<geo::Point> place);
+
+    // Call after the street file, a layer, the boundaries or the closures changed.
+    void refreshStreets();
+    void refreshLayers();
+    void zoomToLayer(const QString& name);
+    void zoomToEverything();
+    void zoomBy(double factor);
+    void centreOn(geo::Point place, double feetAcross = 2000);
+
+    // Map units of a place on the widget, and back.
+    geo::Point placeAt(QPointF widgetPoint) const;
+    QPointF widgetPointOf(geo::Point place) const;
+
+Q_SIGNALS:
+    void placePicked(geo::Point place);
+    void pointerMoved(geo::Point place);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Extent {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool empty = true;
+        void add(QPointF p);
+    };
+    QPointF feetOf(geo::Point place) const;
+    void zoomToExtent(const Extent& extent);
+    void drawStreets(QPainter& painter);
+    void drawStreetNames(QPainter& painter);
+    void drawBoundaries(QPainter& painter);
+    void drawClosedStreets(QPainter& painter);
+    void drawLayers(QPainter& painter);
+    void drawRun(QPainter& painter);
+    void drawScaleBar(QPainter& painter);
+    QTransform viewTransform() const;
+
+    MapState& m_state;
+    Tool m_tool = Tool::Pan;
+    std::shared_ptr<OpenRun> m_run;
+    std::optional<geo::Point> m_marker;
+    geo::FeetScale m_scale;
+    QPainterPath m_localStreets;  // in feet
+    QPainterPath m_mainStreets;   // faster streets, drawn wider
+    std::vector<QRectF> m_segmentBox;
+    Extent m_streetExtent;
+    std::optional<Extent> m_fitted;
+    QHash<QString, LegendStyle> m_styles;
+    QPointF m_centre;  // feet
+    double m_pixelsPerFoot = 0.1;
+    QPoint m_dragStart;
+    QPointF m_dragCentre;
+    bool m_dragging = false;
+    bool m_dragMoved = false;
+};
+
+}  // namespace zv::mapdesk

@@ -1,0 +1,468 @@
+#include "mapdesk/window/map_window.h"
+
+#include "mapdesk/requests/boundary_request.h"
+#include "mapdesk/requests/exchange_files.h"
+#include "mapdesk/window/map_canvas.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/seams.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zv::mapdesk {
+
+namespace {
+
+QIcon symbolIcon(const LegendStyle& style) {
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(style.color);
+    const QRectF box(4, 4, 10, 10);
+    switch (style.symbol) {
+        case Symbol::Square:
+            painter.drawRect(box);
+            break;
+        case Symbol::Diamond:
+        case Symbol::Triangle:
+        case Symbol::Star:
+            painter.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(16, 9), QPointF(9, 16), QPointF(2, 9)}));
+            break;
+        default:
+            painter.drawEllipse(box);
+    }
+    return QIcon(pixmap);
+}
+
+// The clipboard text of the find-address tool: address, x and y, each followed by "|".
+QString clipboardText(QString address, geo::Point place) {
+    address.remove(u'|');
+    address = address.simplified().left(100);
+    return address + u'|' + coordinateText(place.x) + u'|' + coordinateText(place.y) + u'|';
+}
+
+}  // namespace
+
+MapWindow::MapWindow(MapState& state, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_canvas(new MapCanvas(state, this)) {
+    setObjectName(QStringLiteral("MapWindow"));
+    const QString title = state.settings.windowTitle.trimmed();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Mapdesk") : title + QStringLiteral(" - Mapdesk"));
+    resize(1200, 800);
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_warningBanner = new QLabel(centre);
+    m_warningBanner->setObjectName(QStringLiteral("warningBanner"));
+    m_warningBanner->setWordWrap(true);
+    m_warningBanner->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fff3cd; color: #5c4400; border-bottom: 1px solid #e0c060; padding: 6px; }"));
+    m_warningBanner->hide();
+    layout->addWidget(m_warningBanner);
+    layout->addWidget(m_canvas, 1);
+    setCentralWidget(centre);
+
+    buildToolBar();
+    buildLayerPanel();
+    buildRunPanel();
+
+    m_pointer = new QLabel(this);
+    m_pointer->setObjectName(QStringLiteral("pointerPosition"));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setMaximumWidth(220);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_pointer);
+    connect(m_canvas, &MapCanvas::pointerMoved, this, [this](geo::Point p) {
+        m_pointer->setText(QStringLiteral("%1, %2").arg(p.x, 0, 'f', 2).arg(p.y, 0, 'f', 2));
+    });
+    connect(m_canvas, &MapCanvas::placePicked, this, [this](geo::Point p) { pickAddressAt(p); });
+}
+
+void MapWindow::buildToolBar() {
+    m_tools = addToolBar(QStringLiteral("Map"));
+    m_tools->setObjectName(QStringLiteral("mapTools"));
+    m_tools->setMovable(false);
+    auto add = [this](const QString& name, const QString& text, const QString& tip, auto slot) {
+        QAction* action = m_tools->addAction(text, this, slot);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        return action;
+    };
+    add(QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), QStringLiteral("Zoom in"), [this] {
+        m_canvas->zoomBy(2);
+    })->setShortcut(QKeySequence::ZoomIn);
+    add(QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), QStringLiteral("Zoom out"), [this] {
+        m_canvas->zoomBy(0.5);
+    })->setShortcut(QKeySequence::ZoomOut);
+    add(QStringLiteral("zoomFull"), QStringLiteral("Whole Map"), QStringLiteral("Show every street"),
+        [this] { m_canvas->zoomToEverything(); });
+    m_tools->addSeparator();
+    m_findAction =
+        add(QStringLiteral("findAddress"), QStringLiteral("Find Address"),
+            QStringLiteral("Click a place to copy its address and position"), [this] {
+                m_canvas->setTool(m_findAction->isChecked() ? MapCanvas::Tool::Pick : MapCanvas::Tool::Pan);
+                m_findText->setEnabled(m_findAction->isChecked());
+            });
+    m_findAction->setCheckable(true);
+    m_findText = new QLineEdit(this);
+    m_findText->setObjectName(QStringLiteral("findAddressText"));
+    m_findText->setPlaceholderText(QStringLiteral("Type an address and press Enter"));
+    m_findText->setMaximumWidth(280);
+    m_findText->setEnabled(false);
+    connect(m_findText, &QLineEdit::returnPressed, this, [this] { findTypedAddress(m_findText->text()); });
+    m_tools->addWidget(m_findText);
+    m_tools->addSeparator();
+    m_boundaryAction =
+        add(QStringLiteral("boundaryAnalysis"), QStringLiteral("Boundary Analysis"),
+            QStringLiteral("Test the students against a boundary file"), [this] { runBoundaryTool(); });
+    m_boundaryAction->setVisible(false);
+}
+
+void MapWindow::buildLayerPanel() {
+    auto* dock = new QDockWidget(QStringLiteral("Layers"), this);
+    dock->setObjectName(QStringLiteral("layerDock"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable);
+    m_layerModel = new QStandardItemModel(this);
+    m_layerList = new QListView(dock);
+    m_layerList->setObjectName(QStringLiteral("layerList"));
+    m_layerList->setModel(m_layerModel);
+    m_layerList->setToolTip(QStringLiteral("Tick to show; double-click to zoom to the layer"));
+    connect(m_layerModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!m_rebuildingLayers && m_state.layers.setVisible(item->data(Qt::UserRole).toString(),
+                                                             item->checkState() == Qt::Checked)) {
+            m_canvas->update();
+        }
+    });
+    connect(m_layerList, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { m_canvas->zoomToLayer(index.data(Qt::UserRole).toString()); });
+    dock->setWidget(m_layerList);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+}
+
+void MapWindow::buildRunPanel() {
+    m_runDock = new QDockWidget(QStringLiteral("Run"), this);
+    m_runDock->setObjectName(QStringLiteral("runDock"));
+    m_runDock->setFeatures(QDockWidget::DockWidgetMovable);
+    auto* panel = new QWidget(m_runDock);
+    auto* layout = new QVBoxLayout(panel);
+    m_runTitle = new QLabel(panel);
+    m_runTitle->setObjectName(QStringLiteral("runTitle"));
+    QFont bold = m_runTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    m_runTitle->setFont(bold);
+    m_runTotals = new QLabel(panel);
+    m_runTotals->setObjectName(QStringLiteral("runTotals"));
+    m_runProblem = new QLabel(panel);
+    m_runProblem->setObjectName(QStringLiteral("runProblem"));
+    m_runProblem->setWordWrap(true);
+    m_runProblem->setStyleSheet(QStringLiteral("QLabel { color: #a01010; }"));
+    m_runStops = new QStandardItemModel(0, 3, this);
+    m_runStops->setHorizontalHeaderLabels(
+        {QStringLiteral("#"), QStringLiteral("Stop"), QStringLiteral("Address")});
+    m_runStopView = new QTableView(panel);
+    m_runStopView->setObjectName(QStringLiteral("runStops"));
+    m_runStopView->setModel(m_runStops);
+    m_runStopView->verticalHeader()->hide();
+    m_runStopView->horizontalHeader()->setStretchLastSection(true);
+    m_runStopView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_saveButton = new QPushButton(QStringLiteral("&Save"), panel);
+    m_saveButton->setObjectName(QStringLiteral("saveRun"));
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), panel);
+    m_cancelButton->setObjectName(QStringLiteral("cancelRun"));
+    connect(m_saveButton, &QPushButton::clicked, this, &MapWindow::saveRun);
+    connect(m_cancelButton, &QPushButton::clicked, this, &MapWindow::cancelRun);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
+    layout->addWidget(m_runTitle);
+    layout->addWidget(m_runTotals);
+    layout->addWidget(m_runProblem);
+    layout->addWidget(m_runStopView, 1);
+    layout->addLayout(buttons);
+    m_runDock->setWidget(panel);
+    addDockWidget(Qt::RightDockWidgetArea, m_runDock);
+    m_runDock->hide();
+}
+
+void MapWindow::loadStreets() {
+    try {
+        m_state.streets();
+        const std::size_t segments = geo::segmentCount(m_state.loadedStreets()->network);
+        statusBar()->showMessage(QStringLiteral("%1: %2 street segments")
+                                     .arg(QFileInfo(m_state.settings.streetFile).fileName())
+                                     .arg(segments));
+    } catch (const Error& e) {
+        notice(QStringLiteral("Streets not loaded: %1").arg(e.description()));
+    }
+    m_canvas->refreshStreets();
+    m_canvas->zoomToEverything();
+}
+
+void MapWindow::showMap() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void MapWindow::rebuildLayerList() {
+    // Filling the list is no change of visibility by the person.
+    m_rebuildingLayers = true;
+    m_layerModel->clear();
+    for (const PointLayer& layer : m_state.layers.all()) {
+        qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
+                                         [](const auto& p) { return p.has_value(); });
+        auto* item = new QStandardItem(symbolIcon(loadLegendStyle(layer.legendFile, layer.name)),
+                                       QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
+        item->setData(layer.name, Qt::UserRole);
+        item->setCheckable(true);
+        item->setCheckState(layer.visible ? Qt::Checked : Qt::Unchecked);
+        item->setEditable(false);
+        m_layerModel->appendRow(item);
+    }
+    for (const BoundaryOverlay& boundary : m_state.boundaries) {
+        auto* item = new QStandardItem(boundary.name);
+        item->setEditable(false);
+        item->setToolTip(boundary.path);
+        m_layerModel->appendRow(item);
+    }
+    if (!m_state.closed.traceFile.isEmpty()) {
+        auto* item = new QStandardItem(
+            QStringLiteral("Closed streets: %1").arg(QFileInfo(m_state.closed.traceFile).fileName()));
+        item->setEditable(false);
+        item->setForeground(QColor(0xd0, 0x10, 0x10));
+        m_layerModel->appendRow(item);
+    }
+    m_rebuildingLayers = false;
+}
+
+void MapWindow::layersChanged(const QString& layer, bool zoomToLayer) {
+    m_canvas->refreshLayers();
+    rebuildLayerList();
+    if (zoomToLayer) {
+        m_canvas->zoomToLayer(layer);
+    }
+}
+
+void MapWindow::closedStreetsChanged() {
+    rebuildLayerList();
+    m_canvas->update();
+}
+
+void MapWindow::boundariesChanged() {
+    rebuildLayerList();
+    m_canvas->update();
+}
+
+void MapWindow::notice(const QString& text) {
+    statusBar()->showMessage(text, 15000);
+}
+
+void MapWindow::runWarning(const QString& layer, const QString& text) {
+    m_warnings.push_back(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(layer.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+    while (m_warnings.size() > 6) {
+        m_warnings.pop_front();
+    }
+    m_warningBanner->setText(m_warnings.join(QStringLiteral("<hr>")));
+    m_warningBanner->show();
+}
+
+void MapWindow::runTotals(const QString& distanceText, const QString& timeText) {
+    m_runTotals->setText(distanceText + u'\n' + timeText);
+    m_runDock->show();
+}
+
+void MapWindow::openFindAddress(bool byParcel) {
+    m_findByParcel = byParcel;
+    showMap();
+    m_findAction->setChecked(true);
+    m_canvas->setTool(MapCanvas::Tool::Pick);
+    m_findText->setEnabled(true);
+    notice(QStringLiteral("Click the place, or type its address, to copy it for the suite"));
+}
+
+void MapWindow::offerBoundaryTool() {
+    m_boundaryAction->setVisible(true);
+}
+
+void MapWindow::putOnClipboard(const QString& address, geo::Point place) {
+    const QString text = clipboardText(address, place);
+    QApplication::clipboard()->setText(text);
+    m_canvas->setMarker(place);
+    notice(QStringLiteral("Copied: %1").arg(text));
+}
+
+QString MapWindow::pickAddressAt(geo::Point place) {
+    const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
+    if (!streets) {
+        notice(QStringLiteral("No streets are loaded"));
+        return {};
+    }
+    const QString address = QString::fromStdString(geo::addressNearPoint(streets->geocoder, place));
+    if (address.isEmpty()) {
+        notice(QStringLiteral("No street near this place"));
+        return {};
+    }
+    putOnClipboard(address, place);
+    return clipboardText(address, place);
+}
+
+void MapWindow::findTypedAddress(const QString& text) {
+    const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
+    if (!streets || text.trimmed().isEmpty()) {
+        return;
+    }
+    geo::GeocodeSettings settings;
+    settings.offset = m_state.settings.fields.offset;
+    const geo::GeocodeMatch match =
+        m_findByParcel ? geo::geocodeAddressByParcel(streets->geocoder, text.toStdString(), {}, settings)
+                       : geo::geocodeAddress(streets->geocoder, text.toStdString(), {}, settings);
+    if (!match.matched) {
+        notice(QStringLiteral("No match for %1").arg(text));
+        return;
+    }
+    m_canvas->centreOn(match.position);
+    putOnClipboard(
+        match.intersection ? text.simplified().toUpper() : QString::fromStdString(match.matched_address),
+        match.position);
+}
+
+void MapWindow::runBoundaryTool() {
+    const QString folder = m_state.boundaryToolFolder;
+    if (folder.isEmpty()) {
+        return;
+    }
+    sys::FileQuestion question;
+    question.title = QStringLiteral("Boundary File");
+    question.initialDir = QString::fromStdString(m_state.settings.fields.parcel_file).isEmpty()
+                              ? QFileInfo(m_state.settings.streetFile).absolutePath()
+                              : QString();
+    question.filter = QStringLiteral("Shapefiles (*.shp);;All files (*)");
+    const std::optional<QString> chosen = sys::files().choose(question);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    try {
+        // The viewer waits only for a non-empty flag, so a stale one must go first.
+        writeExchangeLines(exchangeFile(folder, QStringLiteral("BndryDone.txt")), {});
+        writeBoundaryTest(m_state, *chosen, QFileInfo(*chosen).fileName(), folder);
+        boundariesChanged();
+        if (!sys::programs().start({QStringLiteral("Perimetry"), {}, folder, {}})) {
+            sys::showMessage(QStringLiteral("Perimetry could not be started from %1").arg(folder),
+                             QStringLiteral("Boundary Analysis"), sys::Buttons::Ok, sys::Icon::Warning);
+        }
+    } catch (const Error& e) {
+        sys::showMessage(e.description(), QStringLiteral("Boundary Analysis"), sys::Buttons::Ok,
+                         sys::Icon::Warning);
+    }
+}
+
+void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
+    if (m_run && m_run != run && m_run->interactive && !m_run->finished) {
+        cancelRun();
+    }
+    m_run = run;
+    m_runTitle->setText(QStringLiteral("Run %1").arg(run->record.runId));
+    m_runTotals->setText(
+        run->files ? QStringLiteral("Total Distance of Run: %1 mi\nTotal Driving Time of Run: %2 Min")
+                         .arg(run->files->miles, 0, 'f', 2)
+                         .arg(run->files->seconds / 60.0, 0, 'f', 1)
+                   : QString());
+    m_runProblem->setText(run->problem);
+    m_runProblem->setVisible(!run->problem.isEmpty());
+    m_runStops->removeRows(0, m_runStops->rowCount());
+    int number = 0;
+    for (const RunStop& stop : run->stops) {
+        const bool directional = stop.directional();
+        m_runStops->appendRow({new QStandardItem(directional ? QStringLiteral("D") : QString::number(number)),
+                               new QStandardItem(stop.numberText()),
+                               new QStandardItem(stop.address.simplified())});
+        if (!directional) {
+            ++number;
+        }
+    }
+    m_runStopView->resizeColumnsToContents();
+    m_saveButton->setVisible(run->interactive);
+    m_cancelButton->setVisible(run->interactive);
+    m_saveButton->setEnabled(run->interactive && !run->finished && run->files.has_value());
+    m_cancelButton->setEnabled(run->interactive && !run->finished);
+    m_runDock->show();
+    m_canvas->setRun(run);
+    if (run->interactive) {
+        showMap();
+    }
+}
+
+void MapWindow::saveRun() {
+    if (!m_run || m_run->finished) {
+        return;
+    }
+    try {
+        saveTracedRun(*m_run, *this);
+    } catch (const Error& e) {
+        sys::showMessage(e.description(), QStringLiteral("Save Run"), sys::Buttons::Ok, sys::Icon::Warning);
+    }
+    showRun(m_run);
+}
+
+void MapWindow::cancelRun() {
+    if (!m_run || m_run->finished) {
+        return;
+    }
+    try {
+        cancelTracedRun(*m_run);
+        notice(QStringLiteral("Run Not Saved."));
+    } catch (const Error& e) {
+        notice(e.description());
+    }
+    showRun(m_run);
+}
+
+bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {
+    if (done >= total) {
+        m_progress->hide();
+        return true;
+    }
+    m_progress->setFormat(label + QStringLiteral(" %p%"));
+    m_progress->setRange(0, static_cast<int>(std::min<qsizetype>(total, 1 << 30)));
+    m_progress->setValue(static_cast<int>(std::min<qsizetype>(done, 1 << 30)));
+    m_progress->show();
+    // Requests that arrive meanwhile wait their turn; only painting and the link are served.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void MapWindow::closeEvent(QCloseEvent* event) {
+    if (m_run && m_run->interactive && !m_run->finished) {
+        cancelRun();
+    }
+    event->accept();
+}
+
+}  // namespace zv::mapdesk
