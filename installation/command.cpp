@@ -47,7 +47,7 @@ QString readLine() {
 
 QString readHidden(const QString& prompt) {
     std::cerr << prompt.toStdString() << std::flush;
-    termios old {};
+    termios old{};
     tcgetattr(STDIN_FILENO, &old);
     termios quiet = old;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -84,7 +84,8 @@ Command parseCommand(const QStringList& arguments) {
             bool ok = false;
             command.students = text.toInt(&ok);
             if (!ok || command.students < 1 || command.students > 1000000) {
-                throw UsageProblem(QStringLiteral("--students takes a number from 1 to 1000000, not %1.").arg(text));
+                throw UsageProblem(
+                    QStringLiteral("--students takes a number from 1 to 1000000, not %1.").arg(text));
             }
             studentsGiven = true;
         } else if (arg == QLatin1String("--streets")) {
@@ -105,7 +106,8 @@ Command parseCommand(const QStringList& arguments) {
         throw UsageProblem(QStringLiteral("--rights goes with --add-user."));
     }
     if (command.addUser && (command.demo || command.streets)) {
-        throw UsageProblem(QStringLiteral("--add-user works on an existing installation, without --demo or --streets."));
+        throw UsageProblem(
+            QStringLiteral("--add-user works on an existing installation, without --demo or --streets."));
     }
     if (command.demo && command.streets) {
         throw UsageProblem(
@@ -138,7 +140,9 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
         setUser(layout, *command.addUser, password(command.addUser->trimmed()), rights);
         out << "User " << command.addUser->trimmed() << " saved";
         if (rights) {
-            out << (rights->all ? QStringLiteral(" with every right") : QStringLiteral(" with %1 rights").arg(rights->codes.size()));
+            const qsizetype n = rights->codes.size();
+            out << (rights->all ? QStringLiteral(" with every right")
+                                : QStringLiteral(" with %1 right%2").arg(n).arg(n == 1 ? "" : "s"));
         }
         out << ".\n";
         return 0;
@@ -169,10 +173,11 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
         QElapsedTimer timer;
         timer.start();
         const DemoResult demo = makeDemoDistrict(layout, command.students);
-        out << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students << " students ("
-            << demo.figures.riders << " riding), " << demo.figures.stops << " stops, " << demo.figures.runs
-            << " runs, " << demo.figures.routes << " routes, " << demo.figures.streetSegments
-            << " street segments, made in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
+        out << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students
+            << " students (" << demo.figures.riders << " riding), " << demo.figures.stops << " stops, "
+            << demo.figures.runs << " runs, " << demo.figures.routes << " routes, "
+            << demo.figures.streetSegments << " street segments, made in "
+            << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
         out << "Sign on as " << demo.userId << " with the password " << demo.password << " (also in "
             << layout.demoSignOnFile() << ").\n";
     }
@@ -186,11 +191,12 @@ int installMain(const QStringList& arguments) {
     try {
         return runCommand(parseCommand(arguments), out, err, readPasswordFromConsole);
     } catch (const UsageProblem& problem) {
-        if (!problem.description().isEmpty()) {
-            err << "zivavid-install: " << problem.description() << "\n";
+        if (problem.description().isEmpty()) {
+            out << Usage;
+            return 0;
         }
-        err << Usage;
-        return problem.description().isEmpty() ? 0 : UsageError;
+        err << "zivavid-install: " << problem.description() << "\n" << Usage;
+        return UsageError;
     } catch (const Error& error) {
         err << "zivavid-install: " << error.description() << "\n";
         return 1;

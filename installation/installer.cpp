@@ -115,10 +115,11 @@ Layout createInstallation(const QString& dir) {
         throw Error(ErrPathNotFound, QStringLiteral("%1 is a file, not a folder.").arg(layout.root()));
     }
     if (info.exists() && !isEmptyFolder(layout.root())) {
-        throw Error(ErrPermissionDenied,
-                    QStringLiteral("The folder %1 is not empty. An installation is only made in a new or empty "
-                                   "folder, so that no data is written over.")
-                        .arg(layout.root()));
+        throw Error(
+            ErrPermissionDenied,
+            QStringLiteral("The folder %1 is not empty. An installation is only made in a new or empty "
+                           "folder, so that no data is written over.")
+                .arg(layout.root()));
     }
     const bool madeRoot = !info.exists();
     try {
@@ -147,7 +148,8 @@ Layout createInstallation(const QString& dir) {
         if (madeRoot) {
             root.removeRecursively();
         } else {
-            for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            for (const QFileInfo& entry :
+                 root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
             }
         }
@@ -158,7 +160,7 @@ Layout createInstallation(const QString& dir) {
 
 void writeSettings(const Layout& layout, const StreetSettings& streets) {
     sys::IniFile ini = QFileInfo::exists(layout.settingsFile()) ? sys::IniFile::load(layout.settingsFile())
-                                                                 : sys::IniFile::empty(layout.settingsFile());
+                                                                : sys::IniFile::empty(layout.settingsFile());
     const QString apps = QStringLiteral("AppPaths");
     ini.setValue(apps, QStringLiteral("datapath"), layout.folder(Folder::Data));
     ini.setValue(apps, QStringLiteral("progpath"), layout.folder(Folder::Program));
@@ -194,8 +196,11 @@ void writeSettings(const Layout& layout, const StreetSettings& streets) {
     setField("RightZone", streets.rightZone);
     setField("OneWay", streets.oneWay);
     setField("Speed", streets.speed);
-    for (const auto& [key, value] : {std::pair{"MinScore", "60"}, {"Spelling", "80"}, {"Offset", "0"},
-                                     {"Squeeze", "0"}, {"DefaultSpeed", "25"}}) {
+    for (const auto& [key, value] : {std::pair{"MinScore", "60"},
+                                     {"Spelling", "80"},
+                                     {"Offset", "0"},
+                                     {"Squeeze", "0"},
+                                     {"DefaultSpeed", "25"}}) {
         if (!ini.value(vals, QString::fromLatin1(key))) {
             ini.setValue(vals, QString::fromLatin1(key), QString::fromLatin1(value));
         }
@@ -232,8 +237,9 @@ void relocateInstallation(const Layout& layout, const QString& oldRoot) {
     StreetSettings streets;
     const QString vals = QStringLiteral("WebMapVals");
     auto field = [&](const char* key) { return old.valueOr(vals, QString::fromLatin1(key), QString()); };
-    streets.folder = withRoot(old.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()),
-                              oldRoot, layout.root());
+    streets.folder =
+        withRoot(old.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()),
+                 oldRoot, layout.root());
     streets.name = field("StreetFilename");
     streets.streetName = field("StreetName");
     streets.preDir = field("PreDir");
@@ -251,23 +257,22 @@ void relocateInstallation(const Layout& layout, const QString& oldRoot) {
 
     auto routing = db::Connection::open(layout.database(DatabaseFile::Routing));
     db::Transaction transaction(*routing);
-    for (const db::Row& row : routing->rows("SELECT AGETIER, GIS_DISTRICTBNDRYFILENAME, GIS_WALKBNDRYFILENAME, "
-                                            "GIS_CLOSEDSTREETFILENAME FROM AGETIER")) {
-        routing->execute(db::Sql("UPDATE AGETIER SET GIS_DISTRICTBNDRYFILENAME = ?, GIS_WALKBNDRYFILENAME = ?, "
-                                 "GIS_CLOSEDSTREETFILENAME = ? WHERE AGETIER = ?",
-                                 {row.isNull(QStringLiteral("GIS_DISTRICTBNDRYFILENAME"))
-                                      ? QVariant()
-                                      : withRoot(row.text(QStringLiteral("GIS_DISTRICTBNDRYFILENAME")), oldRoot,
-                                                 layout.root()),
-                                  row.isNull(QStringLiteral("GIS_WALKBNDRYFILENAME"))
-                                      ? QVariant()
-                                      : withRoot(row.text(QStringLiteral("GIS_WALKBNDRYFILENAME")), oldRoot,
-                                                 layout.root()),
-                                  row.isNull(QStringLiteral("GIS_CLOSEDSTREETFILENAME"))
-                                      ? QVariant()
-                                      : withRoot(row.text(QStringLiteral("GIS_CLOSEDSTREETFILENAME")), oldRoot,
-                                                 layout.root()),
-                                  row.value(QStringLiteral("AGETIER"))}));
+    for (const db::Row& row :
+         routing->rows("SELECT AGETIER, GIS_DISTRICTBNDRYFILENAME, GIS_WALKBNDRYFILENAME, "
+                       "GIS_CLOSEDSTREETFILENAME FROM AGETIER")) {
+        routing->execute(db::Sql(
+            "UPDATE AGETIER SET GIS_DISTRICTBNDRYFILENAME = ?, GIS_WALKBNDRYFILENAME = ?, "
+            "GIS_CLOSEDSTREETFILENAME = ? WHERE AGETIER = ?",
+            {row.isNull(QStringLiteral("GIS_DISTRICTBNDRYFILENAME"))
+                 ? QVariant()
+                 : withRoot(row.text(QStringLiteral("GIS_DISTRICTBNDRYFILENAME")), oldRoot, layout.root()),
+             row.isNull(QStringLiteral("GIS_WALKBNDRYFILENAME"))
+                 ? QVariant()
+                 : withRoot(row.text(QStringLiteral("GIS_WALKBNDRYFILENAME")), oldRoot, layout.root()),
+             row.isNull(QStringLiteral("GIS_CLOSEDSTREETFILENAME"))
+                 ? QVariant()
+                 : withRoot(row.text(QStringLiteral("GIS_CLOSEDSTREETFILENAME")), oldRoot, layout.root()),
+             row.value(QStringLiteral("AGETIER"))}));
     }
     transaction.commit();
 }

@@ -36,20 +36,20 @@ const DatabaseFileInfo& databaseFileInfo(DatabaseFile file) {
 
 QString schemaScript(DatabaseFile file) {
     switch (file) {
-    case DatabaseFile::Routing:
-        return QString::fromUtf8(kSchema_zivavid);
-    case DatabaseFile::Work:
-        return QString::fromUtf8(kSchema_RouteWrk);
-    case DatabaseFile::Trip:
-        return QString::fromUtf8(kSchema_trip);
-    case DatabaseFile::ReportCatalogue:
-        return QString::fromUtf8(kSchema_QORRpt);
-    case DatabaseFile::Deadhead:
-        return QString::fromUtf8(kSchema_DEADCROSS);
-    case DatabaseFile::Users:
-        return QString::fromUtf8(kSchema_VOSTREL);
-    case DatabaseFile::StudentUpdate:
-        return QString::fromUtf8(kSchema_Pupilsync);
+        case DatabaseFile::Routing:
+            return QString::fromUtf8(kSchema_zivavid);
+        case DatabaseFile::Work:
+            return QString::fromUtf8(kSchema_RouteWrk);
+        case DatabaseFile::Trip:
+            return QString::fromUtf8(kSchema_trip);
+        case DatabaseFile::ReportCatalogue:
+            return QString::fromUtf8(kSchema_QORRpt);
+        case DatabaseFile::Deadhead:
+            return QString::fromUtf8(kSchema_DEADCROSS);
+        case DatabaseFile::Users:
+            return QString::fromUtf8(kSchema_VOSTREL);
+        case DatabaseFile::StudentUpdate:
+            return QString::fromUtf8(kSchema_Pupilsync);
     }
     throw Error(ErrDatabase, QStringLiteral("Unknown database file."));
 }
@@ -58,14 +58,14 @@ Layout::Layout(const QString& root) : m_root(QDir::cleanPath(QFileInfo(root).abs
 
 QString Layout::folder(Folder folder) const {
     switch (folder) {
-    case Folder::Data:
-        return m_root + QStringLiteral("/data/");
-    case Folder::Program:
-        return m_root + QStringLiteral("/prog/");
-    case Folder::Product:
-        return m_root + QStringLiteral("/product/");
-    case Folder::Map:
-        return m_root + QStringLiteral("/map/");
+        case Folder::Data:
+            return m_root + QStringLiteral("/data/");
+        case Folder::Program:
+            return m_root + QStringLiteral("/prog/");
+        case Folder::Product:
+            return m_root + QStringLiteral("/product/");
+        case Folder::Map:
+            return m_root + QStringLiteral("/map/");
     }
     return m_root + QLatin1Char('/');
 }

@@ -64,7 +64,8 @@ int copyRoads(const QString& sourceBase, const QString& targetBase, int mtfccFie
     ShpHandle outShp(SHPCreate(QFile::encodeName(targetBase).constData(), type));
     DbfHandle outDbf(DBFCloneEmpty(dbf.get(), QFile::encodeName(targetBase).constData()));
     if (!outShp || !outDbf) {
-        throw Error(ErrPermissionDenied, QStringLiteral("The street file %1 could not be written.").arg(targetBase));
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("The street file %1 could not be written.").arg(targetBase));
     }
     const int fields = DBFGetFieldCount(dbf.get());
     int written = 0;
@@ -97,7 +98,8 @@ StreetFileReport inspectStreetFile(const QString& shpPath) {
     ShpHandle shp(SHPOpen(QFile::encodeName(base).constData(), "rb"));
     DbfHandle dbf(DBFOpen(QFile::encodeName(base).constData(), "rb"));
     if (!shp || !dbf) {
-        throw Error(ErrFileNotFound, QStringLiteral("The street file %1 cannot be read (its .shp and .dbf).").arg(shpPath));
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("The street file %1 cannot be read (its .shp and .dbf).").arg(shpPath));
     }
     int type = 0;
     int count = 0;
@@ -130,14 +132,16 @@ StreetFileReport inspectStreetFile(const QString& shpPath) {
     s.oneWay = pick(fields, {"ONEWAY", "ONE_WAY"});
     s.speed = pick(fields, {"SPEED", "SPEEDLIMIT", "SPEED_LIM", "MPH"});
     if (s.streetName.isEmpty()) {
-        throw Error(ErrBadFileName,
-                    QStringLiteral("The street file %1 has no street name field (such as FULLNAME).").arg(shpPath));
+        throw Error(
+            ErrBadFileName,
+            QStringLiteral("The street file %1 has no street name field (such as FULLNAME).").arg(shpPath));
     }
     if (s.fromLeft.isEmpty() || s.toLeft.isEmpty() || s.fromRight.isEmpty() || s.toRight.isEmpty()) {
-        throw Error(ErrBadFileName,
-                    QStringLiteral("The street file %1 lacks address range fields (LFROMADD, LTOADD, RFROMADD, "
-                                   "RTOADD).")
-                        .arg(shpPath));
+        throw Error(
+            ErrBadFileName,
+            QStringLiteral("The street file %1 lacks address range fields (LFROMADD, LTOADD, RFROMADD, "
+                           "RTOADD).")
+                .arg(shpPath));
     }
     const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
     report.census = mtfcc >= 0;
@@ -157,10 +161,15 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
         const QString source = basePath(shpPath);
         const QString target = layout.folder(Folder::Map) + report.settings.name;
         if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
-            throw Error(ErrBadFileName, QStringLiteral("The census file already lies in the map folder: %1").arg(shpPath));
+            throw Error(ErrBadFileName,
+                        QStringLiteral("The census file already lies in the map folder: %1").arg(shpPath));
         }
-        for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
-            QFile::remove(target + QLatin1String(ext));
+        if (QFileInfo::exists(sys::resolveCaseBlind(target + QStringLiteral(".shp")))) {
+            throw Error(
+                ErrPermissionDenied,
+                QStringLiteral("The map folder already holds %1.shp, which is not written over. Rename the "
+                               "census file or remove the old one first.")
+                    .arg(target));
         }
         DbfHandle dbf(DBFOpen(QFile::encodeName(source).constData(), "rb"));
         const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");

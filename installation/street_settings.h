@@ -7,10 +7,10 @@
 namespace zv::install {
 
 struct StreetSettings {
-    QString folder;        // [WebAppPaths] MapDatapath, ends with "/"
-    QString name;          // StreetFilename, without extension
+    QString folder;  // [WebAppPaths] MapDatapath, ends with "/"
+    QString name;    // StreetFilename, without extension
     QString streetName = QStringLiteral("FULLNAME");
-    QString preDir;        // PreDir, StreetType, SufDir: absent when the whole name is in one field
+    QString preDir;  // PreDir, StreetType, SufDir: absent when the whole name is in one field
     QString streetType;
     QString sufDir;
     QString fromLeft = QStringLiteral("LFROMADD");

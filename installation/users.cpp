@@ -29,9 +29,10 @@ RightsGrant parseRights(const QString& text) {
 
 void installRightCodes(db::Connection& users) {
     for (const signon::MenuItem& item : signon::menuItems()) {
-        users.execute(db::Sql("INSERT OR IGNORE INTO VORDPP (PRODUCT, RIGHTCODE, DESCRIPTION) VALUES (?, ?, ?)",
-                              {QString::fromLatin1(Product), QString::fromLatin1(item.rightCode),
-                               QString::fromUtf8(item.rightDescription)}));
+        users.execute(
+            db::Sql("INSERT OR IGNORE INTO VORDPP (PRODUCT, RIGHTCODE, DESCRIPTION) VALUES (?, ?, ?)",
+                    {QString::fromLatin1(Product), QString::fromLatin1(item.rightCode),
+                     QString::fromUtf8(item.rightDescription)}));
     }
 }
 
@@ -66,7 +67,8 @@ void setUser(const Layout& layout, const QString& userIdText, const QString& pas
         } else {
             for (const QString& code : rights->codes) {
                 if (!known.contains(code, Qt::CaseInsensitive)) {
-                    throw Error(ErrSettings, QStringLiteral("%1 is not a right code of this installation.").arg(code));
+                    throw Error(ErrSettings,
+                                QStringLiteral("%1 is not a right code of this installation.").arg(code));
                 }
             }
             grant = rights->codes;
@@ -77,10 +79,11 @@ void setUser(const Layout& layout, const QString& userIdText, const QString& pas
     const sys::SigningIdentity identity = sys::newSigningIdentity(password);
 
     db::Transaction transaction(*users);
-    users->execute(db::Sql("INSERT INTO VORDU (USERID, PASSWORDHASH, SIGNSALT, SIGNKEY) VALUES (?, ?, ?, ?) "
-                           "ON CONFLICT (USERID) DO UPDATE SET PASSWORDHASH = excluded.PASSWORDHASH, "
-                           "SIGNSALT = excluded.SIGNSALT, SIGNKEY = excluded.SIGNKEY",
-                           {userId, hash, identity.salt, identity.publicKey}));
+    users->execute(
+        db::Sql("INSERT INTO VORDU (USERID, PASSWORDHASH, SIGNSALT, SIGNKEY) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (USERID) DO UPDATE SET PASSWORDHASH = excluded.PASSWORDHASH, "
+                "SIGNSALT = excluded.SIGNSALT, SIGNKEY = excluded.SIGNKEY",
+                {userId, hash, identity.salt, identity.publicKey}));
     if (rights) {
         users->execute(db::Sql("DELETE FROM VORDU_PP WHERE USERID = ? AND PRODUCT = ?",
                                {userId, QString::fromLatin1(Product)}));

@@ -29,7 +29,8 @@ void writeMapFiles(const Layout& layout, const Town& town, const DistrictPlan& p
                 continue;
             }
             const Rect& r = school.area;
-            boundaries.push_back({school.code, school.name, {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}}});
+            boundaries.push_back(
+                {school.code, school.name, {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}}});
             Area walk{school.code, school.name, {}};
             for (int k = 0; k < WalkZoneCorners; ++k) {
                 // Clockwise from the north.
@@ -74,7 +75,8 @@ DemoResult makeDemoDistrict(const Layout& layout, int students) {
     result.userId = QStringLiteral("ADMIN");
     result.password = generatePassword();
     setUser(layout, result.userId, result.password, RightsGrant{true, {}});
-    const QString text = QStringLiteral("Demo sign-on\nUser id:  %1\nPassword: %2\n").arg(result.userId, result.password);
+    const QString text =
+        QStringLiteral("Demo sign-on\nUser id:  %1\nPassword: %2\n").arg(result.userId, result.password);
     sys::writeFileAtomically(layout.demoSignOnFile(), text.toUtf8());
     closeToOthers(layout.root());
     return result;

@@ -32,7 +32,8 @@ Files create(const QString& base, int type) {
     Files files{std::unique_ptr<SHPInfo, ShpCloser>(SHPCreate(path.constData(), type)),
                 std::unique_ptr<DBFInfo, DbfCloser>(DBFCreate(path.constData()))};
     if (!files.shp || !files.dbf) {
-        throw Error(ErrPermissionDenied, QStringLiteral("The map file %1.shp could not be written.").arg(base));
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("The map file %1.shp could not be written.").arg(base));
     }
     sys::writeFileAtomically(base + QStringLiteral(".prj"), QByteArray(Wgs84));
     return files;

@@ -15,7 +15,7 @@ constexpr double MetresPerMile = 1609.344;
 constexpr double BusMetresPerMinute = 20.0 * MetresPerMile / 60.0;  // 20 mph on the town's streets
 constexpr double RoadFactor = 1.3;  // streets are longer than the straight line
 constexpr double LoadMinutes = 1.0;
-constexpr int MaxStopsPerRun = 15;
+constexpr int MaxStopsPerRun = 30;
 constexpr int ArriveBeforeBellMinutes = 10;
 constexpr int LeaveAfterBellMinutes = 10;
 constexpr int TurnaroundMinutes = 10;
@@ -23,10 +23,10 @@ constexpr double BoundaryMarginMetres = 300.0;
 constexpr double StopSetBackMetres = 8.0;
 
 constexpr LevelInfo Infos[] = {
-    {"ELEM", "ELEMENTARY", "Elementary", "elementary", 'E', 0, 5, 800.0, 2, "High", 60, 8 * 60 + 50,
+    {"ELEM", "ELEMENTARY", "Elementary", "elementary", 'E', 0, 5, 1000.0, 1, "High", 66, 8 * 60 + 50,
      15 * 60 + 20},
-    {"MIDDLE", "MIDDLE", "Middle", "middle", 'M', 6, 8, 1200.0, 3, "Medium", 55, 7 * 60 + 55, 14 * 60 + 35},
-    {"HIGH", "HIGH", "High", "high", 'H', 9, 12, 1600.0, 3, "Low", 44, 7 * 60 + 20, 14 * 60 + 10},
+    {"MIDDLE", "MIDDLE", "Middle", "middle", 'M', 6, 8, 1600.0, 2, "Medium", 60, 7 * 60 + 55, 14 * 60 + 35},
+    {"HIGH", "HIGH", "High", "high", 'H', 9, 12, 2000.0, 2, "Low", 46, 7 * 60 + 20, 14 * 60 + 10},
 };
 
 Level levelOfGrade(int grade) {
@@ -46,8 +46,8 @@ std::vector<Rect> cells(const Rect& area, int count) {
         const int inBand = count / bands + (b < count % bands ? 1 : 0);
         const double cellWidth = (area.x1 - area.x0) / inBand;
         for (int i = 0; i < inBand; ++i) {
-            result.push_back({area.x0 + i * cellWidth, area.y0 + b * bandHeight, area.x0 + (i + 1) * cellWidth,
-                              area.y0 + (b + 1) * bandHeight});
+            result.push_back({area.x0 + i * cellWidth, area.y0 + b * bandHeight,
+                              area.x0 + (i + 1) * cellWidth, area.y0 + (b + 1) * bandHeight});
         }
     }
     return result;
@@ -70,10 +70,11 @@ void placeSchools(const Town& town, int students, DistrictPlan& plan) {
         const std::vector<Rect> areas = cells(district, schoolCount(level, students));
         for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
             const Rect& area = areas[i];
-            int row = std::clamp(static_cast<int>(std::lround((area.y0 + area.y1) / 2 / Town::BlockMetres)), 1,
-                                 town.rows() - 2);
-            int column = std::clamp(static_cast<int>(std::lround((area.x0 + area.x1) / 2 / Town::BlockMetres)), 0,
-                                    town.columns() - 2);
+            int row = std::clamp(static_cast<int>(std::lround((area.y0 + area.y1) / 2 / Town::BlockMetres)),
+                                 1, town.rows() - 2);
+            int column =
+                std::clamp(static_cast<int>(std::lround((area.x0 + area.x1) / 2 / Town::BlockMetres)), 0,
+                           town.columns() - 2);
             if (isArterial(row)) {
                 ++row;
             }
@@ -83,11 +84,13 @@ void placeSchools(const Town& town, int students, DistrictPlan& plan) {
             taken.insert({row, column});
             School school;
             school.level = level;
-            school.code = QStringLiteral("%1%2").arg(QLatin1Char(info.prefix)).arg(i + 1, 3, 10, QLatin1Char('0'));
+            school.code =
+                QStringLiteral("%1%2").arg(QLatin1Char(info.prefix)).arg(i + 1, 3, 10, QLatin1Char('0'));
             const QString base = QString::fromLatin1(names[named % names.size()]);
-            school.name = base + QLatin1Char(' ') + QString::fromLatin1(info.title) +
-                          (named >= static_cast<int>(names.size()) ? QStringLiteral(" %1").arg(named / names.size() + 1)
-                                                                   : QString());
+            school.name =
+                base + QLatin1Char(' ') + QString::fromLatin1(info.title) +
+                (named >= static_cast<int>(names.size()) ? QStringLiteral(" %1").arg(named / names.size() + 1)
+                                                         : QString());
             ++named;
             // The door is on the north side of the avenue, mid-block east of the corner.
             const Point corner = town.node(row, column);
@@ -97,7 +100,7 @@ void placeSchools(const Town& town, int students, DistrictPlan& plan) {
             school.address.segment = -1;
             school.area = area;
             school.walkRadius =
-                std::min(info.walkMetres, 0.35 * std::min(area.x1 - area.x0, area.y1 - area.y0));
+                std::min(info.walkMetres, 0.45 * std::min(area.x1 - area.x0, area.y1 - area.y0));
             const int stagger = (i % 3) * 5;
             school.startMinutes = info.startMinutes + stagger;
             school.dismissMinutes = info.dismissMinutes + stagger;
@@ -129,10 +132,13 @@ int schoolOf(const DistrictPlan& plan, Level level, Point home) {
 
 QString birthDate(int grade, DemoRandom& random) {
     // Five years old by the first of September 2025 in kindergarten.
-    const int year = 2020 - grade - (random.chance(0.67) ? 0 : 1);
     const int month = random.between(1, 12);
+    const int year = 2020 - grade - (month >= 9 ? 1 : 0) - (random.chance(0.9) ? 0 : 1);
     const int day = random.between(1, 28);
-    return QStringLiteral("%1-%2-%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2-%3")
+        .arg(year)
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
 }
 
 void placeStudents(const Town& town, int count, DemoRandom& random, DistrictPlan& plan) {
@@ -144,8 +150,9 @@ void placeStudents(const Town& town, int count, DemoRandom& random, DistrictPlan
         Student s;
         s.stuid = QString::number(100001 + i);
         s.gender = random.chance(0.5) ? QStringLiteral("F") : QStringLiteral("M");
-        s.firstName = QString::fromLatin1(s.gender == QLatin1String("F") ? girls[random.below(int(girls.size()))]
-                                                                          : boys[random.below(int(boys.size()))]);
+        s.firstName =
+            QString::fromLatin1(s.gender == QLatin1String("F") ? girls[random.below(int(girls.size()))]
+                                                               : boys[random.below(int(boys.size()))]);
         s.lastName = QString::fromLatin1(families[random.below(int(families.size()))]);
         s.grade = random.below(13);
         s.birthDate = birthDate(s.grade, random);
@@ -192,9 +199,10 @@ void addRegularStops(const Town& town, DistrictPlan& plan) {
         const double step = Town::BlockMetres * spacing;
         const int row = std::clamp(static_cast<int>(std::lround(student.home.position.y / step)) * spacing, 0,
                                    town.rows() - 1);
-        const int column = std::clamp(static_cast<int>(std::lround(student.home.position.x / step)) * spacing, 0,
-                                      town.columns() - 1);
-        const qint64 key = (static_cast<qint64>(student.school) * town.rows() + row) * town.columns() + column;
+        const int column = std::clamp(static_cast<int>(std::lround(student.home.position.x / step)) * spacing,
+                                      0, town.columns() - 1);
+        const qint64 key =
+            (static_cast<qint64>(student.school) * town.rows() + row) * town.columns() + column;
         auto [it, added] = byCorner.try_emplace(key, static_cast<int>(plan.stops.size()));
         if (added) {
             Stop stop;
@@ -222,7 +230,8 @@ double driveMiles(double metres) {
 }
 
 // The school's stops in sweeps around it, cut into loads a bus can take.
-std::vector<std::vector<int>> runLoads(const DistrictPlan& plan, int schoolIndex, const std::vector<int>& stops) {
+std::vector<std::vector<int>> runLoads(const DistrictPlan& plan, int schoolIndex,
+                                       const std::vector<int>& stops) {
     const School& school = plan.schools[schoolIndex];
     const LevelInfo& info = levelInfo(school.level);
     std::vector<std::pair<double, int>> byAngle;
@@ -235,7 +244,8 @@ std::vector<std::vector<int>> runLoads(const DistrictPlan& plan, int schoolIndex
     int load = 0;
     for (const auto& [angle, s] : byAngle) {
         const int riders = plan.stops[s].students;
-        if (loads.empty() || load + riders > info.runLoad || static_cast<int>(loads.back().size()) >= MaxStopsPerRun) {
+        if (loads.empty() || load + riders > info.runLoad ||
+            static_cast<int>(loads.back().size()) >= MaxStopsPerRun) {
             loads.emplace_back();
             load = 0;
         }
@@ -249,7 +259,8 @@ std::vector<std::vector<int>> runLoads(const DistrictPlan& plan, int schoolIndex
 std::vector<int> morningOrder(const DistrictPlan& plan, const School& school, std::vector<int> stops) {
     std::vector<int> order;
     auto farthest = std::max_element(stops.begin(), stops.end(), [&](int a, int b) {
-        return distance(plan.stops[a].position, school.stopPoint) < distance(plan.stops[b].position, school.stopPoint);
+        return distance(plan.stops[a].position, school.stopPoint) <
+               distance(plan.stops[b].position, school.stopPoint);
     });
     order.push_back(*farthest);
     stops.erase(farthest);
@@ -272,7 +283,9 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
     run.code = QStringLiteral("%1-%2%3")
                    .arg(school.code, morning ? QStringLiteral("A") : QStringLiteral("P"))
                    .arg(number, 2, 10, QLatin1Char('0'));
-    run.description = QStringLiteral("%1 %2 %3").arg(school.name, morning ? QStringLiteral("AM") : QStringLiteral("PM")).arg(number);
+    run.description = QStringLiteral("%1 %2 %3")
+                          .arg(school.name, morning ? QStringLiteral("AM") : QStringLiteral("PM"))
+                          .arg(number);
     std::vector<int> sequence = regular;
     if (morning) {
         sequence.push_back(school.stopIndex);
@@ -303,7 +316,8 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
         for (int i = static_cast<int>(run.stops.size()) - 1; i >= 0; --i) {
             run.stops[i].timeAtStop = t;
             if (i > 0) {
-                t -= static_cast<int>(std::lround((run.stops[i].minutesFromPrevious + run.stops[i - 1].loadMinutes) * 60));
+                t -= static_cast<int>(
+                    std::lround((run.stops[i].minutesFromPrevious + run.stops[i - 1].loadMinutes) * 60));
             }
         }
         run.startSeconds = run.stops.front().timeAtStop;
@@ -313,19 +327,12 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
         int t = run.startSeconds;
         for (size_t i = 0; i < run.stops.size(); ++i) {
             if (i > 0) {
-                t += static_cast<int>(std::lround((run.stops[i - 1].loadMinutes + run.stops[i].minutesFromPrevious) * 60));
+                t += static_cast<int>(
+                    std::lround((run.stops[i - 1].loadMinutes + run.stops[i].minutesFromPrevious) * 60));
             }
             run.stops[i].timeAtStop = t;
         }
         run.endSeconds = run.stops.back().timeAtStop;
-    }
-    const int slot = morning ? 0 : 1;
-    for (size_t i = 0; i < run.stops.size(); ++i) {
-        Stop& stop = plan.stops[run.stops[i].stop];
-        if (stop.kind == StopKind::Regular) {
-            stop.run[slot] = static_cast<int>(plan.runs.size());
-            stop.seq[slot] = static_cast<int>(i) + 1;
-        }
     }
     return run;
 }
@@ -364,8 +371,8 @@ void buildRoutes(const Town& town, DemoRandom& random, DistrictPlan& plan) {
         const Point start = plan.stops[run.stops.front().stop].position;
         int chosen = -1;
         for (int k = 0; k < static_cast<int>(plan.routes.size()); ++k) {
-            const int reach =
-                freeAt[k] + TurnaroundMinutes * 60 + static_cast<int>(driveMinutes(distance(lastPlace[k], start)) * 60);
+            const int reach = freeAt[k] + TurnaroundMinutes * 60 +
+                              static_cast<int>(driveMinutes(distance(lastPlace[k], start)) * 60);
             if (reach <= run.startSeconds) {
                 chosen = k;
                 break;
@@ -404,7 +411,8 @@ void buildRoutes(const Town& town, DemoRandom& random, DistrictPlan& plan) {
     for (int v = 0; v < routes + spares; ++v) {
         Vehicle vehicle;
         vehicle.code = QString::number(101 + v);
-        vehicle.fleetkind = v < routes ? QStringLiteral("FUL") : (v % 2 ? QStringLiteral("MID") : QStringLiteral("LFT"));
+        vehicle.fleetkind =
+            v < routes ? QStringLiteral("FUL") : (v % 2 ? QStringLiteral("MID") : QStringLiteral("LFT"));
         vehicle.year = 2012 + random.below(13);
         plan.vehicles.push_back(vehicle);
     }
@@ -419,8 +427,9 @@ void buildRoutes(const Town& town, DemoRandom& random, DistrictPlan& plan) {
         e.type = QString::fromLatin1(type);
         e.home = town.randomAddress(random);
         e.phone = phoneNumber(random);
-        e.hireDate = QStringLiteral("%1-%2-15").arg(1995 + random.below(30)).arg(random.between(1, 12), 2, 10,
-                                                                                  QLatin1Char('0'));
+        e.hireDate = QStringLiteral("%1-%2-15")
+                         .arg(1995 + random.below(30))
+                         .arg(random.between(1, 12), 2, 10, QLatin1Char('0'));
         plan.employees.push_back(e);
     };
     for (int d = 0; d < routes + spares; ++d) {

@@ -22,10 +22,10 @@ struct LevelInfo {
     int firstGrade;          // 0 = kindergarten
     int lastGrade;
     double walkMetres;
-    int stopSpacing;         // stops stand on every n-th corner
-    const char* capacity;    // the run's capacity level
-    int runLoad;             // students a run takes at most
-    int startMinutes;        // the bell, in minutes after midnight
+    int stopSpacing;       // stops stand on every n-th corner
+    const char* capacity;  // the run's capacity level
+    int runLoad;           // students a run takes at most
+    int startMinutes;      // the bell, in minutes after midnight
     int dismissMinutes;
 };
 const LevelInfo& levelInfo(Level level);
@@ -75,7 +75,7 @@ struct Stop {
     QString zip;
     int school = -1;  // -1 for garages
     QString areamark;
-    int students = 0;  // riders per trip type
+    int students = 0;       // riders per trip type
     int run[2] = {-1, -1};  // the AM and the PM run of a regular stop
     int seq[2] = {0, 0};
 };
@@ -93,7 +93,7 @@ struct Run {
     QString code;  // "E001-A01"
     QString description;
     int school;
-    bool morning;  // AM pick-up, else PM drop-off
+    bool morning;                // AM pick-up, else PM drop-off
     std::vector<RunStop> stops;  // in sequence, the school stop included
     int startSeconds;
     int endSeconds;

@@ -24,12 +24,12 @@ int oneWayOf(int index, int count) {
         return 0;
     }
     switch (index % 8) {
-    case 3:
-        return 1;
-    case 4:
-        return -1;
-    default:
-        return 0;
+        case 3:
+            return 1;
+        case 4:
+            return -1;
+        default:
+            return 0;
     }
 }
 
@@ -57,13 +57,13 @@ Town::Town(int segments, DemoRandom& random) {
 }
 
 QString Town::columnName(int column) const {
-    return ordinal(column + 1) + (isArterial(column) ? QStringLiteral(" AVE") : QStringLiteral(" ST"));
+    return ordinal(column + 1) + QStringLiteral(" ST");
 }
 
 QString Town::rowName(int row) const {
     const auto names = streetNames();
     const QString base = QString::fromLatin1(names[row % names.size()]);
-    static const char* const Kinds[] = {" DR", " LN", " WAY", " PL", " TER", " TRL", " PKWY", " CIR"};
+    static const char* const Kinds[] = {" AVE", " DR", " LN", " WAY", " PL", " TER", " TRL", " PKWY"};
     if (isArterial(row)) {
         return base + QStringLiteral(" RD");
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The demo town's streets: a grid of blocks with arterials every eighth street, numbered streets
-// running north and south, named avenues east and west, courts that end in the blocks, and one-way
-// pairs downtown. Worked out in metres east and north of the south-west corner; stored in degrees.
+// The demo town's streets: a grid of blocks with arterials every eighth street (roads east and west),
+// numbered streets running north and south, named avenues east and west, courts that end in the blocks, and
+// one-way pairs downtown. Worked out in metres east and north of the south-west corner; stored in degrees.
 
 #include <QString>
 #include <vector>

@@ -1,0 +1,159 @@
+// The zivavid-install program as a person runs it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "installation/layout.h"
+#include "platform/db/database.h"
+#include "platform/system/credentials.h"
+#include "tests/support/installation_fixture.h"
+
+namespace zv::install {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The programs are built beside the tests when ZIVAVID_BIN_DIR does not say otherwise.
+QString programFolder() {
+    const QString named = qEnvironmentVariable("ZIVAVID_BIN_DIR");
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() : named;
+}
+
+Outcome runInstall(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.setProgram(programFolder() + QStringLiteral("/zivavid-install"));
+    process.setArguments(arguments);
+    process.start();
+    if (!process.waitForStarted(10000)) {
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList grants(const QString& usersFile, const QString& userId) {
+    auto users = db::Connection::open(usersFile, db::OpenMode::ReadOnly);
+    QStringList codes;
+    for (const db::Row& row :
+         users->rows(db::Sql("SELECT RIGHTCODE FROM VORDU_PP WHERE USERID = ? AND PRODUCT = "
+                             "'ZIVAVID' ORDER BY RIGHTCODE",
+                             {userId}))) {
+        codes << row.text(QStringLiteral("RIGHTCODE"));
+    }
+    return codes;
+}
+
+TEST(InstallProgram, RefusesWithoutAFolderOrOnAFolderInUse) {
+    const Outcome noDir = runInstall({QStringLiteral("--demo")});
+    EXPECT_EQ(noDir.exitCode, 2);
+    EXPECT_TRUE(noDir.err.contains(QLatin1String("--dir DIR is required"))) << noDir.err.toStdString();
+
+    QTemporaryDir tmp;
+    QFile(tmp.path() + QStringLiteral("/data.txt")).open(QIODevice::WriteOnly);
+    const Outcome busy = runInstall({QStringLiteral("--dir"), tmp.path()});
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_TRUE(busy.err.contains(QLatin1String("is not empty"))) << busy.err.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/route.ini")));
+
+    const Outcome noInstallation = runInstall({QStringLiteral("--dir"), tmp.path() + QStringLiteral("/none"),
+                                               QStringLiteral("--add-user"), QStringLiteral("CLERK")},
+                                              "secret\n");
+    EXPECT_EQ(noInstallation.exitCode, 1);
+    EXPECT_TRUE(noInstallation.err.contains(QLatin1String("no installation")))
+        << noInstallation.err.toStdString();
+}
+
+TEST(InstallProgram, MakesAnInstallationThatTheSettingsSelect) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/new");
+    const Outcome made = runInstall({QStringLiteral("--dir"), dir});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.contains(QStringLiteral("ZIVAVID_CONFIG_DIR=") + dir));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/route.ini")));
+    EXPECT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 1) << "a second run never writes over it";
+}
+
+TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
+    test::TempInstallation inst;
+    const QString users = inst.path(DatabaseFile::Users);
+    const QStringList base{QStringLiteral("--dir"), inst.configDir(), QStringLiteral("--add-user")};
+
+    Outcome added = runInstall(base + QStringList{QStringLiteral("clerk "), QStringLiteral("--rights"),
+                                                  QStringLiteral("rtg150,RTG300")},
+                               "first secret\n");
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(grants(users, QStringLiteral("CLERK")),
+              (QStringList{QStringLiteral("RTG150"), QStringLiteral("RTG300")}));
+    auto hashOf = [&] {
+        auto db = db::Connection::open(users, db::OpenMode::ReadOnly);
+        return db->firstRow(db::Sql("SELECT * FROM VORDU WHERE USERID = 'clerk'"));
+    };
+    const auto first = hashOf();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->text(QStringLiteral("PASSWORDHASH")).startsWith(QLatin1String("$argon2id$")));
+    EXPECT_FALSE(first->text(QStringLiteral("PASSWORDHASH")).contains(QLatin1String("first secret")));
+    EXPECT_TRUE(
+        sys::verifyPassword(first->text(QStringLiteral("PASSWORDHASH")), QStringLiteral("first secret")));
+    const auto proof = sys::makeSignOnProof(QStringLiteral("CLERK"), QStringLiteral("first secret"),
+                                            {first->value(QStringLiteral("SIGNSALT")).toByteArray(),
+                                             first->value(QStringLiteral("SIGNKEY")).toByteArray()},
+                                            QDateTime::currentDateTimeUtc().addSecs(60));
+    EXPECT_TRUE(proof.has_value()) << "the stored identity belongs to the password";
+
+    // A new password keeps the rights; an unknown code changes nothing.
+    ASSERT_EQ(runInstall(base + QStringList{QStringLiteral("CLERK")}, "second\r\n").exitCode, 0);
+    const auto second = hashOf();
+    EXPECT_TRUE(sys::verifyPassword(second->text(QStringLiteral("PASSWORDHASH")), QStringLiteral("second")));
+    EXPECT_EQ(grants(users, QStringLiteral("CLERK")).size(), 2);
+    const Outcome unknown = runInstall(
+        base + QStringList{QStringLiteral("CLERK"), QStringLiteral("--rights"), QStringLiteral("RTG999")},
+        "third\n");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("RTG999")));
+    EXPECT_TRUE(
+        sys::verifyPassword(hashOf()->text(QStringLiteral("PASSWORDHASH")), QStringLiteral("second")));
+
+    const Outcome all = runInstall(
+        base + QStringList{QStringLiteral("BOSS"), QStringLiteral("--rights"), QStringLiteral("all")},
+        "boss pw\n");
+    ASSERT_EQ(all.exitCode, 0);
+    auto db = db::Connection::open(users, db::OpenMode::ReadOnly);
+    EXPECT_EQ(grants(users, QStringLiteral("BOSS")).size(),
+              db->scalar("SELECT COUNT(*) FROM VORDPP").toInt());
+
+    EXPECT_EQ(runInstall(base + QStringList{QStringLiteral("NOPASS")}, "\n").exitCode, 1)
+        << "an empty password";
+}
+
+TEST(InstallProgram, DemoPrintsAndKeepsItsGeneratedSignOn) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/demo");
+    const Outcome demo = runInstall({QStringLiteral("--dir"), dir, QStringLiteral("--demo"),
+                                     QStringLiteral("--students"), QStringLiteral("150")});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    QFile signOn(dir + QStringLiteral("/demo-signon.txt"));
+    ASSERT_TRUE(signOn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(signOn.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    const QString text = QString::fromUtf8(signOn.readAll());
+    const QString password = text.section(QStringLiteral("Password: "), 1).trimmed();
+    EXPECT_EQ(password.size(), 12);
+    EXPECT_TRUE(demo.out.contains(password));
+    auto users = db::Connection::open(Layout(dir).database(DatabaseFile::Users), db::OpenMode::ReadOnly);
+    EXPECT_TRUE(sys::verifyPassword(
+        users->scalar("SELECT PASSWORDHASH FROM VORDU WHERE USERID = 'ADMIN'").toString(), password));
+}
+
+}  // namespace
+}  // namespace zv::install
