@@ -1,0 +1,22 @@
+#pragma once
+// Legmill: the batch run program the map starts after it has traced a run. Its three stages run one after
+// another; the run is saved whole or not at all, and RunDone.txt tells the waiting editor which.
+
+namespace zv {
+class AppContext;
+}
+
+namespace zv::runwork {
+
+class MapRequests;
+
+struct LegmillOptions {
+    int sweepLooks = 30;  // looks for the sweep's end, 2 seconds apart
+};
+
+// Runs the stages in the mode "Together", writes RunDone.txt, starts Scratchsweep and waits for it. Every
+// failure first writes "Run Not Saved." and removes the run's work files, then shows its message (a stage's
+// own, or the error handler's, which ends the program). Returns the exit code: 0 when the run was saved.
+int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options = {});
+
+}  // namespace zv::runwork
