@@ -58,7 +58,7 @@ bool sweepWorkFiles(const QString& progPath, const SweepOptions& options) {
                 continue;
             }
             log.write(QStringLiteral("about to remove ") + path);
-            if (!sys::removeFile(path)) {
+            if (!(options.removeFile ? options.removeFile(path) : sys::removeFile(path))) {
                 left << path;
             }
         }

@@ -2,12 +2,15 @@
 // The work-file sweep: removes the work files of every run listed in Runs.txt, then Runs.txt itself.
 
 #include <QString>
+#include <functional>
 
 namespace zv::dbtools {
 
 struct SweepOptions {
     int retryPauseSeconds = 5;  // between tries of files that could not be removed
     int tries = 12;             // the first and the repeats: a minute at most
+    // Removes one file; false when it could not (tests hold a file in use with it).
+    std::function<bool(const QString& path)> removeFile;
 };
 
 // Returns true when the listed work files and Runs.txt are gone (or there was no Runs.txt). An id holding a

@@ -13,6 +13,8 @@ namespace {
 
 enum class Outcome { Done, NotSaved };
 
+constexpr int SweepLookMs = 100;
+
 // Marks the run not saved before anything is shown, so the editor stops waiting and the run is not busy.
 void failRun(const AppContext& ctx, const PipelineState& state) {
     try {
@@ -60,14 +62,15 @@ void runSweep(const AppContext& ctx, const PipelineLog& log, const LegmillOption
                   logTime());
         return;
     }
-    for (int looks = 0; IsProcessRunning(QStringLiteral("Scratchsweep")); ++looks) {
-        if (looks == options.sweepLooks) {
+    // The wait ends as soon as the sweep has; it is bounded in case the sweep cannot finish.
+    for (int waitedMs = 0; IsProcessRunning(QStringLiteral("Scratchsweep")); waitedMs += SweepLookMs) {
+        if (waitedMs >= options.sweepWaitSeconds * 1000) {
             log.write(QStringLiteral(
                           "In Legstore - Scratchsweep is still running; not waiting longer.  The time is: ") +
                       logTime());
             return;
         }
-        Sleep_Seconds(2);
+        sys::clock().sleepMs(SweepLookMs);
     }
     log.write(QStringLiteral("In Legstore - Scratchsweep is complete.  The time is: ") + logTime());
 }

@@ -11,7 +11,7 @@ namespace zv::runwork {
 class MapRequests;
 
 struct LegmillOptions {
-    int sweepLooks = 30;  // looks for the sweep's end, 2 seconds apart
+    int sweepWaitSeconds = 60;  // the longest wait for the sweep's end
 };
 
 // Runs the stages in the mode "Together", writes RunDone.txt, starts Scratchsweep and waits for it. Every
