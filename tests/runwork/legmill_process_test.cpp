@@ -3,6 +3,7 @@
 
 #include "platform/system/seams.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,8 +23,11 @@ public:
         writeWorkedFiles();
     }
     void start(QProcess& process) {
-        const QString bin = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-        ASSERT_FALSE(bin.isEmpty()) << "ZIVAVID_BIN_DIR names the folder of the built programs";
+        // The programs are built beside the tests when the environment does not name their folder.
+        QString bin = qEnvironmentVariable("ZIVAVID_BIN_DIR");
+        if (bin.isEmpty()) {
+            bin = QCoreApplication::applicationDirPath();
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), inst.configDir());
         process.setProcessEnvironment(env);
