@@ -10,13 +10,19 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
 class LoggedMessages final : public zv::sys::MessageSink {
 public:
     QString logFile;
+    std::function<void()> beforeShow;  // once, before the first message
     zv::sys::Answer show(const zv::sys::Message& m) override {
+        if (beforeShow) {
+            std::exchange(beforeShow, nullptr)();
+        }
         std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
         if (!logFile.isEmpty()) {
             zv::sys::MessageSink* self = zv::sys::setMessageSink(&m_quiet);  // a failing log must not recurse
@@ -51,9 +57,16 @@ int main(int argc, char** argv) {
                                    .startupModule = QStringLiteral("mdl_Legmill_Startup"),
                                    .databases = zv::Databases::all()};
     zv::AppContext ctx;
+    // A start that fails still tells the waiting editor, before its message is shown.
+    messages.beforeShow = [&ctx] {
+        if (!ctx.paths.progPath.isEmpty()) {
+            zv::runwork::markStartFailed(ctx.paths.progPath);
+        }
+    };
     if (zv::prepareProgram(ctx, options, {}) != zv::StartResult::Ready) {
         return 1;
     }
+    messages.beforeShow = nullptr;
     messages.logFile = zv::sys::joinPath(ctx.paths.progPath, QStringLiteral("log.txt"));
     zv::runwork::LinkMapRequests map;
     return zv::runwork::runLegmill(ctx, map);

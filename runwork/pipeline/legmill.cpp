@@ -6,6 +6,7 @@
 #include "platform/system/seams.h"
 #include "runwork/pipeline/exchange_files.h"
 #include "runwork/pipeline/stages.h"
+#include "runwork/rules/direction_report.h"
 
 namespace zv::runwork {
 
@@ -76,6 +77,18 @@ void runSweep(const AppContext& ctx, const PipelineLog& log, const LegmillOption
 }
 
 }  // namespace
+
+void markStartFailed(const QString& progPath) {
+    try {
+        writeRunDone(progPath, std::nullopt);
+    } catch (const Error&) {
+        // The start-up error is reported next.
+    }
+    const std::optional<QStringList> runName = readProgramFile(progPath, QStringLiteral("runname.txt"));
+    if (const std::optional<QString> runId = runIdFromRunName(runName ? runName->value(0) : QString())) {
+        removeRunWorkFiles(progPath, *runId);
+    }
+}
 
 int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options) {
     PipelineState state;

@@ -2,6 +2,8 @@
 // Legmill: the batch run program the map starts after it has traced a run. Its three stages run one after
 // another; the run is saved whole or not at all, and RunDone.txt tells the waiting editor which.
 
+#include <QString>
+
 namespace zv {
 class AppContext;
 }
@@ -18,5 +20,9 @@ struct LegmillOptions {
 // failure first writes "Run Not Saved." and removes the run's work files, then shows its message (a stage's
 // own, or the error handler's, which ends the program). Returns the exit code: 0 when the run was saved.
 int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options = {});
+
+// For a failure before the stages run (a database that cannot be opened): RunDone.txt says "Run Not Saved."
+// and the work files of the run RUNNAME.TXT names are removed.
+void markStartFailed(const QString& progPath);
 
 }  // namespace zv::runwork

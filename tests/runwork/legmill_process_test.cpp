@@ -1,6 +1,8 @@
 // The built Legmill and Scratchsweep as the map starts them: real processes on a real installation.
 #include "tests/runwork/pipeline_fixture.h"
 
+#include "installation/layout.h"
+#include "platform/system/files.h"
 #include "platform/system/seams.h"
 
 #include <QCoreApplication>
@@ -111,3 +113,13 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, LegmillKillTest,
                          [](const ::testing::TestParamInfo<const char*>& c) {
                              return std::string("Point") + std::to_string(c.index);
                          });
+
+TEST_F(LegmillProcessTest, ARoutingFileThatCannotBeOpenedStillEndsTheWait) {
+    sys::writeFileAtomically(inst.path(install::DatabaseFile::Routing), "not a database");
+    QProcess process;
+    start(process);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), "Run Not Saved.\r\nRun Not Saved.\r\n");
+    EXPECT_FALSE(programFileExists("R101.dbf"));
+}
