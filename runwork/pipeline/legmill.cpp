@@ -26,13 +26,34 @@ void failRun(const AppContext& ctx, const PipelineState& state) {
     removeRunWorkFiles(ctx.paths.progPath, state.workFileRunId);
 }
 
+// Each stage writes in transactions of its own, so a database file that another program holds only delays
+// it: the stage is run again, a bounded number of times, before it fails.
+void whenFilesAreFree(const PipelineLog& log, const std::function<void()>& stage) {
+    for (int tries = 1;; ++tries) {
+        try {
+            stage();
+            return;
+        } catch (const RunNotSaved&) {
+            throw;
+        } catch (const Error& e) {
+            if ((e.number() != ErrDatabaseBusy && e.number() != ErrPermissionDenied) || tries == MaxLooks) {
+                throw;
+            }
+            log.write(
+                QStringLiteral("A database file is in use (%1); trying the stage again.  The time is: %2")
+                    .arg(e.description(), logTime()));
+            sys::clock().sleepMs(1000);
+        }
+    }
+}
+
 // One stage under the program's error convention.
 Outcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& log, const QString& procedure,
                  const QString& errorLine, const std::function<void()>& stage) {
     std::optional<sys::Message> ownFailure;
     const bool ok = trap(ctx, procedure, [&] {
         try {
-            stage();
+            whenFilesAreFree(log, stage);
         } catch (const RunNotSaved& failure) {
             failRun(ctx, state);
             ownFailure = failure.message();

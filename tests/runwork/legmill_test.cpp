@@ -220,6 +220,23 @@ TEST_F(LegmillTest, ANewDirectionalStopGetsItsOwnRowsAndTheDroppedOneGoes) {
     EXPECT_EQ(programFile("RunDone.txt"), kSaved);
 }
 
+TEST_F(LegmillTest, ARoutingFileInUseOnlyDelaysTheRun) {
+    // Another program holds a write transaction (it gives it up while Legmill pauses).
+    auto other = routing();
+    auto held = std::make_unique<db::Transaction>(*other);
+    other->execute("UPDATE SYSTEM SET LASTBACKUP = 'x'");
+    clock.onSleep = [&] {
+        if (held) {
+            held->commit();
+            held.reset();
+        }
+    };
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_TRUE(logLines().join('\n').contains("trying the stage again."));
+}
+
 // Every failure says "Run Not Saved." before its message, removes the run's work files and leaves the
 // saved run as it was.
 struct FailureCase {
