@@ -74,7 +74,9 @@ Outcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& log, 
     return ok ? Outcome::Done : Outcome::NotSaved;
 }
 
-void runSweep(const AppContext& ctx, const PipelineLog& log, const LegmillOptions& options) {
+}  // namespace
+
+void runScratchsweep(const AppContext& ctx, const PipelineLog& log, int waitSeconds) {
     log.write(QStringLiteral("In Legstore - about to run Scratchsweep.  The time is: ") + logTime());
     if (!sys::programs().start({QStringLiteral("Scratchsweep"),
                                 {},
@@ -84,9 +86,12 @@ void runSweep(const AppContext& ctx, const PipelineLog& log, const LegmillOption
                   logTime());
         return;
     }
+    if (waitSeconds <= 0) {
+        return;
+    }
     // The wait ends as soon as the sweep has; it is bounded in case the sweep cannot finish.
     for (int waitedMs = 0; IsProcessRunning(QStringLiteral("Scratchsweep")); waitedMs += SweepLookMs) {
-        if (waitedMs >= options.sweepWaitSeconds * 1000) {
+        if (waitedMs >= waitSeconds * 1000) {
             log.write(QStringLiteral(
                           "In Legstore - Scratchsweep is still running; not waiting longer.  The time is: ") +
                       logTime());
@@ -96,8 +101,6 @@ void runSweep(const AppContext& ctx, const PipelineLog& log, const LegmillOption
     }
     log.write(QStringLiteral("In Legstore - Scratchsweep is complete.  The time is: ") + logTime());
 }
-
-}  // namespace
 
 void markStartFailed(const QString& progPath) {
     try {
@@ -144,7 +147,7 @@ int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options)
     log.write(
         QStringLiteral("In Legstore - Run Done File created.  The time is: %1 the file name and path is: %2")
             .arg(logTime(), runDonePath(ctx.paths.progPath)));
-    runSweep(ctx, log, options);
+    runScratchsweep(ctx, log, options.sweepWaitSeconds);
     return 0;
 }
 

@@ -11,6 +11,7 @@ class AppContext;
 namespace zv::runwork {
 
 class MapRequests;
+class PipelineLog;
 
 struct LegmillOptions {
     int sweepWaitSeconds = 60;  // the longest wait for the sweep's end
@@ -20,6 +21,10 @@ struct LegmillOptions {
 // failure first writes "Run Not Saved." and removes the run's work files, then shows its message (a stage's
 // own, or the error handler's, which ends the program). Returns the exit code: 0 when the run was saved.
 int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options = {});
+
+// Starts Scratchsweep from the program folder and waits, at most `waitSeconds`, until no sweep runs (0: does
+// not wait). Logs the start and the end.
+void runScratchsweep(const AppContext& ctx, const PipelineLog& log, int waitSeconds);
 
 // For a failure before the stages run (a database that cannot be opened): RunDone.txt says "Run Not Saved."
 // and the work files of the run RUNNAME.TXT names are removed.
