@@ -237,6 +237,16 @@ TEST_F(LegmillTest, ARoutingFileInUseOnlyDelaysTheRun) {
     EXPECT_TRUE(logLines().join('\n').contains("trying the stage again."));
 }
 
+TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTime) {
+    programs.running = {"Scratchsweep"};
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(clock.sleptMs(), 60000);
+    EXPECT_TRUE(
+        logLines().last().startsWith("In Legstore - Scratchsweep is still running; not waiting longer."));
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+}
+
 // Every failure says "Run Not Saved." before its message, removes the run's work files and leaves the
 // saved run as it was.
 struct FailureCase {
