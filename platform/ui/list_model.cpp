@@ -1,0 +1,275 @@
+#include "platform/ui/list_model.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+#include "platform/ui/colours.h"
+
+namespace zv::ui {
+
+bool naturalLess(QStringView a, QStringView b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            // Runs of digits compare by value: without leading zeros, the shorter is smaller.
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) {
+                ++endA;
+            }
+            while (endB < b.size() && b[endB].isDigit()) {
+                ++endB;
+            }
+            qsizetype startA = i;
+            qsizetype startB = j;
+            while (startA + 1 < endA && a[startA] == u'0') {
+                ++startA;
+            }
+            while (startB + 1 < endB && b[startB] == u'0') {
+                ++startB;
+            }
+            if (endA - startA != endB - startB) {
+                return endA - startA < endB - startB;
+            }
+            const int c = a.sliced(startA, endA - startA).compare(b.sliced(startB, endB - startB));
+            if (c != 0) {
+                return c < 0;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j]) {
+            return a[i] < b[j];
+        }
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+ListModel::~ListModel() = default;
+
+void ListModel::setColumns(ListColumns columns) {
+    beginResetModel();
+    m_columns = std::move(columns);
+    endResetModel();
+}
+
+void ListModel::setRows(ListRows rows) {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (QStringList& cells : rows) {
+        m_rows.push_back(Row{std::move(cells), nullptr});
+    }
+    endResetModel();
+}
+
+int ListModel::addRow(QStringList cells) {
+    const int row = static_cast<int>(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.push_back(Row{std::move(cells), nullptr});
+    endInsertRows();
+    return row;
+}
+
+void ListModel::removeRow(int row) {
+    checkRow(row);
+    removeRows(row, 1);
+}
+
+bool ListModel::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) {
+        return false;
+    }
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+void ListModel::clearRows() {
+    setRows({});
+}
+
+void ListModel::checkRow(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        throw std::out_of_range("list row " + std::to_string(row) + " of " + std::to_string(rowCount()));
+    }
+}
+
+const QString& ListModel::cell(int row, int column) const {
+    static const QString none;
+    checkRow(row);
+    const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
+    return column >= 0 && column < cells.size() ? cells[column] : none;
+}
+
+const QStringList& ListModel::rowCells(int row) const {
+    checkRow(row);
+    return m_rows[static_cast<size_t>(row)].cells;
+}
+
+void ListModel::setCell(int row, int column, const QString& text) {
+    checkRow(row);
+    if (column < 0) {
+        throw std::out_of_range("list column " + std::to_string(column));
+    }
+    QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
+    while (cells.size() <= column) {
+        cells.append(QString());
+    }
+    cells[column] = text;
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+ListModel::CellStyle& ListModel::styleOf(int row, int column) {
+    checkRow(row);
+    if (column < 0) {
+        throw std::out_of_range("list column " + std::to_string(column));
+    }
+    auto& styles = m_rows[static_cast<size_t>(row)].styles;
+    if (!styles) {
+        styles = std::make_unique<std::vector<CellStyle>>();
+    }
+    if (styles->size() <= static_cast<size_t>(column)) {
+        styles->resize(static_cast<size_t>(column) + 1);
+    }
+    return (*styles)[static_cast<size_t>(column)];
+}
+
+const ListModel::CellStyle* ListModel::findStyle(int row, int column) const {
+    const auto& styles = m_rows[static_cast<size_t>(row)].styles;
+    if (!styles || column < 0 || static_cast<size_t>(column) >= styles->size()) {
+        return nullptr;
+    }
+    return &(*styles)[static_cast<size_t>(column)];
+}
+
+void ListModel::setCellBackground(int row, int column, const QColor& colour) {
+    CellStyle& style = styleOf(row, column);
+    style.background = colour;
+    style.text = colour.isValid() ? readableTextOn(colour) : QColor();
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+void ListModel::setCellTextColour(int row, int column, const QColor& colour) {
+    styleOf(row, column).text = colour;
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+void ListModel::setCellAlignment(int row, int column, Qt::Alignment alignment) {
+    styleOf(row, column).alignment = alignment;
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+QColor ListModel::cellBackground(int row, int column) const {
+    checkRow(row);
+    const CellStyle* style = findStyle(row, column);
+    return style != nullptr ? style->background : QColor();
+}
+
+int ListModel::findRow(const QString& text, int column) const {
+    const QString wanted = text.trimmed();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const QStringList& cells = m_rows[i].cells;
+        if (column < cells.size() && cells[column].trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ListModel::sortRows(int column, Qt::SortOrder order) {
+    std::vector<QString> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& row : m_rows) {
+        keys.push_back(column < row.cells.size() ? row.cells[column].toCaseFolded() : QString());
+    }
+    std::vector<int> newToOld(m_rows.size());
+    std::iota(newToOld.begin(), newToOld.end(), 0);
+    std::stable_sort(newToOld.begin(), newToOld.end(), [&](int a, int b) {
+        const QString& left = keys[static_cast<size_t>(a)];
+        const QString& right = keys[static_cast<size_t>(b)];
+        return order == Qt::AscendingOrder ? naturalLess(left, right) : naturalLess(right, left);
+    });
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> oldToNew(m_rows.size());
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t i = 0; i < newToOld.size(); ++i) {
+        oldToNew[static_cast<size_t>(newToOld[i])] = static_cast<int>(i);
+        sorted.push_back(std::move(m_rows[static_cast<size_t>(newToOld[i])]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.append(this->index(oldToNew[static_cast<size_t>(index.row())], index.column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::ToolTipRole: {
+            const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
+            return column < cells.size() ? cells[column] : QString();
+        }
+        case Qt::TextAlignmentRole: {
+            const CellStyle* style = findStyle(row, column);
+            const Qt::Alignment horizontal = style != nullptr && style->alignment != Qt::Alignment()
+                                                 ? style->alignment
+                                                 : m_columns[static_cast<size_t>(column)].alignment;
+            return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            const CellStyle* style = findStyle(row, column);
+            return style != nullptr && style->background.isValid() ? QVariant(style->background) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const CellStyle* style = findStyle(row, column);
+            return style != nullptr && style->text.isValid() ? QVariant(style->text) : QVariant();
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return m_columns[static_cast<size_t>(section)].caption;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(m_columns[static_cast<size_t>(section)].alignment | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+}  // namespace zv::ui

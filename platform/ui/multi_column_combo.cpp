@@ -1,0 +1,182 @@
+#include "platform/ui/multi_column_combo.h"
+
+#include <QCompleter>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include "platform/ui/twips.h"
+
+namespace zv::ui {
+
+QTreeView* MultiColumnCombo::makeView() {
+    auto* view = new QTreeView;
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    view->header()->setDefaultSectionSize(twipsToPixels(1440, this));
+    return view;
+}
+
+MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* parent) : QComboBox(parent) {
+    setObjectName(name);
+    setModel(&m_model);
+    setView(makeView());
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    // The toolkit reports a row picked from the drop-down and from the completion alike.
+    connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
+    if (kind == Kind::List) {
+        return;
+    }
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    auto* completer = new QCompleter(&m_model, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    completer->setPopup(makeView());
+    setCompleter(completer);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
+}
+
+void MultiColumnCombo::setColumns(ListColumns columns) {
+    const QString kept = text();
+    m_model.setColumns(std::move(columns));
+    QTreeView* offer = completer() != nullptr ? qobject_cast<QTreeView*>(completer()->popup()) : nullptr;
+    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), offer}) {
+        if (view == nullptr) {
+            continue;
+        }
+        const ListColumns& cols = m_model.columns();
+        view->setHeaderHidden(view != this->view());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int column = static_cast<int>(i);
+            view->setColumnHidden(column, cols[i].hidden);
+            if (cols[i].widthTwips > 0) {
+                view->setColumnWidth(column, twipsToPixels(cols[i].widthTwips, this));
+            }
+        }
+    }
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(modelColumn());
+    }
+    keepText(kept);
+}
+
+void MultiColumnCombo::setValueColumn(int column) {
+    const QString kept = text();
+    setModelColumn(column);
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(column);
+    }
+    keepText(kept);
+}
+
+void MultiColumnCombo::keepText(const QString& text) {
+    const int found = findRow(text);
+    setCurrentIndex(found);
+    if (isEditable() && currentText() != text) {
+        setEditText(text);
+    }
+}
+
+void MultiColumnCombo::setRows(ListRows rows) {
+    const QString kept = text();
+    m_model.setRows(std::move(rows));
+    keepText(kept);
+}
+
+int MultiColumnCombo::addRow(QStringList cells) {
+    // Loaders add rows one by one: only the new row is compared with the text.
+    const QString kept = text();
+    const int previous = currentIndex();
+    const int added = m_model.addRow(std::move(cells));
+    if (currentIndex() != previous) {
+        setCurrentIndex(previous);  // the toolkit shows the first row of an empty combo by itself
+    }
+    if (previous < 0 && !kept.trimmed().isEmpty() &&
+        m_model.cell(added, modelColumn()).trimmed().compare(kept.trimmed(), Qt::CaseInsensitive) == 0) {
+        setCurrentIndex(added);
+    }
+    if (isEditable() && currentText() != kept) {
+        setEditText(kept);
+    }
+    return added;
+}
+
+void MultiColumnCombo::clearRows() {
+    setRows({});
+}
+
+void MultiColumnCombo::setText(const QString& text) {
+    keepText(text);
+}
+
+void MultiColumnCombo::clearText() {
+    setCurrentIndex(-1);
+    if (isEditable()) {
+        setEditText(QString());
+    }
+}
+
+int MultiColumnCombo::findRow(const QString& text, int column) const {
+    return m_model.findRow(text, column >= 0 ? column : modelColumn());
+}
+
+int MultiColumnCombo::row() const {
+    const QString shown = text().trimmed();
+    if (shown.isEmpty()) {
+        return -1;
+    }
+    const int current = currentIndex();
+    if (current >= 0 &&
+        m_model.cell(current, modelColumn()).trimmed().compare(shown, Qt::CaseInsensitive) == 0) {
+        return current;
+    }
+    return findRow(shown);
+}
+
+QString MultiColumnCombo::value() const {
+    const int found = row();
+    return found >= 0 ? m_model.cell(found, modelColumn()) : QString();
+}
+
+QString MultiColumnCombo::rowCell(int column) const {
+    const int found = row();
+    return found >= 0 ? m_model.cell(found, column) : QString();
+}
+
+bool MultiColumnCombo::setValue(const QString& code) {
+    const int found = findRow(code);
+    setCurrentIndex(found);
+    if (found < 0 && isEditable()) {
+        setEditText(code);
+    }
+    return found >= 0;
+}
+
+void MultiColumnCombo::showPopup() {
+    // The drop-down shows every visible column, however narrow the combo itself is.
+    auto* tree = qobject_cast<QTreeView*>(view());
+    int width = 0;
+    const ListColumns& columns = m_model.columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        // The declared widths: the last column's current width is stretched to whatever the view had.
+        if (!columns[i].hidden) {
+            width += columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                               : tree->header()->defaultSectionSize();
+        }
+    }
+    width += tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();
+    tree->setMinimumWidth(std::max(width, this->width()));
+    QComboBox::showPopup();
+}
+
+}  // namespace zv::ui

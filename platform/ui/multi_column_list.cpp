@@ -1,0 +1,231 @@
+#include "platform/ui/multi_column_list.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/ui/twips.h"
+
+namespace zv::ui {
+
+MultiColumnList::MultiColumnList(const QString& name, QWidget* parent) : QTreeView(parent) {
+    setObjectName(name);
+    setModel(&m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setDefaultSectionSize(twipsToPixels(1440, this));
+    setHeaderHidden(true);
+
+    connect(header(), &QHeaderView::sectionClicked, this, &MultiColumnList::headingClicked);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { Q_EMIT rowClicked(i.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT rowDoubleClicked(i.row()); });
+    connect(this, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& i) { Q_EMIT rowActivated(i.row()); });
+    connect(
+        selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex&) { Q_EMIT currentRowChanged(current.row()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Q_EMIT selectedRowsChanged(); });
+}
+
+void MultiColumnList::focusInEvent(QFocusEvent* event) {
+    // The view would make the first row current on focus; a list keeps "no row" until one is chosen.
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex())) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
+void MultiColumnList::setColumns(ListColumns columns) {
+    m_model.setColumns(std::move(columns));
+    applyColumns();
+}
+
+void MultiColumnList::addColumn(const QString& caption, int widthTwips) {
+    ListColumns columns = m_model.columns();
+    columns.push_back(ListColumn{caption, widthTwips});
+    setColumns(std::move(columns));
+}
+
+void MultiColumnList::applyColumns() {
+    const ListColumns& columns = m_model.columns();
+    setHeaderHidden(columns.empty());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        setColumnHidden(column, columns[i].hidden);
+        setColumnWidth(column, columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                                         : header()->defaultSectionSize());
+    }
+    m_sortColumn = -1;
+    header()->setSortIndicatorShown(false);
+}
+
+void MultiColumnList::setColumnWidthTwips(int column, int twips) {
+    setColumnWidth(column, twipsToPixels(twips, this));
+}
+
+void MultiColumnList::clear() {
+    m_model.setRows({});
+    setColumns({});
+}
+
+void MultiColumnList::setRows(ListRows rows) {
+    m_model.setRows(std::move(rows));
+    m_sortColumn = -1;
+    header()->setSortIndicatorShown(false);
+}
+
+int MultiColumnList::addRow(QStringList cells) {
+    return m_model.addRow(std::move(cells));
+}
+
+void MultiColumnList::removeRow(int row) {
+    m_model.removeRow(row);
+}
+
+void MultiColumnList::clearRows() {
+    setRows({});
+}
+
+QString MultiColumnList::currentText() const {
+    const int row = currentRow();
+    return row >= 0 ? text(row) : QString();
+}
+
+int MultiColumnList::findRow(const QString& text, int column) const {
+    return m_model.findRow(text, column >= 0 ? column : m_textColumn);
+}
+
+void MultiColumnList::setCellBackground(int row, int column, const QColor& colour) {
+    m_model.setCellBackground(row, column, colour);
+}
+
+void MultiColumnList::setCellTextColour(int row, int column, const QColor& colour) {
+    m_model.setCellTextColour(row, column, colour);
+}
+
+void MultiColumnList::setCellAlignment(int row, int column, Qt::Alignment alignment) {
+    m_model.setCellAlignment(row, column, alignment);
+}
+
+void MultiColumnList::setMultiSelect(bool multi) {
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool MultiColumnList::isMultiSelect() const {
+    return selectionMode() != QAbstractItemView::SingleSelection;
+}
+
+int MultiColumnList::selectedCount() const {
+    return static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+std::vector<int> MultiColumnList::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool MultiColumnList::isSelected(int row) const {
+    return selectionModel()->isRowSelected(row, {});
+}
+
+void MultiColumnList::setSelected(int row, bool selected) {
+    const QModelIndex index = m_model.index(row, 0);
+    if (!index.isValid()) {
+        return;
+    }
+    if (!isMultiSelect() && selected) {
+        selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
+    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                        QItemSelectionModel::Rows);
+}
+
+int MultiColumnList::currentRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void MultiColumnList::setCurrentRow(int row) {
+    const QModelIndex index = m_model.index(row, 0);
+    if (!index.isValid()) {
+        selectionModel()->clearCurrentIndex();
+        if (!isMultiSelect()) {
+            selectionModel()->clearSelection();
+        }
+        return;
+    }
+    const auto flags = isMultiSelect() ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(index, flags);
+    scrollTo(index);
+}
+
+int MultiColumnList::topRow() const {
+    if (rowCount() == 0) {
+        return -1;
+    }
+    const QModelIndex index = indexAt(QPoint(1, 1));
+    return index.isValid() ? index.row() : 0;
+}
+
+void MultiColumnList::setTopRow(int row) {
+    const QModelIndex index = m_model.index(row, 0);
+    if (index.isValid()) {
+        scrollTo(index, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void MultiColumnList::setSortable(bool sortable) {
+    m_sortable = sortable;
+}
+
+void MultiColumnList::sortByColumn(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    m_model.sortRows(column, order);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(column, order);
+    if (currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    }
+}
+
+void MultiColumnList::headingClicked(int column) {
+    Q_EMIT columnClicked(column);
+    if (!m_sortable) {
+        if (m_sortColumn >= 0) {
+            // The heading flips its indicator on a click; keep it truthful.
+            header()->setSortIndicator(m_sortColumn, m_sortOrder);
+        }
+        return;
+    }
+    const Qt::SortOrder order = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortByColumn(column, order);
+}
+
+}  // namespace zv::ui

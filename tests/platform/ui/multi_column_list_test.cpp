@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/ui/multi_column_list.h"
+#include "tests/platform/ui/widget_helpers.h"
+
+using namespace zv::ui;
+
+namespace {
+
+ListRows numberedRows(int count) {
+    ListRows rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(
+            {QStringLiteral("R%1").arg(i), QString::number(count - i), QStringLiteral("id%1").arg(i)});
+    }
+    return rows;
+}
+
+class ListTest : public ::testing::Test {
+protected:
+    ListTest() : list("lstRuns") {
+        list.resize(500, 300);
+        list.setColumns({{"Run", 1500}, {"Count", 0, Qt::AlignRight}, {"Id", 0, Qt::AlignLeft, true}});
+    }
+
+    void clickHeading(int column) {
+        QHeaderView* header = list.header();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+    QPoint rowPoint(int row) { return list.visualRect(list.listModel().index(row, 0)).center(); }
+
+    MultiColumnList list;
+};
+
+TEST_F(ListTest, ColumnsTakeTheirWidthsInTwipsAndHiddenValuesStayOutOfSight) {
+    EXPECT_EQ(list.objectName(), "lstRuns");
+    EXPECT_EQ(list.columnWidth(0), 100);  // 1500 twips
+    EXPECT_FALSE(list.isHeaderHidden());
+    EXPECT_TRUE(list.isColumnHidden(2));
+    list.setRows(numberedRows(3));
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_TRUE(list.isColumnHidden(2));  // filling keeps the columns as they were set
+    EXPECT_EQ(list.columnWidth(0), 100);
+    EXPECT_EQ(list.text(1), "R1");
+    EXPECT_EQ(list.cell(1, 2), "id1");
+    list.setTextColumn(2);
+    EXPECT_EQ(list.text(0), "id0");
+    EXPECT_EQ(list.findRow(" ID2 "), 2);
+    EXPECT_EQ(list.cell(0, 7), "");  // a cell the row does not have is empty
+    EXPECT_THROW(list.cell(3, 0), std::out_of_range);
+    EXPECT_EQ(
+        list.listModel().index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+        Qt::AlignRight);
+
+    list.clear();
+    EXPECT_EQ(list.columnCount(), 0);
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(list.isHeaderHidden());  // an empty list shows no headings
+}
+
+TEST_F(ListTest, AHeadingClickSortsByThatColumnAndAgainReversesKeepingTheCurrentRow) {
+    list.setRows({{"b", "10"}, {"a", "9"}, {"c", "100"}});
+    zv::test::showActive(list);
+    list.setCurrentRow(1);  // "a"
+    QSignalSpy clicked(&list, &MultiColumnList::columnClicked);
+
+    EXPECT_EQ(list.sortColumn(), -1);  // as added until a heading is clicked
+    clickHeading(1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(list.text(0), "a");  // 9 < 10 < 100: numbers by value
+    EXPECT_EQ(list.text(1), "b");
+    EXPECT_EQ(list.text(2), "c");
+    EXPECT_EQ(list.currentText(), "a");
+
+    clickHeading(1);
+    EXPECT_EQ(list.sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(list.text(0), "c");
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.currentText(), "a");
+
+    list.setSortable(false);
+    clickHeading(0);
+    EXPECT_EQ(clicked.count(), 3);
+    EXPECT_EQ(list.text(0), "c");  // the click is reported, the order stays
+
+    list.setRows({{"z"}, {"y"}});
+    EXPECT_EQ(list.sortColumn(), -1);
+    EXPECT_EQ(list.text(0), "z");
+}
+
+TEST_F(ListTest, KeysMouseAndSelectionReportRowsInShownOrder) {
+    list.setRows(numberedRows(20));
+    zv::test::showActive(list);
+    QSignalSpy current(&list, &MultiColumnList::currentRowChanged);
+    QSignalSpy doubleClicked(&list, &MultiColumnList::rowDoubleClicked);
+    QSignalSpy activated(&list, &MultiColumnList::rowActivated);
+    QSignalSpy selection(&list, &MultiColumnList::selectedRowsChanged);
+
+    EXPECT_EQ(list.currentRow(), -1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowPoint(2));
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.selectedRows(), std::vector<int>{2});
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentRow(), 3);
+    EXPECT_EQ(list.selectedRows(), std::vector<int>{3});
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 3);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowPoint(5));  // a double click begins as a click
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowPoint(5));
+    ASSERT_GE(doubleClicked.count(), 1);
+    EXPECT_EQ(doubleClicked.last().at(0).toInt(), 5);
+    EXPECT_GE(current.count(), 3);
+    EXPECT_GE(selection.count(), 3);
+
+    list.setMultiSelect(true);
+    list.clearSelection();
+    list.setCurrentRow(1);
+    list.setSelected(1, true);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(4));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(6));
+    EXPECT_EQ(list.selectedCount(), 3) << list.selectedRows().size();
+    EXPECT_TRUE(list.isSelected(4));
+    list.setSelected(4, false);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 6}));
+}
+
+TEST_F(ListTest, TopRowScrollsAndColouredCellsKeepReadableText) {
+    list.setRows(numberedRows(1000));
+    zv::test::showActive(list);
+    EXPECT_EQ(list.topRow(), 0);
+    list.setTopRow(400);
+    EXPECT_EQ(list.topRow(), 400);
+
+    list.setCellBackground(3, 1, QColor(0, 0, 255));
+    const QModelIndex cell = list.listModel().index(3, 1);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    list.setCellBackground(4, 1, QColor(255, 255, 0));
+    EXPECT_EQ(list.listModel().index(4, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    list.setCellTextColour(3, 1, QColor(255, 0, 0));
+    EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    list.setCellAlignment(3, 0, Qt::AlignHCenter);
+    EXPECT_TRUE(list.listModel().index(3, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignHCenter);
+    EXPECT_FALSE(list.listModel().index(2, 1).data(Qt::BackgroundRole).isValid());
+
+    // Sorting carries the cell colours with their rows.
+    list.sortByColumn(1, Qt::AscendingOrder);  // counts 1000 down to 1: row 3 ("997") moves to 996
+    const int moved = list.findRow("R3");
+    EXPECT_EQ(moved, 996);
+    EXPECT_EQ(list.cellBackground(moved, 1), QColor(0, 0, 255));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/system/seams.h"
+#include "platform/ui/widget_seams.h"
+#include "tests/platform/ui/widget_helpers.h"
+
+using namespace zv;
+
+namespace {
+
+class WidgetSeams : public ::testing::Test {
+protected:
+    WidgetSeams() { ui::installWidgetSeams(); }
+    ~WidgetSeams() override { ui::removeWidgetSeams(); }
+};
+
+TEST_F(WidgetSeams, AMessageBoxShowsTheTextAndGivesTheAnswerClicked) {
+    QString text;
+    QString title;
+    bool yesIsDefault = false;
+    zv::test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        box->button(QMessageBox::No)->click();
+    });
+    const sys::Answer answer = sys::showMessage("Are you sure you want to remove this Time Zone?",
+                                                "Please Confirm Removal of this Time Zone",
+                                                sys::Buttons::YesNo, sys::Icon::Question);
+    EXPECT_EQ(answer, sys::Answer::No);
+    EXPECT_EQ(text, "Are you sure you want to remove this Time Zone?");
+    EXPECT_EQ(title, "Please Confirm Removal of this Time Zone");
+    EXPECT_TRUE(yesIsDefault);
+
+    zv::test::whenModal(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Retry)->click(); });
+    EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::RetryCancel), sys::Answer::Retry);
+    zv::test::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::OkCancel), sys::Answer::Cancel);
+}
+
+TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString title;
+    zv::test::whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->defaultSuffix(), "txt");
+        dialog->selectFile(dir.filePath("report"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    sys::FileQuestion save{sys::FileQuestion::Kind::Save, "Export List", dir.path(), {},
+                           "Text Files (*.txt)",          ".txt"};
+    EXPECT_EQ(sys::files().choose(save), dir.filePath("report.txt"));
+    EXPECT_EQ(title, "Export List");
+
+    zv::test::whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        dialog->selectFile(dir.path());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    sys::FileQuestion folder{sys::FileQuestion::Kind::Folder, "Data Folder", dir.path()};
+    EXPECT_EQ(sys::files().choose(folder), dir.path());
+
+    zv::test::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    sys::FileQuestion open{sys::FileQuestion::Kind::Open, "Open", dir.path()};
+    EXPECT_EQ(sys::files().choose(open), std::nullopt);
+}
+
+}  // namespace
