@@ -5,7 +5,7 @@
 #include "runwork/pipeline/stages.h"
 #include "runwork/pipeline/work_tables.h"
 
-#include <set>
+#include <map>
 
 namespace zv::runwork {
 
