@@ -4,6 +4,7 @@
 
 #include "installation/layout.h"
 #include "platform/system/error.h"
+#include "platform/system/texts.h"
 #include "runwork/pipeline/legmill.h"
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
@@ -86,6 +87,21 @@ TEST_F(LegmillTest, SavesTheWorkedTraceExactly) {
     EXPECT_EQ(dirs[5].integer("INT_STOPID"), 11);
     EXPECT_EQ(dirs[15].text("StopTurn"), "left ");
     EXPECT_EQ(dirs[25].text("LineType"), "Total");
+
+    // The work rows of the trace, as the worked example gives them.
+    QStringList work;
+    auto workDb = db::Connection::open(inst.path(install::DatabaseFile::Work));
+    workDb->forEach("SELECT * FROM Temp_Stop_Ridekind ORDER BY RUNSEQ", [&](const db::Row& r) {
+        auto number = [&](const char* c) {
+            return r.isNull(c) ? QStringLiteral("-") : text::singleText(r.real(c));
+        };
+        work << QStringLiteral("%1 %2 %3 %4 %5 [%6] %7")
+                    .arg(r.text("STOPID"), number("TIME_TOSTOP"), number("DIST_TOSTOP"), number("CUM_TIME"),
+                         number("CUM_MILES"), r.text("PICKUPSIDE"), r.text("TIME_AT_STOP"));
+    });
+    EXPECT_EQ(work, (QStringList{"G1 0 0 12.2 4.35 [] 07:32:48", "1001 2.5 1.1 9.7 3.25 [right] 07:35:18",
+                                 "DirStop4711 0 0 - - [] ", "1002 3.1 1.5 5.6 1.75 [left ] 07:39:24",
+                                 "SCH1 4.1 1.75 0 0 [right] 07:45:00"}));
 
     // The right-side stop served from the left is the one warning.
     const db::Rows warnings = db->rows("SELECT WarningType, WarningText FROM RUNWARNING WHERE RUN = 'R101'");
