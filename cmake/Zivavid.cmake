@@ -59,5 +59,5 @@ function(zivavid_test name)
   target_precompile_headers(${name} PRIVATE ${ZIVAVID_PCH})
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -12,18 +12,20 @@ namespace {
 constexpr int ProofHours = 16;
 
 struct StoredUser {
+    QString userId;  // as stored: proofs are made for it, whatever case was typed
     QString hash;
     sys::SigningIdentity identity;
 };
 
 std::optional<StoredUser> findUser(db::Connection& security, const QString& userId) {
     const auto row = security.firstRow(
-        db::Sql(QStringLiteral("SELECT PASSWORDHASH, SIGNSALT, SIGNKEY FROM VORDU WHERE USERID = ?"),
+        db::Sql(QStringLiteral("SELECT USERID, PASSWORDHASH, SIGNSALT, SIGNKEY FROM VORDU WHERE USERID = ?"),
                 {userId.trimmed()}));
     if (!row) {
         return std::nullopt;
     }
-    return StoredUser{row->text(QStringLiteral("PASSWORDHASH")),
+    return StoredUser{row->text(QStringLiteral("USERID")),
+                      row->text(QStringLiteral("PASSWORDHASH")),
                       {row->value(QStringLiteral("SIGNSALT")).toByteArray(),
                        row->value(QStringLiteral("SIGNKEY")).toByteArray()}};
 }
@@ -35,7 +37,7 @@ bool Rights::LoadRights(db::Connection& security, const QString& userId, const Q
     m_inForce = true;
     const QString id = userId.trimmed();
     const auto user = id.isEmpty() ? std::nullopt : findUser(security, id);
-    if (!user || !sys::checkSignOnProof(proof, id, user->identity.publicKey, sys::now())) {
+    if (!user || !sys::checkSignOnProof(proof, user->userId, user->identity.publicKey, sys::now())) {
         return true;
     }
     const auto granted = security.rows(db::Sql(
@@ -78,7 +80,7 @@ std::optional<QString> signOn(db::Connection& security, const QString& userId, c
     if (!sys::verifyPassword(user ? user->hash : decoy, password) || !user) {
         return std::nullopt;
     }
-    return sys::makeSignOnProof(userId.trimmed(), password, user->identity,
+    return sys::makeSignOnProof(user->userId, password, user->identity,
                                 sys::now().addSecs(ProofHours * 3600));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -13,6 +12,7 @@
 #include "platform/system/credentials.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/widget_seams.h"
 
 namespace zv {
 
@@ -33,8 +33,17 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
     if (options.errorHandler) {
         SetErrorHandling(ctx);
     }
-    ready = trap(ctx, QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."),
+    {
+        // With the switch off, an always-trapping start-up still reports through the handler, as
+        // its own routine's error.
+        const bool switchOn = ctx.errorHandlingOn;
+        const bool viaMain = options.alwaysTrapAtStart && !switchOn;
+        ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
+        ready =
+            trap(ctx, viaMain ? mainTrap : QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."),
                  [&] { OpenZivavidDatabase(ctx, options.databases); });
+        ctx.errorHandlingOn = switchOn;
+    }
     if (!ready) {
         return StartResult::Failed;
     }
@@ -82,80 +91,18 @@ bool startSuiteProgram(const AppContext& ctx, const QString& program, const QStr
     return true;
 }
 
-namespace {
-
-class MessageBoxes final : public sys::MessageSink {
-public:
-    sys::Answer show(const sys::Message& m) override {
-        using B = QMessageBox::StandardButton;
-        QMessageBox::StandardButtons buttons = B::Ok;
-        switch (m.buttons) {
-            case sys::Buttons::Ok:
-                buttons = B::Ok;
-                break;
-            case sys::Buttons::OkCancel:
-                buttons = B::Ok | B::Cancel;
-                break;
-            case sys::Buttons::YesNo:
-                buttons = B::Yes | B::No;
-                break;
-            case sys::Buttons::YesNoCancel:
-                buttons = B::Yes | B::No | B::Cancel;
-                break;
-            case sys::Buttons::RetryCancel:
-                buttons = B::Retry | B::Cancel;
-                break;
-            case sys::Buttons::AbortRetryIgnore:
-                buttons = B::Abort | B::Retry | B::Ignore;
-                break;
-        }
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        switch (m.icon) {
-            case sys::Icon::Information:
-                icon = QMessageBox::Information;
-                break;
-            case sys::Icon::Warning:
-                icon = QMessageBox::Warning;
-                break;
-            case sys::Icon::Critical:
-                icon = QMessageBox::Critical;
-                break;
-            case sys::Icon::Question:
-                icon = QMessageBox::Question;
-                break;
-            case sys::Icon::None:
-                break;
-        }
-        QMessageBox box(icon, m.title, m.text, buttons, QApplication::activeWindow());
-        switch (box.exec()) {
-            case B::Cancel:
-                return sys::Answer::Cancel;
-            case B::Yes:
-                return sys::Answer::Yes;
-            case B::No:
-                return sys::Answer::No;
-            case B::Retry:
-                return sys::Answer::Retry;
-            case B::Abort:
-                return sys::Answer::Abort;
-            case B::Ignore:
-                return sys::Answer::Ignore;
-            default:
-                return sys::Answer::Ok;
-        }
-    }
-};
-
-}  // namespace
-
 int runProgram(int argc, char** argv, const StartOptions& options,
                const std::function<std::unique_ptr<QObject>(AppContext&)>& firstWindow) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(options.programName);
     QApplication::setOrganizationName(QStringLiteral("Zivavid"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    MessageBoxes boxes;
-    sys::setMessageSink(&boxes);
+    // ZIVAVID_MESSAGES=console sends messages to standard error with their default answers, for
+    // runs without a person at the screen.
+    const bool consoleMessages = qEnvironmentVariable("ZIVAVID_MESSAGES") == QLatin1String("console");
+    if (!consoleMessages) {
+        ui::installWidgetSeams();
+    }
 
     AppContext ctx;
     QStringList arguments = QApplication::arguments();
@@ -164,8 +111,11 @@ int runProgram(int argc, char** argv, const StartOptions& options,
         return 0;
     }
     std::unique_ptr<QObject> window;
+    const bool switchOn = ctx.errorHandlingOn;
+    ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
     trap(ctx, QStringLiteral("Main of Module: %1.").arg(options.startupModule),
          [&] { window = firstWindow(ctx); });
+    ctx.errorHandlingOn = switchOn;
     if (!window) {
         return 1;
     }
@@ -189,7 +139,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     }
     const int code = QApplication::exec();
     window.reset();
-    sys::setMessageSink(nullptr);
+    ui::removeWidgetSeams();
     return code;
 }
 

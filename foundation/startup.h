@@ -21,6 +21,8 @@ struct StartOptions {
     bool takesUserId = false;  // the whole command line is the signed-on user id
     QString signOnTag;         // sent to Signgate when the user cannot work ("HUBMENU", "LEGDESK")
     bool usesMap = false;      // reads the map window title
+    // The start-up reports its errors through the error handler whatever ERRORHANDLING says.
+    bool alwaysTrapAtStart = false;
 };
 
 enum class StartResult { Ready, SentToSignOn, Failed };

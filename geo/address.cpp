@@ -1,5 +1,7 @@
 #include "geo/address.h"
 
+#include "geo/address_words.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,167 +10,44 @@
 
 namespace zv::geo {
 
+using namespace detail;
+
 namespace {
 
-using WordTable = std::unordered_map<std::string, std::string>;
-
-// Standard abbreviation of each street type, keyed by every usual spelling of it.
-const WordTable& streetTypes() {
-    static const WordTable table = [] {
-        const std::vector<std::vector<const char*>> groups = {
-            {"ALY", "ALLEY", "ALLEE", "ALLY"},
-            {"AVE", "AVENUE", "AV", "AVEN", "AVENU", "AVN", "AVNUE"},
-            {"BLVD", "BOULEVARD", "BOUL", "BOULV", "BLV"},
-            {"BND", "BEND"},
-            {"BLF", "BLUFF"},
-            {"BR", "BRANCH", "BRNCH"},
-            {"BRG", "BRIDGE", "BRDGE"},
-            {"BRK", "BROOK"},
-            {"BYP", "BYPASS", "BYPA", "BYPAS", "BYPS"},
-            {"CSWY", "CAUSEWAY", "CAUSWA"},
-            {"CTR", "CENTER", "CENTRE", "CEN", "CENT", "CENTR", "CNTER", "CNTR"},
-            {"CIR", "CIRCLE", "CIRC", "CIRCL", "CRCL", "CRCLE"},
-            {"CMN", "COMMON"},
-            {"COR", "CORNER"},
-            {"CT", "COURT", "CRT"},
-            {"CTS", "COURTS"},
-            {"CV", "COVE"},
-            {"CRK", "CREEK"},
-            {"CRES", "CRESCENT", "CRSENT", "CRSNT"},
-            {"XING", "CROSSING", "CRSSNG"},
-            {"DL", "DALE"},
-            {"DR", "DRIVE", "DRIV", "DRV"},
-            {"EST", "ESTATE"},
-            {"ESTS", "ESTATES"},
-            {"EXPY", "EXPRESSWAY", "EXP", "EXPR", "EXPRESS", "EXPW"},
-            {"EXT", "EXTENSION", "EXTN", "EXTNSN"},
-            {"FLS", "FALLS"},
-            {"FLD", "FIELD"},
-            {"FLDS", "FIELDS"},
-            {"FRST", "FOREST"},
-            {"FRK", "FORK"},
-            {"FWY", "FREEWAY", "FREEWY", "FRWAY", "FRWY"},
-            {"GDN", "GARDEN", "GARDN", "GRDEN", "GRDN"},
-            {"GDNS", "GARDENS"},
-            {"GTWY", "GATEWAY", "GATEWY", "GATWAY"},
-            {"GLN", "GLEN"},
-            {"GRN", "GREEN"},
-            {"GRV", "GROVE", "GROV"},
-            {"HBR", "HARBOR", "HARB", "HARBR"},
-            {"HVN", "HAVEN"},
-            {"HTS", "HEIGHTS", "HT"},
-            {"HWY", "HIGHWAY", "HIGHWY", "HIWAY", "HIWY", "HWAY"},
-            {"HL", "HILL"},
-            {"HLS", "HILLS"},
-            {"HOLW", "HOLLOW", "HLLW", "HOLLOWS", "HOLWS"},
-            {"IS", "ISLAND"},
-            {"JCT", "JUNCTION", "JCTION", "JCTN"},
-            {"KNL", "KNOLL"},
-            {"LNDG", "LANDING"},
-            {"LN", "LANE"},
-            {"LOOP", "LOOPS"},
-            {"MALL"},
-            {"MNR", "MANOR"},
-            {"MDW", "MEADOW"},
-            {"MDWS", "MEADOWS", "MEDOWS"},
-            {"ML", "MILL"},
-            {"MTWY", "MOTORWAY"},
-            {"OVAL", "OVL"},
-            {"OPAS", "OVERPASS"},
-            {"PARK", "PRK"},
-            {"PKWY", "PARKWAY", "PARKWY", "PKWAY", "PKY"},
-            {"PASS"},
-            {"PSGE", "PASSAGE"},
-            {"PATH", "PATHS"},
-            {"PIKE", "PIKES"},
-            {"PNES", "PINES"},
-            {"PL", "PLACE"},
-            {"PLZ", "PLAZA", "PLZA"},
-            {"PT", "POINT"},
-            {"PR", "PRAIRIE", "PRR"},
-            {"RADL", "RADIAL"},
-            {"RAMP"},
-            {"RNCH", "RANCH"},
-            {"RDG", "RIDGE", "RDGE"},
-            {"RIV", "RIVER", "RVR"},
-            {"RD", "ROAD"},
-            {"RTE", "ROUTE"},
-            {"ROW"},
-            {"RUN"},
-            {"SHR", "SHORE"},
-            {"SHRS", "SHORES"},
-            {"SPUR"},
-            {"SQ", "SQUARE", "SQR", "SQRE", "SQU"},
-            {"STA", "STATION", "STATN", "STN"},
-            {"ST", "STREET", "STRT", "STR"},
-            {"SMT", "SUMMIT"},
-            {"TER", "TERRACE", "TERR"},
-            {"TRCE", "TRACE", "TRACES"},
-            {"TRAK", "TRACK", "TRACKS", "TRK", "TRKS"},
-            {"TRL", "TRAIL", "TRAILS", "TRLS"},
-            {"TUNL", "TUNNEL"},
-            {"TPKE", "TURNPIKE", "TRNPK", "TURNPK"},
-            {"UPAS", "UNDERPASS"},
-            {"VLY", "VALLEY"},
-            {"VIA", "VIADUCT", "VDCT"},
-            {"VW", "VIEW"},
-            {"VLG", "VILLAGE", "VILL"},
-            {"VIS", "VISTA", "VIST", "VST"},
-            {"WALK", "WALKS"},
-            {"WAY", "WY"},
-            {"WL", "WELL"},
-        };
-        WordTable words;
-        for (const auto& group : groups)
-            for (const char* spelling : group)
-                words.emplace(spelling, group.front());
-        return words;
-    }();
-    return table;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlnum(char c) {
+    return isDigit(c) || (c >= 'A' && c <= 'Z');
 }
 
-const WordTable& directions() {
-    static const WordTable table = {
-        {"N", "N"},           {"NORTH", "N"},     {"S", "S"},          {"SOUTH", "S"},     {"E", "E"},
-        {"EAST", "E"},        {"W", "W"},         {"WEST", "W"},       {"NE", "NE"},       {"NORTHEAST", "NE"},
-        {"NW", "NW"},         {"NORTHWEST", "NW"}, {"SE", "SE"},       {"SOUTHEAST", "SE"}, {"SW", "SW"},
-        {"SOUTHWEST", "SW"},
-    };
-    return table;
+// The ordinal ending that belongs to a number: 1ST, 2ND, 3RD, 4TH, 11TH, 21ST.
+std::string ordinalEnding(const std::string& digits) {
+    const int last = digits.back() - '0';
+    const int tens = digits.size() > 1 ? digits[digits.size() - 2] - '0' : 0;
+    if (tens == 1)
+        return "TH";
+    return last == 1 ? "ST" : last == 2 ? "ND" : last == 3 ? "RD" : "TH";
 }
 
-// Words spelt out within a name that people also abbreviate; both sides are written alike.
-const WordTable& nameWords() {
-    static const WordTable table = {
-        {"FIRST", "1ST"},       {"SECOND", "2ND"},        {"THIRD", "3RD"},        {"FOURTH", "4TH"},
-        {"FIFTH", "5TH"},       {"SIXTH", "6TH"},         {"SEVENTH", "7TH"},      {"EIGHTH", "8TH"},
-        {"NINTH", "9TH"},       {"TENTH", "10TH"},        {"ELEVENTH", "11TH"},    {"TWELFTH", "12TH"},
-        {"THIRTEENTH", "13TH"}, {"FOURTEENTH", "14TH"},   {"FIFTEENTH", "15TH"},   {"SIXTEENTH", "16TH"},
-        {"SEVENTEENTH", "17TH"}, {"EIGHTEENTH", "18TH"},  {"NINETEENTH", "19TH"},  {"TWENTIETH", "20TH"},
-        {"SAINT", "ST"},        {"MOUNT", "MT"},          {"FORT", "FT"},          {"HIGHWAY", "HWY"},
-        {"HIWAY", "HWY"},       {"ROAD", "RD"},           {"ROUTE", "RTE"},        {"COUNTY", "CO"},
-        {"CNTY", "CO"},         {"STATE", "STATE"},       {"US", "US"},            {"INTERSTATE", "I"},
-        {"JUNIOR", "JR"},       {"DOCTOR", "DR"},
-    };
-    return table;
-}
-
-const std::array<const char*, 20> kUnitWords = {"APT",  "APARTMENT", "UNIT", "STE",  "SUITE", "LOT", "RM",
-                                                "ROOM", "FL",        "FLOOR", "BLDG", "BUILDING", "TRLR",
-                                                "TRAILER", "SPC",    "SPACE", "DEPT", "NO",  "BOX",  "#"};
-
-bool isUnitWord(const std::string& word) {
-    return std::find(kUnitWords.begin(), kUnitWords.end(), word) != kUnitWords.end();
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlnum(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z'); }
-
-// Ordinals typed with digits: "1st" stays "1ST", "21" does not change.
+// Spelt-out ordinals become digits ("FIRST" = "1ST"); an ordinal with a slip in its ending
+// ("2RD", "6HT", "1STT") gets the ending its number calls for, since the digits decide it.
 std::string standardNameWord(const std::string& word) {
     const auto& words = nameWords();
     if (auto found = words.find(word); found != words.end())
         return found->second;
+    std::size_t digits = 0;
+    while (digits < word.size() && isDigit(word[digits]))
+        ++digits;
+    if (digits == 0 || digits == word.size() || word.size() - digits > 3)
+        return word;
+    const std::string ending = word.substr(digits);
+    if (std::any_of(ending.begin(), ending.end(), [](char c) { return !(c >= 'A' && c <= 'Z'); }))
+        return word;
+    for (const char* known : {"ST", "ND", "RD", "TH"})
+        if (spellingDistance(ending, known) <= 1 ||
+            (ending.size() == 1 && std::string_view(known).find(ending[0]) != std::string_view::npos))
+            return word.substr(0, digits) + ordinalEnding(word.substr(0, digits));
     return word;
 }
 
@@ -186,7 +65,8 @@ std::string cleanText(std::string_view text) {
             out += ' ';
         } else if (c == '/') {
             // A fraction (12 1/2) stays a word; elsewhere the slash joins two streets.
-            const bool fraction = i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) && isDigit(text[i + 1]);
+            const bool fraction =
+                i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) && isDigit(text[i + 1]);
             out += fraction ? "/" : " / ";
         } else if (c == '.' || c == '\'' || c == '`') {
             // "N." and "O'Neil" lose the mark.
@@ -234,6 +114,13 @@ bool looksLikeHouseNumber(const std::string& word) {
         digits += isDigit(c) ? 1 : 0;
     if (digits == 0)
         return false;
+    // "104TH" is a street, not a number.
+    const std::string standard = standardNameWord(word);
+    if (standard.size() > 2 && isDigit(standard[standard.size() - 3]) &&
+        standard.compare(standard.size() - 2, 2, ordinalEnding(standard.substr(0, standard.size() - 2))) ==
+            0 &&
+        std::all_of(standard.begin(), standard.end() - 2, isDigit))
+        return false;
     if (isDigit(word.front()))
         return true;
     return word.size() >= 3 && directions().count(std::string(1, word.front())) && isDigit(word[1]);
@@ -250,7 +137,24 @@ int64_t leadingNumber(const std::string& word) {
     return digits ? value : -1;
 }
 
-StreetName streetFromWords(std::vector<std::string> parts) {
+// How to read the end of a street's words: as usual; with the type word kept in the name
+// ("CHESTNUT PARK" of "CHESTNUT PARK SW"); or with a last word one slip from a spelt-out type read
+// as that type ("MAIN STRET").
+enum class Reading { Usual, TypeInName, SlippedType };
+
+std::string slippedType(const std::string& word) {
+    static const char* const kSpelledTypes[] = {"STREET",    "AVENUE", "DRIVE",   "COURT",   "PLACE",
+                                                "BOULEVARD", "CIRCLE", "TERRACE", "PARKWAY", "HIGHWAY",
+                                                "TRAIL",     "LANE",   "ROAD"};
+    if (word.size() < 4 || streetTypes().count(word) != 0)
+        return {};
+    for (const char* spelling : kSpelledTypes)
+        if (spellingDistance(word, spelling) == 1)
+            return streetTypes().at(spelling);
+    return {};
+}
+
+StreetName streetFromWords(std::vector<std::string> parts, Reading reading = Reading::Usual) {
     StreetName street;
     parts.erase(std::remove_if(parts.begin(), parts.end(),
                                [](const std::string& w) { return w.empty() || w == "-" || w == "/"; }),
@@ -267,10 +171,13 @@ StreetName streetFromWords(std::vector<std::string> parts) {
             --end;
         }
     }
-    if (end - begin >= 2) {
+    if (end - begin >= 2 && reading != Reading::TypeInName) {
         if (auto t = types.find(parts[end - 1]); t != types.end()) {
             street.type = t->second;
             --end;
+        } else if (reading == Reading::SlippedType) {
+            street.type = slippedType(parts[end - 1]);
+            end -= street.type.empty() ? 0 : 1;
         }
     }
     if (end - begin >= 2) {
@@ -281,10 +188,10 @@ StreetName streetFromWords(std::vector<std::string> parts) {
     }
     std::vector<std::string> name;
     for (std::size_t i = begin; i < end; ++i) {
-        // A type word before the end ("AVENUE A", "COUNTY ROAD K") is written in its short form.
+        // A few type words before the end ("AVENUE A") are written in their short form.
         std::string word = standardNameWord(parts[i]);
-        if (auto t = types.find(word); t != types.end() && i + 1 < end && word.size() > 4)
-            word = t->second;
+        if (i + 1 < end && (word == "AVENUE" || word == "BOULEVARD" || word == "PARKWAY" || word == "STREET"))
+            word = types.at(word);
         name.push_back(word);
     }
     street.name = joined(name, 0, name.size());
@@ -305,13 +212,22 @@ std::string standardDirection(std::string_view word) {
     return found == dirs.end() ? std::string() : found->second;
 }
 
+std::string standardNameText(std::string_view name) {
+    std::vector<std::string> parts = words(cleanText(name));
+    for (auto& word : parts)
+        word = word == "," ? std::string() : standardNameWord(word);
+    return joined(parts, 0, parts.size());
+}
+
 StreetName parseStreetName(std::string_view text) {
     std::vector<std::string> parts = words(cleanText(text));
     parts.erase(std::remove(parts.begin(), parts.end(), ","), parts.end());
     return streetFromWords(std::move(parts));
 }
 
-ParsedAddress parseAddress(std::string_view text) {
+namespace {
+
+ParsedAddress parseAddressAs(std::string_view text, Reading reading) {
     ParsedAddress address;
     std::vector<std::string> parts = words(cleanText(text));
 
@@ -321,9 +237,9 @@ ParsedAddress parseAddress(std::string_view text) {
         std::vector<std::string> rest(comma + 1, parts.end());
         parts.erase(comma, parts.end());
         rest.erase(std::remove(rest.begin(), rest.end(), ","), rest.end());
-        if (!rest.empty() && (isUnitWord(rest.front()) || (rest.size() == 1 && rest.front().size() <= 5 &&
-                                                           std::any_of(rest.front().begin(), rest.front().end(),
-                                                                       isDigit)))) {
+        if (!rest.empty() &&
+            (isUnitWord(rest.front()) || (rest.size() == 1 && rest.front().size() <= 5 &&
+                                          std::any_of(rest.front().begin(), rest.front().end(), isDigit)))) {
             std::size_t n = isUnitWord(rest.front()) ? std::min<std::size_t>(rest.size(), 2) : 1;
             unit.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n));
         }
@@ -367,7 +283,8 @@ ParsedAddress parseAddress(std::string_view text) {
     // A unit word with what follows it, or a trailing "# 4", ends the street part.
     std::size_t end = parts.size();
     for (std::size_t i = begin + 1; i < parts.size(); ++i) {
-        if (isUnitWord(parts[i]) && (parts[i] != "NO" || (i + 1 < parts.size() && isDigit(parts[i + 1][0])))) {
+        if (isUnitWord(parts[i]) &&
+            (parts[i] != "NO" || (i + 1 < parts.size() && isDigit(parts[i + 1][0])))) {
             if (parts[i] == "BOX" && i > begin && parts[i - 1] == "PO")
                 continue;
             end = i;
@@ -380,9 +297,43 @@ ParsedAddress parseAddress(std::string_view text) {
     }
     std::vector<std::string> street(parts.begin() + static_cast<std::ptrdiff_t>(begin),
                                     parts.begin() + static_cast<std::ptrdiff_t>(end));
-    address.street = streetFromWords(std::move(street));
+    address.street = streetFromWords(std::move(street), reading);
     address.unit = joined(unit, 0, unit.size());
     return address;
+}
+
+}  // namespace
+
+ParsedAddress parseAddress(std::string_view text) {
+    return parseAddressAs(text, Reading::Usual);
+}
+
+std::vector<StreetName> parseStreetNames(std::string_view text) {
+    std::vector<StreetName> names;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ',' && text[i] != '(' && text[i] != ')' && text[i] != ';')
+            continue;
+        StreetName name = parseStreetName(text.substr(begin, i - begin));
+        if (!name.name.empty())
+            names.push_back(std::move(name));
+        begin = i + 1;
+    }
+    return names;
+}
+
+std::vector<ParsedAddress> otherReadingsOfAddress(std::string_view text) {
+    std::vector<ParsedAddress> readings;
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.intersection)
+        return readings;
+    for (const Reading reading : {Reading::TypeInName, Reading::SlippedType}) {
+        ParsedAddress other = parseAddressAs(text, reading);
+        if ((other.street.name != usual.street.name || other.street.type != usual.street.type) &&
+            !other.street.name.empty())
+            readings.push_back(std::move(other));
+    }
+    return readings;
 }
 
 std::string standardStreetText(const StreetName& street) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::geo {
 
@@ -26,8 +27,19 @@ struct ParsedAddress {
 };
 
 ParsedAddress parseAddress(std::string_view text);
+// Other ways to read the same street, for a geocoder that weighs each: the type word kept in the
+// name ("CHESTNUT PARK" of "Chestnut Park Sw"), and a last word one slip from a spelt-out type read
+// as that type ("Main Stret"). Empty for an intersection or when no other reading differs.
+std::vector<ParsedAddress> otherReadingsOfAddress(std::string_view text);
 // A street name alone (a whole-name field such as "N Main St"), split as an address is.
 StreetName parseStreetName(std::string_view text);
+// Every name a whole-name field gives one street: "Co Hwy P, 388th Ave" and "388th Ave (Co Hwy P)"
+// name it twice. The first is its own name; empty parts are dropped.
+std::vector<StreetName> parseStreetNames(std::string_view text);
+
+// The name part alone, from a field that holds only it ("Lake Shore", "First"): upper case, ordinals
+// as digits, no type or direction taken off.
+std::string standardNameText(std::string_view name);
 
 // "N MAIN ST" and "150 N MAIN ST": the standard texts, single blanks.
 std::string standardStreetText(const StreetName& street);

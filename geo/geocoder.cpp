@@ -1,123 +1,22 @@
 #include "geo/geocoder.h"
 
+#include "geo/geocoder_index.h"
+
 #include "geo/street_index.h"
 #include "platform/system/error.h"
-
-#include <boost/geometry/algorithms/point_on_surface.hpp>
 
 #include <cmath>
 #include <unordered_map>
 
 namespace zv::geo {
 
-namespace {
-
-// A name without blanks, so that "MC DONALD" and "MCDONALD" meet.
-std::string nameKey(std::string_view name) {
-    std::string key;
-    for (char c : name)
-        if (c != ' ')
-            key += c;
-    return key;
-}
-
-std::string digitsOf(std::string_view text) {
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits;
-}
-
-std::vector<uint32_t> bigramsOf(const std::string& key) {
-    std::vector<uint32_t> grams;
-    const std::string padded = "^" + key + "$";
-    for (std::size_t i = 0; i + 1 < padded.size(); ++i)
-        grams.push_back((static_cast<uint32_t>(static_cast<unsigned char>(padded[i])) << 8) |
-                        static_cast<unsigned char>(padded[i + 1]));
-    std::sort(grams.begin(), grams.end());
-    return grams;
-}
-
-// Distinct name keys, with a bigram index for misspelt names.
-struct NameIndex {
-    std::vector<std::string> keys;
-    std::unordered_map<std::string, uint32_t> id_of_key;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> names_of_bigram;
-    std::vector<std::vector<uint32_t>> items_of_name;  // streets or parcels
-
-    void add(const std::string& key, uint32_t item) {
-        auto [it, added] = id_of_key.emplace(key, static_cast<uint32_t>(keys.size()));
-        if (added) {
-            keys.push_back(key);
-            items_of_name.emplace_back();
-            std::vector<uint32_t> grams = bigramsOf(key);
-            grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
-            for (uint32_t g : grams)
-                names_of_bigram[g].push_back(it->second);
-        }
-        items_of_name[it->second].push_back(item);
-    }
-};
-
-struct NameHit {
-    uint32_t name = 0;
-    int edits = 0;
-};
-
-int allowedEdits(std::size_t length) { return length <= 3 ? 1 : length <= 8 ? 2 : 3; }
-
-// Names equal to `key` or within a few edits of it. Numbered names must keep their digits:
-// a slip in "12TH" must never land on "13TH".
-std::vector<NameHit> findNames(const NameIndex& index, const std::string& key) {
-    std::vector<NameHit> hits;
-    if (key.empty())
-        return hits;
-    if (auto exact = index.id_of_key.find(key); exact != index.id_of_key.end())
-        hits.push_back({exact->second, 0});
-    const int max_edits = allowedEdits(key.size());
-    const std::vector<uint32_t> grams = bigramsOf(key);
-    std::unordered_map<uint32_t, int> shared;
-    std::vector<uint32_t> unique_grams = grams;
-    unique_grams.erase(std::unique(unique_grams.begin(), unique_grams.end()), unique_grams.end());
-    for (uint32_t g : unique_grams)
-        if (auto it = index.names_of_bigram.find(g); it != index.names_of_bigram.end())
-            for (uint32_t name : it->second)
-                ++shared[name];
-    const int needed = std::max(1, static_cast<int>(unique_grams.size()) - 2 * max_edits);
-    const std::string digits = digitsOf(key);
-    for (const auto& [name, count] : shared) {
-        if (count < needed || (!hits.empty() && hits.front().name == name && hits.front().edits == 0))
-            continue;
-        const std::string& other = index.keys[name];
-        const auto length_gap = static_cast<int>(other.size()) - static_cast<int>(key.size());
-        if (std::abs(length_gap) > max_edits || digitsOf(other) != digits)
-            continue;
-        const int edits = spellingDistance(key, other);
-        if (edits <= std::min(max_edits, allowedEdits(other.size())))
-            hits.push_back({name, edits});
-    }
-    return hits;
-}
-
-struct ParcelEntry {
-    ParsedAddress address;
-    Point position;
-};
-
-}  // namespace
-
-struct GeocoderIndex {
-    NameIndex streets;                             // items: street indexes of the network
-    std::vector<std::vector<uint32_t>> segments_of_street;
-    NameIndex parcel_names;                        // items: parcel records
-    std::vector<ParcelEntry> parcels;
-};
+using namespace detail;
 
 namespace {
 
 // Points lost for the parts of a street name other than its spelling.
-int componentPenalty(const std::string& wanted, const std::string& found, int missing, int extra, int differing) {
+int componentPenalty(const std::string& wanted, const std::string& found, int missing, int extra,
+                     int differing) {
     if (wanted == found)
         return 0;
     if (wanted.empty())
@@ -126,26 +25,6 @@ int componentPenalty(const std::string& wanted, const std::string& found, int mi
         return extra;
     return differing;
 }
-
-double streetScore(const StreetName& wanted, const StreetName& found, int edits, const GeocodeSettings& settings) {
-    const std::string want_key = nameKey(wanted.name);
-    const std::string found_key = nameKey(found.name);
-    const double length = static_cast<double>(std::max(want_key.size(), found_key.size()));
-    const double weight = 0.5 + std::clamp(settings.spelling_sensitivity, 0, 100) / 100.0;
-    double score = 100 - (length > 0 ? edits / length : 1) * 100 * weight;
-    score -= componentPenalty(wanted.type, found.type, 4, 6, 12);
-    // A direction written after the name where the file has it before (or the other way) costs little.
-    if (wanted.pre_dir.empty() && !wanted.suf_dir.empty() && wanted.suf_dir == found.pre_dir && found.suf_dir.empty())
-        score -= 2;
-    else if (wanted.suf_dir.empty() && !wanted.pre_dir.empty() && wanted.pre_dir == found.suf_dir &&
-             found.pre_dir.empty())
-        score -= 2;
-    else
-        score -= componentPenalty(wanted.pre_dir, found.pre_dir, 4, 6, 15) +
-                 componentPenalty(wanted.suf_dir, found.suf_dir, 4, 6, 15);
-    return score;
-}
-
 bool inRange(int64_t number, int64_t from, int64_t to) {
     if (from < 0 || to < 0 || (from == 0 && to == 0))
         return false;
@@ -157,17 +36,38 @@ bool inRange(int64_t number, int64_t from, int64_t to) {
     return (from % 2) != (to % 2) || (number % 2) == (from % 2);
 }
 
-struct Candidate {
-    double score = 0;
-    uint32_t street = 0;
-    uint32_t record = 0;
-    GeocodeMatch match;
-};
+constexpr double kSameBlockFeet = 660;
 
+}  // namespace
+
+namespace detail {
+
+double streetScore(const StreetName& wanted, const StreetName& found, int edits,
+                   const GeocodeSettings& settings) {
+    const std::string want_key = nameKey(wanted.name);
+    const std::string found_key = nameKey(found.name);
+    // Short names are not spared entirely: one slip in "OAK" costs what it costs in a five-letter name.
+    const double length = static_cast<double>(std::max<std::size_t>({want_key.size(), found_key.size(), 5}));
+    const double weight = 0.5 + std::clamp(settings.spelling_sensitivity, 0, 100) / 100.0;
+    double score = 100 - (length > 0 ? edits / length : 1) * 100 * weight;
+    score -= componentPenalty(wanted.type, found.type, 4, 6, 12);
+    // A direction written after the name where the file has it before (or the other way) costs little.
+    if (wanted.pre_dir.empty() && !wanted.suf_dir.empty() && wanted.suf_dir == found.pre_dir &&
+        found.suf_dir.empty())
+        score -= 2;
+    else if (wanted.suf_dir.empty() && !wanted.pre_dir.empty() && wanted.pre_dir == found.suf_dir &&
+             found.pre_dir.empty())
+        score -= 2;
+    else
+        score -= componentPenalty(wanted.pre_dir, found.pre_dir, 4, 6, 15) +
+                 componentPenalty(wanted.suf_dir, found.suf_dir, 4, 6, 15);
+    return score;
+}
 // The best candidate, unless a different street comes as close: then none, for a wrong match is
 // worse than none.
 GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSettings& settings,
-                             const std::function<std::string(const Candidate&)>& street_text) {
+                             const std::function<std::string(const Candidate&)>& street_text,
+                             const std::function<bool(const Candidate&, const Candidate&)>& different_towns) {
     if (candidates.empty())
         return {};
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -182,6 +82,11 @@ GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSe
             break;
         if (street_text(candidates[i]) != best_text)
             return {};
+        // One name that holds the number twice, far apart and in different zips, is two towns'
+        // streets: no match. Within one zip it is one street, and the lowest record is taken.
+        if (candidates[i].score >= best.score - 1e-9 && different_towns &&
+            different_towns(best, candidates[i]))
+            return {};
     }
     GeocodeMatch match = best.match;
     match.matched = true;
@@ -189,15 +94,33 @@ GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSe
     return match;
 }
 
-std::vector<std::pair<uint32_t, double>> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
-                                                       const GeocodeSettings& settings,
-                                                       const std::vector<NameHit>& hits) {
-    std::vector<std::pair<uint32_t, double>> streets;
+}  // namespace detail
+
+namespace {
+
+struct ScoredStreet {
+    uint32_t street;
+    double score;
+    const StreetName* name;  // the name, own or other, that scored
+};
+
+// Streets by every name they have; a street that two names find keeps its better score.
+std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
+                                        const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
+    std::vector<ScoredStreet> streets;
+    const GeocoderIndex& index = *geocoder.index;
     for (const NameHit& hit : hits)
-        for (uint32_t street : geocoder.index->streets.items_of_name[hit.name]) {
-            const double score = streetScore(wanted, geocoder.network->street_name[street], hit.edits, settings);
-            if (score + 1e-9 >= settings.min_candidate_score)
-                streets.emplace_back(street, score);
+        for (uint32_t entry : index.streets.items_of_name[hit.name]) {
+            const double score = streetScore(wanted, index.entry_name[entry], hit.edits, settings);
+            if (score + 1e-9 < settings.min_candidate_score)
+                continue;
+            const uint32_t street = index.entry_street[entry];
+            auto same = std::find_if(streets.begin(), streets.end(),
+                                     [&](const ScoredStreet& s) { return s.street == street; });
+            if (same == streets.end())
+                streets.push_back({street, score, &index.entry_name[entry]});
+            else if (score > same->score)
+                *same = {street, score, &index.entry_name[entry]};
         }
     return streets;
 }
@@ -210,7 +133,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
     const auto second = scoredStreets(geocoder, address.cross_street, settings,
                                       findNames(geocoder.index->streets, nameKey(address.cross_street.name)));
     std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
-    for (const auto& [street, score] : first)
+    for (const auto& [street, score, name] : first)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto [it, added] = first_nodes.emplace(node, std::pair(score, network.segment_record[s]));
@@ -219,7 +142,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
             }
     std::vector<Candidate> candidates;
     std::unordered_map<uint32_t, std::size_t> candidate_of_node;
-    for (const auto& [street, score] : second)
+    for (const auto& [street, score, name] : second)
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto it = first_nodes.find(node);
@@ -249,7 +172,8 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                               const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
     const StreetNetwork& network = *geocoder.network;
     std::vector<Candidate> candidates;
-    for (const auto& [street, street_score] : scoredStreets(geocoder, address.street, settings, hits)) {
+    for (const auto& [street, street_score, street_name] :
+         scoredStreets(geocoder, address.street, settings, hits)) {
         for (uint32_t s : geocoder.index->segments_of_street[street]) {
             for (const Side side : {Side::Left, Side::Right}) {
                 const bool left = side == Side::Left;
@@ -257,16 +181,17 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
                 if (!inRange(address.number, from, to))
                     continue;
-                const std::string& side_zip = left ? network.segment_zip_left[s] : network.segment_zip_right[s];
+                const std::string& side_zip =
+                    left ? network.segment_zip_left[s] : network.segment_zip_right[s];
                 double score = street_score;
                 if (!zip.empty() && !side_zip.empty() && side_zip.substr(0, 5) != zip.substr(0, 5))
                     score -= 10;
                 if (score + 1e-9 < settings.min_candidate_score)
                     continue;
-                const double fraction =
-                    to == from ? 0.5
-                               : std::clamp(static_cast<double>(address.number - from) / static_cast<double>(to - from),
-                                            0.0, 1.0);
+                const double fraction = to == from ? 0.5
+                                                   : std::clamp(static_cast<double>(address.number - from) /
+                                                                    static_cast<double>(to - from),
+                                                                0.0, 1.0);
                 Candidate c;
                 c.score = score;
                 c.street = street;
@@ -275,14 +200,22 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 c.match.fraction = fraction;
                 c.match.side = side;
                 c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
-                c.match.matched_address = address.number_text + " " + standardStreetText(network.street_name[street]);
+                c.match.matched_address = address.number_text + " " + standardStreetText(*street_name);
                 candidates.push_back(std::move(c));
             }
         }
     }
-    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
-        return standardStreetText(network.street_name[c.street]);
-    });
+    return chooseCandidate(
+        candidates, settings,
+        [&](const Candidate& c) { return standardStreetText(network.street_name[c.street]); },
+        [&](const Candidate& a, const Candidate& b) {
+            const auto zip_of = [&](const Candidate& c) {
+                return c.match.side == Side::Left ? network.segment_zip_left[c.match.segment]
+                                                  : network.segment_zip_right[c.match.segment];
+            };
+            return zip_of(a) != zip_of(b) &&
+                   distanceInFeet(network.scale, a.match.position, b.match.position) > kSameBlockFeet;
+        });
 }
 
 std::string trimmedZip(std::string_view zip) {
@@ -293,82 +226,58 @@ std::string trimmedZip(std::string_view zip) {
     return out;
 }
 
-GeocodeMatch geocodeParsed(const Geocoder& geocoder, const ParsedAddress& address, std::string_view zip,
-                           const GeocodeSettings& settings, const std::vector<NameHit>* hits) {
-    if (!geocoder.network || !geocoder.index || address.street.name.empty())
+using NameCache = std::unordered_map<std::string, std::vector<NameHit>>;
+
+// Many addresses of a batch share a street: the cache looks each name up once.
+const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& key, NameCache& cache) {
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, findNames(geocoder.index->streets, key)).first;
+    return it->second;
+}
+
+// The text is read in every way it can be (see otherReadingsOfAddress); the best reading wins, but
+// two readings that land on different streets within 3 points of each other are no match.
+GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::string_view zip,
+                         const GeocodeSettings& settings, NameCache& cache) {
+    if (!geocoder.network || !geocoder.index)
         return {};
-    if (address.intersection)
-        return geocodeIntersection(geocoder, address, settings);
-    if (address.number < 0)
+    const ParsedAddress usual = parseAddress(text);
+    if (usual.street.name.empty())
+        return {};
+    if (usual.intersection)
+        return geocodeIntersection(geocoder, usual, settings);
+    if (usual.number < 0)
         return {};
     const std::string z = trimmedZip(zip);
-    if (hits)
-        return geocodeOnStreets(geocoder, address, z, settings, *hits);
-    return geocodeOnStreets(geocoder, address, z, settings,
-                            findNames(geocoder.index->streets, nameKey(address.street.name)));
-}
-
-GeocodeMatch geocodeParcelParsed(const Geocoder& geocoder, const ParsedAddress& address,
-                                 const GeocodeSettings& settings) {
-    const GeocoderIndex& index = *geocoder.index;
-    if (index.parcels.empty() || address.intersection || address.number < 0)
+    std::vector<GeocodeMatch> found;
+    const auto tryReading = [&](const ParsedAddress& reading, int cost) {
+        GeocodeSettings stricter = settings;
+        stricter.min_match_score += cost;
+        stricter.min_candidate_score += cost;
+        GeocodeMatch match = geocodeOnStreets(geocoder, reading, z, stricter,
+                                              namesFor(geocoder, nameKey(reading.street.name), cache));
+        if (match.matched) {
+            match.score = std::max(0, match.score - cost);
+            found.push_back(std::move(match));
+        }
+    };
+    tryReading(usual, 0);
+    // An exact match needs no other reading. A slip in the type costs what a differing type would.
+    if (found.empty() || found.front().score < 100)
+        for (const ParsedAddress& other : otherReadingsOfAddress(text))
+            tryReading(other, other.street.type.empty() ? 0 : 6);
+    if (found.empty())
         return {};
-    std::vector<Candidate> candidates;
-    for (const NameHit& hit : findNames(index.parcel_names, nameKey(address.street.name))) {
-        for (uint32_t parcel : index.parcel_names.items_of_name[hit.name]) {
-            const ParcelEntry& entry = index.parcels[parcel];
-            if (entry.address.number != address.number)
-                continue;
-            Candidate c;
-            c.score = streetScore(address.street, entry.address.street, hit.edits, settings);
-            if (entry.address.number_text != address.number_text)
-                c.score -= 5;
-            if (c.score + 1e-9 < settings.min_candidate_score)
-                continue;
-            c.record = parcel;
-            c.match.parcel = static_cast<int32_t>(parcel);
-            c.match.position = entry.position;
-            c.match.matched_address = standardAddressText(entry.address);
-            candidates.push_back(std::move(c));
-        }
-    }
-    return chooseCandidate(candidates, settings, [&](const Candidate& c) {
-        return standardStreetText(index.parcels[c.record].address.street);
-    });
-}
-
-Point pointInsideParcel(const ShapeTable& parcels, std::size_t record) {
-    namespace bg = boost::geometry;
-    using P = bg::model::d2::point_xy<double>;
-    const uint32_t first_part = parcels.record_first_part[record];
-    const uint32_t last_part = parcels.record_first_part[record + 1];
-    if (parcels.kind == ShapeKind::Point)
-        return parcels.points[parcels.part_first_point[first_part]];
-    // The largest outer ring; its centroid when inside, else a point on its surface.
-    double best_area = -1;
-    bg::model::polygon<P> best;
-    for (uint32_t part = first_part; part < last_part; ++part) {
-        bg::model::polygon<P> ring;
-        for (uint32_t i = parcels.part_first_point[part]; i < parcels.part_first_point[part + 1]; ++i)
-            ring.outer().emplace_back(parcels.points[i].x, parcels.points[i].y);
-        bg::correct(ring);
-        const double area = bg::area(ring);
-        if (area > best_area) {
-            best_area = area;
-            best = std::move(ring);
-        }
-    }
-    P centre;
-    if (best.outer().size() >= 4) {
-        bg::centroid(best, centre);
-        if (bg::covered_by(centre, best))
-            return {centre.x(), centre.y()};
-        P surface;
-        bg::point_on_surface(best, surface);
-        return {surface.x(), surface.y()};
-    }
-    const Point p = parcels.points[parcels.part_first_point[first_part]];
-    return p;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const GeocodeMatch& a, const GeocodeMatch& b) { return a.score > b.score; });
+    const StreetNetwork& network = *geocoder.network;
+    const uint32_t best_street = network.segment_street[found.front().segment];
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (found[i].score >= found.front().score - 3 &&
+            network.segment_street[found[i].segment] != best_street)
+            return {};
+    return found.front();
 }
 
 }  // namespace
@@ -378,75 +287,43 @@ Geocoder buildGeocoder(const StreetNetwork& network) {
     index->segments_of_street.resize(network.street_name.size());
     for (uint32_t s = 0; s < segmentCount(network); ++s)
         index->segments_of_street[network.segment_street[s]].push_back(s);
-    for (uint32_t street = 0; street < network.street_name.size(); ++street)
-        if (!network.street_name[street].name.empty())
-            index->streets.add(nameKey(network.street_name[street].name), street);
+    const auto addName = [&](uint32_t street, const StreetName& name) {
+        if (name.name.empty())
+            return;
+        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()));
+        index->entry_street.push_back(street);
+        index->entry_name.push_back(name);
+    };
+    for (uint32_t street = 0; street < network.street_name.size(); ++street) {
+        addName(street, network.street_name[street]);
+        if (street + 1 < network.street_first_alias.size())
+            for (uint32_t a = network.street_first_alias[street]; a < network.street_first_alias[street + 1];
+                 ++a)
+                addName(street, network.street_alias[a]);
+    }
     return Geocoder{&network, std::move(index)};
 }
-
-Geocoder buildGeocoderWithParcels(const StreetNetwork& network, const ShapeTable& parcels,
-                                  const std::string& address_field) {
-    const int field = findShapeField(parcels, address_field);
-    if (field < 0)
-        throw Error(ErrBadFileName, QString::fromStdString("The parcel file has no field " + address_field + "."));
-    if (parcels.kind == ShapeKind::Line)
-        throw Error(ErrBadFileName, "The parcel file holds lines, not parcels.");
-    Geocoder geocoder = buildGeocoder(network);
-    auto index = std::make_shared<GeocoderIndex>(*geocoder.index);
-    for (std::size_t r = 0; r < shapeRecordCount(parcels); ++r) {
-        if (parcels.record_first_part[r] == parcels.record_first_part[r + 1])
-            continue;
-        ParcelEntry entry{parseAddress(shapeValue(parcels, r, field)), pointInsideParcel(parcels, r)};
-        if (entry.address.number < 0 || entry.address.street.name.empty() || entry.address.intersection)
-            continue;
-        index->parcel_names.add(nameKey(entry.address.street.name), static_cast<uint32_t>(index->parcels.size()));
-        index->parcels.push_back(std::move(entry));
-    }
-    geocoder.index = std::move(index);
-    return geocoder;
-}
-
 GeocodeMatch geocodeAddress(const Geocoder& geocoder, std::string_view address, std::string_view zip,
                             const GeocodeSettings& settings) {
-    return geocodeParsed(geocoder, parseAddress(address), zip, settings, nullptr);
+    NameCache cache;
+    return geocodeText(geocoder, address, zip, settings, cache);
 }
-
-GeocodeMatch geocodeAddressByParcel(const Geocoder& geocoder, std::string_view address, std::string_view zip,
-                                    const GeocodeSettings& settings) {
-    const ParsedAddress parsed = parseAddress(address);
-    if (geocoder.index && !parsed.intersection) {
-        GeocodeMatch match = geocodeParcelParsed(geocoder, parsed, settings);
-        if (match.matched)
-            return match;
-    }
-    return geocodeParsed(geocoder, parsed, zip, settings, nullptr);
-}
-
-std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder, const std::vector<std::string>& addresses,
-                                           const std::vector<std::string>& zips, const GeocodeSettings& settings,
-                                           bool by_parcel) {
+std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
+                                           const std::vector<std::string>& addresses,
+                                           const std::vector<std::string>& zips,
+                                           const GeocodeSettings& settings, bool by_parcel) {
     std::vector<GeocodeMatch> matches(addresses.size());
     if (!geocoder.index)
         return matches;
-    // Many addresses share a street: look each name up once.
-    std::unordered_map<std::string, std::vector<NameHit>> hits_of_key;
+    NameCache cache;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const std::string_view zip = i < zips.size() ? std::string_view(zips[i]) : std::string_view();
-        const ParsedAddress parsed = parseAddress(addresses[i]);
-        if (by_parcel && !parsed.intersection) {
-            matches[i] = geocodeParcelParsed(geocoder, parsed, settings);
+        if (by_parcel) {
+            matches[i] = geocodeParcelParsed(geocoder, parseAddress(addresses[i]), settings);
             if (matches[i].matched)
                 continue;
         }
-        if (parsed.intersection) {
-            matches[i] = geocodeParsed(geocoder, parsed, zip, settings, nullptr);
-            continue;
-        }
-        const std::string key = nameKey(parsed.street.name);
-        auto it = hits_of_key.find(key);
-        if (it == hits_of_key.end())
-            it = hits_of_key.emplace(key, findNames(geocoder.index->streets, key)).first;
-        matches[i] = geocodeParsed(geocoder, parsed, zip, settings, &it->second);
+        matches[i] = geocodeText(geocoder, addresses[i], zip, settings, cache);
     }
     return matches;
 }
@@ -466,9 +343,10 @@ std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_f
         // Another named street at this node makes the place an intersection.
         const auto& graph = network.index->graph;
         for (auto [e, end] = boost::out_edges(node, graph); e != end; ++e) {
-            const std::string other = standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
+            const std::string other =
+                standardStreetText(network.street_name[network.segment_street[graph[*e].segment]]);
             if (!other.empty() && other != street && !street.empty())
-                return street + " & " + other;
+                return std::min(street, other) + " & " + std::max(street, other);
         }
     }
     if (street.empty())
@@ -478,8 +356,8 @@ std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_f
         const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
         if (from < 0 || to < 0 || (from == 0 && to == 0))
             continue;
-        auto number = static_cast<int64_t>(std::llround(static_cast<double>(from) +
-                                                        place->fraction * static_cast<double>(to - from)));
+        auto number = static_cast<int64_t>(
+            std::llround(static_cast<double>(from) + place->fraction * static_cast<double>(to - from)));
         if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
             number += (number < std::max(from, to)) ? 1 : -1;
         return std::to_string(number) + " " + street;

@@ -2,7 +2,9 @@
 // Addresses to places on the streets (and parcels). Candidates are scored 0-100: an exact name,
 // type, directions and zip with the number in a side's range of its parity is 100; a misspelt
 // name loses more the higher the spelling sensitivity; a differing type, direction or zip loses
-// some. A wrong match is worse than none: an even tie between two different streets is no match.
+// some. A wrong match is worse than none: two different streets within 3 points of each other, or
+// one name that holds the number in two towns (zips) far apart, give no match. Equal candidates
+// of one street go to the lowest record.
 // Built once, immutable; every query is const and safe from several threads.
 
 #include "geo/address.h"
@@ -61,8 +63,8 @@ std::vector<GeocodeMatch> geocodeAddresses(const Geocoder& geocoder,
                                            const GeocodeSettings& settings = {}, bool by_parcel = false);
 
 // The address of a clicked place: the interpolated house number of that side ("150 MAIN ST"), or
-// "MAIN ST & OAK AVE" within `node_feet` of a node where two named streets meet. Empty when no
-// street lies within `max_feet`.
+// "MAIN ST & OAK AVE" (names in alphabetical order) within `node_feet` of a node where two named
+// streets meet. Empty when no street lies within `max_feet`.
 std::string addressNearPoint(const Geocoder& geocoder, Point point, double max_feet = 500,
                              double node_feet = 30);
 

@@ -13,7 +13,7 @@ namespace bgi = boost::geometry::index;
 namespace {
 
 using PlanePoint = bg::model::d2::point_xy<double>;
-using Ring = bg::model::ring<PlanePoint>;          // clockwise, closed: as shapefiles store outer rings
+using Ring = bg::model::ring<PlanePoint>;  // clockwise, closed: as shapefiles store outer rings
 using Polygon = bg::model::polygon<PlanePoint>;
 using MultiPolygon = bg::model::multi_polygon<Polygon>;
 using Box = bg::model::box<PlanePoint>;
@@ -31,7 +31,8 @@ namespace {
 MultiPolygon assemble(const ShapeTable& table, std::size_t record) {
     std::vector<Ring> outers;
     std::vector<Ring> holes;
-    for (uint32_t part = table.record_first_part[record]; part < table.record_first_part[record + 1]; ++part) {
+    for (uint32_t part = table.record_first_part[record]; part < table.record_first_part[record + 1];
+         ++part) {
         Ring ring;
         for (uint32_t i = table.part_first_point[part]; i < table.part_first_point[part + 1]; ++i)
             ring.emplace_back(table.points[i].x, table.points[i].y);
@@ -86,7 +87,8 @@ PolygonLayer buildPolygonLayer(const ShapeTable& polygons, const std::string& co
         throw Error(ErrBadFileName, "The boundary file holds no polygons.");
     const int field = findShapeField(polygons, code_field);
     if (field < 0)
-        throw Error(ErrBadFileName, QString::fromStdString("The boundary file has no field " + code_field + "."));
+        throw Error(ErrBadFileName,
+                    QString::fromStdString("The boundary file has no field " + code_field + "."));
     PolygonLayer layer;
     auto index = std::make_shared<PolygonIndex>();
     std::vector<std::pair<Box, uint32_t>> boxes;

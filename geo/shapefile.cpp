@@ -16,9 +16,9 @@ namespace zv::geo {
 namespace {
 
 bool equalsCaseBlind(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 std::string trimmed(const char* text) {
@@ -42,7 +42,9 @@ std::string siblingFile(const std::string& base, const char* extension) {
     return sys::resolveCaseBlind(QString::fromStdString(base + extension)).toStdString();
 }
 
-[[noreturn]] void fail(int number, const std::string& text) { throw Error(number, QString::fromStdString(text)); }
+[[noreturn]] void fail(int number, const std::string& text) {
+    throw Error(number, QString::fromStdString(text));
+}
 
 struct ShpCloser {
     void operator()(SHPInfo* handle) const { SHPClose(handle); }
@@ -119,7 +121,9 @@ std::string readProjection(const std::string& base) {
 
 }  // namespace
 
-std::size_t shapeRecordCount(const ShapeTable& table) { return table.record_first_part.size() - 1; }
+std::size_t shapeRecordCount(const ShapeTable& table) {
+    return table.record_first_part.size() - 1;
+}
 
 int findShapeField(const ShapeTable& table, std::string_view name) {
     if (name.empty())
@@ -171,7 +175,8 @@ ShapeTable readShapefile(const std::string& path) {
         table.values.reserve(static_cast<std::size_t>(count) * table.field_names.size());
         for (int r = 0; r < count; ++r)
             for (int f = 0; f < fields; ++f)
-                table.values.push_back(r < rows ? trimmed(DBFReadStringAttribute(attributes.get(), r, f)) : "");
+                table.values.push_back(r < rows ? trimmed(DBFReadStringAttribute(attributes.get(), r, f))
+                                                : "");
     }
     table.projection = readProjection(base);
     return table;
@@ -191,7 +196,8 @@ void appendShapeRecord(ShapeTable& table, const std::vector<std::vector<Point>>&
         table.values.push_back(std::move(value));
 }
 
-void writeShapefile(const std::string& path, const ShapeTable& table, const std::vector<ShapeFieldType>& types) {
+void writeShapefile(const std::string& path, const ShapeTable& table,
+                    const std::vector<ShapeFieldType>& types) {
     const std::string base = basePath(path);
     const int shape_type = table.kind == ShapeKind::Point  ? SHPT_POINT
                            : table.kind == ShapeKind::Line ? SHPT_ARC
@@ -209,10 +215,12 @@ void writeShapefile(const std::string& path, const ShapeTable& table, const std:
         for (std::size_t r = 0; r < records; ++r)
             width = std::max(width, shapeValue(table, r, static_cast<int>(f)).size());
         const std::string name = table.field_names[f].substr(0, 10);
-        const int added = type == ShapeFieldType::Integer  ? DBFAddField(attributes.get(), name.c_str(), FTInteger, 10, 0)
-                          : type == ShapeFieldType::Number ? DBFAddField(attributes.get(), name.c_str(), FTDouble, 19, 6)
-                                                           : DBFAddField(attributes.get(), name.c_str(), FTString,
-                                                                         static_cast<int>(std::min<std::size_t>(width, 254)), 0);
+        const int added = type == ShapeFieldType::Integer
+                              ? DBFAddField(attributes.get(), name.c_str(), FTInteger, 10, 0)
+                          : type == ShapeFieldType::Number
+                              ? DBFAddField(attributes.get(), name.c_str(), FTDouble, 19, 6)
+                              : DBFAddField(attributes.get(), name.c_str(), FTString,
+                                            static_cast<int>(std::min<std::size_t>(width, 254)), 0);
         if (added < 0)
             fail(ErrPermissionDenied, "The attribute " + name + " cannot be written: " + path);
     }

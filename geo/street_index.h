@@ -23,8 +23,8 @@ struct Arc {
     uint32_t segment = 0;
     bool along = true;  // from the segment's first point to its last
 };
-using ArcGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, Arc, boost::no_property,
-                                                    uint32_t, uint32_t>;
+using ArcGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, Arc,
+                                                    boost::no_property, uint32_t, uint32_t>;
 
 struct StreetIndex {
     ArcGraph graph;
@@ -37,7 +37,8 @@ inline FeetPoint toFeetPlane(const StreetNetwork& network, Point p) {
 }
 
 // Whether a bus may drive a segment in the given direction.
-inline bool busMayDrive(const StreetNetwork& network, uint32_t segment, bool along, const ClosedStreets& closed) {
+inline bool busMayDrive(const StreetNetwork& network, uint32_t segment, bool along,
+                        const ClosedStreets& closed) {
     if (segment < closed.size() && closed[segment])
         return false;
     const int8_t one_way = network.segment_one_way[segment];

@@ -21,7 +21,8 @@ class IniFile;
 namespace zv::geo {
 
 // Attribute names of the street file and the settings beside them. An empty name means "no such
-// field". With only `street_name` set (as "FULLNAME"), it holds the whole name.
+// field". When the file has none of the pre_dir, street_type and suf_dir fields, `street_name`
+// holds the whole name (as "FULLNAME" does) and is split as an address is.
 struct StreetFields {
     std::string from_left = "FromLeft", to_left = "ToLeft";
     std::string from_right = "FromRight", to_right = "ToRight";
@@ -37,7 +38,7 @@ struct StreetFields {
 };
 
 // [WebMapVals] of route.ini: StreetFilename's fields, FromLeft ... SufDir, Offset, and the optional
-// SpeedField, OneWayField, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField.
+// Speed, OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField.
 StreetFields streetFieldsFromSettings(const zv::sys::IniFile& route_ini);
 // [WebAppPaths] MapDatapath joined with [WebMapVals] StreetFilename, plus ".shp".
 std::string streetFilePathFromSettings(const zv::sys::IniFile& route_ini);
@@ -67,6 +68,9 @@ struct StreetNetwork {
 
     std::vector<StreetName> street_name;      // standardised, one per distinct street
     std::vector<std::string> street_display;  // as written in the file ("Oak Ave")
+    // Other names of street s: street_alias[street_first_alias[s] .. street_first_alias[s + 1]).
+    std::vector<uint32_t> street_first_alias{0};
+    std::vector<StreetName> street_alias;
 
     std::shared_ptr<const StreetIndex> index;
 };

@@ -6,6 +6,7 @@
 #include "geo/street_network.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ struct RouteTrace {
 };
 
 // Snaps each stop to the nearest open street and finds the cheapest bus path between neighbours,
-// in the given order. Stops closer than a hair to the last are a zero leg ("Continue", 0 feet).
+// in the given order. A stop farther than `max_snap_feet` from every open street is not placed.
+// Stops at one place are a zero leg ("Continue", 0 feet).
 RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& stops, PathCost cost,
-                      const ClosedStreets& closed = {});
+                      const ClosedStreets& closed = {},
+                      double max_snap_feet = std::numeric_limits<double>::infinity());
 
 // Nearest stop along the streets for every point: straight to the nearest segment, the shortest
 // walk (both ways on every street; closed segments barred except the point's own), straight to

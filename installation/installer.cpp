@@ -158,25 +158,10 @@ Layout createInstallation(const QString& dir) {
     return layout;
 }
 
-void writeSettings(const Layout& layout, const StreetSettings& streets) {
-    sys::IniFile ini = QFileInfo::exists(layout.settingsFile()) ? sys::IniFile::load(layout.settingsFile())
-                                                                : sys::IniFile::empty(layout.settingsFile());
-    const QString apps = QStringLiteral("AppPaths");
-    ini.setValue(apps, QStringLiteral("datapath"), layout.folder(Folder::Data));
-    ini.setValue(apps, QStringLiteral("progpath"), layout.folder(Folder::Program));
-    ini.setValue(apps, QStringLiteral("QORpath"), layout.folder(Folder::Product));
-    const QString settings = QStringLiteral("AppSettings");
-    if (!ini.value(settings, QStringLiteral("ERRORHANDLING"))) {
-        ini.setValue(settings, QStringLiteral("ERRORHANDLING"), QStringLiteral("True"));
-    }
-    ini.setValue(settings, QStringLiteral("MAPSoftware"), QStringLiteral("Mapdesk"));
-    const QString web = QStringLiteral("WebAppPaths");
-    ini.setValue(web, QStringLiteral("MapDatapath"), streets.folder);
-    if (!ini.value(web, QStringLiteral("WebLOG"))) {
-        ini.setValue(web, QStringLiteral("WebLOG"), QStringLiteral("False"));
-    }
-    ini.setValue(web, QStringLiteral("WebLOGPath"), layout.folder(Folder::Program));
+namespace {
 
+void setStreetSettings(sys::IniFile& ini, const StreetSettings& streets) {
+    ini.setValue(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), streets.folder);
     const QString vals = QStringLiteral("WebMapVals");
     auto setField = [&](const char* key, const QString& field) {
         // An absent field is an empty value: the readers take their default or leave it out.
@@ -187,7 +172,6 @@ void writeSettings(const Layout& layout, const StreetSettings& streets) {
     setField("PreDir", streets.preDir);
     setField("StreetType", streets.streetType);
     setField("SufDir", streets.sufDir);
-    setField("PreType", QString());
     setField("FromLeft", streets.fromLeft);
     setField("ToLeft", streets.toLeft);
     setField("FromRight", streets.fromRight);
@@ -196,7 +180,8 @@ void writeSettings(const Layout& layout, const StreetSettings& streets) {
     setField("RightZone", streets.rightZone);
     setField("OneWay", streets.oneWay);
     setField("Speed", streets.speed);
-    for (const auto& [key, value] : {std::pair{"MinScore", "60"},
+    for (const auto& [key, value] : {std::pair{"PreType", ""},
+                                     {"MinScore", "60"},
                                      {"Spelling", "80"},
                                      {"Offset", "0"},
                                      {"Squeeze", "0"},
@@ -205,6 +190,36 @@ void writeSettings(const Layout& layout, const StreetSettings& streets) {
             ini.setValue(vals, QString::fromLatin1(key), QString::fromLatin1(value));
         }
     }
+}
+
+}  // namespace
+
+void writeStreetSettings(const Layout& layout, const StreetSettings& streets) {
+    sys::IniFile ini = sys::IniFile::load(layout.settingsFile());
+    setStreetSettings(ini, streets);
+    ini.save();
+    QFile::setPermissions(layout.settingsFile(), OwnerFile);
+}
+
+void writeSettings(const Layout& layout, const StreetSettings& streets) {
+    sys::IniFile ini = QFileInfo::exists(layout.settingsFile()) ? sys::IniFile::load(layout.settingsFile())
+                                                                : sys::IniFile::empty(layout.settingsFile());
+    const QString apps = QStringLiteral("AppPaths");
+    ini.setValue(apps, QStringLiteral("datapath"), layout.folder(Folder::Data));
+    ini.setValue(apps, QStringLiteral("progpath"), layout.folder(Folder::Program));
+    ini.setValue(apps, QStringLiteral("QORpath"), layout.folder(Folder::Product));
+    const QString settings = QStringLiteral("AppSettings");
+    for (const auto& [key, value] : {std::pair{"ERRORHANDLING", "True"}, {"MAPSoftware", "Mapdesk"}}) {
+        if (!ini.value(settings, QString::fromLatin1(key))) {
+            ini.setValue(settings, QString::fromLatin1(key), QString::fromLatin1(value));
+        }
+    }
+    const QString web = QStringLiteral("WebAppPaths");
+    if (!ini.value(web, QStringLiteral("WebLOG"))) {
+        ini.setValue(web, QStringLiteral("WebLOG"), QStringLiteral("False"));
+    }
+    ini.setValue(web, QStringLiteral("WebLOGPath"), layout.folder(Folder::Program));
+    setStreetSettings(ini, streets);
     ini.save();
     QFile::setPermissions(layout.settingsFile(), OwnerFile);
 

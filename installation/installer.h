@@ -17,6 +17,9 @@ Layout createInstallation(const QString& dir);
 // Writes route.ini and the two data-source names for `layout`, with `streets` as the street file.
 void writeSettings(const Layout& layout, const StreetSettings& streets);
 
+// Points route.ini at `streets`, leaving every other setting as it is.
+void writeStreetSettings(const Layout& layout, const StreetSettings& streets);
+
 // Makes the links between the files afresh (zivavid.mdb to trip.mdb; RouteWrk.mdb to both).
 void linkDatabases(const Layout& layout);
 

@@ -184,7 +184,7 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
         report.settings.folder = layout.folder(Folder::Map);
         closeToOthers(layout.folder(Folder::Map));
     }
-    writeSettings(layout, report.settings);
+    writeStreetSettings(layout, report.settings);
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
+#include "foundation/lookups/getters.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
 #include "signon/menu_items.h"
@@ -81,7 +82,12 @@ void MainMenuWindow::buildMenus() {
 QWidget* MainMenuWindow::buildPanel() {
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
-    auto* title = new QLabel(QStringLiteral("<h2>Zivavid</h2>Pupil transportation"), panel);
+    const QString district = lookups::GetDistrictName(m_ctx).trimmed();
+    auto* title =
+        new QLabel(QStringLiteral("<h2>%1</h2>Pupil transportation")
+                       .arg(district.isEmpty() ? QStringLiteral("Zivavid") : district.toHtmlEscaped()),
+                   panel);
+    title->setObjectName(QStringLiteral("lblDistrict"));
     layout->addWidget(title);
     auto* grid = new QGridLayout;
     int n = 0;

@@ -23,7 +23,8 @@ void DemoDistrict(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir tmp;
-        const zv::install::Layout layout = zv::install::createInstallation(tmp.path() + QStringLiteral("/inst"));
+        const zv::install::Layout layout =
+            zv::install::createInstallation(tmp.path() + QStringLiteral("/inst"));
         state.ResumeTiming();
         figures = zv::install::fillDemoDistrict(layout, students);
     }

@@ -1,8 +1,5 @@
 #include "installation/demo/demo_district.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "installation/demo/demo_shapefiles.h"
 #include "installation/demo/demo_store.h"
 #include "installation/demo/district_plan.h"
@@ -16,7 +13,6 @@ namespace {
 using namespace demo;
 
 constexpr double SegmentsPerStudent = 0.6;
-constexpr int WalkZoneCorners = 48;
 
 void writeMapFiles(const Layout& layout, const Town& town, const DistrictPlan& plan) {
     const QString map = layout.folder(Folder::Map);
@@ -31,13 +27,7 @@ void writeMapFiles(const Layout& layout, const Town& town, const DistrictPlan& p
             const Rect& r = school.area;
             boundaries.push_back(
                 {school.code, school.name, {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}}});
-            Area walk{school.code, school.name, {}};
-            for (int k = 0; k < WalkZoneCorners; ++k) {
-                // Clockwise from the north.
-                const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / WalkZoneCorners;
-                walk.ring.push_back({school.address.position.x + school.walkRadius * std::cos(angle),
-                                     school.address.position.y + school.walkRadius * std::sin(angle)});
-            }
+            Area walk{school.code, school.name, walkZone(school)};
             walkZones.push_back(std::move(walk));
         }
         const QString name = QString::fromLatin1(levelInfo(level).shapeName);

@@ -373,10 +373,10 @@ void storeDistrict(const Layout& layout, const Town& town, const DistrictPlan& p
     const Stop& office = plan.stops[plan.schools.front().stopIndex];
     z->execute(Sql(
         "UPDATE DISTRICT SET DistName = ?, Addr1 = ?, City = ?, State = ?, Zip = ?, Phone = ?, EMail = ?, "
-        "WEBTITLE = ?",
+        "WEBTITLE = ?, LOAD_TIME = ?",
         {QStringLiteral("Lakemont Area School District"), office.address, City, State, office.zip,
          QStringLiteral("(262) 555-0100"), QStringLiteral("transportation@lakemont.example"),
-         QStringLiteral("Lakemont Bus Stop Finder")}));
+         QStringLiteral("Lakemont Bus Stop Finder"), StopLoadMinutes}));
     // The runs were timed along straight lines: they wait to be traced, and the dead-head figures too.
     z->execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 1");
     transaction.commit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <unordered_map>
 
@@ -12,15 +13,16 @@ namespace zv::install::demo {
 namespace {
 
 constexpr double MetresPerMile = 1609.344;
-constexpr double BusMetresPerMinute = 20.0 * MetresPerMile / 60.0;  // 20 mph on the town's streets
+constexpr double BusMetresPerMinute = 22.0 * MetresPerMile / 60.0;  // 22 mph on the town's streets
 constexpr double RoadFactor = 1.3;  // streets are longer than the straight line
-constexpr double LoadMinutes = 1.0;
 constexpr int MaxStopsPerRun = 30;
+constexpr int MaxRideMinutes = 28;  // under the district's 30
 constexpr int ArriveBeforeBellMinutes = 10;
 constexpr int LeaveAfterBellMinutes = 10;
 constexpr int TurnaroundMinutes = 10;
 constexpr double BoundaryMarginMetres = 300.0;
 constexpr double StopSetBackMetres = 8.0;
+constexpr int WalkZoneCorners = 48;
 
 constexpr LevelInfo Infos[] = {
     {"ELEM", "ELEMENTARY", "Elementary", "elementary", 'E', 0, 5, 1000.0, 1, "High", 66, 8 * 60 + 50,
@@ -100,7 +102,7 @@ void placeSchools(const Town& town, int students, DistrictPlan& plan) {
             school.address.segment = -1;
             school.area = area;
             school.walkRadius =
-                std::min(info.walkMetres, 0.45 * std::min(area.x1 - area.x0, area.y1 - area.y0));
+                std::min(info.walkMetres, 0.5 * std::min(area.x1 - area.x0, area.y1 - area.y0));
             const int stagger = (i % 3) * 5;
             school.startMinutes = info.startMinutes + stagger;
             school.dismissMinutes = info.dismissMinutes + stagger;
@@ -160,7 +162,7 @@ void placeStudents(const Town& town, int count, DemoRandom& random, DistrictPlan
         s.school = schoolOf(plan, levelOfGrade(s.grade), s.home.position);
         const School& school = plan.schools[s.school];
         const double metres = distance(s.home.position, school.address.position);
-        s.rides = metres > school.walkRadius;
+        s.rides = !inWalkZone(school, s.home.position);
         s.specialNeeds = random.chance(0.01);
         s.milesToSchool = std::round(metres * RoadFactor / MetresPerMile * 100.0) / 100.0;
         s.phone = phoneNumber(random);
@@ -275,7 +277,8 @@ std::vector<int> morningOrder(const DistrictPlan& plan, const School& school, st
     return order;
 }
 
-Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector<int>& regular, int number) {
+Run makeRun(const DistrictPlan& plan, int schoolIndex, bool morning, const std::vector<int>& regular,
+            int number) {
     const School& school = plan.schools[schoolIndex];
     Run run;
     run.school = schoolIndex;
@@ -302,7 +305,7 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
         const double metres = i == 0 ? 0.0 : distance(plan.stops[sequence[i - 1]].position, stop.position);
         rs.minutesFromPrevious = std::round(driveMinutes(metres) * 100.0) / 100.0;
         rs.milesFromPrevious = std::round(driveMiles(metres) * 100.0) / 100.0;
-        rs.loadMinutes = stop.kind == StopKind::Regular ? LoadMinutes : 0.0;
+        rs.loadMinutes = stop.kind == StopKind::Regular ? StopLoadMinutes : 0.0;
         rs.students = stop.kind == StopKind::Regular ? stop.students : 0;
         rs.timeAtStop = 0;
         run.miles += rs.milesFromPrevious;
@@ -337,6 +340,20 @@ Run makeRun(DistrictPlan& plan, int schoolIndex, bool morning, const std::vector
     return run;
 }
 
+// A load whose first rider would sit longer than the district allows is cut in two, in sweep order.
+void addShortRuns(const DistrictPlan& plan, int school, const std::vector<int>& load,
+                  std::vector<std::vector<int>>& orders) {
+    std::vector<int> order = morningOrder(plan, plan.schools[school], load);
+    const Run trial = makeRun(plan, school, true, order, 0);
+    if (load.size() < 2 || trial.endSeconds - trial.startSeconds <= MaxRideMinutes * 60) {
+        orders.push_back(std::move(order));
+        return;
+    }
+    const auto middle = load.begin() + static_cast<std::ptrdiff_t>(load.size() / 2);
+    addShortRuns(plan, school, std::vector<int>(load.begin(), middle), orders);
+    addShortRuns(plan, school, std::vector<int>(middle, load.end()), orders);
+}
+
 void buildRuns(DistrictPlan& plan) {
     std::vector<std::vector<int>> stopsOfSchool(plan.schools.size());
     for (int i = 0; i < static_cast<int>(plan.stops.size()); ++i) {
@@ -345,12 +362,13 @@ void buildRuns(DistrictPlan& plan) {
         }
     }
     for (int s = 0; s < static_cast<int>(plan.schools.size()); ++s) {
-        const auto loads = runLoads(plan, s, stopsOfSchool[s]);
+        std::vector<std::vector<int>> orders;
+        for (const std::vector<int>& load : runLoads(plan, s, stopsOfSchool[s])) {
+            addShortRuns(plan, s, load, orders);
+        }
         for (bool morning : {true, false}) {
-            for (int n = 0; n < static_cast<int>(loads.size()); ++n) {
-                const std::vector<int> order = morningOrder(plan, plan.schools[s], loads[n]);
-                Run run = makeRun(plan, s, morning, order, n + 1);
-                plan.runs.push_back(std::move(run));
+            for (int n = 0; n < static_cast<int>(orders.size()); ++n) {
+                plan.runs.push_back(makeRun(plan, s, morning, orders[n], n + 1));
             }
         }
     }
@@ -463,6 +481,29 @@ QString areamarkAt(const Town& town, Point p) {
         return dy > 0 ? QStringLiteral("NORTH") : QStringLiteral("SOUTH");
     }
     return dx > 0 ? QStringLiteral("EAST") : QStringLiteral("WEST");
+}
+
+std::vector<Point> walkZone(const School& school) {
+    std::vector<Point> ring;
+    for (int k = 0; k < WalkZoneCorners; ++k) {
+        const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / WalkZoneCorners;
+        ring.push_back({school.address.position.x + school.walkRadius * std::cos(angle),
+                        school.address.position.y + school.walkRadius * std::sin(angle)});
+    }
+    return ring;
+}
+
+bool inWalkZone(const School& school, Point p) {
+    // The polygon is regular and convex: inside means within the inner radius towards every edge.
+    const Point centre = school.address.position;
+    const double inner = school.walkRadius * std::cos(std::numbers::pi / WalkZoneCorners);
+    for (int k = 0; k < WalkZoneCorners; ++k) {
+        const double normal = std::numbers::pi / 2 - 2 * std::numbers::pi * (k + 0.5) / WalkZoneCorners;
+        if ((p.x - centre.x) * std::cos(normal) + (p.y - centre.y) * std::sin(normal) > inner) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString clockText(int seconds) {

@@ -10,6 +10,9 @@
 
 namespace zv::install::demo {
 
+// The minutes a bus waits at a student stop; the district's load time is set to the same.
+inline constexpr double StopLoadMinutes = 0.5;
+
 enum class Level { Elementary, Middle, High };
 inline constexpr Level Levels[] = {Level::Elementary, Level::Middle, Level::High};
 
@@ -139,6 +142,11 @@ struct DistrictPlan {
 };
 
 DistrictPlan planDistrict(const Town& town, int students, DemoRandom& random);
+
+// The walk zone: a polygon of many corners around the school's door, clockwise from the north.
+std::vector<Point> walkZone(const School& school);
+// True when `p` lies inside the walk zone's polygon (the one the map tests), or on its edge.
+bool inWalkZone(const School& school, Point p);
 
 QString areamarkAt(const Town& town, Point p);
 QString clockText(int seconds);  // "07:05:00"

@@ -3,6 +3,7 @@
 #include "mapdesk/requests/exchange_files.h"
 #include "platform/system/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
@@ -12,9 +13,6 @@
 namespace zv::mapdesk {
 
 namespace {
-
-// A stop further than this from every street is not on the network.
-constexpr double SnapLimitFeet = 2640;
 
 std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* streets) {
     std::vector<DeadHeadStop> stops;
@@ -30,7 +28,7 @@ std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* s
         seen.insert(id);
         DeadHeadStop stop{id, std::nullopt};
         if (layer->places[i] && streets != nullptr) {
-            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, SnapLimitFeet);
+            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, StopSnapLimitFeet);
         }
         stops.push_back(std::move(stop));
     }
@@ -144,7 +142,13 @@ void answerAssignDead(RequestContext& context) {
             GrowingFile seconds(secondsPath, QStringLiteral("DEST,ORIG,SECONDS"));
             GrowingFile miles(milesPath, QStringLiteral("DEST,ORIG,MILES"));
             if (!destinations.empty() && !ends.empty()) {
+                qsizetype done = 0;
                 for (const DeadHeadStop& destination : destinations) {
+                    QMetaObject::invokeMethod(qApp, [events, done, n = destinations.size()] {
+                        events->backgroundProgress(QStringLiteral("Dead-head times"), done,
+                                                   static_cast<qsizetype>(n));
+                    });
+                    ++done;
                     std::vector<geo::Travel> travel;
                     if (destination.place && !placedEnds.empty()) {
                         travel = geo::computeTravelMatrix(streets->network, {*destination.place}, placedEnds,
@@ -173,6 +177,7 @@ void answerAssignDead(RequestContext& context) {
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(worker, &QThread::finished, worker, [events, n = destinations.size()] {
+        events->backgroundProgress(QString(), 1, 1);
         events->notice(QStringLiteral("Dead-head times written for %1 destinations").arg(n));
     });
     worker->start();

@@ -63,10 +63,9 @@ void MapDesk::answer(const std::shared_ptr<maplink::MapCall>& call) {
     } catch (const RequestCancelled&) {
         call->reply(maplink::MapReply::cancelled());
     } catch (const Error& e) {
+        // Ignored when the request had replied already; the person still sees why it failed.
         call->reply(maplink::MapReply::failure(e.number(), e.description()));
-        if (call->replied()) {
-            m_events.notice(QStringLiteral("%1: %2").arg(call->request().script, e.description()));
-        }
+        m_events.notice(QStringLiteral("%1: %2").arg(call->request().script, e.description()));
     } catch (const std::exception& e) {
         call->reply(maplink::MapReply::failure(ErrDatabase, QString::fromUtf8(e.what())));
     }

@@ -35,6 +35,12 @@ public:
     virtual void offerBoundaryTool() {}
     // A traced run on show; with Save and Cancel when it came by StartRun.
     virtual void showRun(const std::shared_ptr<OpenRun>& run) { Q_UNUSED(run); }
+    // Progress of work that goes on after its reply (called on the window's thread).
+    virtual void backgroundProgress(const QString& label, qsizetype done, qsizetype total) {
+        Q_UNUSED(label);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
     // Progress of long work; false when the person asked to stop.
     virtual bool progress(const QString& label, qsizetype done, qsizetype total) {
         Q_UNUSED(label);

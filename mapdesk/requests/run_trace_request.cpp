@@ -101,7 +101,7 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
         return run;
     }
     const std::shared_ptr<const StreetMap> streets = state.streets();
-    run->trace = geo::traceRoute(streets->network, points, cost, state.closed.forTraces);
+    run->trace = geo::traceRoute(streets->network, points, cost, state.closed.forTraces, StopSnapLimitFeet);
     if (!run->trace.found) {
         for (std::size_t i = 0; i < run->trace.stops.size(); ++i) {
             if (!run->trace.stops[i]) {

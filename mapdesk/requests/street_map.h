@@ -22,6 +22,9 @@ struct StreetMap {
 // Throws zv::Error (missing or unreadable street file, missing parcel file).
 std::shared_ptr<const StreetMap> loadStreetMap(const MapSettings& settings);
 
+// A stop farther than this from every open street is off the network (our choice: half a mile).
+constexpr double StopSnapLimitFeet = 2640;
+
 // Map units to feet for a distance on the screen or in a search.
 double feetPerMapUnit(const geo::StreetNetwork& network);
 

@@ -180,8 +180,9 @@ void MapCanvas::zoomToExtent(const Extent& extent) {
     // Until the person moves the map, a new size fits the same extent again.
     m_fitted = extent;
     m_centre = {(extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2};
-    const double across = std::max({extent.maxX - extent.minX, extent.maxY - extent.minY, 500.0});
-    m_pixelsPerFoot = 0.9 * std::min(width(), height()) / across;
+    const double wide = std::max(extent.maxX - extent.minX, 500.0);
+    const double high = std::max(extent.maxY - extent.minY, 500.0);
+    m_pixelsPerFoot = 0.9 * std::min(width() / wide, height() / high);
     update();
 }
 

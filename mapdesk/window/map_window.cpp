@@ -156,8 +156,14 @@ void MapWindow::buildLayerPanel() {
             m_canvas->update();
         }
     });
-    connect(m_layerList, &QListView::doubleClicked, this,
-            [this](const QModelIndex& index) { m_canvas->zoomToLayer(index.data(Qt::UserRole).toString()); });
+    connect(m_layerList, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString layer = index.data(Qt::UserRole).toString();
+        if (layer.isEmpty()) {
+            m_canvas->zoomToEverything();
+        } else {
+            m_canvas->zoomToLayer(layer);
+        }
+    });
     dock->setWidget(m_layerList);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 }
@@ -221,6 +227,7 @@ void MapWindow::loadStreets() {
     }
     m_canvas->refreshStreets();
     m_canvas->zoomToEverything();
+    rebuildLayerList();
 }
 
 void MapWindow::showMap() {
@@ -248,6 +255,14 @@ void MapWindow::rebuildLayerList() {
         auto* item = new QStandardItem(boundary.name);
         item->setEditable(false);
         item->setToolTip(boundary.path);
+        m_layerModel->appendRow(item);
+    }
+    if (const auto streets = m_state.loadedStreets()) {
+        auto* item =
+            new QStandardItem(QStringLiteral("Streets: %1").arg(QFileInfo(streets->path).fileName()));
+        item->setEditable(false);
+        item->setToolTip(streets->path);
+        item->setData(QString(), Qt::UserRole);
         m_layerModel->appendRow(item);
     }
     if (!m_state.closed.traceFile.isEmpty()) {
@@ -385,6 +400,13 @@ void MapWindow::runBoundaryTool() {
 
 void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
     if (m_run && m_run != run && m_run->interactive && !m_run->finished) {
+        if (!run->interactive) {
+            // A run solved unattended leaves the one waiting for Save or Cancel as it is: cancelling
+            // it would write "Run Not Saved." over the result the solver waits for.
+            notice(QStringLiteral("Run %1: %2")
+                       .arg(run->record.runId, run->files ? QStringLiteral("traced") : run->problem));
+            return;
+        }
         cancelRun();
     }
     m_run = run;
@@ -444,15 +466,22 @@ void MapWindow::cancelRun() {
     showRun(m_run);
 }
 
-bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {
+void MapWindow::backgroundProgress(const QString& label, qsizetype done, qsizetype total) {
     if (done >= total) {
         m_progress->hide();
-        return true;
+        return;
     }
     m_progress->setFormat(label + QStringLiteral(" %p%"));
     m_progress->setRange(0, static_cast<int>(std::min<qsizetype>(total, 1 << 30)));
     m_progress->setValue(static_cast<int>(std::min<qsizetype>(done, 1 << 30)));
     m_progress->show();
+}
+
+bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {
+    backgroundProgress(label, done, total);
+    if (done >= total) {
+        return true;
+    }
     // Requests that arrive meanwhile wait their turn; only painting and the link are served.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;

@@ -45,6 +45,7 @@ public:
     void offerBoundaryTool() override;
     void showRun(const std::shared_ptr<OpenRun>& run) override;
     bool progress(const QString& label, qsizetype done, qsizetype total) override;
+    void backgroundProgress(const QString& label, qsizetype done, qsizetype total) override;
 
     // The tools, also for tests.
     QString pickAddressAt(geo::Point place);

@@ -1,6 +1,17 @@
 #pragma once
 // The suite's end of the map link: one connection that carries requests one after another. Each
 // wait keeps the caller's windows alive (it runs the event loop) and can be cancelled.
+//
+//     zv::maplink::MapLink link;  // the map of this installation
+//     const auto reply = link.send(zv::maplink::buildMapRequest(
+//         "Show.ShowPoints", {MapArgument::ofText("Students"), MapArgument::ofFlag(true),
+//                             MapArgument::ofText(legend), MapArgument::ofText(sql.render()),
+//                             MapArgument::ofText("MS Access Zivavid"),
+//                             MapArgument::ofText("DATABASE='" + dataFolder + "Zivavid.mdb'"),
+//                             MapArgument::ofFlag(true)}));
+//     if (!reply.ok()) ...  // reply.number, reply.text; 282 and 286 come as zv::Error
+//
+// A Cancel button of a wait window calls link.cancel(); send() then returns a Cancelled reply.
 
 #include "platform/maplink/map_link_name.h"
 #include "platform/maplink/map_reply.h"

@@ -14,7 +14,7 @@ public:
 
     CheckBox(const QString& name, const QString& caption, QWidget* parent = nullptr);
 
-    // Ticked only: the grayed value does not count.
+    // Ticked only: the grayed value does not count (the toolkit's isChecked() counts it).
     bool isTicked() const { return checkState() == Qt::Checked; }
     int value() const;
 

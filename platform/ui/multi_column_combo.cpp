@@ -24,32 +24,36 @@ QTreeView* MultiColumnCombo::makeView() {
     return view;
 }
 
-MultiColumnCombo::MultiColumnCombo(const QString& name, QWidget* parent) : QComboBox(parent) {
+MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setModel(&m_model);
     setView(makeView());
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
-
+    // The toolkit reports a row picked from the drop-down and from the completion alike.
+    connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
+    if (kind == Kind::List) {
+        return;
+    }
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
     auto* completer = new QCompleter(&m_model, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchStartsWith);
     completer->setPopup(makeView());
     setCompleter(completer);
-
-    // The toolkit reports a row picked from the drop-down and from the completion alike.
-    connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
 }
 
 void MultiColumnCombo::setColumns(ListColumns columns) {
     const QString kept = text();
     m_model.setColumns(std::move(columns));
-    for (QTreeView* view :
-         {qobject_cast<QTreeView*>(this->view()), qobject_cast<QTreeView*>(completer()->popup())}) {
+    QTreeView* offer = completer() != nullptr ? qobject_cast<QTreeView*>(completer()->popup()) : nullptr;
+    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), offer}) {
+        if (view == nullptr) {
+            continue;
+        }
         const ListColumns& cols = m_model.columns();
         view->setHeaderHidden(view != this->view());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -60,14 +64,18 @@ void MultiColumnCombo::setColumns(ListColumns columns) {
             }
         }
     }
-    completer()->setCompletionColumn(modelColumn());
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(modelColumn());
+    }
     keepText(kept);
 }
 
 void MultiColumnCombo::setValueColumn(int column) {
     const QString kept = text();
     setModelColumn(column);
-    completer()->setCompletionColumn(column);
+    if (completer() != nullptr) {
+        completer()->setCompletionColumn(column);
+    }
     keepText(kept);
 }
 
@@ -86,9 +94,20 @@ void MultiColumnCombo::setRows(ListRows rows) {
 }
 
 int MultiColumnCombo::addRow(QStringList cells) {
+    // Loaders add rows one by one: only the new row is compared with the text.
     const QString kept = text();
+    const int previous = currentIndex();
     const int added = m_model.addRow(std::move(cells));
-    keepText(kept);
+    if (currentIndex() != previous) {
+        setCurrentIndex(previous);  // the toolkit shows the first row of an empty combo by itself
+    }
+    if (previous < 0 && !kept.trimmed().isEmpty() &&
+        m_model.cell(added, modelColumn()).trimmed().compare(kept.trimmed(), Qt::CaseInsensitive) == 0) {
+        setCurrentIndex(added);
+    }
+    if (isEditable() && currentText() != kept) {
+        setEditText(kept);
+    }
     return added;
 }
 
@@ -147,9 +166,12 @@ void MultiColumnCombo::showPopup() {
     // The drop-down shows every visible column, however narrow the combo itself is.
     auto* tree = qobject_cast<QTreeView*>(view());
     int width = 0;
-    for (int column = 0; column < m_model.columnCount(); ++column) {
-        if (!tree->isColumnHidden(column)) {
-            width += tree->columnWidth(column);
+    const ListColumns& columns = m_model.columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        // The declared widths: the last column's current width is stretched to whatever the view had.
+        if (!columns[i].hidden) {
+            width += columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                               : tree->header()->defaultSectionSize();
         }
     }
     width += tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();

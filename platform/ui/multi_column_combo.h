@@ -21,7 +21,12 @@ namespace zv::ui {
 class MultiColumnCombo final : public QComboBox {
     Q_OBJECT
 public:
-    explicit MultiColumnCombo(const QString& name, QWidget* parent = nullptr);
+    // Editable: the user may type any text. List: only the rows can be chosen.
+    enum class Kind { Editable, List };
+
+    explicit MultiColumnCombo(const QString& name, QWidget* parent = nullptr)
+        : MultiColumnCombo(name, Kind::Editable, parent) {}
+    MultiColumnCombo(const QString& name, Kind kind, QWidget* parent = nullptr);
 
     void setColumns(ListColumns columns);
     int columnCount() const { return m_model.columnCount(); }
@@ -35,7 +40,7 @@ public:
     int rowCount() const { return m_model.rowCount(); }
     const QString& cell(int row, int column) const { return m_model.cell(row, column); }
 
-    // The text as shown or typed.
+    // The text as shown or typed. In a list combo, setText() shows the row it names or nothing.
     QString text() const { return currentText(); }
     void setText(const QString& text);
     void clearText();
@@ -62,7 +67,7 @@ public:
 Q_SIGNALS:
     // A row was picked from the drop-down or by the completion.
     void rowPicked(int row);
-    // The editable text lost the focus or Enter was pressed.
+    // The editable text lost the focus or Enter was pressed (editable combos only).
     void editingFinished();
 
 private:

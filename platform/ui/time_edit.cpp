@@ -12,8 +12,7 @@ TimeEdit::TimeEdit(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPlaceholderText(QStringLiteral("h:mm AM"));
-    setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9: aApPmM.]*")), this));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9: aApPmM]*")), this));
     setMaxLength(16);
 }
 

@@ -70,10 +70,15 @@ int main(int argc, char** argv) {
     const QString linkName = zv::maplink::mapLinkName(configFolder);
     if (zv::maplink::MapLinkServer::isListening(linkName)) {
         // One map per installation: raise the one that runs.
-        zv::maplink::MapLink link(linkName);
-        link.send(
-            zv::maplink::buildMapRequest(QStringLiteral("ShowMap"), {zv::maplink::MapArgument::ofText({})}),
-            5000);
+        try {
+            zv::maplink::MapLink link(linkName);
+            link.send(zv::maplink::buildMapRequest(QStringLiteral("ShowMap"),
+                                                   {zv::maplink::MapArgument::ofText({})}),
+                      5000);
+        } catch (const zv::Error& e) {
+            QTextStream(stderr) << e.description() << Qt::endl;
+            return 1;
+        }
         return 0;
     }
 

@@ -110,6 +110,8 @@ TEST(DemoDistrict, CountsAgreeWithTheirRows) {
               0);
     EXPECT_EQ(count(*z, "SELECT COUNT(*) FROM RUN WHERE PICKUP = 1 AND ENDTIME >= BELLTIME"), 0)
         << "morning runs arrive before the bell";
+    EXPECT_EQ(count(*z, "SELECT COUNT(*) FROM RUN WHERE TOTAL_TIME > (SELECT MAXRIDETIME FROM DISTRICT)"), 0)
+        << "no rider sits longer than the district allows";
     // Routes: their runs never overlap, and their vehicles, staff and garages exist.
     EXPECT_EQ(
         count(*z,
@@ -173,6 +175,55 @@ TEST(DemoDistrict, EveryoneLivesOnAStreetInsideTheirSchoolsBoundary) {
         DBFClose(dbf);
         SHPClose(shp);
     }
+}
+
+bool insidePolygon(const SHPObject* polygon, double x, double y) {
+    bool inside = false;
+    for (int i = 0, j = polygon->nVertices - 1; i < polygon->nVertices; j = i++) {
+        const double xi = polygon->padfX[i], yi = polygon->padfY[i];
+        const double xj = polygon->padfX[j], yj = polygon->padfY[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+TEST(DemoDistrict, WalkersLiveInsideTheWalkZoneTheMapSees) {
+    auto demo = test::TempInstallation::demo(400);
+    auto z = db::Connection::open(demo->path(DatabaseFile::Routing));
+    int walkers = 0;
+    int riders = 0;
+    for (const db::Row& tier : z->rows("SELECT GIS_WALKBNDRYFILENAME FROM AGETIER")) {
+        const QByteArray path = QFile::encodeName(tier.text(QStringLiteral("GIS_WALKBNDRYFILENAME")));
+        DBFHandle dbf = DBFOpen(path.constData(), "rb");
+        SHPHandle shp = SHPOpen(path.constData(), "rb");
+        ASSERT_TRUE(dbf && shp) << path.constData();
+        for (int i = 0; i < DBFGetRecordCount(dbf); ++i) {
+            const QString school =
+                QString::fromLatin1(DBFReadStringAttribute(dbf, i, DBFGetFieldIndex(dbf, "SCHOOL")));
+            SHPObject* zone = SHPReadObject(shp, i);
+            z->forEach(
+                db::Sql(
+                    "SELECT S.ELIGIBILITY, A.XPOS, A.YPOS FROM STUDENT S JOIN STU_ADDR A ON A.INT_STUID = "
+                    "S.INT_STUID WHERE S.SCHOOL = ?",
+                    {school}),
+                [&](const db::Row& row) {
+                    const bool walks = row.text(QStringLiteral("ELIGIBILITY")) == QLatin1String("WALKZONE");
+                    EXPECT_EQ(insidePolygon(zone, row.real(QStringLiteral("XPOS")),
+                                            row.real(QStringLiteral("YPOS"))),
+                              walks)
+                        << school.toStdString();
+                    (walks ? walkers : riders)++;
+                });
+            SHPDestroyObject(zone);
+        }
+        DBFClose(dbf);
+        SHPClose(shp);
+    }
+    EXPECT_GT(walkers, 0);
+    EXPECT_GT(riders, 0);
+    EXPECT_EQ(walkers + riders, 400);
 }
 
 QByteArray contentDigest(const Layout& layout) {

@@ -90,6 +90,12 @@ TEST(StreetFile, AnExistingInstallationIsPointedAtAFileWithNameParts) {
         writeLines(tmp.path() + QStringLiteral("/Streets"),
                    {"Prefix", "Name", "Type", "Suffix", "L_F_ADD", "L_T_ADD", "R_F_ADD", "R_T_ADD", "ONEWAY"},
                    {{"Main", ""}, {"Oak", ""}});
+    {
+        // As if the files had been attached elsewhere since.
+        sys::IniFile ini = sys::IniFile::load(inst.settingsFile());
+        ini.setValue(QStringLiteral("AppPaths"), QStringLiteral("datapath"), QStringLiteral("/srv/data/"));
+        ini.save();
+    }
     const StreetFileReport report = useStreetFile(inst.layout(), streets);
     EXPECT_FALSE(report.census);
     EXPECT_EQ(report.roads, 2);
@@ -103,7 +109,7 @@ TEST(StreetFile, AnExistingInstallationIsPointedAtAFileWithNameParts) {
     EXPECT_EQ(ini.value(QStringLiteral("WebMapVals"), QStringLiteral("FromRight")),
               QStringLiteral("R_F_ADD"));
     EXPECT_EQ(ini.value(QStringLiteral("WebMapVals"), QStringLiteral("OneWay")), QStringLiteral("ONEWAY"));
-    EXPECT_EQ(ini.value(QStringLiteral("AppPaths"), QStringLiteral("datapath")), inst.folder(Folder::Data))
+    EXPECT_EQ(ini.value(QStringLiteral("AppPaths"), QStringLiteral("datapath")), QStringLiteral("/srv/data/"))
         << "the rest of the settings stays";
 }
 

@@ -161,6 +161,21 @@ TEST_F(StopSearch, DeleteRefusesAStopInUseAndDeletesTheListedRowsOwnStop) {
     EXPECT_EQ(list().rowCount(), 2) << "searched again";
 }
 
+TEST_F(StopSearch, DeletingAStopThatIsAlreadyGoneOnlySearchesAgain) {
+    const qint64 gone = f.addStop("ZG1", "REGULAR", {"AM"});
+    f.addStop("ZG2", "REGULAR", {"AM"});
+    open({StopSearchMode::Maintenance});
+    search("ZG");
+    ASSERT_EQ(list().rowCount(), 2);
+    f.ctx.zivavid->execute({"DELETE FROM STOP WHERE INT_STOPID = ?", {gone}});
+    list().setCurrentRow(list().findRow("ZG1"));
+    list().setSelected(list().findRow("ZG1"), true);
+    click("cmdDelete");
+    EXPECT_FALSE(f.messages.sawText("Stop has been deleted"));
+    EXPECT_EQ(column(0), QStringList{"ZG2"});
+    EXPECT_EQ(stopsNamed("ZG2"), 1);
+}
+
 TEST_F(StopSearch, DeleteAllAfterATripTypeSearchDeletesRegularStopsOffRunsAndFreesTheirTrips) {
     const qint64 school = f.addStop("ZA0", "SCHOOL", {"AM"});
     const qint64 onRun = f.addStop("ZA1", "REGULAR", {"AM"});

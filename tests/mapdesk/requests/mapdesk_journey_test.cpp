@@ -5,7 +5,12 @@
 #include "platform/maplink/map_request.h"
 #include "platform/system/error.h"
 
+#include "platform/maplink/map_link_name.h"
+
 #include <gtest/gtest.h>
+#include <QLocalSocket>
+
+#include <random>
 
 using namespace zv;
 using namespace zv::test;
@@ -241,7 +246,31 @@ TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
     EXPECT_FALSE(install.progFileExists(QStringLiteral("Match.txt")));
     EXPECT_FALSE(install.progFileExists(QStringLiteral("GeoDone.txt")));
 
-    // A truncated street file: the requests that need it fail, the map goes on.
+    // Garbage on the link: each line gets an error reply, and the map goes on.
+    QLocalSocket raw;
+    raw.connectToServer(maplink::mapLinkName(install.config()));
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    std::mt19937 random(99);
+    int lines = 0;
+    for (int i = 0; i < 200; ++i) {
+        QByteArray junk = "av.Run(\"Show";
+        for (int k = static_cast<int>(random() % 40); k > 0; --k) {
+            junk += static_cast<char>(random() % 256);
+        }
+        junk.replace('"', '\'');  // an open quote would swallow the line end
+        junk.replace('\r', ' ').replace('\n', ' ');
+        raw.write(junk + "\n");
+        ++lines;
+    }
+    raw.flush();
+    int replies = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        while (raw.canReadLine()) {
+            EXPECT_TRUE(raw.readLine().startsWith("ERR "));
+            ++replies;
+        }
+        return replies == lines;
+    }));
     EXPECT_TRUE(map.running());
     EXPECT_TRUE(map.send(request(QStringLiteral("ShowMap"), {QString()})).ok());
     EXPECT_EQ(map.sendFromCommandLine(QStringLiteral("av.Run(\"ShowMap\", {\"\"})")), QStringLiteral("OK"));

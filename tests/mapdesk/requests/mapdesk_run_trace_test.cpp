@@ -112,6 +112,17 @@ TEST(MapdeskRunTrace, ARunThatCannotBeTracedIsNotSaved) {
     for (const char* name : {"R2.txt", "R2time.txt", "R2stops.txt", "R2.dbf", "RUNNAME.TXT"}) {
         EXPECT_FALSE(install.progFileExists(QString::fromLatin1(name))) << name;
     }
+    // A stop a mile and a half from every street is off the network.
+    install.db().executeScript(
+        QStringLiteral("INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE, ADDR1, XPOS, YPOS) VALUES (43, "
+                       "'S43', 'REGULAR', 'Far', 2000, 9000);"
+                       "INSERT INTO STOP_RIDEKIND VALUES (60,'AM','R3',0,0,0), (43,'AM','R3',1,2,1);"));
+    writeRunsFile(install, QStringLiteral("R3"));
+    QFile::remove(install.prog() + QStringLiteral("RunDone.txt"));
+    EXPECT_TRUE(map.send(solveRun(install, QStringLiteral("seconds"))).ok());
+    EXPECT_EQ(install.readProgFile(QStringLiteral("RunDone.txt")), QStringLiteral("Run Not Saved.\r\n"));
+    EXPECT_FALSE(install.progFileExists(QStringLiteral("R3.txt")));
+
     // After a CloseStreets that fails, traces fail until the next one.
     writeRunsFile(install, QStringLiteral("R1"));
     EXPECT_FALSE(map.send(QStringLiteral(

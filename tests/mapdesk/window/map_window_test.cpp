@@ -101,6 +101,11 @@ TEST_F(MapWindowTest, ShowsTheLayersWithTheirLegendAndTheWarnings) {
     EXPECT_EQ(state.layers.find(QStringLiteral("Students"))->rows.size(), 4u);
     EXPECT_FALSE(state.layers.find(QStringLiteral("Students"))->places[2]);
 
+    // No rows: an empty layer, not the old one.
+    showPoints(QStringLiteral("Stops"), QStringLiteral("stops.avl"),
+               QStringLiteral("SELECT * FROM STOP WHERE 0"));
+    EXPECT_TRUE(state.layers.find(QStringLiteral("Stops"))->rows.empty());
+
     answer(QStringLiteral("Error_RunTooLong"),
            {MapArgument::ofText(QStringLiteral("42.5")), MapArgument::ofText(QStringLiteral("30"))});
     auto* banner = window.findChild<QLabel*>(QStringLiteral("warningBanner"));
@@ -168,9 +173,15 @@ TEST_F(MapWindowTest, StartRunShowsTheRunWithSaveAndCancel) {
     EXPECT_EQ(programs.started[0].program, QStringLiteral("Legmill"));
     EXPECT_FALSE(save->isEnabled());
 
-    // Opened again and closed without saving: not saved.
+    // Opened again; a run solved meanwhile leaves it open; closed without saving: not saved.
     startRun();
+    answer(QStringLiteral("SolveRun"),
+           {MapArgument::ofText(install.prog()), MapArgument::ofText(QStringLiteral("1")),
+            MapArgument::ofText(QStringLiteral("YES")), MapArgument::ofText(QStringLiteral("seconds"))});
+    EXPECT_EQ(programs.started.size(), 2u);
+    EXPECT_FALSE(install.progFileExists(QStringLiteral("RunDone.txt")));
+    EXPECT_TRUE(window.openRun()->interactive);
     window.close();
     EXPECT_EQ(install.readProgFile(QStringLiteral("RunDone.txt")), QStringLiteral("Run Not Saved.\r\n"));
-    EXPECT_EQ(programs.started.size(), 1u);
+    EXPECT_EQ(programs.started.size(), 2u);
 }

@@ -97,6 +97,10 @@ TEST(Gallery, EveryControlShowsItsTextUncut) {
         tabs->showTab(1);
         ASSERT_TRUE(gallery.grab().save(QString(path).replace(".png", "-times.png")));
         tabs->showTab(0);
+        auto* school = ui::find<MultiColumnCombo>(&gallery, "cmbSchool");
+        school->showPopup();
+        ASSERT_TRUE(school->view()->window()->grab().save(QString(path).replace(".png", "-combo.png")));
+        school->hidePopup();
     }
     for (QLabel* label : gallery.findChildren<QLabel*>()) {
         if (label->isVisibleTo(&gallery) && !label->text().isEmpty()) {

@@ -60,6 +60,7 @@ TEST_F(ComboTest, TypingOffersTheRowsThatBeginWithItAndPickingOneGivesItsCode) {
     auto* offer = qobject_cast<QTreeView*>(combo.completer()->popup());
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(offer->isColumnHidden(1));
+    EXPECT_EQ(offer->columnWidth(0), 100);
 
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
@@ -83,11 +84,31 @@ TEST_F(ComboTest, TheDropDownShowsEveryColumnAndAClickPicksTheRow) {
     auto* view = qobject_cast<QTreeView*>(combo.view());
     ASSERT_TRUE(view->isVisible());
     EXPECT_GE(view->width(), 100 + 200);  // both columns, though the combo is 80 wide
+    EXPECT_LE(view->width(), 100 + 200 + 60);
     const QRect row = view->visualRect(view->model()->index(0, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(combo.text(), "ADAMS");
     EXPECT_EQ(picked.count(), 1);
     EXPECT_EQ(combo.findRow("Smythe High", 1), 2);
+}
+
+TEST(ComboRows, AddingRowsOneByOneKeepsTheTextAndFindsItsRow) {
+    MultiColumnCombo combo("cmbEmployee");
+    combo.setColumns({{"Employee Number"}, {"Employee Name"}});
+    combo.addRow({"100", "Abbott, Ann"});
+    EXPECT_EQ(combo.text(), "");  // the first row is not chosen by itself
+    combo.setText("200");
+    combo.addRow({"150", "Bell, Bo"});
+    EXPECT_FALSE(combo.isInList());
+    combo.addRow({"200", "Cruz, Cy"});
+    EXPECT_EQ(combo.text(), "200");
+    EXPECT_EQ(combo.rowCell(1), "Cruz, Cy");
+    combo.addRow({"300", "Diaz, Di"});
+    EXPECT_EQ(combo.row(), 2);
+
+    MultiColumnCombo list("cmbOrder1", MultiColumnCombo::Kind::List);
+    list.addRow({"Ascending"});
+    EXPECT_EQ(list.text(), "");
 }
 
 TEST(ComboValueColumn, TheValueColumnNeedNotBeTheFirst) {
@@ -98,6 +119,22 @@ TEST(ComboValueColumn, TheValueColumnNeedNotBeTheFirst) {
     EXPECT_TRUE(combo.setValue("student.firstname"));
     EXPECT_EQ(combo.rowCell(0), "First Name");
     EXPECT_EQ(combo.value(), "STUDENT.FIRSTNAME");
+}
+
+TEST(ComboList, AListComboShowsOnlyItsRows) {
+    MultiColumnCombo combo("cmbWhatReport", MultiColumnCombo::Kind::List);
+    combo.setColumns({{"Report", 3000}, {"Description", 3000}});
+    combo.setRows({{"Student Report - 1 Line", "A one line list of selected students"},
+                   {"Student Report - 2 Line", "A two line list of selected students"}});
+    EXPECT_FALSE(combo.isEditable());
+    EXPECT_EQ(combo.text(), "");  // nothing chosen until the user or the window chooses
+    EXPECT_FALSE(combo.setValue("Student Report - 3 Line"));
+    EXPECT_EQ(combo.text(), "");
+    combo.setText("student report - 2 line");
+    EXPECT_EQ(combo.text(), "Student Report - 2 Line");
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(combo.value(), "Student Report - 1 Line");
+    EXPECT_EQ(combo.rowCell(1), "A one line list of selected students");
 }
 
 }  // namespace

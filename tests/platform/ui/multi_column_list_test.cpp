@@ -44,6 +44,8 @@ TEST_F(ListTest, ColumnsTakeTheirWidthsInTwipsAndHiddenValuesStayOutOfSight) {
     EXPECT_TRUE(list.isColumnHidden(2));
     list.setRows(numberedRows(3));
     EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_TRUE(list.isColumnHidden(2));  // filling keeps the columns as they were set
+    EXPECT_EQ(list.columnWidth(0), 100);
     EXPECT_EQ(list.text(1), "R1");
     EXPECT_EQ(list.cell(1, 2), "id1");
     list.setTextColumn(2);

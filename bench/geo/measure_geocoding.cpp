@@ -1,0 +1,302 @@
+// Measures the geocoder and the bus paths on real street files:
+//   measure_geocoding <data folder>
+// where the folder holds towns, each a folder with `streets.shp` (fields FULLNAME, LFROMADD,
+// LTOADD, RFROMADD, RTOADD, ZIPL, ZIPR, and ONEWAY where streets are one-way). Addresses are made
+// from the files' own ranges and written as people write them; each must land on its block and
+// side. Prints SKIPPED and succeeds when the folder is absent.
+
+#include "geo/geocoder.h"
+#include "geo/street_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+using namespace zv::geo;
+
+namespace {
+
+std::string spelledOut(const std::string& word) {
+    static const std::vector<std::pair<std::string, std::string>> types = {
+        {"St", "Street"},    {"Ave", "Avenue"},  {"Rd", "Road"},        {"Dr", "Drive"},    {"Ln", "Lane"},
+        {"Ct", "Court"},     {"Pl", "Place"},    {"Blvd", "Boulevard"}, {"Ter", "Terrace"}, {"Cir", "Circle"},
+        {"Pkwy", "Parkway"}, {"Hwy", "Highway"}, {"Sq", "Square"},      {"Trl", "Trail"}};
+    for (const auto& [short_form, long_form] : types)
+        if (word == short_form)
+            return long_form;
+    return word;
+}
+
+std::string ordinalWord(const std::string& word) {
+    static const std::vector<std::pair<std::string, std::string>> ordinals = {
+        {"1st", "First"}, {"2nd", "Second"},  {"3rd", "Third"},  {"4th", "Fourth"}, {"5th", "Fifth"},
+        {"6th", "Sixth"}, {"7th", "Seventh"}, {"8th", "Eighth"}, {"9th", "Ninth"},  {"10th", "Tenth"}};
+    for (const auto& [digits, letters] : ordinals)
+        if (word == digits)
+            return letters;
+    return word;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ') {
+            if (!word.empty())
+                out.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        out.push_back(word);
+    return out;
+}
+
+// One typing slip in the letters of a name word: a letter changed, dropped, doubled or swapped.
+std::string withSlip(std::string word, std::mt19937& random) {
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(word[i])))
+            letters.push_back(i);
+    if (letters.size() < 2)
+        return word;
+    const std::size_t at = letters[random() % letters.size()];
+    switch (random() % 4) {
+        case 0:
+            word[at] = static_cast<char>('a' + random() % 26);
+            break;
+        case 1:
+            word.erase(at, 1);
+            break;
+        case 2:
+            word.insert(at, 1, word[at]);
+            break;
+        default:
+            if (at + 1 < word.size() && std::isalpha(static_cast<unsigned char>(word[at + 1])))
+                std::swap(word[at], word[at + 1]);
+            else
+                word[at] = static_cast<char>('a' + random() % 26);
+    }
+    return word;
+}
+
+struct Tally {
+    int total = 0, right = 0, none = 0, wrong_street = 0, wrong_place = 0, doubtful = 0;
+    int plain = 0, plain_right = 0;  // addresses the file holds on one block only
+    void print(const char* what) const {
+        std::printf(
+            "  %-22s %6d  right %6.2f%%  none %5.2f%%  wrong street %5.2f%%  wrong block/side %5.2f%%\n",
+            what, total, 100.0 * right / total, 100.0 * none / total, 100.0 * wrong_street / total,
+            100.0 * wrong_place / total);
+        if (doubtful)
+            std::printf(
+                "  %-22s %6d  of them held by the file on another block of that street too; "
+                "of the rest %.2f%% right\n",
+                "", doubtful, 100.0 * plain_right / std::max(plain, 1));
+    }
+};
+
+void measureTown(const std::filesystem::path& folder) {
+    StreetFields fields;
+    fields.street_name = "FULLNAME";
+    fields.pre_dir = fields.street_type = fields.suf_dir = "";
+    fields.from_left = "LFROMADD";
+    fields.to_left = "LTOADD";
+    fields.from_right = "RFROMADD";
+    fields.to_right = "RTOADD";
+    fields.left_zone = "ZIPL";
+    fields.right_zone = "ZIPR";
+    fields.one_way = "ONEWAY";
+    const StreetNetwork network = loadStreetNetwork((folder / "streets.shp").string(), fields);
+    const Geocoder geocoder = buildGeocoder(network);
+    std::printf("%s: %zu segments, %zu streets\n", folder.filename().c_str(), segmentCount(network),
+                network.street_name.size());
+
+    std::mt19937 random(20261228);
+    Tally clean, slipped;
+    const std::size_t segments = segmentCount(network);
+    for (int trial = 0; trial < 6000; ++trial) {
+        const auto s = static_cast<uint32_t>(random() % segments);
+        const bool left = random() % 2 == 0;
+        const int64_t from = left ? network.segment_from_left[s] : network.segment_from_right[s];
+        const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
+        const std::string& display = network.street_display[network.segment_street[s]];
+        if (from <= 0 || to <= 0 || display.empty())
+            continue;
+        const int64_t low = std::min(from, to), high = std::max(from, to);
+        int64_t number = low + static_cast<int64_t>(random() % static_cast<uint64_t>(high - low + 1));
+        if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
+            number = number + 1 <= high ? number + 1 : number - 1;
+
+        // As people write it: spelt-out types, "First" for "1st", units, lower case.
+        std::vector<std::string> words = splitWords(display);
+        const int style = static_cast<int>(random() % 6);
+        std::string written = std::to_string(number);
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            std::string word = words[w];
+            if (style == 1 && w + 1 == words.size())
+                word = spelledOut(word);
+            if (style == 2)
+                word = ordinalWord(word);
+            written += " " + word;
+        }
+        if (style == 3)
+            written += " Apt " + std::to_string(1 + random() % 20);
+        if (style == 4)
+            written += " #" + std::to_string(1 + random() % 9);
+        if (style == 5)
+            written += ", Unit " + std::string(1, static_cast<char>('A' + random() % 6));
+
+        // The slip goes into the longest word of the name.
+        std::string with_slip = std::to_string(number);
+        std::size_t longest = 0;
+        for (std::size_t w = 0; w < words.size(); ++w)
+            if (words[w].size() > words[longest].size())
+                longest = w;
+        for (std::size_t w = 0; w < words.size(); ++w)
+            with_slip += " " + (w == longest ? withSlip(words[w], random) : words[w]);
+
+        const std::string expected_street =
+            standardStreetText(network.street_name[network.segment_street[s]]);
+        const Side side = left ? Side::Left : Side::Right;
+        // Whether the file itself holds this number on another block of the same street.
+        bool doubtful = false;
+        for (uint32_t o = 0; o < segments && !doubtful; ++o) {
+            if (o == s || network.segment_street[o] != network.segment_street[s])
+                continue;
+            for (const bool other_left : {true, false}) {
+                const int64_t f = other_left ? network.segment_from_left[o] : network.segment_from_right[o];
+                const int64_t t = other_left ? network.segment_to_left[o] : network.segment_to_right[o];
+                if (f > 0 && t > 0 && number >= std::min(f, t) && number <= std::max(f, t) &&
+                    ((f % 2) != (t % 2) || number % 2 == f % 2))
+                    doubtful = true;
+            }
+        }
+        clean.doubtful += doubtful;
+        slipped.doubtful += doubtful;
+        for (auto [text, tally] : {std::pair{written, &clean}, std::pair{with_slip, &slipped}}) {
+            const GeocodeMatch match = geocodeAddress(geocoder, text, "");
+            ++tally->total;
+            tally->plain += !doubtful;
+            if (!match.matched) {
+                ++tally->none;
+                if (std::getenv("SHOW") && tally->none <= 12)
+                    std::printf("    none: \"%s\" (%s)\n", text.c_str(), expected_street.c_str());
+                continue;
+            }
+            const uint32_t m = match.segment;
+            const std::string street = standardStreetText(network.street_name[network.segment_street[m]]);
+            if (street != expected_street) {
+                ++tally->wrong_street;
+                if (tally->wrong_street <= 5)
+                    std::printf("    wrong street: \"%s\" -> %s (%d)\n", text.c_str(),
+                                match.matched_address.c_str(), match.score);
+                continue;
+            }
+            const bool same_block =
+                m == s || (network.segment_record[m] == network.segment_record[s]) ||
+                distanceInFeet(network.scale, match.position, pointAlongSegment(network, s, 0.5, side)) <=
+                    network.segment_feet[s] / 2 + 1;
+            if (same_block && match.side == side) {
+                ++tally->right;
+                tally->plain_right += !doubtful;
+            } else {
+                ++tally->wrong_place;
+                if (std::getenv("SHOW") && tally->wrong_place <= 8)
+                    std::printf(
+                        "    wrong place: \"%s\" seg %u side %d -> seg %u side %d rec %u/%u range L "
+                        "%lld-%lld R %lld-%lld\n",
+                        text.c_str(), s, int(side), m, int(match.side), network.segment_record[s],
+                        network.segment_record[m], (long long)network.segment_from_left[m],
+                        (long long)network.segment_to_left[m], (long long)network.segment_from_right[m],
+                        (long long)network.segment_to_right[m]);
+            }
+        }
+    }
+    clean.print("clean");
+    slipped.print("one slip");
+
+    // Intersections written with the files' own names: the match must be a node where both meet.
+    std::vector<std::vector<uint32_t>> streets_at(network.node_position.size());
+    for (uint32_t seg = 0; seg < segments; ++seg)
+        for (uint32_t node : {network.segment_from_node[seg], network.segment_to_node[seg]})
+            streets_at[node].push_back(network.segment_street[seg]);
+    const auto meets = [&](uint32_t node, const std::string& a, const std::string& b) {
+        bool has_a = false, has_b = false;
+        for (uint32_t street : streets_at[node]) {
+            const std::string text = standardStreetText(network.street_name[street]);
+            has_a = has_a || text == a;
+            has_b = has_b || text == b;
+        }
+        return has_a && has_b;
+    };
+    Tally corners;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const auto node = static_cast<uint32_t>(random() % network.node_position.size());
+        std::vector<uint32_t> here = streets_at[node];
+        if (here.size() < 2)
+            continue;
+        const uint32_t a = here[0];
+        uint32_t b = a;
+        for (uint32_t street : here)
+            if (standardStreetText(network.street_name[street]) != standardStreetText(network.street_name[a]))
+                b = street;
+        if (b == a || network.street_display[a].empty() || network.street_display[b].empty())
+            continue;
+        const std::string text = network.street_display[a] + " & " + network.street_display[b];
+        const GeocodeMatch match = geocodeAddress(geocoder, text, "");
+        ++corners.total;
+        if (!match.matched) {
+            ++corners.none;
+            if (std::getenv("SHOW") && corners.none <= 10)
+                std::printf("    none: \"%s\"\n", text.c_str());
+        } else if (match.intersection && meets(match.node, standardStreetText(network.street_name[a]),
+                                               standardStreetText(network.street_name[b]))) {
+            ++corners.right;
+        } else {
+            ++corners.wrong_street;
+        }
+    }
+    corners.print("intersections");
+
+    // Bus paths between random places obey the one-way field.
+    int paths = 0, found = 0, against = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const auto a = static_cast<uint32_t>(random() % segments);
+        const auto b = static_cast<uint32_t>(random() % segments);
+        const StreetPlace from{a, 0.5, Side::Right, pointAlongSegment(network, a, 0.5, Side::Right), 0};
+        const StreetPlace to{b, 0.5, Side::Right, pointAlongSegment(network, b, 0.5, Side::Right), 0};
+        const RouteLeg leg = findBusPath(network, from, to, PathCost::Seconds);
+        ++paths;
+        if (!leg.found)
+            continue;
+        ++found;
+        for (const RoutePiece& piece : leg.pieces) {
+            const int8_t one_way = network.segment_one_way[piece.segment];
+            if ((one_way == 1 && !piece.along) || (one_way == -1 && piece.along))
+                ++against;
+        }
+    }
+    std::size_t one_way_segments = 0;
+    for (int8_t w : network.segment_one_way)
+        one_way_segments += w != 0;
+    std::printf(
+        "  bus paths: %d tried, %d found, %d pieces driven against a one-way street (%zu one-way segments)\n",
+        paths, found, against, one_way_segments);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::filesystem::is_directory(argv[1])) {
+        std::printf("SKIPPED: no data folder\n");
+        return 0;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "streets.shp"))
+            measureTown(entry.path());
+    return 0;
+}

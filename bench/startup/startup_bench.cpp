@@ -1,0 +1,117 @@
+// How long a program of the suite takes from its start to its first window on screen, and the
+// memory it needs by then; beside it, an empty toolkit window for scale.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "foundation/rights.h"
+#include "installation/demo/demo_district.h"
+#include "installation/installer.h"
+#include "installation/layout.h"
+#include "platform/db/database.h"
+
+namespace {
+
+struct Demo {
+    QTemporaryDir dir;
+    QString root;
+    QString proof;
+};
+
+Demo& demo() {
+    static Demo d = [] {
+        Demo made;
+        made.root = made.dir.filePath("district");
+        const auto layout = zv::install::createInstallation(made.root);
+        const auto result = zv::install::makeDemoDistrict(layout, 2000);
+        auto users = zv::db::Connection::open(
+            zv::install::Layout(made.root).database(zv::install::DatabaseFile::Users),
+            zv::db::OpenMode::ReadOnly);
+        made.proof = zv::signOn(*users, result.userId, result.password).value_or(QString());
+        return made;
+    }();
+    return d;
+}
+
+// Peak memory in kB from "first-window 81234 kB".
+double peakKb(const QByteArray& output) {
+    const int at = output.indexOf("first-window");
+    return at < 0 ? 0 : output.mid(at + 12).trimmed().split(' ').value(0).toDouble();
+}
+
+void timeProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    const Demo& d = demo();
+    const QString bin = QCoreApplication::applicationDirPath();
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZIVAVID_CONFIG_DIR", d.root);
+        env.insert("ZIVAVID_SIGNON", d.proof);
+        env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
+        env.insert("ZIVAVID_MESSAGES", "console");
+        process.setProcessEnvironment(env);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QDir(bin).filePath(program), arguments);
+        process.waitForFinished(30000);
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        peak = std::max(peak, peakKb(process.readAllStandardOutput()));
+    }
+    state.counters["peak_MB"] = peak / 1024.0;
+}
+
+void BM_MainMenuFirstWindow(benchmark::State& state) {
+    timeProgram(state, "Hubmenu", {"ADMIN"});
+}
+void BM_SignOnFirstWindow(benchmark::State& state) {
+    timeProgram(state, "Signgate", {"HUBMENU"});
+}
+void BM_EmptyToolkitWindow(benchmark::State& state) {
+    timeProgram(state, "bench_startup", {"--empty-window"});
+}
+
+BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EmptyToolkitWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--empty-window") {
+        // The baseline: an empty window, shown and painted, then the same report as the suite's.
+        QApplication app(argc, argv);
+        QWidget window;
+        window.resize(640, 400);
+        window.show();
+        QTimer::singleShot(0, [] {
+            QFile status("/proc/self/status");
+            status.open(QIODevice::ReadOnly);
+            QByteArray peak = "0 kB";
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmHWM:")) {
+                    peak = line.mid(6).trimmed();
+                }
+            }
+            std::printf("first-window %s\n", peak.constData());
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

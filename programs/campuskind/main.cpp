@@ -1,0 +1,6 @@
+// Campuskind: keeps the district's school types. The command line is not read.
+#include "setup/codetables/code_tables.h"
+
+int main(int argc, char** argv) {
+    return zv::setup::runCodeTableProgram(argc, argv, zv::setup::campuskindTable());
+}

@@ -1,0 +1,6 @@
+// Clockbelt: keeps the district's time zones. The command line is not read.
+#include "setup/codetables/code_tables.h"
+
+int main(int argc, char** argv) {
+    return zv::setup::runCodeTableProgram(argc, argv, zv::setup::clockbeltTable());
+}

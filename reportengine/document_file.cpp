@@ -1,0 +1,147 @@
+#include "reportengine/document_file.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+
+#include "reportengine/export_target.h"
+#include "reportengine/report_error.h"
+
+namespace zv::report {
+
+namespace {
+
+constexpr quint32 kMagic = 0x5A565244;  // "ZVRD"
+constexpr quint16 kVersion = 1;
+enum Tag : quint8 { TextTag = 1, LineTag = 2, BoxTag = 3, ImageTag = 4 };
+
+QDataStream& operator<<(QDataStream& out, const FontSpec& font) {
+    return out << font.family << font.size << font.bold << font.italic << font.underline;
+}
+
+QDataStream& operator>>(QDataStream& in, FontSpec& font) {
+    return in >> font.family >> font.size >> font.bold >> font.italic >> font.underline;
+}
+
+void writeItem(QDataStream& out, const Item& item) {
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+        out << quint8(TextTag) << text->rect << text->text << text->font << quint8(text->align) << text->wrap
+            << text->color << text->background << text->number.has_value() << text->number.value_or(0);
+    } else if (const auto* line = std::get_if<LineItem>(&item)) {
+        out << quint8(LineTag) << line->line << line->width << line->color;
+    } else if (const auto* box = std::get_if<BoxItem>(&item)) {
+        out << quint8(BoxTag) << box->rect << box->lineWidth << box->line << box->fill;
+    } else if (const auto* image = std::get_if<ImageItem>(&item)) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image->image.save(&buffer, "PNG");
+        out << quint8(ImageTag) << image->rect << png;
+    }
+}
+
+bool readItem(QDataStream& in, Item& item) {
+    quint8 tag = 0;
+    in >> tag;
+    switch (tag) {
+        case TextTag: {
+            TextItem text;
+            quint8 align = 0;
+            bool hasNumber = false;
+            double number = 0;
+            in >> text.rect >> text.text >> text.font >> align >> text.wrap >> text.color >>
+                text.background >> hasNumber >> number;
+            if (align > quint8(Align::Right))
+                return false;
+            text.align = Align(align);
+            if (hasNumber)
+                text.number = number;
+            item = std::move(text);
+            return true;
+        }
+        case LineTag: {
+            LineItem line;
+            in >> line.line >> line.width >> line.color;
+            item = line;
+            return true;
+        }
+        case BoxTag: {
+            BoxItem box;
+            in >> box.rect >> box.lineWidth >> box.line >> box.fill;
+            item = box;
+            return true;
+        }
+        case ImageTag: {
+            ImageItem image;
+            QByteArray png;
+            in >> image.rect >> png;
+            image.image.loadFromData(png, "PNG");
+            item = std::move(image);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void saveDocument(const Document& document, const QString& path) {
+    ExportTarget target(path);
+    {
+        QFile file(target.temporaryPath());
+        if (!file.open(QIODevice::WriteOnly))
+            target.fail(file.errorString());
+        QDataStream out(&file);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << kMagic << kVersion << document.title << document.pageSize << quint32(document.pages.size());
+        for (const Page& page : document.pages) {
+            out << quint32(page.items.size());
+            for (const Item& item : page.items)
+                writeItem(out, item);
+        }
+        if (out.status() != QDataStream::Ok || !file.flush())
+            target.fail(file.errorString());
+    }
+    target.commit();
+}
+
+Document loadDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("The report document \"%1\" cannot be opened.").arg(path));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    auto malformed = [&](const QString& why) {
+        return Error(ErrDocumentMalformed,
+                     QStringLiteral("The report document \"%1\" cannot be read: %2.").arg(path, why));
+    };
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (magic != kMagic)
+        throw malformed(QStringLiteral("it is not a report document"));
+    if (version != kVersion)
+        throw malformed(QStringLiteral("it was written by a newer version (%1)").arg(version));
+    Document document;
+    quint32 pages = 0;
+    in >> document.title >> document.pageSize >> pages;
+    // Counts are checked against what is left of the file, so a damaged count cannot exhaust memory.
+    if (in.status() != QDataStream::Ok || pages > quint32(file.size()))
+        throw malformed(QStringLiteral("it is damaged"));
+    document.pages.resize(pages);
+    for (Page& page : document.pages) {
+        quint32 items = 0;
+        in >> items;
+        if (in.status() != QDataStream::Ok || items > quint32(file.size() - file.pos()))
+            throw malformed(QStringLiteral("it is damaged"));
+        page.items.resize(items);
+        for (Item& item : page.items)
+            if (!readItem(in, item) || in.status() != QDataStream::Ok)
+                throw malformed(QStringLiteral("it is damaged"));
+    }
+    return document;
+}
+
+}  // namespace zv::report

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "report_fixture.h"
+#include "reportengine/document_file.h"
+#include "reportengine/report_error.h"
+
+using namespace zv;
+using namespace zv::report;
+using namespace zv::report::test;
+
+TEST(DocumentFile, SavedPagesOpenAgainAsTheyWere) {
+    Document document;
+    document.title = "RunStops";
+    document.pageSize = QSizeF(15840, 12240);
+    QImage photo(8, 6, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    document.pages.resize(2);
+    document.pages[0].items = {
+        TextItem{QRectF(10, 20, 3000, 260), "C:\\{stop} <1>", FontSpec{"Courier New", 9, true}, Align::Right,
+                 false, Qt::blue, Qt::yellow, 12.5},
+        LineItem{QLineF(0, 300, 9000, 300), 30, Qt::black}, BoxItem{QRectF(5, 5, 50, 60), 15, Qt::red, {}},
+        ImageItem{QRectF(0, 400, 800, 600), photo}};
+    document.pages[1].items = {TextItem{QRectF(0, 0, 100, 100), "second"}};
+
+    QTemporaryDir dir;
+    saveDocument(document, dir.filePath("saved.rdf"));
+    const Document again = loadDocument(dir.filePath("saved.rdf"));
+    EXPECT_EQ(again.title, "RunStops");
+    EXPECT_EQ(again.pageSize, document.pageSize);
+    ASSERT_EQ(again.pageCount(), 2);
+    const auto& text = std::get<TextItem>(again.pages[0].items[0]);
+    EXPECT_EQ(text.text, "C:\\{stop} <1>");
+    EXPECT_EQ(text.font, (FontSpec{"Courier New", 9, true}));
+    EXPECT_EQ(text.align, Align::Right);
+    EXPECT_EQ(text.background, QColor(Qt::yellow));
+    EXPECT_EQ(text.number, 12.5);
+    EXPECT_EQ(std::get<LineItem>(again.pages[0].items[1]).line, QLineF(0, 300, 9000, 300));
+    EXPECT_FALSE(std::get<BoxItem>(again.pages[0].items[2]).fill.isValid());
+    EXPECT_EQ(std::get<ImageItem>(again.pages[0].items[3]).image.pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(pageTexts(again.pages[1]), QStringList{"second"});
+
+    // Not a document, or cut short: a clear message, nothing half-read.
+    writeText(dir.filePath("layout.rdf"), "<report/>");
+    QFile::copy(dir.filePath("saved.rdf"), dir.filePath("cut.rdf"));
+    QFile::resize(dir.filePath("cut.rdf"), QFileInfo(dir.filePath("saved.rdf")).size() / 2);
+    for (const char* name : {"layout.rdf", "cut.rdf"}) {
+        try {
+            loadDocument(dir.filePath(name));
+            ADD_FAILURE() << name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDocumentMalformed);
+            EXPECT_TRUE(e.description().contains(name)) << e.what();
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Shared pieces of the report engine's tests: a run/stop/student database, layouts on disk, and
+// reading pages and exported files back.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/database.h"
+#include "reportengine/document.h"
+#include "reportengine/report.h"
+
+namespace zv::report::test {
+
+// RUNS(RUN, DESCRIPTION, STARTTIME), STOPS(INT_STOPID, RUN, RUNSEQ, ADDR1, NUM_STUDENTS),
+// STUDENTS(INT_STOPID, STUDNAME, GRADE). Stop ids run from 1 over all runs; names are "Student r-s-k".
+void makeRunDatabase(const QString& path, int runs, int stopsPerRun, int studentsPerStop);
+
+void writeText(const QString& path, const QString& text);
+QString readText(const QString& path);
+
+// The texts of a page, top to bottom and left to right.
+QStringList pageTexts(const Page& page);
+QStringList allTexts(const Document& document);
+
+// Runs a program and returns what it wrote; empty when it failed.
+QString programOutput(const QString& program, const QStringList& arguments);
+
+// The stop report: runs grouped with a new page each, stops as detail, a students subreport file
+// bound by stop id, sums in the group footer, page n of m in the footer.
+QString stopLayoutXml(const QString& subreportFile = QStringLiteral("students.rpx"));
+QString studentLayoutXml();
+
+}  // namespace zv::report::test

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/connections.h"
+#include "foundation/rights.h"
+#include "foundation/startup.h"
+#include "installation/users.h"
+#include "platform/system/credentials.h"
+#include "platform/ui/find.h"
+#include "signon/main_menu_window.h"
+#include "signon/menu_items.h"
+#include "signon/sign_on_window.h"
+#include "tests/support/installation_fixture.h"
+#include "tests/support/seams.h"
+
+using namespace zv;
+
+namespace {
+
+struct SignOnProgram {
+    explicit SignOnProgram(const test::TempInstallation& inst) {
+        ctx.paths.progPath = inst.folder(install::Folder::Program);
+        ctx.paths.configDir = inst.configDir();
+        ctx.security = db::Connection::open(inst.path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
+        ctx.zivavid = db::Connection::open(inst.path(install::DatabaseFile::Routing));
+        ctx.endProcess = [](int code) { ADD_FAILURE() << "the program was shut down with " << code; };
+    }
+    AppContext ctx;
+};
+
+void signOnWith(signon::SignOnWindow& window, const QString& user, const QString& password) {
+    auto* id = ui::find<QLineEdit>(&window, "txtUserId");
+    auto* pw = ui::find<QLineEdit>(&window, "txtPassword");
+    id->clear();
+    pw->clear();
+    QTest::keyClicks(id, user);
+    QTest::keyClicks(pw, password);
+    QTest::mouseClick(ui::find<QPushButton>(&window, "cmdOK"), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST(SignOn, AGoodPairStartsTheMenuWithAProofAndABadOneIsRefusedAlike) {
+    auto inst = test::TempInstallation::demo();
+    SignOnProgram program(*inst);
+    test::RecordingPrograms programs;
+    test::ScriptedMessages messages;
+    signon::SignOnWindow window(program.ctx, "LEGDESK");
+    window.show();
+
+    signOnWith(window, inst->userId(), "not the password");
+    const QString wrongPassword = ui::find<QLabel>(&window, "lblMessage")->text();
+    signOnWith(window, "NOBODY", inst->password());
+    const QString wrongUser = ui::find<QLabel>(&window, "lblMessage")->text();
+    EXPECT_FALSE(wrongPassword.isEmpty());
+    EXPECT_EQ(wrongPassword, wrongUser);
+    EXPECT_TRUE(programs.started.empty());
+    EXPECT_TRUE(window.isVisible());
+
+    signOnWith(window, inst->userId().toLower(), inst->password());
+    ASSERT_EQ(programs.started.size(), 1u);
+    const auto& start = programs.started[0];
+    EXPECT_EQ(start.program, "Hubmenu");
+    EXPECT_EQ(start.arguments, QStringList{inst->userId().toLower()});
+    const auto proof = std::find_if(start.environment.begin(), start.environment.end(),
+                                    [](const QString& e) { return e.startsWith("ZIVAVID_SIGNON="); });
+    ASSERT_NE(proof, start.environment.end());
+    Rights rights;
+    EXPECT_FALSE(rights.LoadRights(*program.ctx.security, inst->userId(), proof->mid(15)));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(SignOn, TheCompactProgramsTagLeadsBackToIt) {
+    EXPECT_EQ(signon::SignOnWindow::nextProgram("ZEVAVAD"), "Zevavad");
+    EXPECT_EQ(signon::SignOnWindow::nextProgram("zevavad "), "Zevavad");
+    for (const char* tag : {"HUBMENU", "LEGDESK", "ROUTE", ""}) {
+        EXPECT_EQ(signon::SignOnWindow::nextProgram(tag), "Hubmenu");
+    }
+}
+
+TEST(MainMenu, EveryItemHasItsOwnRightAndAMissingRightOrProgramIsSaid) {
+    const auto items = signon::menuItems();
+    ASSERT_EQ(items.size(), 30u);
+    QSet<QString> codes, programsSeen;
+    for (const auto& item : items) {
+        codes.insert(item.rightCode);
+        programsSeen.insert(item.program);
+    }
+    EXPECT_EQ(codes.size(), 30);
+    EXPECT_EQ(programsSeen.size(), 30);
+
+    auto inst = test::TempInstallation::demo();
+    install::setUser(inst->layout(), "CLERK", "clerk pass", install::parseRights("RTG300"));
+    SignOnProgram program(*inst);
+    program.ctx.userId = "CLERK";
+    program.ctx.rights = std::make_unique<Rights>();
+    ASSERT_FALSE(program.ctx.rights->LoadRights(
+        *program.ctx.security, "CLERK", signOn(*program.ctx.security, "CLERK", "clerk pass").value()));
+    test::RecordingPrograms programs;
+    test::ScriptedMessages messages;
+    signon::MainMenuWindow menu(program.ctx);
+
+    ui::find<QAction>(&menu, "mnuStudents")->trigger();  // RTG302: not granted
+    EXPECT_TRUE(programs.started.empty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Do Not Have Authority");
+
+    ui::find<QAction>(&menu, "mnuLegdesk")->trigger();  // RTG300: granted
+    ASSERT_EQ(programs.started.size(), 1u);
+    EXPECT_EQ(programs.started[0].program, "Legdesk");
+    EXPECT_EQ(programs.started[0].arguments, QStringList{"CLERK"});
+
+    programs.startSucceeds = false;  // not installed
+    messages.clear();
+    ui::find<QAction>(&menu, "mnuLegdesk")->trigger();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains("Legdesk"));
+    EXPECT_TRUE(messages.shown()[0].text.contains("not installed"));
+}
