@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
+#include "runs/rules/time_of_day.h"
 #include "tests/runs/editor_fixture.h"
 
 using namespace zv;
@@ -36,6 +38,32 @@ qint64 count(test::RunProgramFixture& f, const QString& sql, const QVariantList&
     return f.value(sql, params).toLongLong();
 }
 
+// The demo run's own figures, so that the tests follow the demo district as it is made.
+qint64 listedStops(test::RunProgramFixture& f) {
+    return count(f,
+                 "SELECT COUNT(*) FROM STOP_RIDEKIND SR JOIN STOP ON STOP.INT_STOPID = SR.INT_STOPID WHERE "
+                 "SR.RUN = 'E001-A01' AND STOP.STOPTYPE <> 'DIRECTIONAL'");
+}
+int stopTime(test::RunProgramFixture& f, int seq) {
+    return runs::secondsOfDay(*text::timeFromIso(
+        f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = ?", {seq})
+            .toString()));
+}
+int runTime(test::RunProgramFixture& f, const char* column) {
+    return runs::secondsOfDay(*text::timeFromIso(
+        f.value(QStringLiteral("SELECT %1 FROM RUN WHERE RUN = 'E001-A01'").arg(QString::fromLatin1(column)))
+            .toString()));
+}
+QString shown(int seconds) {
+    return text::timeText(runs::timeOfDay(seconds));
+}
+QString stored(int seconds) {
+    return text::isoTime(runs::timeOfDay(seconds));
+}
+int lastSeq(test::RunProgramFixture& f) {
+    return static_cast<int>(count(f, "SELECT MAX(RUNSEQ) FROM STOP_RIDEKIND WHERE RUN = 'E001-A01'"));
+}
+
 }  // namespace
 
 TEST(EditorWindow, OpensAnExistingRunWithItsStopsTotalsAndMark) {
@@ -48,10 +76,10 @@ TEST(EditorWindow, OpensAnExistingRunWithItsStopsTotalsAndMark) {
     EXPECT_EQ(e.text("SchoolDesc").trimmed().isEmpty(), false);
     EXPECT_EQ(e.text("FleetkindDesc"), "Full-size Bus");
     auto* stops = e.find<ui::MultiColumnList>("StopList");
-    EXPECT_EQ(stops->rowCount(), 16);
+    EXPECT_EQ(stops->rowCount(), listedStops(f));
     EXPECT_EQ(stops->columnCount(), 17);
-    EXPECT_EQ(stops->cell(0, 2), "08:17 AM");
-    EXPECT_EQ(e.text("TotalStops"), "16");
+    EXPECT_EQ(stops->cell(0, 2), runs::timeOfDay(stopTime(f, 1)).toString("hh:mm AP"));
+    EXPECT_EQ(e.text("TotalStops"), QString::number(listedStops(f)));
     EXPECT_EQ(e.find<QLineEdit>("EndTime")->isEnabled(), true);  // "End Time" anchors this run
     EXPECT_EQ(e.find<QLineEdit>("StartTime")->isEnabled(), false);
     EXPECT_FALSE(e.find<QLabel>("MapitText")->isHidden());  // the demo runs await a trace
@@ -188,16 +216,16 @@ TEST(EditorWindow, ActiveIsStoredAsTheBoxShowsOnEverySave) {
 
 TEST(EditorWindow, CalculateTimesWorksBackFromTheEndAndWarnsStopsAfterTheBell) {
     test::RunProgramFixture f;
+    const int start = stopTime(f, 1), end = runTime(f, "ENDTIME");
+    const int fifth = stopTime(f, 5), sixth = stopTime(f, 6);
     Editor e(f);
     // A new end time two minutes later: every stop moves by two minutes.
-    e.find<ui::TimeEdit>("EndTime")->setText("8:42:00 AM");
-    e.find<ui::TimeEdit>("BellTime")->setText("8:20:00 AM");
+    e.find<ui::TimeEdit>("EndTime")->setText(shown(end + 120));
+    e.find<ui::TimeEdit>("BellTime")->setText(shown(start + 180));
     e.window->CalcTimes_Click();
-    EXPECT_EQ(e.text("StartTime"), "8:19:47 AM");
-    EXPECT_EQ(
-        f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 1").toString(),
-        "08:19:47");
-    // A pick-up run: the stops after 8:20 are warned, with the pick-up message once.
+    EXPECT_EQ(e.text("StartTime"), shown(start + 120));
+    EXPECT_EQ(stopTime(f, 1), start + 120);
+    // A pick-up run: the stops after the bell are warned, with the pick-up message once.
     ASSERT_EQ(f.messages.shown().size(), 1u);
     EXPECT_EQ(f.messages.shown()[0].title, "Stop Times Later than Bell Time.");
     const qint64 late =
@@ -207,27 +235,25 @@ TEST(EditorWindow, CalculateTimesWorksBackFromTheEndAndWarnsStopsAfterTheBell) {
     EXPECT_EQ(e.find<ui::Tabs>("RunTab")->caption(3), " * Warnings *");
     // A stop whose time the user locked keeps it.
     f.routing().execute("UPDATE STOP_RIDEKIND SET UPDATE_TIME = 0 WHERE RUN = 'E001-A01' AND RUNSEQ = 5");
-    e.find<ui::TimeEdit>("BellTime")->setText("9:00:00 AM");
-    e.find<ui::TimeEdit>("EndTime")->setText("8:40:00 AM");
+    e.find<ui::TimeEdit>("BellTime")->setText(shown(end + 600));
+    e.find<ui::TimeEdit>("EndTime")->setText(shown(end));
     e.window->CalcTimes_Click();
-    EXPECT_EQ(
-        f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 5").toString(),
-        "08:24:51");
-    EXPECT_EQ(
-        f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 6").toString(),
-        "08:24:07");
+    EXPECT_EQ(stopTime(f, 5), fifth + 120);
+    EXPECT_EQ(stopTime(f, 6), sixth);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUNWARNING WHERE RUN = 'E001-A01'"), 0);
     EXPECT_EQ(e.find<ui::Tabs>("RunTab")->caption(3), "No Warnings");
 }
 
 TEST(EditorWindow, AStopWithoutArrivalTimeIsNotBellWarned) {
     test::RunProgramFixture f;
-    f.routing().execute(
-        "UPDATE STOP_RIDEKIND SET TIME_AT_STOP = NULL WHERE RUN = 'E001-A01' AND RUNSEQ = 16");
+    const int last = lastSeq(f);
+    const int beforeLast = stopTime(f, last - 1);
+    f.routing().execute(db::Sql(
+        "UPDATE STOP_RIDEKIND SET TIME_AT_STOP = NULL WHERE RUN = 'E001-A01' AND RUNSEQ = ?", {last}));
     Editor e(f);
-    e.find<ui::TimeEdit>("BellTime")->setText("8:39:00 AM");
+    e.find<ui::TimeEdit>("BellTime")->setText(shown(beforeLast + 1));
     EXPECT_TRUE(e.window->Check_Run_LateBellTime().isEmpty());
-    e.find<ui::TimeEdit>("BellTime")->setText("8:35:00 AM");
+    e.find<ui::TimeEdit>("BellTime")->setText(shown(beforeLast - 1));
     const QString late = e.window->Check_Run_LateBellTime();
     EXPECT_TRUE(late.contains("       *** StopID: ")) << late.toStdString();
     EXPECT_TRUE(f.messages.shown().empty());
@@ -259,10 +285,11 @@ TEST(EditorWindow, RemoveAllStopsAsksThenStripsTheRunInOneGo) {
               "SELECT COUNT(*) FROM STOP_RIDEKIND SR JOIN STOP ON STOP.INT_STOPID = "
               "SR.INT_STOPID WHERE SR.RUN = 'E001-A01' AND STOP.STOPTYPE IN ('SCHOOL', 'GARAGE')");
     const qint64 allRows = count(f, "SELECT COUNT(*) FROM STOP_RIDEKIND");
+    const qint64 onRun = count(f, "SELECT COUNT(*) FROM STOP_RIDEKIND WHERE RUN = 'E001-A01'");
     Editor e(f);
     f.messages.answer(sys::Answer::No);
     e.window->Remove_Click();
-    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM STOP_RIDEKIND WHERE RUN = 'E001-A01'"), 16);
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM STOP_RIDEKIND WHERE RUN = 'E001-A01'"), onRun);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUNLOG"), 0);
     f.messages.answer(sys::Answer::Yes);
     e.window->Remove_Click();
@@ -298,7 +325,7 @@ TEST(EditorWindow, AClerkWithoutTheEditRightCanReadButNotChange) {
     test::RunProgramFixture f({"RTG210"});
     Editor e(f);
     ASSERT_NE(e.window, nullptr);
-    EXPECT_EQ(e.find<ui::MultiColumnList>("StopList")->rowCount(), 16);
+    EXPECT_EQ(e.find<ui::MultiColumnList>("StopList")->rowCount(), listedStops(f));
     for (const char* name : {"OK", "CalcTimes", "Remove", "StopEdit", "PrintStops", "GetStops", "AddStops"}) {
         EXPECT_FALSE(e.find<QPushButton>(name)->isEnabled()) << name;
     }
@@ -342,14 +369,15 @@ TEST(EditorWindow, ARunToCheckShowsTheMessagesOfItsChecksBeforeItOpens) {
 
 TEST(EditorWindow, RetimingFromAStopSavesTheNewStartAndEnd) {
     test::RunProgramFixture f;
+    const int start = stopTime(f, 1), third = stopTime(f, 3), end = runTime(f, "ENDTIME");
     Editor e(f);
     runs::RunEditorRole& role = *e.window;
-    const qint64 third = count(f, "SELECT ID FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 3");
-    ASSERT_TRUE(role.retimeFromStop(third, 8 * 3600 + 22 * 60));  // 8:22:00 at the third stop
-    EXPECT_EQ(f.value("SELECT STARTTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), "08:19:28");
+    const qint64 thirdId = count(f, "SELECT ID FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 3");
+    ASSERT_TRUE(role.retimeFromStop(thirdId, third + 101));
+    EXPECT_EQ(f.value("SELECT STARTTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), stored(start + 101));
     EXPECT_EQ(f.value("SELECT TIMETOUSE FROM RUN WHERE RUN = 'E001-A01'").toString(), "Start Time");
-    EXPECT_EQ(f.value("SELECT ENDTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), "08:41:41");
-    EXPECT_EQ(f.value("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE ID = ?", {third}).toString(), "08:22:00");
+    EXPECT_EQ(f.value("SELECT ENDTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), stored(end + 101));
+    EXPECT_EQ(stopTime(f, 3), third + 101);
 }
 
 TEST(EditorWindow, TheStopsWindowOpensOnTheSavedRunAndClosesWhenTheEditorIsLeft) {
