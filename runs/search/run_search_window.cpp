@@ -93,6 +93,8 @@ void RunSearchWindow::buildLayout() {
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Search Run Description:"), 50);
         m_cmbLegclan = form.combo(QStringLiteral("cmbLegclan"), QStringLiteral("Search Run Family:"));
         m_cmbAreamark = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Selected Location:"));
+        m_cmbLegclan->setMinimumWidth(ui::twipsToPixels(2500));
+        m_cmbAreamark->setMinimumWidth(ui::twipsToPixels(2500));
         m_needResolve = form.check(QStringLiteral("NeedResolve"),
                                    QStringLiteral("Select Runs That Need to be Resolved  on the Map"));
     }
@@ -172,6 +174,9 @@ void RunSearchWindow::buildLayout() {
         m_cmbRoute = form.combo(QStringLiteral("cmbRoute"), QStringLiteral("Selected Route:"));
         m_notOnRoute = form.check(QStringLiteral("NotOnRoute"),
                                   QStringLiteral("Show Only Runs NOT Assigned to a Route"));
+        for (ui::MultiColumnCombo* combo : {m_cmbEmployee, m_cmbVehicle, m_cmbAid, m_cmbRoute}) {
+            combo->setMinimumWidth(ui::twipsToPixels(2200));
+        }
         connect(m_useRoute, &ui::CheckBox::clickedOrSet, this, &RunSearchWindow::UseRoute_Click);
         for (auto [combo, box] :
              {std::pair{m_cmbEmployee, m_empName}, std::pair{m_cmbVehicle, m_vehDescription},
