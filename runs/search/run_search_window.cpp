@@ -511,7 +511,12 @@ void RunSearchWindow::Form_Activate() {
     if (m_state.runListNeedsRefresh) {
         const int top = m_runList->topRow();
         const QString current = m_runList->currentText();
+        const int sortColumn = m_runList->sortColumn();
+        const Qt::SortOrder sortOrder = m_runList->sortOrder();
         cmdSearch_Click();
+        if (sortColumn >= 0) {
+            m_runList->sortByColumn(sortColumn, sortOrder);  // the list keeps the order the user chose
+        }
         const int row = current.isEmpty() ? -1 : m_runList->findRow(current);
         if (row >= 0) {
             m_runList->setCurrentRow(row);

@@ -108,6 +108,7 @@ TEST(SearchWindow, EditOpensTheEditorAndASaveRefreshesTheListOnReturn) {
     EXPECT_TRUE(f.messages.sawText("you did not select run to edit"));
     w.cmdSearch_Click();
     auto* list = find<ui::MultiColumnList>(&w, "RunList");
+    list->sortByColumn(0, Qt::DescendingOrder);
     list->setCurrentRow(list->findRow("E002-A01"));
     w.Edit_Click();
     ASSERT_NE(w.editor(), nullptr);
@@ -120,6 +121,8 @@ TEST(SearchWindow, EditOpensTheEditorAndASaveRefreshesTheListOnReturn) {
     const int row = list->findRow("E002-A01");
     EXPECT_EQ(list->cell(row, 1), "Renamed in the editor");
     EXPECT_EQ(list->currentRow(), row);
+    EXPECT_EQ(list->sortColumn(), 0);
+    EXPECT_GT(list->cell(0, 0), list->cell(1, 0));
 }
 
 TEST(SearchWindow, AClerkWithoutRightsFindsNewAndDeleteDisabled) {
