@@ -691,7 +691,14 @@ bool RunEditorWindow::OK_Click() {
         if (m_isNew) {
             insertRun(*m_ctx.zivavid, run, m_ctx.userId, now);
         } else {
-            updateRun(*m_ctx.zivavid, run, run.active != m_activeAtOpening, m_ctx.userId, now);
+            if (!updateRun(*m_ctx.zivavid, run, run.active != m_activeAtOpening, m_ctx.userId, now)) {
+                sys::showMessage(
+                    QStringLiteral("Oops, the run %1 is no longer on record.  It may have been deleted "
+                                   "by another user, so your changes were not saved.")
+                        .arg(run.run),
+                    QStringLiteral("Run Not Found"), sys::Buttons::Ok, sys::Icon::Information);
+                return;
+            }
         }
         m_state.runListNeedsRefresh = true;
         m_status->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));

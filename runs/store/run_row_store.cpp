@@ -131,16 +131,16 @@ void insertRun(db::Connection& zivavid, const RunRecord& run, const QString& use
     tx.commit();
 }
 
-void updateRun(db::Connection& zivavid, const RunRecord& run, bool activeDiffersFromOpening,
+bool updateRun(db::Connection& zivavid, const RunRecord& run, bool activeDiffersFromOpening,
                const QString& userId, const QString& now) {
     const int active = run.active ? 1 : 0;
     QVariantList values = everySaveValues(run, userId, now);
     values << active << active << (activeDiffersFromOpening ? 1 : 0) << now << run.run.trimmed();
-    zivavid.execute(
-        db::Sql(QStringLiteral("UPDATE RUN SET %1, ACTIVE = ?, STATUSCHGDT = CASE WHEN ACTIVE <> ? "
-                               "OR ? = 1 THEN ? ELSE STATUSCHGDT END WHERE RUN = ?")
-                    .arg(QString::fromLatin1(EverySave)),
-                values));
+    return 1 == zivavid.execute(db::Sql(
+                    QStringLiteral("UPDATE RUN SET %1, ACTIVE = ?, STATUSCHGDT = CASE WHEN ACTIVE <> ? "
+                                   "OR ? = 1 THEN ? ELSE STATUSCHGDT END WHERE RUN = ?")
+                        .arg(QString::fromLatin1(EverySave)),
+                    values));
 }
 
 DistrictRunValues readDistrictRunValues(db::Connection& zivavid) {

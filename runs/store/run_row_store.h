@@ -43,8 +43,9 @@ std::optional<RunRecord> readRun(db::Connection& zivavid, const QString& runId);
 // Adds a new run (the creation columns once, then every column the editor keeps).
 void insertRun(db::Connection& zivavid, const RunRecord& run, const QString& userId, const QString& now);
 // Stores the header. ACTIVE always as given; STATUSCHGDT whenever the stored flag changes, and also when
-// `activeDiffersFromOpening` (the box differs from what the window opened with).
-void updateRun(db::Connection& zivavid, const RunRecord& run, bool activeDiffersFromOpening,
+// `activeDiffersFromOpening` (the box differs from what the window opened with). False when the row is
+// gone (deleted meanwhile): nothing was stored.
+bool updateRun(db::Connection& zivavid, const RunRecord& run, bool activeDiffersFromOpening,
                const QString& userId, const QString& now);
 
 // DISTRICT's values that the editor and the run search read; a missing row or Null gives the default.

@@ -430,3 +430,15 @@ TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
     EXPECT_EQ(f.messages.shown()[0].title, "Mapping Software Not Running");
     EXPECT_TRUE(e.window->isEnabled());
 }
+
+TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
+    test::RunProgramFixture f;
+    f.routing().execute("INSERT INTO RUN (RUN, DESCRIPTION, BELLTIME) VALUES ('GOING', 'to be deleted', '08:00:00')");
+    Editor e(f, "GOING");
+    f.routing().execute("DELETE FROM RUN WHERE RUN = 'GOING'");
+    EXPECT_FALSE(e.window->OK_Click());
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_EQ(f.messages.shown()[0].title, "Run Not Found");
+    EXPECT_FALSE(f.state.runListNeedsRefresh);
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUN WHERE RUN = 'GOING'"), 0);
+}
