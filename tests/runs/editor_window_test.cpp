@@ -433,7 +433,8 @@ TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
 
 TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
     test::RunProgramFixture f;
-    f.routing().execute("INSERT INTO RUN (RUN, DESCRIPTION, BELLTIME) VALUES ('GOING', 'to be deleted', '08:00:00')");
+    f.routing().execute(
+        "INSERT INTO RUN (RUN, DESCRIPTION, BELLTIME) VALUES ('GOING', 'to be deleted', '08:00:00')");
     Editor e(f, "GOING");
     f.routing().execute("DELETE FROM RUN WHERE RUN = 'GOING'");
     EXPECT_FALSE(e.window->OK_Click());
