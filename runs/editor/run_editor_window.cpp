@@ -53,6 +53,12 @@ QString noNull(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// A stored date and time as users read it: "9/2/2025 7:05:00 AM".
+QString stampText(const QString& stored) {
+    const QDateTime stamp = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return stamp.isValid() ? text::dateTimeText(stamp) : noNull(stored);
+}
+
 QString number(double value) {
     return text::singleText(value);
 }
@@ -325,8 +331,9 @@ void RunEditorWindow::buildLayout() {
         m_statusDate = form.locked(QStringLiteral("StatusDate"), QStringLiteral("Status Change Date:"));
         m_active = form.check(QStringLiteral("Active"), QStringLiteral("Active:"));
         m_active->setChecked(true);
-        m_comment = form.wide(new QPlainTextEdit);
+        m_comment = new QPlainTextEdit;
         m_comment->setObjectName(QStringLiteral("Comment"));
+        form.field(QStringLiteral("Comment:"), m_comment);
         m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     // Directions
@@ -372,7 +379,9 @@ void RunEditorWindow::buildLayout() {
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_exit,
             &QPushButton::click);
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
-    for (QPushButton* b : {m_mapIt, m_getStops, m_merge, m_log}) {
+    connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);
+    connect(m_mapIt, &QPushButton::clicked, this, &RunEditorWindow::MapIt_Click);
+    for (QPushButton* b : {m_merge, m_log}) {
         notBuilt(b);
     }
     m_stopEdit->setEnabled(false);
@@ -526,11 +535,11 @@ void RunEditorWindow::showHeader(const RunRecord& run) {
     m_endTime->setTime(timeOfDay(run.endTime.value_or(0)));
     m_comment->setPlainText(noNull(run.comment));
     m_regenerate = run.regenerate;
-    m_statusDate->setText(noNull(run.statusChangeDate));
+    m_statusDate->setText(stampText(run.statusChangeDate));
     m_createdBy->setText(noNull(run.createdBy));
-    m_createDate->setText(noNull(run.createdDate));
+    m_createDate->setText(stampText(run.createdDate));
     m_changedBy->setText(noNull(run.changedBy));
-    m_changeDate->setText(noNull(run.changedDate));
+    m_changeDate->setText(stampText(run.changedDate));
     m_closedStreet->setText(run.closedStreetFile);
     for (int i = 0; i < 5; ++i) {
         m_days[i]->setChecked(run.weekdays[static_cast<size_t>(i)]);
@@ -546,6 +555,8 @@ void RunEditorWindow::applyRights() {
     m_calcTimes->setEnabled(edit);
     m_remove->setEnabled(edit);
     m_addStops->setEnabled(edit && !m_isNew);
+    m_getStops->setEnabled(edit);
+    m_mapIt->setEnabled(m_mapAllowed);
     if (!edit) {
         m_stopEdit->setEnabled(false);
     }
@@ -687,6 +698,7 @@ bool RunEditorWindow::OK_Click() {
         m_status->flash(QStringLiteral("Run %1 saved.").arg(run.run), 5);
         m_isNew = false;
         m_addStops->setEnabled(HasRight(m_ctx, QStringLiteral("RTG220"), false));
+        Build_StopList();  // the map button follows the saved run's stops
         // The id is the row's key from now on.
         m_runIdBox->setReadOnly(true);
         markBox(m_runIdBox, palette().color(QPalette::Button));
@@ -832,6 +844,7 @@ void RunEditorWindow::Build_StopList() {
         const RunStopTotals totals = totalsOf(stops);
         m_stopNotFound->setVisible(totals.anyOffMap);
         m_mapAllowed = !m_isNew && !totals.anyOffMap && HasRight(m_ctx, QStringLiteral("RTG220"), false);
+        m_mapIt->setEnabled(m_mapAllowed);
         m_totalStops->setText(QString::number(totals.stops));
         m_totalPass->setText(QString::number(totals.passengers));
         m_totalRideTime->setText(number(totals.rideTime));
@@ -846,9 +859,7 @@ void RunEditorWindow::Build_WarnList() {
         m_warningList->setColumns({{"Warning Date & Time", 2000}, {"Type", 1100}, {"Warning", 4900}});
         ui::ListRows rows;
         for (const RunWarningLine& w : warnings) {
-            const QDateTime stamp = QDateTime::fromString(w.dateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            rows.push_back(
-                {stamp.isValid() ? text::dateTimeText(stamp) : w.dateTime, noNull(w.type), noNull(w.text)});
+            rows.push_back({stampText(w.dateTime), noNull(w.type), noNull(w.text)});
         }
         m_warningList->setRows(std::move(rows));
         m_tabs->setCaption(
@@ -914,6 +925,18 @@ void RunEditorWindow::StopEdit_Click() {
             m_ctx, this,
             {m_selectedStop->id, m_selectedStop->intStopId, m_selectedStop->stopId, m_selectedStop->rideKind},
             {}, this);
+    });
+}
+
+void RunEditorWindow::GetStops_Click() {
+    trap(m_ctx, procedure("GetStops_Click"), [&] {
+        if (!HasRight(m_ctx, QStringLiteral("RTG220"), false)) {
+            return;
+        }
+        const StopSearchOutcome found = runStopSearch(m_ctx, {StopSearchMode::Run}, this);
+        if (found.lastStopSearch) {
+            m_state.lastStopSearch = found.lastStopSearch;
+        }
     });
 }
 

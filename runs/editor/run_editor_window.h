@@ -112,6 +112,8 @@ private:
     void StopList_ClickItem(int row);
     void StopEdit_Click();
     void AddStops_Click();
+    void GetStops_Click();
+    void MapIt_Click();
     void closeStopsWindow();
     bool canAct() const;  // a saved run and the right RTG220
 

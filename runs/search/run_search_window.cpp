@@ -325,6 +325,19 @@ RunSearchCriteria RunSearchWindow::readCriteria() const {
 
 void RunSearchWindow::cmdSearch_Click() {
     trap(m_ctx, procedure("cmdSearch_Click"), [&] {
+        for (ui::TimeEdit* box : m_times) {
+            if (!box->isEmpty() && !box->isValid()) {
+                // A range that is not a time is refused, never dropped from the search.
+                m_tabs->showTab(2);
+                box->setFocus();
+                sys::showMessage(
+                    QStringLiteral("Oops, you have entered an invalid time.  Please reenter the time, "
+                                   "making sure to include the ':' to seperate the hour from minutes "
+                                   "(hh:mm:ss AM format)."),
+                    QStringLiteral("Invalid Time"), sys::Buttons::Ok, sys::Icon::Information);
+                return;
+            }
+        }
         WaitCursor wait;
         const RunSearchCriteria criteria = readCriteria();
         const auto built = buildRunSearch(criteria);
@@ -341,7 +354,6 @@ void RunSearchWindow::cmdSearch_Click() {
         const RunSearchQuery& query = std::get<RunSearchQuery>(built);
         const db::Rows rows = m_ctx.zivavid->rows(query.selection);
         m_runList->clear();
-        m_runList->setSortable(false);
         if (rows.empty()) {
             m_totSel->setText(QStringLiteral("0"));
             return;

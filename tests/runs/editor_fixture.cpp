@@ -6,6 +6,7 @@
 #include "foundation/startup.h"
 #include "installation/users.h"
 #include "platform/system/credentials.h"
+#include "runs/search/run_program.h"
 
 namespace zv::test {
 
@@ -23,12 +24,7 @@ RunProgramFixture::RunProgramFixture(const QStringList& clerkRights) : m_demo(Te
         qputenv(sys::SignOnProofVariable, signOn(*users, user, password).value_or(QString()).toUtf8());
     }
     ctx.endProcess = [](int) { ADD_FAILURE() << "the program ended"; };
-    const StartOptions options{.programName = QStringLiteral("Legdesk"),
-                               .title = QStringLiteral("Runs"),
-                               .startupModule = QStringLiteral("RunStartup"),
-                               .databases = Databases::all(),
-                               .takesUserId = true,
-                               .signOnTag = QStringLiteral("LEGDESK")};
+    const StartOptions options = runs::legdeskStartOptions();
     EXPECT_EQ(prepareProgram(ctx, options, {user}), StartResult::Ready);
     qunsetenv(sys::SignOnProofVariable);
 }

@@ -299,7 +299,7 @@ TEST(EditorWindow, AClerkWithoutTheEditRightCanReadButNotChange) {
     Editor e(f);
     ASSERT_NE(e.window, nullptr);
     EXPECT_EQ(e.find<ui::MultiColumnList>("StopList")->rowCount(), 16);
-    for (const char* name : {"OK", "CalcTimes", "Remove", "StopEdit", "PrintStops"}) {
+    for (const char* name : {"OK", "CalcTimes", "Remove", "StopEdit", "PrintStops", "GetStops", "AddStops"}) {
         EXPECT_FALSE(e.find<QPushButton>(name)->isEnabled()) << name;
     }
     EXPECT_FALSE(e.window->mapEnabled());
@@ -369,4 +369,36 @@ TEST(EditorWindow, TheStopsWindowOpensOnTheSavedRunAndClosesWhenTheEditorIsLeft)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(stops.isNull() || !stops->isVisible());
+}
+
+TEST(EditorWindow, AStopOffTheMapTurnsItsRowRedAndTheMapButtonOff) {
+    test::RunProgramFixture f;
+    {
+        Editor e(f);
+        EXPECT_TRUE(e.window->mapEnabled());
+        EXPECT_TRUE(e.find<QPushButton>("MapIt")->isEnabled());
+        EXPECT_TRUE(e.find<QLabel>("StopNotFound")->isHidden());
+    }
+    f.routing().execute(
+        "UPDATE STOP SET XPOS = 0, YPOS = NULL WHERE INT_STOPID = (SELECT INT_STOPID FROM "
+        "STOP_RIDEKIND WHERE RUN = 'E001-A01' AND RUNSEQ = 2)");
+    Editor e(f);
+    EXPECT_FALSE(e.window->mapEnabled());
+    EXPECT_FALSE(e.find<QPushButton>("MapIt")->isEnabled());
+    EXPECT_FALSE(e.find<QLabel>("StopNotFound")->isHidden());
+    auto* stops = e.find<ui::MultiColumnList>("StopList");
+    EXPECT_EQ(stops->cellBackground(1, 16), QColor(Qt::red));
+    EXPECT_NE(stops->cellBackground(0, 0), QColor(Qt::red));
+}
+
+TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
+    test::RunProgramFixture f;
+    Editor e(f);
+    e.find<QLineEdit>("RunDesc")->setText("Saved before the hand-off");
+    e.find<QPushButton>("MapIt")->click();
+    EXPECT_EQ(f.value("SELECT DESCRIPTION FROM RUN WHERE RUN = 'E001-A01'").toString(),
+              "Saved before the hand-off");
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_EQ(f.messages.shown()[0].title, "Mapping Software Not Running");
+    EXPECT_TRUE(e.window->isEnabled());
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
+#include "runs/search/run_program.h"
 #include "runs/search/run_search_window.h"
 #include "tests/runs/editor_fixture.h"
 
@@ -130,4 +131,48 @@ TEST(SearchWindow, AClerkWithoutRightsFindsNewAndDeleteDisabled) {
     w.cmdReset_Click();
     EXPECT_FALSE(find<QPushButton>(&w, "cmdNew")->isEnabled());
     EXPECT_EQ(find<ui::MultiColumnList>(&w, "RunList")->rowCount(), 0);
+}
+
+TEST(SearchWindow, ATimeRangeThatIsNotATimeIsRefusedAndATimeRangeFilters) {
+    test::RunProgramFixture f;
+    RunSearchWindow w(f.ctx);
+    find<ui::TimeEdit>(&w, "Start_BegTime")->setText("7:6x");
+    w.cmdSearch_Click();
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_EQ(f.messages.shown()[0].title, "Invalid Time");
+    EXPECT_EQ(find<ui::MultiColumnList>(&w, "RunList")->rowCount(), 0);
+    find<ui::TimeEdit>(&w, "Start_BegTime")->setText("12:00 PM");
+    w.cmdSearch_Click();
+    EXPECT_EQ(find<ui::MultiColumnList>(&w, "RunList")->rowCount(),
+              f.value("SELECT COUNT(*) FROM RUN WHERE STARTTIME >= '12:00:00'").toLongLong());
+}
+
+TEST(SearchWindow, ABlankOrUnknownUserIsSentToTheSignOnProgram) {
+    auto demo = test::TempInstallation::demo();
+    demo->select();
+    for (const QString& id : {QStringLiteral("   "), QStringLiteral("NOBODY")}) {
+        test::RecordingPrograms programs;
+        test::ScriptedMessages messages;
+        AppContext ctx;
+        EXPECT_EQ(prepareProgram(ctx, runs::legdeskStartOptions(), {id}), StartResult::SentToSignOn);
+        ASSERT_EQ(programs.started.size(), 1u);
+        EXPECT_EQ(programs.started[0].program, "Signgate");
+        EXPECT_EQ(programs.started[0].arguments, QStringList{"LEGDESK"});
+        EXPECT_TRUE(messages.shown().empty());
+    }
+}
+
+TEST(SearchWindow, LoadsWithoutADistrictRowAndAHeadingClickSortsTheList) {
+    test::RunProgramFixture f;
+    f.routing().execute("DELETE FROM DISTRICT");
+    RunSearchWindow w(f.ctx);
+    EXPECT_EQ(w.state().runRefreshSeconds, 5);
+    w.cmdSearch_Click();
+    auto* list = find<ui::MultiColumnList>(&w, "RunList");
+    ASSERT_GT(list->rowCount(), 1);
+    EXPECT_EQ(list->sortColumn(), -1);  // rows as the database gives them
+    list->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_GT(list->cell(0, 0), list->cell(1, 0));
+    w.cmdSearch_Click();
+    EXPECT_EQ(list->sortColumn(), -1);  // Find Now lists in result order again
 }
