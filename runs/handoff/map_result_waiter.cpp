@@ -1,5 +1,7 @@
 #include "runs/handoff/map_result_waiter.h"
 
+#include <algorithm>
+
 #include "foundation/small_routines.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
@@ -9,13 +11,15 @@ namespace zv::runs {
 
 MapResultWaiter::MapResultWaiter(MapWaitOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
-    m_timer.setInterval(std::max(1000, m_options.pollMs));
+    m_timer.setInterval(std::clamp(m_options.pollMs, 1, 1000));
     connect(&m_timer, &QTimer::timeout, this, &MapResultWaiter::poll);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &MapResultWaiter::poll);
 }
 
 void MapResultWaiter::start() {
     m_state = State::Looking;
     m_timer.start();
+    m_watcher.addPath(m_options.progPath.trimmed());
 }
 
 void MapResultWaiter::log(const QString& text) {
@@ -42,6 +46,7 @@ void MapResultWaiter::poll() {
     }
     log(m_options.logPrefix + QStringLiteral(" code will now continue... "));
     m_timer.stop();
+    m_watcher.removePaths(m_watcher.directories());
     m_state = State::Idle;
     m_over = true;
     Q_EMIT finished(readRunDone(m_options.progPath));
@@ -53,6 +58,7 @@ void MapResultWaiter::cancel() {
     }
     m_over = true;
     m_timer.stop();
+    m_watcher.removePaths(m_watcher.directories());
     m_state = State::Idle;
     Q_EMIT cancelled();
 }

@@ -9,6 +9,7 @@
 //     waiter->start();
 
 #include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -18,7 +19,9 @@ namespace zv::runs {
 
 struct MapWaitOptions {
     QString progPath;
-    int pollMs = 1000;  // how often RunDone.txt is looked for; at least one second
+    // How often RunDone.txt is looked for, at least once a second; a change in the program folder
+    // also makes it look at once, so the result is taken over as soon as it is there.
+    int pollMs = 1000;
     // The pause between finding the result and taking it over, and what the wait window shows then.
     // RunDone.txt is written whole after Legmill's save has committed, so no pause is needed for
     // the data; a caller that wants the user to see the text gives one.
@@ -50,6 +53,7 @@ private:
 
     MapWaitOptions m_options;
     QTimer m_timer;
+    QFileSystemWatcher m_watcher;
     State m_state = State::Idle;
     QDateTime m_foundAt;
     bool m_over = false;  // finished or cancelled: it signals once

@@ -110,5 +110,63 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     map.waitForFinished(5000);
 }
 
+// With the real Legmill beside the map, nothing is simulated: Legmill saves the traced run and writes
+// RunDone.txt, and the window's wait takes it over.
+TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
+    const QString mapdesk = QDir(binFolder()).filePath(QStringLiteral("Mapdesk"));
+    if (!QFileInfo::exists(mapdesk) ||
+        !QFileInfo::exists(QDir(binFolder()).filePath(QStringLiteral("Legmill")))) {
+        GTEST_SKIP() << "Mapdesk or Legmill is not built";
+    }
+    test::StopsFixture f;
+    const QString run = f.ctx.zivavid
+                            ->scalar(
+                                "SELECT SR.RUN FROM STOP_RIDEKIND SR JOIN STOP USING (INT_STOPID) WHERE "
+                                "TRIM(COALESCE(SR.RUN, "
+                                "'')) <> '' GROUP BY SR.RUN HAVING MIN(COALESCE(STOP.XPOS, 0) <> 0 AND "
+                                "COALESCE(STOP.YPOS, 0) "
+                                "<> 0) = 1 AND COUNT(*) >= 3 ORDER BY SR.RUN LIMIT 1")
+                            .toString();
+    ASSERT_FALSE(run.isEmpty());
+    f.editor.id = run;
+    f.ctx.zivavid->execute({"DELETE FROM RUNDIR WHERE RUN = ?", {run}});
+
+    QProcess map;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    map.setProcessEnvironment(env);
+    map.start(mapdesk, {});
+    ASSERT_TRUE(map.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
+        out += map.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("Mapdesk ready"));
+
+    QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
+    auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
+    const int stopsOnRun = list->rowCount();
+    list->setSelected(stopsOnRun - 1, true);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveUp")), Qt::LeftButton);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
+    ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
+    EXPECT_TRUE(eventually(
+        [&] {
+            return f.editor.calls.contains("takeOverTracedRun") ||
+                   f.editor.calls.contains("giveBackAfterTrace");
+        },
+        60000));
+    EXPECT_EQ(f.editor.calls.last(), "takeOverTracedRun")
+        << QString::fromUtf8(sys::readFile(f.progFile("log.txt")).value_or(QByteArray())).toStdString();
+    const QString done = QString::fromUtf8(sys::readFile(f.progFile("RunDone.txt")).value_or(QByteArray()));
+    EXPECT_TRUE(done.contains(",Run Saved.")) << done.toStdString();
+    EXPECT_GT(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM RUNDIR WHERE RUN = ?", {run}}).toInt(), 0)
+        << "Legmill saved the run's directions";
+    map.terminate();
+    map.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace zv::runs
