@@ -91,16 +91,20 @@ BellAnchor bellAnchor(const BellRunTimes& run, int newBell, const BellChangeChoi
         const int k = minutesToSeconds(choices.fixedMinutes);
         time = run.pickup ? newBell - k : newBell + k;
     } else {
-        // The span in whole minutes, measured from the end that the times are calculated from (the end time
-        // for "End Time"; the start time for "Start Time", so the run moves by the bell's shift).
-        int span = 1;
-        const std::optional<int> measured = choices.fromEnd ? run.endTime : run.startTime;
-        if (run.bellTime) {
-            span = measured ? (run.pickup ? diffMinutes(*run.bellTime, *measured)
-                                          : diffMinutes(*measured, *run.bellTime))
-                            : 0;
+        if (!run.bellTime) {
+            // No bell to keep a distance to: a span of one minute.
+            time = run.pickup ? newBell + 60LL : newBell - 60LL;
+        } else if (!choices.fromEnd) {
+            // "Start Time": the start moves by the bell's shift, to the second.
+            time =
+                run.startTime ? *run.startTime + (static_cast<long long>(newBell) - *run.bellTime) : newBell;
+        } else {
+            // "End Time": the span between the end and the bell, in whole minutes.
+            const int span = run.endTime ? (run.pickup ? diffMinutes(*run.bellTime, *run.endTime)
+                                                       : diffMinutes(*run.endTime, *run.bellTime))
+                                         : 0;
+            time = run.pickup ? newBell + span * 60LL : newBell - span * 60LL;
         }
-        time = run.pickup ? newBell + span * 60LL : newBell - span * 60LL;
     }
     anchor.time = wrapDay(time);
     return anchor;

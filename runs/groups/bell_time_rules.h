@@ -81,9 +81,9 @@ struct BellAnchor {
     TimeMode mode = TimeMode::Start;
 };
 
-// The same span: the run keeps its distance to the bell. Its own span is measured every time, so a run whose
-// bell does not change is not moved; a run without a bell time takes a span of one minute. With "Start Time"
-// the span is measured from the start time, with "End Time" from the end time.
+// The same span: the run keeps its distance to the bell, measured for each run, so a run whose bell does not
+// change is not moved; a run without a bell time takes a span of one minute. With "Start Time" the start
+// moves by the bell's shift; with "End Time" the end keeps its span to the bell in whole minutes.
 // Fixed minutes: a pick-up run is anchored that many minutes before the new bell, a drop-off run after it.
 BellAnchor bellAnchor(const BellRunTimes& run, int newBell, const BellChangeChoices& choices);
 
