@@ -392,7 +392,7 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
             SQLite::Statement* st;
             bool* busy;
             ~Release() {
-                st->reset();
+                st->tryReset();  // reset() throws the failed step's error again, out of a destructor
                 st->clearBindings();
                 if (busy != nullptr) {
                     *busy = false;

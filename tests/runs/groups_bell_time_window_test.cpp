@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/system/error.h"
 #include "platform/ui/find.h"
 #include "runs/groups/bell_time_change_window.h"
+#include "runs/groups/bell_time_store.h"
 #include "tests/runs/groups_fixture.h"
 
 namespace zv::runs {
@@ -112,6 +114,16 @@ TEST_F(BellTimeChange, ARunDeletedSinceTheWindowOpenedIsSkippedAndNotCounted) {
     EXPECT_EQ(window->changedRuns(), 1);
     EXPECT_EQ(f.runValue("E001-A02", "STARTTIME"), "08:30:00");
     EXPECT_EQ(f.runValue("E001-A02", "ENDTIME"), "08:40:00");  // no stops: the end stays, no midnight
+}
+
+TEST_F(BellTimeChange, ARunWhoseRowCannotBeSavedKeepsItsStopTimesToo) {
+    f.ctx.zivavid->execute(
+        "CREATE TRIGGER LOCKED BEFORE UPDATE OF BELLTIME ON RUN WHEN OLD.RUN = 'E001-A01' "
+        "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const QStringList before = f.stopTimes("E001-A01");
+    EXPECT_THROW(changeRunBell(*f.ctx.zivavid, "E001-A01", 9 * 3600, {}, f.clock.now()), Error);
+    EXPECT_EQ(f.stopTimes("E001-A01"), before);
+    EXPECT_EQ(f.runValue("E001-A01", "BELLTIME"), "08:50:00");
 }
 
 TEST_F(BellTimeChange, BulkButtonsFillTheSelectedRowsOnly) {
