@@ -107,12 +107,13 @@ void GroupChangeWindow::buildLayout() {
     buttons->addStretch();
     buttons->addWidget(m_changeIt);
     buttons->addWidget(m_closeIt);
-    grid->addLayout(buttons, 10, 0, 1, 2);
+    grid->setRowStretch(10, 1);
+    grid->addLayout(buttons, 11, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(m_changeIt, &QPushButton::clicked, this,
             [this] { trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [this] { ChangeIt_Click(); }); });
     connect(m_closeIt, &QPushButton::clicked, this, &QDialog::reject);
-    resize(520, 420);
+    resize(520, 340);
 }
 
 void GroupChangeWindow::Form_Load() {

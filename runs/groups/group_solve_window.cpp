@@ -254,8 +254,10 @@ void GroupSolveWindow::runFinished(const RunDone& result) {
         ++m_notSaved;  // "Run Not Saved." or a text that says nothing else
     }
     raise();
-    m_phase = Phase::Sweeping;  // between runs: the next one is handed over at once
-    nextRun();
+    // The next run follows once no sweep of work files is running.
+    m_phase = Phase::Sweeping;
+    m_since = sys::now();
+    poll();
 }
 
 void GroupSolveWindow::endWaiter() {

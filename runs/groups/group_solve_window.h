@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "runs/handoff/map_result_waiter.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -26,9 +28,6 @@ class MapLink;
 }
 
 namespace zv::runs {
-
-class MapResultWaiter;
-struct RunDone;
 
 struct GroupSolveOptions {
     int pollMs = 2000;              // how often the sweep and RunDone.txt are looked for

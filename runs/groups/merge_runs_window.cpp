@@ -68,6 +68,7 @@ MergeRunWindow::MergeRunWindow(AppContext& ctx, const QString& origRun, QWidget*
     layout->addLayout(form);
     layout->addWidget(m_statusMsg);
     layout->addWidget(m_progress);
+    layout->addStretch();
     layout->addLayout(buttons);
     resize(520, 240);
 

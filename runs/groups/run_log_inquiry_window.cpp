@@ -67,9 +67,11 @@ RunLogInquiryWindow::RunLogInquiryWindow(AppContext& ctx, QWidget* parent) : QDi
     dates->addWidget(m_begDate);
     dates->addWidget(toLabel);
     dates->addWidget(m_endDate);
+    dates->addStretch();
     criteria->addLayout(dates, 1, 1);
     criteria->addWidget(codeLabel, 2, 0);
     auto* code = new QHBoxLayout;
+    m_cmbActivityCode->setMinimumWidth(160);
     code->addWidget(m_cmbActivityCode);
     code->addWidget(m_actDesc, 1);
     criteria->addLayout(code, 2, 1);
@@ -118,9 +120,15 @@ void RunLogInquiryWindow::Search_Click() {
     criteria.runIdPrefix = m_runId->text().trimmed();
     criteria.from = m_begDate->isEmpty() ? std::nullopt : m_begDate->date();
     criteria.to = m_endDate->isEmpty() ? std::nullopt : m_endDate->date();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<RunLogLine> lines = findRunLog(*m_ctx.zivavid, criteria);
-    QApplication::restoreOverrideCursor();
+    struct Hourglass {
+        Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    };
+    std::vector<RunLogLine> lines;
+    {
+        const Hourglass hourglass;
+        lines = findRunLog(*m_ctx.zivavid, criteria);
+    }
     m_logList->clear();
     if (lines.empty()) {
         return;

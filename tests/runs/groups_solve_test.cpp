@@ -94,7 +94,11 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
 
     window->poll();
     EXPECT_EQ(solvedRuns().size(), 1) << "no second run before the first came back";
+    programs.running << "Scratchsweep";  // a sweep after the run: the next one waits for it
     legmillWrites("9,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 1);
+    programs.running.clear();
+    window->poll();
     EXPECT_EQ(solvedRuns().size(), 2);
     const QStringList record = fileLines("Runs.txt").last().split('|');
     ASSERT_EQ(record.size(), 8);
