@@ -216,5 +216,23 @@ TEST_F(GroupSolve, ABusyRunIsSkippedWithItsMessageAndTheNextFollows) {
     EXPECT_EQ(fileLines("Runs.txt").last().split('|').first(), "E002-A01");
 }
 
+TEST_F(GroupSolve, AClosedStreetFileWithQuotesArrivesWholeAndAFailedFileStepStops) {
+    startMap();
+    f.ctx.zivavid->execute(
+        "UPDATE RUN SET GIS_CLOSEDSTREETFILENAME = 'works \"north\" | 2.avl' WHERE RUN = 'E001-A01'");
+    QFile::remove(f.progFile("RunsOrg.txt"));
+    open({"E001-A01", "E002-A01"});
+    QSignalSpy ended(window.get(), &GroupSolveWindow::solveEnded);
+    solve();
+    settle();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].script, "CloseStreets");
+    EXPECT_EQ(requests[0].text(1), "works \"north\" | 2.avl");
+    EXPECT_TRUE(f.messages.sawText("RunsOrg.txt"));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(window->solving());
+    EXPECT_TRUE(solvedRuns().isEmpty()) << "no SolveRun without its record";
+}
+
 }  // namespace
 }  // namespace zv::runs
