@@ -1,5 +1,7 @@
 #include "mapdesk/window/map_canvas.h"
 
+#include "mapdesk/window/symbol_painter.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,43 +20,6 @@ const QColor RunColour(0x1a, 0x5f, 0xd6);
 QColor boundaryColour(const QString& code) {
     const uint hue = qHash(code) % 360;
     return QColor::fromHsv(static_cast<int>(hue), 110, 210);
-}
-
-void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style) {
-    const double r = style.size / 2.0;
-    painter.setBrush(style.color);
-    painter.setPen(QPen(style.color.darker(180), 1.2));
-    switch (style.symbol) {
-        case Symbol::Circle:
-            painter.drawEllipse(at, r, r);
-            break;
-        case Symbol::Square:
-            painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-            break;
-        case Symbol::Triangle:
-            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.2), at + QPointF(r * 1.1, r * 0.8),
-                                           at + QPointF(-r * 1.1, r * 0.8)}));
-            break;
-        case Symbol::Diamond:
-            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.3), at + QPointF(r, 0),
-                                           at + QPointF(0, r * 1.3), at + QPointF(-r, 0)}));
-            break;
-        case Symbol::Star: {
-            QPolygonF star;
-            for (int i = 0; i < 10; ++i) {
-                const double radius = i % 2 == 0 ? r * 1.3 : r * 0.55;
-                const double angle = -M_PI / 2 + i * M_PI / 5;
-                star << at + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-            }
-            painter.drawPolygon(star);
-            break;
-        }
-        case Symbol::Cross:
-            painter.setPen(QPen(style.color, 2.5));
-            painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
-            painter.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
-            break;
-    }
 }
 
 }  // namespace
@@ -129,40 +94,33 @@ QPointF MapCanvas::widgetPointOf(geo::Point place) const {
 }
 
 void MapCanvas::refreshStreets() {
-    m_localStreets = {};
-    m_mainStreets = {};
-    m_segmentBox.clear();
+    m_mainStreet.clear();
     m_streetExtent = {};
+    std::vector<QRectF> boxes;
     const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
     m_scale = streets ? streets->network.scale : geo::FeetScale{};
     if (streets) {
         const geo::StreetNetwork& n = streets->network;
         const std::size_t count = geo::segmentCount(n);
-        m_segmentBox.reserve(count);
+        boxes.reserve(count);
+        m_mainStreet.reserve(count);
         for (std::size_t s = 0; s < count; ++s) {
-            const uint32_t first = n.segment_first_point[s];
-            const uint32_t last = n.segment_first_point[s + 1];
-            const bool main =
-                n.segment_seconds[s] > 0 && n.segment_feet[s] / n.segment_seconds[s] >= 50.0;  // 34 mph
-            QPainterPath& path = main ? m_mainStreets : m_localStreets;
+            m_mainStreet.push_back(n.segment_seconds[s] > 0 &&
+                                   n.segment_feet[s] / n.segment_seconds[s] >= 50.0);  // 34 mph
             Extent box;
-            for (uint32_t p = first; p < last; ++p) {
+            for (uint32_t p = n.segment_first_point[s]; p < n.segment_first_point[s + 1]; ++p) {
                 const QPointF at = feetOf(n.points[p]);
-                if (p == first) {
-                    path.moveTo(at);
-                } else {
-                    path.lineTo(at);
-                }
                 box.add(at);
                 m_streetExtent.add(at);
             }
             // A straight street has a box of no height, which intersects nothing: pad it.
-            m_segmentBox.push_back(
+            boxes.push_back(
                 QRectF(QPointF(box.minX, box.minY), QPointF(box.maxX, box.maxY)).adjusted(-1, -1, 1, 1));
         }
     }
+    m_grid = SegmentGrid(boxes);
     m_styles.clear();
-    update();
+    refreshLayers();
 }
 
 void MapCanvas::refreshLayers() {
@@ -239,10 +197,11 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), LandColour);
+    const std::vector<uint32_t> visible = visibleSegments();
     drawBoundaries(painter);
-    drawStreets(painter);
+    drawStreets(painter, visible);
     drawClosedStreets(painter);
-    drawStreetNames(painter);
+    drawStreetNames(painter, visible);
     drawLayers(painter);
     drawRun(painter);
     if (m_marker) {
@@ -256,102 +215,104 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     drawScaleBar(painter);
 }
 
-void MapCanvas::drawStreets(QPainter& painter) {
-    const QTransform t = viewTransform();
-    // Streets widen as one zooms in, like a printed street plan: about 30 feet wide, never thinner
-    // than a hairline.
-    const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
-    painter.save();
-    painter.setTransform(t);
-    painter.setBrush(Qt::NoBrush);
-    auto stroke = [&](const QPainterPath& path, const QColor& colour, double pixels) {
-        QPen pen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawPath(path);
-    };
-    if (width < 2.5) {
-        // Zoomed out, a street is a line: grey, so the pattern of the town reads.
-        stroke(m_localStreets, QColor(0x9c, 0x94, 0x88), 1.0);
-        stroke(m_mainStreets, QColor(0xc0, 0x80, 0x30), 1.6);
-        painter.restore();
-        return;
-    }
-    stroke(m_localStreets, StreetCasing, width + 1.5);
-    stroke(m_mainStreets, QColor(0xd0, 0xa0, 0x60), width * 1.4 + 1.5);
-    stroke(m_localStreets, Qt::white, width);
-    stroke(m_mainStreets, MainStreetFill, width * 1.4);
-    painter.restore();
+std::vector<uint32_t> MapCanvas::visibleSegments() const {
+    // A margin of a street's width, so that a street along the edge is drawn whole.
+    const QRectF feet = viewTransform().inverted().mapRect(QRectF(rect()).adjusted(-20, -20, 20, 20));
+    return m_grid.query(feet);
 }
 
-void MapCanvas::drawStreetNames(QPainter& painter) {
+void MapCanvas::drawStreets(QPainter& painter, const std::vector<uint32_t>& visible) {
     const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
-    if (!streets || m_pixelsPerFoot < 0.08) {
+    if (!streets || visible.empty()) {
         return;
     }
     const geo::StreetNetwork& n = streets->network;
     const QTransform t = viewTransform();
-    const QRectF visible = t.inverted().mapRect(QRectF(rect()));
+    // In pixels, leaving out points that would fall within half a pixel of the last one drawn.
+    QPainterPath local, main;
+    for (const uint32_t s : visible) {
+        QPainterPath& path = m_mainStreet[s] ? main : local;
+        const uint32_t first = n.segment_first_point[s], last = n.segment_first_point[s + 1];
+        QPointF previous = t.map(feetOf(n.points[first]));
+        path.moveTo(previous);
+        for (uint32_t p = first + 1; p < last; ++p) {
+            const QPointF at = t.map(feetOf(n.points[p]));
+            if (p + 1 == last || std::abs(at.x() - previous.x()) + std::abs(at.y() - previous.y()) >= 0.5) {
+                path.lineTo(at);
+                previous = at;
+            }
+        }
+    }
+    // Streets widen as one zooms in, like a printed street plan: about 30 feet wide, never thinner
+    // than a hairline.
+    const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
+    painter.setBrush(Qt::NoBrush);
+    auto stroke = [&](const QPainterPath& path, const QColor& colour, double pixels) {
+        painter.setPen(QPen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    };
+    if (width < 2.5) {
+        // Zoomed out, a street is a line: grey, so the pattern of the town reads.
+        stroke(local, QColor(0x9c, 0x94, 0x88), 1.0);
+        stroke(main, QColor(0xc0, 0x80, 0x30), 1.6);
+        return;
+    }
+    stroke(local, StreetCasing, width + 1.5);
+    stroke(main, QColor(0xd0, 0xa0, 0x60), width * 1.4 + 1.5);
+    stroke(local, Qt::white, width);
+    stroke(main, MainStreetFill, width * 1.4);
+}
+
+std::vector<StreetLabel> MapCanvas::streetLabels() const {
+    QFont font = this->font();
+    font.setPointSizeF(8.0);
+    return streetLabels(visibleSegments(), font);
+}
+
+std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& visible,
+                                                 const QFont& font) const {
+    const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
+    // Side streets are named once a block is long enough to carry a name, main streets sooner.
+    constexpr double SideStreetZoom = 0.1, MainStreetZoom = 0.035;
+    if (!streets || m_pixelsPerFoot < MainStreetZoom) {
+        return {};
+    }
+    const bool sideStreets = m_pixelsPerFoot >= SideStreetZoom;
+    std::vector<uint32_t> named;
+    named.reserve(visible.size());
+    for (const uint32_t s : visible) {
+        if (sideStreets || m_mainStreet[s]) {
+            named.push_back(s);
+        }
+    }
+    const QTransform t = viewTransform();
+    const QFontMetricsF metrics(font);
+    const std::vector<StreetRun> runs = visibleStreetRuns(
+        streets->network, named, [&](geo::Point p) { return t.map(feetOf(p)); }, QRectF(rect()),
+        [&](uint32_t s) { return m_mainStreet[s] ? 1 : 0; });
+    LabelMetrics sizes;
+    sizes.textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    sizes.textHeight = metrics.height();
+    sizes.spacing = std::max(400.0, 0.6 * std::max(width(), height()));
+    return placeStreetLabels(runs, streets->network, sizes);
+}
+
+void MapCanvas::drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible) {
     QFont font = painter.font();
     font.setPointSizeF(8.0);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    std::vector<QRectF> placed;
-    int drawn = 0;
-    for (std::size_t s = 0; s < m_segmentBox.size() && drawn < 400; ++s) {
-        if (!visible.intersects(m_segmentBox[s])) {
-            continue;
-        }
-        const QString name = QString::fromStdString(n.street_display[n.segment_street[s]]);
-        if (name.isEmpty()) {
-            continue;
-        }
-        const uint32_t first = n.segment_first_point[s];
-        const uint32_t last = n.segment_first_point[s + 1];
-        if (last - first < 2) {
-            continue;
-        }
-        // The longest stretch of the segment carries its name.
-        QPointF a, b;
-        double longest = 0;
-        for (uint32_t p = first + 1; p < last; ++p) {
-            const QPointF pa = t.map(feetOf(n.points[p - 1]));
-            const QPointF pb = t.map(feetOf(n.points[p]));
-            const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
-            if (length > longest) {
-                longest = length;
-                a = pa;
-                b = pb;
-            }
-        }
-        const double textWidth = metrics.horizontalAdvance(name);
-        if (longest < textWidth + 16) {
-            continue;
-        }
-        const QPointF mid = (a + b) / 2;
-        const QRectF box(mid.x() - textWidth / 2 - 4, mid.y() - 8, textWidth + 8, 16);
-        if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& r) { return r.intersects(box); })) {
-            continue;
-        }
-        placed.push_back(box);
-        double angle = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI;
-        if (angle > 90) {
-            angle -= 180;
-        } else if (angle < -90) {
-            angle += 180;
-        }
+    const QPen halo(QColor(255, 255, 255, 230), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const StreetLabel& label : streetLabels(visible, font)) {
         painter.save();
-        painter.translate(mid);
-        painter.rotate(angle);
-        const QRectF textBox(-textWidth / 2, -metrics.height() / 2, textWidth, metrics.height());
-        painter.setPen(QPen(QColor(255, 255, 255, 220), 3));
-        QPainterPath outline;
-        outline.addText(textBox.left(), textBox.top() + metrics.ascent(), font, name);
-        painter.drawPath(outline);
-        painter.setPen(QColor(0x40, 0x40, 0x40));
-        painter.drawText(textBox, Qt::AlignCenter, name);
+        painter.translate(label.centre);
+        painter.rotate(label.angle);
+        const double textWidth = metrics.horizontalAdvance(label.text);
+        QPainterPath text;
+        text.addText(-textWidth / 2, (metrics.ascent() - metrics.descent()) / 2, font, label.text);
+        painter.strokePath(text, halo);
+        painter.fillPath(text, QColor(0x3a, 0x3a, 0x3a));
         painter.restore();
-        ++drawn;
     }
 }
 
@@ -419,19 +380,32 @@ void MapCanvas::drawClosedStreets(QPainter& painter) {
     }
 }
 
+LegendStyle MapCanvas::layerStyle(const QString& name) const {
+    const auto style = m_styles.constFind(name.toLower());
+    if (style != m_styles.constEnd()) {
+        return *style;
+    }
+    const PointLayer* layer = m_state.layers.find(name);
+    return layer != nullptr ? loadLegendStyle(layer->legendFile, layer->name) : defaultLegendStyle({}, name);
+}
+
 void MapCanvas::drawLayers(QPainter& painter) {
     const std::vector<PointLayer>& layers = m_state.layers.all();
+    const QRectF screen = QRectF(rect()).adjusted(-20, -20, 20, 20);
     // The first layer is on top, so draw from the last.
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!it->visible) {
             continue;
         }
-        const auto style = m_styles.constFind(it->name.toLower());
-        const LegendStyle legend =
-            style != m_styles.constEnd() ? *style : loadLegendStyle(it->legendFile, it->name);
+        const LegendStyle legend = layerStyle(it->name);
+        const double size = symbolSizeAtZoom(legend, m_pixelsPerFoot);
         for (const auto& place : it->places) {
-            if (place) {
-                drawSymbol(painter, widgetPointOf(*place), legend);
+            if (!place) {
+                continue;
+            }
+            const QPointF at = widgetPointOf(*place);
+            if (screen.contains(at)) {
+                drawSymbol(painter, at, legend, size);
             }
         }
     }

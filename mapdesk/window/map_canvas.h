@@ -6,6 +6,8 @@
 #include "mapdesk/requests/map_state.h"
 #include "mapdesk/requests/run_trace_request.h"
 #include "mapdesk/window/legend_style.h"
+#include "mapdesk/window/segment_grid.h"
+#include "mapdesk/window/street_labels.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -33,6 +35,12 @@ public:
     void zoomBy(double factor);
     void centreOn(geo::Point place, double feetAcross = 2000);
 
+    // The street names the map shows at its present zoom, and how a point layer is drawn (the
+    // legend shows the same).
+    std::vector<StreetLabel> streetLabels() const;
+    LegendStyle layerStyle(const QString& name) const;
+    double pixelsPerFoot() const { return m_pixelsPerFoot; }
+
     // Map units of a place on the widget, and back.
     geo::Point placeAt(QPointF widgetPoint) const;
     QPointF widgetPointOf(geo::Point place) const;
@@ -57,8 +65,10 @@ private:
     };
     QPointF feetOf(geo::Point place) const;
     void zoomToExtent(const Extent& extent);
-    void drawStreets(QPainter& painter);
-    void drawStreetNames(QPainter& painter);
+    void drawStreets(QPainter& painter, const std::vector<uint32_t>& visible);
+    void drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible);
+    std::vector<uint32_t> visibleSegments() const;
+    std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
     void drawBoundaries(QPainter& painter);
     void drawClosedStreets(QPainter& painter);
     void drawLayers(QPainter& painter);
@@ -71,9 +81,8 @@ private:
     std::shared_ptr<OpenRun> m_run;
     std::optional<geo::Point> m_marker;
     geo::FeetScale m_scale;
-    QPainterPath m_localStreets;  // in feet
-    QPainterPath m_mainStreets;   // faster streets, drawn wider
-    std::vector<QRectF> m_segmentBox;
+    std::vector<char> m_mainStreet;  // faster streets, drawn wider and named first
+    SegmentGrid m_grid;              // of the segments' boxes in feet
     Extent m_streetExtent;
     std::optional<Extent> m_fitted;
     QHash<QString, LegendStyle> m_styles;
