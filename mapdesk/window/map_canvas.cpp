@@ -294,6 +294,7 @@ std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& vi
     sizes.textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
     sizes.textHeight = metrics.height();
     sizes.spacing = std::max(400.0, 0.6 * std::max(width(), height()));
+    sizes.obstacles = symbolsInView(1500);
     return placeStreetLabels(runs, streets->network, sizes);
 }
 
@@ -378,6 +379,40 @@ void MapCanvas::drawClosedStreets(QPainter& painter) {
             painter.drawPolyline(line);
         }
     }
+}
+
+std::vector<QRectF> MapCanvas::symbolsInView(std::size_t most) const {
+    // The run's numbered stops, then the point layers' symbols; none when there are too many to
+    // leave room between them anyway.
+    std::vector<QRectF> symbols;
+    const QRectF screen(rect());
+    if (m_run) {
+        for (const RunStop& stop : m_run->stops) {
+            if (stop.place) {
+                const QPointF at = widgetPointOf(*stop.place);
+                symbols.emplace_back(at - QPointF(10, 10), QSizeF(20, 20));
+            }
+        }
+    }
+    for (const PointLayer& layer : m_state.layers.all()) {
+        if (!layer.visible) {
+            continue;
+        }
+        const double half = symbolSizeAtZoom(layerStyle(layer.name), m_pixelsPerFoot) / 2 + 1;
+        for (const auto& place : layer.places) {
+            if (!place) {
+                continue;
+            }
+            const QPointF at = widgetPointOf(*place);
+            if (screen.contains(at)) {
+                symbols.emplace_back(at - QPointF(half, half), QSizeF(2 * half, 2 * half));
+                if (symbols.size() > most) {
+                    return {};
+                }
+            }
+        }
+    }
+    return symbols;
 }
 
 LegendStyle MapCanvas::layerStyle(const QString& name) const {

@@ -68,6 +68,7 @@ private:
     void drawStreets(QPainter& painter, const std::vector<uint32_t>& visible);
     void drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible);
     std::vector<uint32_t> visibleSegments() const;
+    std::vector<QRectF> symbolsInView(std::size_t most) const;
     std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
     void drawBoundaries(QPainter& painter);
     void drawClosedStreets(QPainter& painter);

@@ -120,6 +120,9 @@ bool convexOverlap(const QPolygonF& a, const QPolygonF& b) {
     for (const QPolygonF* shape : {&a, &b}) {
         for (qsizetype i = 0; i < shape->size(); ++i) {
             const QPointF edge = shape->at((i + 1) % shape->size()) - shape->at(i);
+            if (edge.isNull()) {
+                continue;  // a closing point repeating the first
+            }
             const QPointF axis(-edge.y(), edge.x());
             auto project = [&](const QPolygonF& p) {
                 double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
@@ -253,71 +256,90 @@ std::vector<StreetLabel> placeStreetLabels(std::vector<StreetRun> runs, const ge
         if (L < width + 2 * margin) {
             continue;  // does not fit: no label rather than one hanging off its street
         }
-        // From a point near the middle outward, a spacing to either side; each moved to the middle
-        // of its block when the name fits there, so that it sits between the cross streets. The
-        // point near the middle differs from street to street, so parallel names do not line up.
+        const StreetRun& run = *candidate.run;
+        // The label centred `at` pixels along the run, where the run is straight enough to carry it.
+        auto labelAt = [&](double at) -> std::optional<StreetLabel> {
+            const double from = at - width / 2, to = at + width / 2;
+            if (from < margin || to > L - margin ||
+                strayFromChord(run.line, from, to) > metrics.textHeight / 3) {
+                return std::nullopt;
+            }
+            const QPointF a = pointAlong(run.line, from), b = pointAlong(run.line, to);
+            double angle = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI;
+            if (angle >= 90) {
+                angle -= 180;
+            } else if (angle < -90) {
+                angle += 180;
+            }
+            return StreetLabel{text, (a + b) / 2, angle, QSizeF(width, height)};
+        };
+        std::vector<QPointF>& sameName = byName[text];
+        auto free = [&](const StreetLabel& label, bool avoidSymbols) {
+            const auto near = [&](QPointF other) {
+                return QLineF(other, label.centre).length() < metrics.spacing;
+            };
+            if (std::any_of(sameName.begin(), sameName.end(), near)) {
+                return false;  // this stretch of the street is named already
+            }
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](const StreetLabel& other) { return labelsOverlap(label, other); })) {
+                return false;
+            }
+            if (!avoidSymbols) {
+                return true;
+            }
+            const QPolygonF outline = label.outline();
+            const QRectF box = outline.boundingRect();
+            return std::none_of(
+                metrics.obstacles.begin(), metrics.obstacles.end(), [&](const QRectF& symbol) {
+                    return box.intersects(symbol) && convexOverlap(outline, QPolygonF(symbol));
+                });
+        };
+        // Anchors from a point near the middle outward, a spacing apart; the point near the middle
+        // differs from street to street, so that parallel names do not line up.
         const double start = L * (0.38 + 0.24 * (qHash(text) % 1000) / 1000.0);
-        std::vector<double> centres;
-        for (double offset = 0; offset <= L; offset += metrics.spacing) {
-            const std::vector<double> around = offset == 0
-                                                   ? std::vector<double>{start}
-                                                   : std::vector<double>{start + offset, start - offset};
-            for (const double c : around) {
-                if (c < 0 || c > L) {
-                    continue;
+        std::vector<double> anchors{start};
+        for (double offset = metrics.spacing; offset <= L; offset += metrics.spacing) {
+            for (const double at : {start + offset, start - offset}) {
+                if (at >= 0 && at <= L) {
+                    anchors.push_back(at);
                 }
-                double blockStart = 0, blockEnd = L;
-                for (const double j : candidate.run->junctions) {
-                    if (j <= c) {
-                        blockStart = j;
-                    } else {
-                        blockEnd = j;
+            }
+        }
+        for (const double anchor : anchors) {
+            // Near each anchor, the middles of the blocks that hold the name, the nearest first, so
+            // that it sits between the cross streets; then any place close by.
+            std::vector<double> positions;
+            double blockStart = 0;
+            std::vector<double> ends = run.junctions;
+            ends.push_back(L);
+            for (const double blockEnd : ends) {
+                const double middle = (blockStart + blockEnd) / 2;
+                if (blockEnd - blockStart >= width + 2 * margin &&
+                    std::abs(middle - anchor) <= metrics.spacing / 2) {
+                    positions.push_back(middle);
+                }
+                blockStart = blockEnd;
+            }
+            std::sort(positions.begin(), positions.end(),
+                      [&](double a, double b) { return std::abs(a - anchor) < std::abs(b - anchor); });
+            for (int step = 0; step <= 12; ++step) {
+                positions.push_back(anchor + (step % 2 == 0 ? 1 : -1) * ((step + 1) / 2) * width / 3);
+            }
+            bool named = false;
+            for (const bool avoidSymbols : {true, false}) {
+                for (const double at : positions) {
+                    const std::optional<StreetLabel> label = labelAt(at);
+                    if (label && free(*label, avoidSymbols)) {
+                        placed.push_back(*label);
+                        sameName.push_back(label->centre);
+                        named = true;
                         break;
                     }
                 }
-                const bool fitsInBlock = blockEnd - blockStart >= width + 2 * margin;
-                centres.push_back(fitsInBlock ? (blockStart + blockEnd) / 2 : c);
-            }
-        }
-        std::vector<QPointF>& sameName = byName[text];
-        for (const double centre : centres) {
-            for (const double nudge : {0.0, -width / 2, width / 2, -width, width}) {
-                const double at = centre + nudge;
-                const double from = at - width / 2, to = at + width / 2;
-                if (from < margin || to > L - margin) {
-                    continue;
+                if (named || metrics.obstacles.empty()) {
+                    break;
                 }
-                if (strayFromChord(candidate.run->line, from, to) > metrics.textHeight / 3) {
-                    continue;
-                }
-                const QPointF a = pointAlong(candidate.run->line, from),
-                              b = pointAlong(candidate.run->line, to);
-                StreetLabel label;
-                label.text = text;
-                label.centre = (a + b) / 2;
-                label.size = QSizeF(width, height);
-                double angle = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI;
-                if (angle >= 90) {
-                    angle -= 180;
-                } else if (angle < -90) {
-                    angle += 180;
-                }
-                label.angle = angle;
-                const bool tooClose = std::any_of(sameName.begin(), sameName.end(), [&](QPointF other) {
-                    return QLineF(other, label.centre).length() < metrics.spacing;
-                });
-                if (tooClose) {
-                    break;  // this stretch of the street is named already
-                }
-                const bool covers = std::any_of(placed.begin(), placed.end(), [&](const StreetLabel& other) {
-                    return labelsOverlap(label, other);
-                });
-                if (covers) {
-                    continue;
-                }
-                placed.push_back(label);
-                sameName.push_back(label.centre);
-                break;
             }
         }
     }

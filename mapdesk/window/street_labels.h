@@ -49,6 +49,8 @@ struct LabelMetrics {
     std::function<double(const QString&)> textWidth;
     double textHeight = 12;
     double spacing = 500;  // pixels between two labels of one name
+    // Symbols a name should rather not cover; it does when there is no other room on its street.
+    std::vector<QRectF> obstacles;
 };
 
 // The labels of `runs`, none overlapping another.

@@ -64,7 +64,7 @@ void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style, double 
 
 double symbolSizeAtZoom(const LegendStyle& style, double pixelsPerFoot) {
     // The legend's size at a street-plan zoom (a block of 300 feet some 60 pixels long).
-    const double factor = std::clamp(std::sqrt(pixelsPerFoot / 0.2), 0.5, 1.6);
+    const double factor = std::clamp(std::sqrt(pixelsPerFoot / 0.2), 0.7, 1.6);
     return std::clamp(style.size * factor, 4.0, 26.0);
 }
 
