@@ -3,6 +3,7 @@
 #include "mapdesk/window/symbol_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -228,17 +229,18 @@ void MapCanvas::drawStreets(QPainter& painter, const std::vector<uint32_t>& visi
     }
     const geo::StreetNetwork& n = streets->network;
     const QTransform t = viewTransform();
-    // In pixels, leaving out points that would fall within half a pixel of the last one drawn.
-    QPainterPath local, main;
+    // As lines in pixels, leaving out points that would fall within half a pixel of the last one
+    // drawn: one line apiece draws much faster than one path of them all.
+    std::vector<QLineF> local, main;
+    local.reserve(visible.size() * 2);
     for (const uint32_t s : visible) {
-        QPainterPath& path = m_mainStreet[s] ? main : local;
+        std::vector<QLineF>& lines = m_mainStreet[s] ? main : local;
         const uint32_t first = n.segment_first_point[s], last = n.segment_first_point[s + 1];
         QPointF previous = t.map(feetOf(n.points[first]));
-        path.moveTo(previous);
         for (uint32_t p = first + 1; p < last; ++p) {
             const QPointF at = t.map(feetOf(n.points[p]));
             if (p + 1 == last || std::abs(at.x() - previous.x()) + std::abs(at.y() - previous.y()) >= 0.5) {
-                path.lineTo(at);
+                lines.emplace_back(previous, at);
                 previous = at;
             }
         }
@@ -246,10 +248,11 @@ void MapCanvas::drawStreets(QPainter& painter, const std::vector<uint32_t>& visi
     // Streets widen as one zooms in, like a printed street plan: about 30 feet wide, never thinner
     // than a hairline.
     const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
-    painter.setBrush(Qt::NoBrush);
-    auto stroke = [&](const QPainterPath& path, const QColor& colour, double pixels) {
-        painter.setPen(QPen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
+    auto stroke = [&](const std::vector<QLineF>& lines, const QColor& colour, double pixels) {
+        QPen pen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(pixels <= 2);
+        painter.setPen(pen);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     };
     if (width < 2.5) {
         // Zoomed out, a street is a line: grey, so the pattern of the town reads.
@@ -427,20 +430,32 @@ LegendStyle MapCanvas::layerStyle(const QString& name) const {
 void MapCanvas::drawLayers(QPainter& painter) {
     const std::vector<PointLayer>& layers = m_state.layers.all();
     const QRectF screen = QRectF(rect()).adjusted(-20, -20, 20, 20);
-    // The first layer is on top, so draw from the last.
+    const qreal ratio = devicePixelRatioF();
+    const QTransform t = viewTransform();
+    // The first layer is on top, so draw from the last. Each symbol is drawn once into a small
+    // image that is then stamped at every place: a hundred thousand students stay quick.
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!it->visible) {
             continue;
         }
         const LegendStyle legend = layerStyle(it->name);
         const double size = symbolSizeAtZoom(legend, m_pixelsPerFoot);
+        const int side = static_cast<int>(std::ceil(size * 1.4)) + 4;
+        QImage stamp(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        stamp.setDevicePixelRatio(ratio);
+        stamp.fill(Qt::transparent);
+        {
+            QPainter stampPainter(&stamp);
+            stampPainter.setRenderHint(QPainter::Antialiasing);
+            drawSymbol(stampPainter, QPointF(side / 2.0, side / 2.0), legend, size);
+        }
         for (const auto& place : it->places) {
             if (!place) {
                 continue;
             }
-            const QPointF at = widgetPointOf(*place);
+            const QPointF at = t.map(feetOf(*place));
             if (screen.contains(at)) {
-                drawSymbol(painter, at, legend, size);
+                painter.drawImage(at - QPointF(side / 2.0, side / 2.0), stamp);
             }
         }
     }
