@@ -401,7 +401,8 @@ std::vector<QRectF> MapCanvas::symbolsInView(std::size_t most) const {
         if (!layer.visible) {
             continue;
         }
-        const double half = symbolSizeAtZoom(layerStyle(layer.name), m_pixelsPerFoot) / 2 + 1;
+        const double half =
+            symbolSizeAtZoom(layerStyle(layer.name), m_pixelsPerFoot, layer.places.size()) / 2 + 1;
         for (const auto& place : layer.places) {
             if (!place) {
                 continue;
@@ -439,7 +440,7 @@ void MapCanvas::drawLayers(QPainter& painter) {
             continue;
         }
         const LegendStyle legend = layerStyle(it->name);
-        const double size = symbolSizeAtZoom(legend, m_pixelsPerFoot);
+        const double size = symbolSizeAtZoom(legend, m_pixelsPerFoot, it->places.size());
         const int side = static_cast<int>(std::ceil(size * 1.4)) + 4;
         QImage stamp(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
         stamp.setDevicePixelRatio(ratio);

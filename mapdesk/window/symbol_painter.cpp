@@ -58,14 +58,22 @@ QPainterPath symbolPath(Symbol symbol, QPointF at, double size) {
 
 void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style, double size) {
     painter.setBrush(style.color);
-    painter.setPen(QPen(style.color.darker(170), size >= 6 ? 1.2 : 0.8));
+    // A dot too small for an edge is only its colour.
+    if (size < 5) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        painter.setPen(QPen(style.color.darker(170), size >= 7 ? 1.2 : 0.8));
+    }
     painter.drawPath(symbolPath(style.symbol, at, size));
 }
 
-double symbolSizeAtZoom(const LegendStyle& style, double pixelsPerFoot) {
-    // The legend's size at a street-plan zoom (a block of 300 feet some 60 pixels long).
-    const double factor = std::clamp(std::sqrt(pixelsPerFoot / 0.2), 0.7, 1.6);
-    return std::clamp(style.size * factor, 4.0, 26.0);
+double symbolSizeAtZoom(const LegendStyle& style, double pixelsPerFoot, std::size_t places) {
+    // The legend's size at a street-plan zoom (a block of 300 feet some 60 pixels long), larger
+    // close in; farther out a crowded layer shrinks toward a dot so the town still shows between
+    // its symbols, while a layer of a few places (the schools) stays at nearly its own size.
+    const double factor = std::clamp(std::sqrt(pixelsPerFoot / 0.2), 0.4, 1.6);
+    const double smallest = places <= 500 ? 0.8 * style.size : std::max(2.5, 0.45 * style.size);
+    return std::clamp(style.size * factor, std::min(smallest, 26.0), 26.0);
 }
 
 }  // namespace zv::mapdesk

@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+#include <cstddef>
+
 class QPainter;
 
 namespace zv::mapdesk {
@@ -14,8 +16,8 @@ QPainterPath symbolPath(Symbol symbol, QPointF at, double size);
 // Draws the symbol in the style's colour with a darker edge.
 void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style, double size);
 
-// The size a point layer is drawn at this zoom: a little larger close in, smaller far out, always
-// readable.
-double symbolSizeAtZoom(const LegendStyle& style, double pixelsPerFoot);
+// The size a point layer of `places` places is drawn at this zoom: larger close in, smaller far
+// out, never below a readable dot.
+double symbolSizeAtZoom(const LegendStyle& style, double pixelsPerFoot, std::size_t places);
 
 }  // namespace zv::mapdesk
