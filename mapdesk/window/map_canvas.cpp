@@ -199,12 +199,16 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), LandColour);
     const std::vector<uint32_t> visible = visibleSegments();
-    drawBoundaries(painter);
+    // From the ground up: areas, streets, the run's line, names, the point layers, and the run's
+    // numbered stops over everything.
+    drawBoundaries(painter, false);
     drawStreets(painter, visible);
     drawClosedStreets(painter);
+    drawRunLine(painter);
     drawStreetNames(painter, visible);
+    drawBoundaries(painter, true);
     drawLayers(painter);
-    drawRun(painter);
+    drawRunStops(painter);
     if (m_marker) {
         const QPointF at = widgetPointOf(*m_marker);
         painter.setPen(QPen(QColor(0xc0, 0x10, 0x10), 2));
@@ -302,7 +306,7 @@ std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& vi
 }
 
 void MapCanvas::drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible) {
-    QFont font = painter.font();
+    QFont font = this->font();
     font.setPointSizeF(8.0);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
@@ -320,8 +324,14 @@ void MapCanvas::drawStreetNames(QPainter& painter, const std::vector<uint32_t>& 
     }
 }
 
-void MapCanvas::drawBoundaries(QPainter& painter) {
+void MapCanvas::drawBoundaries(QPainter& painter, bool codes) {
+    // First the translucent areas with their edges, under the streets; then, over the streets and
+    // their names, each area's code in the middle of its part on screen.
     const QTransform t = viewTransform();
+    const QRectF screen(rect());
+    QFont font = this->font();
+    font.setBold(true);
+    font.setPointSizeF(10);
     for (const BoundaryOverlay& boundary : m_state.boundaries) {
         const geo::ShapeTable& shapes = boundary.shapes;
         const std::size_t records = geo::shapeRecordCount(shapes);
@@ -329,34 +339,42 @@ void MapCanvas::drawBoundaries(QPainter& painter) {
             const QString code = QString::fromUtf8(geo::shapeValue(shapes, r, boundary.codeField));
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
-            Extent extent;
             for (uint32_t part = shapes.record_first_part[r]; part < shapes.record_first_part[r + 1];
                  ++part) {
                 QPolygonF ring;
                 for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
-                    const QPointF at = t.map(feetOf(shapes.points[p]));
-                    ring << at;
-                    extent.add(at);
+                    ring << t.map(feetOf(shapes.points[p]));
                 }
                 path.addPolygon(ring);
                 path.closeSubpath();
             }
-            QColor fill = boundaryColour(code);
-            QColor edge = fill.darker(160);
-            fill.setAlpha(55);
-            painter.setBrush(fill);
-            painter.setPen(QPen(edge, 2, Qt::DashLine));
-            painter.drawPath(path);
-            if (!extent.empty && !code.isEmpty()) {
-                QFont font = painter.font();
-                font.setBold(true);
-                font.setPointSizeF(10);
-                painter.setFont(font);
-                painter.setPen(edge);
-                painter.drawText(
-                    QRectF(extent.minX, extent.minY, extent.maxX - extent.minX, extent.maxY - extent.minY),
-                    Qt::AlignCenter, code);
+            if (!path.boundingRect().intersects(screen)) {
+                continue;
             }
+            QColor fill = boundaryColour(code);
+            const QColor edge = fill.darker(160);
+            if (!codes) {
+                fill.setAlpha(55);
+                painter.setBrush(fill);
+                painter.setPen(QPen(edge, 2, Qt::DashLine));
+                painter.drawPath(path);
+                continue;
+            }
+            if (code.isEmpty()) {
+                continue;
+            }
+            const QRectF shown = path.boundingRect().intersected(screen);
+            const QFontMetricsF metrics(font);
+            const double textWidth = metrics.horizontalAdvance(code);
+            if (shown.width() < textWidth + 8 || shown.height() < metrics.height() + 4) {
+                continue;
+            }
+            QPainterPath text;
+            text.addText(shown.center().x() - textWidth / 2,
+                         shown.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, code);
+            painter.strokePath(
+                text, QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.fillPath(text, edge);
         }
     }
 }
@@ -462,7 +480,7 @@ void MapCanvas::drawLayers(QPainter& painter) {
     }
 }
 
-void MapCanvas::drawRun(QPainter& painter) {
+void MapCanvas::drawRunLine(QPainter& painter) {
     if (!m_run) {
         return;
     }
@@ -502,7 +520,13 @@ void MapCanvas::drawRun(QPainter& painter) {
                              widgetPointOf(m_run->trace.stops[i]->on_street));
         }
     }
-    QFont font = painter.font();
+}
+
+void MapCanvas::drawRunStops(QPainter& painter) {
+    if (!m_run) {
+        return;
+    }
+    QFont font = this->font();
     font.setBold(true);
     font.setPointSizeF(8);
     painter.setFont(font);

@@ -70,10 +70,11 @@ private:
     std::vector<uint32_t> visibleSegments() const;
     std::vector<QRectF> symbolsInView(std::size_t most) const;
     std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
-    void drawBoundaries(QPainter& painter);
+    void drawBoundaries(QPainter& painter, bool codes);
     void drawClosedStreets(QPainter& painter);
     void drawLayers(QPainter& painter);
-    void drawRun(QPainter& painter);
+    void drawRunLine(QPainter& painter);
+    void drawRunStops(QPainter& painter);
     void drawScaleBar(QPainter& painter);
     QTransform viewTransform() const;
 
