@@ -2,6 +2,7 @@
 
 #include "mapdesk/window/symbol_painter.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
@@ -201,12 +202,13 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     const std::vector<uint32_t> visible = visibleSegments();
     // From the ground up: areas, streets, the run's line, names, the point layers, and the run's
     // numbered stops over everything.
-    drawBoundaries(painter, false);
+    const std::vector<AreaCode> codes = areaCodes();
+    drawBoundaries(painter);
     drawStreets(painter, visible);
     drawClosedStreets(painter);
     drawRunLine(painter);
     drawStreetNames(painter, visible);
-    drawBoundaries(painter, true);
+    drawAreaCodes(painter, codes);
     drawLayers(painter);
     drawRunStops(painter);
     if (m_marker) {
@@ -302,6 +304,9 @@ std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& vi
     sizes.textHeight = metrics.height();
     sizes.spacing = std::max(400.0, 0.6 * std::max(width(), height()));
     sizes.obstacles = symbolsInView(1500);
+    for (const AreaCode& code : areaCodes()) {
+        sizes.obstacles.push_back(code.box);
+    }
     return placeStreetLabels(runs, streets->network, sizes);
 }
 
@@ -324,58 +329,114 @@ void MapCanvas::drawStreetNames(QPainter& painter, const std::vector<uint32_t>& 
     }
 }
 
-void MapCanvas::drawBoundaries(QPainter& painter, bool codes) {
-    // First the translucent areas with their edges, under the streets; then, over the streets and
-    // their names, each area's code in the middle of its part on screen.
-    const QTransform t = viewTransform();
-    const QRectF screen(rect());
-    QFont font = this->font();
+namespace {
+
+QPainterPath areaPath(const geo::ShapeTable& shapes, std::size_t record,
+                      const std::function<QPointF(geo::Point)>& toPixels) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (uint32_t part = shapes.record_first_part[record]; part < shapes.record_first_part[record + 1];
+         ++part) {
+        QPolygonF ring;
+        for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
+            ring << toPixels(shapes.points[p]);
+        }
+        path.addPolygon(ring);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+bool isWalkZone(const BoundaryOverlay& boundary) {
+    return boundary.name.contains(u"walk", Qt::CaseInsensitive) ||
+           QFileInfo(boundary.path).baseName().contains(u"walk", Qt::CaseInsensitive);
+}
+
+QFont areaCodeFont(QFont font) {
     font.setBold(true);
     font.setPointSizeF(10);
+    return font;
+}
+
+}  // namespace
+
+void MapCanvas::drawBoundaries(QPainter& painter) {
+    // Translucent areas with their edges, under the streets: attendance areas dashed, walk zones
+    // dotted and lighter, so that one reads through the other.
+    const QTransform t = viewTransform();
+    const QRectF screen(rect());
     for (const BoundaryOverlay& boundary : m_state.boundaries) {
-        const geo::ShapeTable& shapes = boundary.shapes;
-        const std::size_t records = geo::shapeRecordCount(shapes);
+        const bool walk = isWalkZone(boundary);
+        const std::size_t records = geo::shapeRecordCount(boundary.shapes);
         for (std::size_t r = 0; r < records; ++r) {
-            const QString code = QString::fromUtf8(geo::shapeValue(shapes, r, boundary.codeField));
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            for (uint32_t part = shapes.record_first_part[r]; part < shapes.record_first_part[r + 1];
-                 ++part) {
-                QPolygonF ring;
-                for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
-                    ring << t.map(feetOf(shapes.points[p]));
-                }
-                path.addPolygon(ring);
-                path.closeSubpath();
-            }
+            const QPainterPath path =
+                areaPath(boundary.shapes, r, [&](geo::Point p) { return t.map(feetOf(p)); });
             if (!path.boundingRect().intersects(screen)) {
                 continue;
             }
-            QColor fill = boundaryColour(code);
+            QColor fill =
+                boundaryColour(QString::fromUtf8(geo::shapeValue(boundary.shapes, r, boundary.codeField)));
             const QColor edge = fill.darker(160);
-            if (!codes) {
-                fill.setAlpha(55);
-                painter.setBrush(fill);
-                painter.setPen(QPen(edge, 2, Qt::DashLine));
-                painter.drawPath(path);
-                continue;
-            }
+            fill.setAlpha(walk ? 40 : 55);
+            painter.setBrush(fill);
+            painter.setPen(QPen(edge, walk ? 1.6 : 2, walk ? Qt::DotLine : Qt::DashLine));
+            painter.drawPath(path);
+        }
+    }
+}
+
+std::vector<MapCanvas::AreaCode> MapCanvas::areaCodes() const {
+    // Each area's code in the middle of its part on screen, moved down a line or two when another
+    // code is there already, and left out when the part is too small for it or the same code is
+    // shown close by.
+    std::vector<AreaCode> codes;
+    const QTransform t = viewTransform();
+    const QRectF screen(rect());
+    const QFontMetricsF metrics(areaCodeFont(font()));
+    for (const BoundaryOverlay& boundary : m_state.boundaries) {
+        const std::size_t records = geo::shapeRecordCount(boundary.shapes);
+        for (std::size_t r = 0; r < records; ++r) {
+            const QString code =
+                QString::fromUtf8(geo::shapeValue(boundary.shapes, r, boundary.codeField)).trimmed();
             if (code.isEmpty()) {
                 continue;
             }
-            const QRectF shown = path.boundingRect().intersected(screen);
-            const QFontMetricsF metrics(font);
-            const double textWidth = metrics.horizontalAdvance(code);
-            if (shown.width() < textWidth + 8 || shown.height() < metrics.height() + 4) {
+            const QRectF shown = areaPath(boundary.shapes, r, [&](geo::Point p) { return t.map(feetOf(p)); })
+                                     .boundingRect()
+                                     .intersected(screen);
+            const QSizeF size(metrics.horizontalAdvance(code) + 6, metrics.height() + 2);
+            if (shown.width() < size.width() + 8 || shown.height() < size.height() * 4) {
                 continue;
             }
-            QPainterPath text;
-            text.addText(shown.center().x() - textWidth / 2,
-                         shown.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, code);
-            painter.strokePath(
-                text, QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.fillPath(text, edge);
+            // A school's walk zone inside its area needs no second code beside the first.
+            const bool named = std::any_of(codes.begin(), codes.end(), [&](const AreaCode& c) {
+                return c.text == code && QLineF(c.box.center(), shown.center()).length() < 300;
+            });
+            for (int line = 0; line < 4 && !named; ++line) {
+                const QRectF box(shown.center() - QPointF(size.width() / 2, size.height() / 2) +
+                                     QPointF(0, line * size.height() * 1.2),
+                                 size);
+                const bool taken = std::any_of(codes.begin(), codes.end(),
+                                               [&](const AreaCode& c) { return c.box.intersects(box); });
+                if (!taken) {
+                    codes.push_back({code, box, boundaryColour(code).darker(160)});
+                    break;
+                }
+            }
         }
+    }
+    return codes;
+}
+
+void MapCanvas::drawAreaCodes(QPainter& painter, const std::vector<AreaCode>& codes) {
+    const QFont font = areaCodeFont(this->font());
+    const QFontMetricsF metrics(font);
+    for (const AreaCode& code : codes) {
+        QPainterPath text;
+        text.addText(code.box.left() + 3, code.box.top() + 1 + metrics.ascent(), font, code.text);
+        painter.strokePath(text,
+                           QPen(QColor(255, 255, 255, 210), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(text, code.colour);
     }
 }
 

@@ -70,7 +70,14 @@ private:
     std::vector<uint32_t> visibleSegments() const;
     std::vector<QRectF> symbolsInView(std::size_t most) const;
     std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
-    void drawBoundaries(QPainter& painter, bool codes);
+    struct AreaCode {
+        QString text;
+        QRectF box;  // pixels
+        QColor colour;
+    };
+    void drawBoundaries(QPainter& painter);
+    std::vector<AreaCode> areaCodes() const;
+    void drawAreaCodes(QPainter& painter, const std::vector<AreaCode>& codes);
     void drawClosedStreets(QPainter& painter);
     void drawLayers(QPainter& painter);
     void drawRunLine(QPainter& painter);
