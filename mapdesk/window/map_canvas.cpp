@@ -463,6 +463,13 @@ void MapCanvas::drawClosedStreets(QPainter& painter) {
     }
 }
 
+MapCanvas::MapArea MapCanvas::visibleMapArea(double marginPixels) const {
+    const QRectF feet = viewTransform().inverted().mapRect(
+        QRectF(rect()).adjusted(-marginPixels, -marginPixels, marginPixels, marginPixels));
+    const double sx = m_scale.x != 0 ? m_scale.x : 1, sy = m_scale.y != 0 ? m_scale.y : 1;
+    return {feet.left() / sx, feet.top() / sy, feet.right() / sx, feet.bottom() / sy};
+}
+
 std::vector<QRectF> MapCanvas::symbolsInView(std::size_t most) const {
     // The run's numbered stops, then the point layers' symbols; none when there are too many to
     // leave room between them anyway.
@@ -482,11 +489,13 @@ std::vector<QRectF> MapCanvas::symbolsInView(std::size_t most) const {
         }
         const double half =
             symbolSizeAtZoom(layerStyle(layer.name), m_pixelsPerFoot, layer.places.size()) / 2 + 1;
+        const MapArea area = visibleMapArea(0);
+        const QTransform t = viewTransform();
         for (const auto& place : layer.places) {
-            if (!place) {
+            if (!place || !area.contains(*place)) {
                 continue;
             }
-            const QPointF at = widgetPointOf(*place);
+            const QPointF at = t.map(feetOf(*place));
             if (screen.contains(at)) {
                 symbols.emplace_back(at - QPointF(half, half), QSizeF(2 * half, 2 * half));
                 if (symbols.size() > most) {
@@ -510,6 +519,7 @@ LegendStyle MapCanvas::layerStyle(const QString& name) const {
 void MapCanvas::drawLayers(QPainter& painter) {
     const std::vector<PointLayer>& layers = m_state.layers.all();
     const QRectF screen = QRectF(rect()).adjusted(-20, -20, 20, 20);
+    const MapArea area = visibleMapArea(20);
     const qreal ratio = devicePixelRatioF();
     const QTransform t = viewTransform();
     // The first layer is on top, so draw from the last. Each symbol is drawn once into a small
@@ -531,6 +541,9 @@ void MapCanvas::drawLayers(QPainter& painter) {
         }
         for (const auto& place : it->places) {
             if (!place) {
+                continue;
+            }
+            if (!area.contains(*place)) {
                 continue;
             }
             const QPointF at = t.map(feetOf(*place));

@@ -69,6 +69,12 @@ private:
     void drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible);
     std::vector<uint32_t> visibleSegments() const;
     std::vector<QRectF> symbolsInView(std::size_t most) const;
+    // The map units in view, so that a layer's places are culled before any is transformed.
+    struct MapArea {
+        double minX, minY, maxX, maxY;
+        bool contains(geo::Point p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+    };
+    MapArea visibleMapArea(double marginPixels) const;
     std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
     struct AreaCode {
         QString text;
