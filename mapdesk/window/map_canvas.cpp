@@ -255,12 +255,14 @@ void MapCanvas::drawStreets(QPainter& painter, const std::vector<uint32_t>& visi
     // than a hairline.
     const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
     auto stroke = [&](const std::vector<QLineF>& lines, const QColor& colour, double pixels) {
-        QPen pen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setCosmetic(pixels <= 2);
+        // A hairline needs no round ends, and drawing them is most of the work far out.
+        const bool hairline = pixels <= 2;
+        QPen pen(colour, pixels, Qt::SolidLine, hairline ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(hairline);
         painter.setPen(pen);
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     };
-    if (width < 2.5) {
+    if (width < 3.5) {
         // Zoomed out, a street is a line: grey, so the pattern of the town reads.
         stroke(local, QColor(0x9c, 0x94, 0x88), 1.0);
         stroke(main, QColor(0xc0, 0x80, 0x30), 1.6);
@@ -303,7 +305,7 @@ std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& vi
     sizes.textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
     sizes.textHeight = metrics.height();
     sizes.spacing = std::max(400.0, 0.6 * std::max(width(), height()));
-    sizes.obstacles = symbolsInView(1500);
+    sizes.obstacles = symbolsInView(20000);
     for (const AreaCode& code : areaCodes()) {
         sizes.obstacles.push_back(code.box);
     }

@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -143,6 +144,67 @@ bool convexOverlap(const QPolygonF& a, const QPolygonF& b) {
     return true;
 }
 
+// The symbols to keep clear of, in cells of 32 pixels, so that thousands of them cost little.
+class ObstacleGrid {
+public:
+    explicit ObstacleGrid(const std::vector<QRectF>& boxes) : m_boxes(boxes) {
+        if (boxes.empty()) {
+            return;
+        }
+        m_bounds = boxes.front();
+        for (const QRectF& box : boxes) {
+            m_bounds = m_bounds.united(box);
+        }
+        m_columns = static_cast<int>(m_bounds.width() / Cell) + 1;
+        m_rows = static_cast<int>(m_bounds.height() / Cell) + 1;
+        m_cells.resize(static_cast<std::size_t>(m_columns) * m_rows);
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const auto [c0, c1, r0, r1] = cellsOf(boxes[i]);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    m_cells[static_cast<std::size_t>(r) * m_columns + c].push_back(i);
+                }
+            }
+        }
+    }
+
+    // Whether the outline (a convex quadrilateral) meets any of the symbols.
+    bool covers(const QPolygonF& outline) const {
+        const QRectF box = outline.boundingRect();
+        if (m_cells.empty() || !box.intersects(m_bounds)) {
+            return false;
+        }
+        const auto [c0, c1, r0, r1] = cellsOf(box);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                for (const uint32_t i : m_cells[static_cast<std::size_t>(r) * m_columns + c]) {
+                    if (m_boxes[i].intersects(box) && convexOverlap(outline, QPolygonF(m_boxes[i]))) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr double Cell = 32;
+    std::array<int, 4> cellsOf(const QRectF& box) const {
+        auto column = [&](double x) {
+            return std::clamp(static_cast<int>((x - m_bounds.left()) / Cell), 0, m_columns - 1);
+        };
+        auto row = [&](double y) {
+            return std::clamp(static_cast<int>((y - m_bounds.top()) / Cell), 0, m_rows - 1);
+        };
+        return {column(box.left()), column(box.right()), row(box.top()), row(box.bottom())};
+    }
+
+    const std::vector<QRectF>& m_boxes;
+    QRectF m_bounds;
+    int m_columns = 1, m_rows = 1;
+    std::vector<std::vector<uint32_t>> m_cells;
+};
+
 }  // namespace
 
 QPolygonF StreetLabel::outline() const {
@@ -244,6 +306,7 @@ std::vector<StreetLabel> placeStreetLabels(std::vector<StreetRun> runs, const ge
     });
     std::vector<StreetLabel> placed;
     QHash<QString, std::vector<QPointF>> byName;
+    const ObstacleGrid obstacles(metrics.obstacles);
     const double margin = 3;
     const double height = metrics.textHeight + 2;
     for (const Candidate& candidate : order) {
@@ -289,11 +352,7 @@ std::vector<StreetLabel> placeStreetLabels(std::vector<StreetRun> runs, const ge
                 return true;
             }
             const QPolygonF outline = label.outline();
-            const QRectF box = outline.boundingRect();
-            return std::none_of(
-                metrics.obstacles.begin(), metrics.obstacles.end(), [&](const QRectF& symbol) {
-                    return box.intersects(symbol) && convexOverlap(outline, QPolygonF(symbol));
-                });
+            return !obstacles.covers(outline);
         };
         // Anchors from a point near the middle outward, a spacing apart; the point near the middle
         // differs from street to street, so that parallel names do not line up.
