@@ -231,7 +231,6 @@ void SchoolSearchWindow::openEditor(std::optional<QString> code) {
             selectCode(savedCode);
         }
     });
-    connect(m_editor, &QObject::destroyed, this, [this] { m_editor = nullptr; });
     m_editor->show();
 }
 

@@ -4,10 +4,12 @@
 // school; deletes a school that nothing depends on; locates the found schools on the map and shows
 // them there.
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
 #include "foundation/context.h"
+#include "places/schools/school_editor.h"
 
 class QLineEdit;
 class QLabel;
@@ -20,8 +22,6 @@ class Tabs;
 }  // namespace zv::ui
 
 namespace zv::places {
-
-class SchoolEditor;
 
 class SchoolSearchWindow final : public QWidget {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
 
     AppContext& m_ctx;
     std::optional<db::Sql> m_keptSql;
-    SchoolEditor* m_editor = nullptr;
+    QPointer<SchoolEditor> m_editor;
 
     ui::Tabs* schoolTab = nullptr;
     QLineEdit* txtSCHOOLNAME = nullptr;
