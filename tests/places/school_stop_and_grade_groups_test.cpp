@@ -173,3 +173,47 @@ TEST(SchoolTripTypes, AddSwitchAndRemove) {
     desk.click(w, "RemoveAll");
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002'"), 0);
 }
+
+// A failure half way leaves nothing behind: the stop goes with its trip types, a renamed school's
+// dependants go with its row.
+TEST(SchoolWrites, AFailureHalfWayWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* trigger;
+        std::function<void(test::SchoolDesk&)> act;
+        const char* unchanged;  // a count that must stay as it was
+    };
+    const Case cases[] = {
+        {"school stop", "BEFORE INSERT ON STOP_RIDEKIND",
+         [](test::SchoolDesk& d) {
+             d.editSchool("E002");
+             d.click(d.editor(), "cmdCreateStop");
+         },
+         "SELECT COUNT(*) FROM STOP"},
+        {"renamed school", "BEFORE UPDATE ON RUN",
+         [](test::SchoolDesk& d) {
+             d.routing().execute(db::Sql("INSERT INTO RUN (RUN, SCHOOL) VALUES ('H1AM', 'H001')"));
+             d.routing().execute(db::Sql("UPDATE STUDENT SET SCHOOL = 'E001' WHERE SCHOOL = 'H001'"));
+             d.routing().execute(db::Sql("UPDATE STOP SET SCHOOL = 'E001' WHERE SCHOOL = 'H001'"));
+             d.editSchool("H001");
+             d.type(d.editor(), "txtSchool", "H002");
+             d.click(d.editor(), "cmdOK");
+         },
+         "SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'H001'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolDesk desk;
+        desk.routing().execute(db::Sql("DELETE FROM STOP WHERE SCHOOL = 'E002' AND STOPTYPE = 'SCHOOL'"));
+        const QString routingFile = desk.routing().path();
+        const qint64 before = desk.count(QString::fromUtf8(c.unchanged));
+        desk.routing().executeScript(
+            QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+                .arg(c.trigger));
+        c.act(desk);
+        EXPECT_EQ(desk.endedWith, 1) << "the error handler ends the program";
+        auto db = db::Connection::open(routingFile, db::OpenMode::ReadOnly);
+        EXPECT_EQ(db->scalar(db::Sql(QString::fromUtf8(c.unchanged))).toLongLong(), before);
+        EXPECT_EQ(db->scalar(db::Sql("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL IN ('H002')")).toInt(), 0);
+    }
+}
