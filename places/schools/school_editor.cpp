@@ -323,7 +323,22 @@ bool SchoolEditor::save() {
     SchoolSave request{school, m_storedCode, writesActive(wasNew, school.active, m_lastSavedActive),
                        m_pick ? std::optional<QPointF>(m_pick->position()) : std::nullopt,
                        m_pendingGradeCode};
-    saveSchool(routing, request, sys::now());
+    switch (saveSchool(routing, request, sys::now())) {
+        case SchoolSaveResult::Saved:
+            break;
+        case SchoolSaveResult::Missing:
+            sys::showMessage(
+                QStringLiteral("The school %1 is no longer there: it was deleted or given another code.  "
+                               "Nothing was saved.")
+                    .arg(m_storedCode),
+                QStringLiteral("School Not Saved"), sys::Buttons::Ok, sys::Icon::Information);
+            return false;
+        case SchoolSaveResult::CodeTaken:
+            showProblem(QStringLiteral(
+                            "Oops, the school code you entered is not unique.  Please enter a unique code."),
+                        QStringLiteral("School Code is not Unique"), txtSchool, sys::Icon::None);
+            return false;
+    }
 
     // Every state change of the save is made before anything that may wait.
     m_storedCode = code;

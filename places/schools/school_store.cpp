@@ -118,11 +118,23 @@ bool schoolHasGradeGroups(db::Connection& routing, const QString& code) {
                .toInt() > 0;
 }
 
-void saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime& now) {
+SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime& now) {
     const SchoolRecord& s = save.school;
     const QString code = s.school.trimmed();
     const QString stamp = text::isoStamp(now);
     db::Transaction transaction(routing);
+    const auto stored = [&](const QString& c) {
+        return routing.scalar(db::Sql("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = ?", {c.trimmed()}))
+                   .toInt() > 0;
+    };
+    const bool renamed =
+        !save.storedCode.isEmpty() && save.storedCode.trimmed().compare(code, Qt::CaseInsensitive) != 0;
+    if (!save.storedCode.isEmpty() && !stored(save.storedCode)) {
+        return SchoolSaveResult::Missing;
+    }
+    if ((save.storedCode.isEmpty() || renamed) && stored(code)) {
+        return SchoolSaveResult::CodeTaken;
+    }
     if (save.storedCode.isEmpty()) {
         routing.execute(db::Sql("INSERT INTO SCHOOL (SCHOOL, CREATEDBY, CREATEDDT) VALUES (?, ?, ?)",
                                 {code, User, stamp}));
@@ -161,6 +173,7 @@ void saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime
     routing.execute(
         db::Sql(QStringLiteral("UPDATE SCHOOL SET %1 WHERE SCHOOL = ?").arg(assignments), params));
     transaction.commit();
+    return SchoolSaveResult::Saved;
 }
 
 void deleteSchool(db::Connection& routing, const QString& code) {

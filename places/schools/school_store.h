@@ -31,8 +31,10 @@ struct SchoolSave {
 };
 
 // Inserts or updates the row. A changed code carries the school's grade groups, their trip types
-// and its runs to the new code, in the same transaction.
-void saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime& now);
+// and its runs to the new code, in the same transaction. Nothing is written when the stored school
+// is no longer there, or another desk took the new code since the check.
+enum class SchoolSaveResult { Saved, Missing, CodeTaken };
+SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime& now);
 
 // The school with its grade groups and their trip types, in one transaction.
 void deleteSchool(db::Connection& routing, const QString& code);

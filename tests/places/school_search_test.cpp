@@ -131,3 +131,33 @@ TEST(SchoolSearch, EditOfASchoolThatIsGoneSaysSoAndOpensNothing) {
     desk.click(&desk.search(), "cmdEdit");
     EXPECT_TRUE(desk.messages.sawText("Please select a school from the list to edit."));
 }
+
+TEST(SchoolSearch, SavingASchoolThatWasDeletedMeanwhileWritesNothing) {
+    test::SchoolDesk desk;
+    desk.editSchool("H001");
+    desk.routing().execute(db::Sql("UPDATE STUDENT SET SCHOOL = 'E001' WHERE SCHOOL = 'H001'"));
+    desk.routing().execute(db::Sql("UPDATE STOP SET SCHOOL = 'E001' WHERE SCHOOL = 'H001'"));
+    desk.routing().execute(db::Sql("DELETE FROM SCHOOL WHERE SCHOOL = 'H001'"));
+    desk.type(desk.editor(), "txtSchoolName", "Roosevelt High School");
+    desk.click(desk.editor(), "cmdOK");
+    EXPECT_TRUE(desk.messages.sawText("Nothing was saved."));
+    EXPECT_FALSE(desk.messages.sawText("School has been saved."));
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'H001'"), 0);
+}
+
+// Another desk may take a code between the check and the write: the save then writes nothing.
+TEST(SchoolStore, ACodeTakenSinceTheCheckIsNotWritten) {
+    test::SchoolDesk desk;
+    places::SchoolRecord school;
+    school.school = "e001";
+    school.name = "Twin";
+    school.addr1 = "1 Elm St";
+    const QDateTime now(QDate(2025, 9, 2), QTime(8, 0));
+    EXPECT_EQ(places::saveSchool(desk.routing(), {school, QString(), true, std::nullopt, QString()}, now),
+              places::SchoolSaveResult::CodeTaken);
+    school.school = "E002";
+    EXPECT_EQ(places::saveSchool(desk.routing(), {school, "M001", false, std::nullopt, QString()}, now),
+              places::SchoolSaveResult::CodeTaken);
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOLNAME = 'Twin'"), 0);
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'M001'"), 1);
+}
