@@ -114,6 +114,11 @@ TEST(Geocoding, AFailedOrCancelledRequestChangesNothing) {
              call->reply(maplink::MapReply::okay());
          },
          GeocodeStatus::Failed, "Line 3 of Match.txt"},
+        {"map goes away", true,
+         [](test::MapDesk& d, GeocodeWindow*& window, const auto&) {
+             QTimer::singleShot(0, window, [&d] { d.stopMap(); });
+         },
+         GeocodeStatus::Failed, "ArcView is not open"},
         {"cancelled", true,
          [](test::MapDesk&, GeocodeWindow*& window, const auto&) {
              // The map works on; the user cancels the wait.

@@ -34,6 +34,10 @@ void MapDesk::startMap() {
     m_server->listen(maplink::mapLinkName(ctx.paths.configDir));
 }
 
+void MapDesk::stopMap() {
+    m_server.reset();
+}
+
 void MapDesk::writeProgramFile(const QString& name, const QByteArray& content) const {
     sys::writeFileAtomically(sys::joinPath(ctx.paths.progPath, name), content);
 }

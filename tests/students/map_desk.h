@@ -19,6 +19,8 @@ public:
 
     // Starts the in-process map; each request goes to `answer` (default: reply OK).
     void startMap();
+    // The map goes away, as a map that crashes does: its links drop.
+    void stopMap();
     std::function<void(const std::shared_ptr<maplink::MapCall>&)> answer;
     std::vector<maplink::MapRequest> requests;
 
