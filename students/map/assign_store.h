@@ -1,0 +1,36 @@
+#pragma once
+// The SQL of stop assignment: the trips of a trip selection, the stops' rows, the plan written in
+// one transaction, and the run checks of the runs whose counts rose.
+
+#include <QString>
+
+#include "foundation/context.h"
+#include "platform/db/database.h"
+#include "students/map/assign_rules.h"
+
+namespace zv::students {
+
+// The rows of the trip selection (INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID, UPDATE_STOP), in its order.
+std::vector<AssignTrip> readAssignTrips(db::Connection& routing, const db::Sql& trips);
+
+// Every STOP_RIDEKIND row, the first by ID for a stop and trip type.
+StopRows readStopRows(db::Connection& routing);
+
+// The changed trips and the touched counts, in one transaction; a lowered row gets CHANGEDBY "USER".
+void applyAssignPlan(db::Connection& routing, const std::vector<AssignTrip>& trips, const AssignPlan& plan,
+                     const StopRows& rows, const QString& now);
+
+// The message of a run check that found something.
+struct RunCheckMessage {
+    QString title;
+    QString text;
+};
+
+// CheckRun with route 0, messages off and the mask "NYNNNNYN" on each run, in order: the messages of
+// the passenger and the special-needs checks that found something.
+std::vector<RunCheckMessage> checkAssignedRuns(AppContext& ctx, const std::vector<QString>& runs);
+
+// GetSCHOOLINAUTOASSIGN: the district's switch; True when there is no district row.
+bool schoolInStopAssignment(db::Connection& routing);
+
+}  // namespace zv::students

@@ -1,0 +1,67 @@
+#pragma once
+// The eligibility check without a window: the grade group's boundary files, then the enrollment
+// test and the walk-zone test, each a "Boundry.GetStudentsInSchools" request on the students of the
+// selection, each answer read whole and written in one transaction.
+//
+//     maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
+//     const EligibilityOutcome outcome = checkEligibility(ctx, link, {selection, grade, {}});
+//     if (outcome.success()) ...                   // EligibilitySuccess
+//     if (outcome.enrollmentWritten) reloadStudent();  // also after a walk-zone failure
+//
+// The map not running (282) or refusing a request ends the check as Failed, keeping the passes
+// already written. Cancel (link.cancel()) ends the wait; that pass writes nothing.
+
+#include <QString>
+
+#include "foundation/context.h"
+#include "students/map/eligibility_store.h"
+#include "students/map/map_exchange.h"
+
+namespace zv::students {
+
+struct EligibilityCheck {
+    db::Sql selection;  // the students, with INT_STUID, ELIGIBILITY, SCHOOL and the ELIGIBLE position
+    QString grade;      // a check by grade (wins when both are given)
+    QString agetier;    // a check by grade group
+};
+
+enum class EligibilityStatus {
+    Done,                   // both passes written
+    NoBoundaryRow,          // the group, or the grade's group, is not on record: nothing sent
+    NoEnrollmentFile,       // the group names no enrollment file: nothing sent
+    EnrollmentFileMissing,  // the enrollment file does not exist: nothing sent
+    WalkZoneFileMissing,    // the enrollment pass is written; the walk-zone file does not exist
+    EmptyAnswer,            // the map wrote no done flag
+    Mismatch,               // the answer names a student that was not selected: that pass wrote nothing
+    Cancelled,              // the user cancelled: that pass wrote nothing
+    Failed,                 // the map was not there or refused a request: that pass wrote nothing
+};
+
+struct EligibilityOutcome {
+    EligibilityStatus status = EligibilityStatus::Cancelled;
+    QString agetier;                 // the group checked
+    QString file;                    // the file of a missing-file status
+    bool enrollmentWritten = false;  // the enrollment pass ran and its results are stored
+    int changed = 0;                 // rows written by both passes
+    int errorNumber = 0;             // of Failed: 282 when the map is not running
+    QString errorText;
+
+    bool success() const { return status == EligibilityStatus::Done; }
+};
+
+// One boundary test: the students' layer, the cleared result files, the request, the answer.
+// Map failures arrive as zv::Error; `written` gets the rows written.
+enum class BoundaryPass { Enrollment, WalkZone };
+EligibilityStatus runBoundaryPass(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
+                                  const QString& file, BoundaryPass pass, int* written,
+                                  const MapProgress& progress = {});
+
+EligibilityOutcome checkEligibility(AppContext& ctx, maplink::MapLink& link, const EligibilityCheck& check,
+                                    const MapProgress& progress = {});
+
+// Reads BndryRes.txt and writes the pass, as the request does after the map's answer.
+EligibilityStatus applyBoundaryFile(db::Connection& routing, const QString& progPath,
+                                    const db::Sql& selection, BoundaryPass pass, const QDateTime& stamp,
+                                    int* written);
+
+}  // namespace zv::students
