@@ -94,15 +94,15 @@ AssignOutcome assignStops(AppContext& ctx, maplink::MapLink& link, const StopAss
                           const MapProgress& progress) {
     AssignOutcome outcome;
     db::Connection& routing = ctx.connection(Database::Zivavid);
-    if (!hasRows(routing, request.students)) {
-        outcome.status = AssignStatus::NoStudents;
-        return outcome;
-    }
-    if (!hasRows(routing, request.stops)) {
-        outcome.status = AssignStatus::NoStops;
-        return outcome;
-    }
     try {
+        if (!hasRows(routing, request.students)) {
+            outcome.status = AssignStatus::NoStudents;
+            return outcome;
+        }
+        if (!hasRows(routing, request.stops)) {
+            outcome.status = AssignStatus::NoStops;
+            return outcome;
+        }
         outcome.status = askMap(ctx, link, request.students, request.stops, request.distanceFeet,
                                 request.closedStreetFile, progress);
         if (outcome.status != AssignStatus::Assigned) {

@@ -13,11 +13,12 @@ namespace {
 using test::MapDesk;
 
 db::Sql groupSelection(const QString& agetier) {
-    return db::Sql(db::Sql("SELECT STUDENT.*, STU_ADDR.XPOS, STU_ADDR.YPOS FROM STUDENT INNER JOIN STU_ADDR ON "
-                           "STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE "
-                           "WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND GRADE.AGETIER = ?",
-                           {agetier})
-                       .render());
+    return db::Sql(
+        db::Sql("SELECT STUDENT.*, STU_ADDR.XPOS, STU_ADDR.YPOS FROM STUDENT INNER JOIN STU_ADDR ON "
+                "STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE "
+                "WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND GRADE.AGETIER = ?",
+                {agetier})
+            .render());
 }
 
 QHash<qint64, QString> codes(db::Connection& routing) {
@@ -38,14 +39,16 @@ TEST(EligibilityThroughTheMap, WalkersAreExactlyThoseInTheWalkZonesAndTheRestMov
     // Everybody starts eligible; a few students get a case of their own.
     routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'ELIGIBLE'"));
     routing.execute(db::Sql("UPDATE STU_ADDR SET XPOS = XPOS + 5 WHERE INT_STUID = 1"));  // far outside
-    routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'OTHER' WHERE INT_STUID = 2"));  // not updatable
+    routing.execute(
+        db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'OTHER' WHERE INT_STUID = 2"));  // not updatable
     routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'BOGUS' WHERE INT_STUID = 3"));  // no such code
-    routing.execute(db::Sql("UPDATE STUDENT SET SCHOOL = NULL WHERE INT_STUID = 4"));          // takes its school
+    routing.execute(db::Sql("UPDATE STUDENT SET SCHOOL = NULL WHERE INT_STUID = 4"));  // takes its school
     // Student 5 is said to go to a school of another grade group: inside none of its boundaries.
     const QString otherSchool =
         routing
-            .scalar(db::Sql("SELECT SCHOOL FROM SCHOOL_AGETIER WHERE AGETIER <> (SELECT GRADE.AGETIER FROM STUDENT "
-                            "INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE WHERE INT_STUID = 5) LIMIT 1"))
+            .scalar(db::Sql(
+                "SELECT SCHOOL FROM SCHOOL_AGETIER WHERE AGETIER <> (SELECT GRADE.AGETIER FROM STUDENT "
+                "INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE WHERE INT_STUID = 5) LIMIT 1"))
             .toString();
     routing.execute(db::Sql("UPDATE STUDENT SET SCHOOL = ? WHERE INT_STUID = 5", {otherSchool}));
 
@@ -55,9 +58,10 @@ TEST(EligibilityThroughTheMap, WalkersAreExactlyThoseInTheWalkZonesAndTheRestMov
                     [&](const db::Row& row) { groups << row.text("AGETIER"); });
     ASSERT_FALSE(groups.isEmpty());
     for (const QString& group : groups) {
-        const EligibilityOutcome outcome = checkEligibility(desk.ctx, link, {groupSelection(group), {}, group});
-        EXPECT_TRUE(outcome.success()) << group.toStdString() << " " << int(outcome.status) << " "
-                                       << outcome.errorText.toStdString();
+        const EligibilityOutcome outcome =
+            checkEligibility(desk.ctx, link, {groupSelection(group), {}, group});
+        EXPECT_TRUE(outcome.success())
+            << group.toStdString() << " " << int(outcome.status) << " " << outcome.errorText.toStdString();
         EXPECT_TRUE(outcome.enrollmentWritten);
     }
 
@@ -85,8 +89,10 @@ TEST(EligibilityThroughTheMap, AMissingWalkZoneKeepsTheEnrollmentResultsAndFails
     test::MapdeskProcess map(desk.inst->configDir());
     ASSERT_TRUE(map.ready());
     db::Connection& routing = desk.routing();
-    const QString group = routing.scalar(db::Sql("SELECT AGETIER FROM AGETIER ORDER BY AGETIER LIMIT 1")).toString();
-    routing.execute(db::Sql("UPDATE AGETIER SET GIS_WALKBNDRYFILENAME = '/nowhere/walk.shp' WHERE AGETIER = ?", {group}));
+    const QString group =
+        routing.scalar(db::Sql("SELECT AGETIER FROM AGETIER ORDER BY AGETIER LIMIT 1")).toString();
+    routing.execute(
+        db::Sql("UPDATE AGETIER SET GIS_WALKBNDRYFILENAME = '/nowhere/walk.shp' WHERE AGETIER = ?", {group}));
     routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = NULL"));
     maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
     const EligibilityOutcome outcome = checkEligibility(desk.ctx, link, {groupSelection(group), {}, group});
@@ -94,11 +100,12 @@ TEST(EligibilityThroughTheMap, AMissingWalkZoneKeepsTheEnrollmentResultsAndFails
     EXPECT_FALSE(outcome.success());
     EXPECT_TRUE(outcome.enrollmentWritten);  // the student window reloads its fields
     EXPECT_EQ(outcome.file, QStringLiteral("/nowhere/walk.shp"));
-    const int blank = routing
-                          .scalar(db::Sql("SELECT COUNT(*) FROM STUDENT INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE "
-                                          "WHERE GRADE.AGETIER = ? AND STUDENT.ELIGIBILITY IS NULL",
-                                          {group}))
-                          .toInt();
+    const int blank =
+        routing
+            .scalar(db::Sql("SELECT COUNT(*) FROM STUDENT INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE "
+                            "WHERE GRADE.AGETIER = ? AND STUDENT.ELIGIBILITY IS NULL",
+                            {group}))
+            .toInt();
     EXPECT_EQ(blank, 0);
 }
 

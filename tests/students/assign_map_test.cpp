@@ -1,0 +1,287 @@
+// Stop assignment and the distance to school through the real map on the demo district.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTimer>
+
+#include "installation/layout.h"
+#include "platform/maplink/map_link.h"
+#include "platform/system/error.h"
+#include "students/map/assign_request.h"
+#include "students/map/distance_to_school.h"
+#include "tests/students/map_desk.h"
+#include "tests/students/mapdesk_process.h"
+
+namespace zv::students {
+namespace {
+
+using test::MapDesk;
+
+// The riders of a school for one trip type, as the batch assignment selects them.
+StopAssignment schoolAssignment(db::Connection& routing, const QString& school, const QString& ridekind) {
+    StopAssignment a;
+    a.students = db::Sql(
+        db::Sql(
+            "SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.XPOS, STU_ADDR.YPOS FROM STUDENT "
+            "INNER JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN STU_ADDR_RIDEKIND AS T "
+            "ON "
+            "T.INT_STUID = STU_ADDR.INT_STUID AND T.ADDRESSID = STU_ADDR.ADDRESSID WHERE STUDENT.SCHOOL = ? "
+            "AND T.RIDEKIND = ? AND STU_ADDR.PLACEKIND = 'ELIGIBLE'",
+            {school, ridekind})
+            .render());
+    a.stops = db::Sql(db::Sql("SELECT STOP.* FROM STOP INNER JOIN STOP_RIDEKIND ON STOP.INT_STOPID = "
+                              "STOP_RIDEKIND.INT_STOPID WHERE STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = "
+                              "'REGULAR' AND STOP.ACTIVE = 1 AND STOP.SCHOOL = ?",
+                              {ridekind, school})
+                          .render());
+    a.trips = db::Sql(
+        "SELECT T.* FROM STU_ADDR_RIDEKIND AS T INNER JOIN STUDENT ON STUDENT.INT_STUID = T.INT_STUID "
+        "WHERE STUDENT.SCHOOL = ? AND T.RIDEKIND = ?",
+        {school, ridekind});
+    a.distanceFeet =
+        routing
+            .scalar(db::Sql("SELECT AGETIER.DIST_TOSTOP FROM SCHOOL_AGETIER INNER JOIN AGETIER ON "
+                            "SCHOOL_AGETIER.AGETIER = AGETIER.AGETIER WHERE SCHOOL_AGETIER.SCHOOL = ?",
+                            {school}))
+            .toDouble();
+    return a;
+}
+
+// Every stop's count against the number of its trips: the rows that differ.
+QStringList countDrift(db::Connection& routing) {
+    QStringList drift;
+    routing.forEach(
+        db::Sql("SELECT SR.INT_STOPID, SR.RIDEKIND, coalesce(SR.NUM_STUDENTS, 0) AS N, "
+                "coalesce(Q.NUMPASSENGERS, 0) AS P FROM STOP_RIDEKIND AS SR LEFT JOIN QRY_NUMPASSENGERS "
+                "AS Q ON Q.INT_STOPID = SR.INT_STOPID AND Q.RIDEKIND = SR.RIDEKIND "
+                "WHERE coalesce(SR.NUM_STUDENTS, 0) <> coalesce(Q.NUMPASSENGERS, 0)"),
+        [&](const db::Row& row) {
+            drift << QStringLiteral("%1/%2: %3 for %4 trips")
+                         .arg(row.text("INT_STOPID"), row.text("RIDEKIND"), row.text("N"), row.text("P"));
+        });
+    return drift;
+}
+
+QHash<qint64, qint64> tripStops(db::Connection& routing, const db::Sql& trips) {
+    QHash<qint64, qint64> stops;
+    routing.forEach(trips, [&](const db::Row& row) {
+        stops.insert(row.integer("INT_STUID"), row.integer("INT_STOPID"));
+    });
+    return stops;
+}
+
+// The trips of the whole district, one text a row, for "nothing changed" checks.
+QStringList allTrips(db::Connection& routing) {
+    QStringList rows;
+    routing.forEach(db::Sql("SELECT INT_STUID, ADDRESSID, RIDEKIND, coalesce(INT_STOPID, 0) AS S FROM "
+                            "STU_ADDR_RIDEKIND ORDER BY INT_STUID, ADDRESSID, RIDEKIND"),
+                    [&](const db::Row& row) {
+                        rows << QStringLiteral("%1|%2|%3|%4")
+                                    .arg(row.text("INT_STUID"), row.text("ADDRESSID"), row.text("RIDEKIND"),
+                                         row.text("S"));
+                    });
+    return rows;
+}
+
+QString firstSchool(db::Connection& routing) {
+    return routing.scalar(db::Sql("SELECT SCHOOL FROM SCHOOL ORDER BY SCHOOL LIMIT 1")).toString();
+}
+
+class AssignThroughTheMap : public ::testing::Test {
+protected:
+    MapDesk desk;
+    test::MapdeskProcess map{desk.inst->configDir()};
+    db::Connection& routing = desk.routing();
+    maplink::MapLink link{maplink::mapLinkName(desk.ctx.paths.configDir)};
+};
+
+TEST_F(AssignThroughTheMap, RidersGetTheNearestStopsAlongTheStreetsAndTheCountsFollow) {
+    ASSERT_TRUE(map.ready());
+    ASSERT_EQ(countDrift(routing), QStringList());
+    const QString school = firstSchool(routing);
+    const StopAssignment request = schoolAssignment(routing, school, "AM");
+    const QHash<qint64, qint64> demo = tripStops(routing, request.trips);
+    ASSERT_GT(demo.size(), 5);
+    for (auto it = demo.cbegin(); it != demo.cend(); ++it) {
+        setTripStop(routing, {it.key(), 1, "AM"}, std::nullopt, "2026-01-01 00:00:00");
+    }
+    ASSERT_EQ(countDrift(routing), QStringList());
+
+    const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    ASSERT_EQ(outcome.status, AssignStatus::Assigned) << outcome.errorText.toStdString();
+    EXPECT_TRUE(outcome.lastAssignResult());
+    EXPECT_EQ(outcome.assigned, demo.size());
+    EXPECT_EQ(countDrift(routing), QStringList());
+    // The demo seats riders at the lattice corner nearest as the crow flies; along the streets the
+    // stop the map chose is never farther than that one.
+    const QHash<qint64, qint64> after = tripStops(routing, request.trips);
+    int same = 0;
+    for (auto it = demo.cbegin(); it != demo.cend(); ++it) {
+        if (after.value(it.key()) == it.value()) {
+            ++same;
+            continue;
+        }
+        const db::Sql student(
+            db::Sql("SELECT INT_STUID, ADDRESSID, XPOS, YPOS FROM STU_ADDR WHERE INT_STUID = ? "
+                    "AND PLACEKIND = 'ELIGIBLE'",
+                    {it.key()})
+                .render());
+        auto feetTo = [&](qint64 stop) {
+            const auto lines =
+                measureToStops(desk.ctx, link, student,
+                               db::Sql(db::Sql("SELECT * FROM STOP WHERE INT_STOPID = ?", {stop}).render()),
+                               100000, nullptr);
+            return lines && !lines->empty() && lines->front().stopId ? lines->front().feet : 1e12;
+        };
+        EXPECT_LE(feetTo(after.value(it.key())), feetTo(it.value())) << "student " << it.key();
+    }
+    EXPECT_GE(same * 10, demo.size() * 8);
+
+    // A second run changes nothing: every trip already has its stop.
+    const AssignOutcome again = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(again.status, AssignStatus::Assigned);
+    EXPECT_EQ(again.assigned, 0);
+}
+
+TEST_F(AssignThroughTheMap, NoStopInReachTakesUpdatableTripsOffTheirStopsAndFails) {
+    ASSERT_TRUE(map.ready());
+    StopAssignment request = schoolAssignment(routing, firstSchool(routing), "AM");
+    const QHash<qint64, qint64> demo = tripStops(routing, request.trips);
+    const qint64 kept = demo.keyBegin().base().key();
+    routing.execute(db::Sql(
+        "UPDATE STU_ADDR_RIDEKIND SET UPDATE_STOP = 0 WHERE INT_STUID = ? AND RIDEKIND = 'AM'", {kept}));
+    request.distanceFeet = 0;  // finds no stop
+    const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(outcome.status, AssignStatus::SomeWithoutStop);
+    EXPECT_FALSE(outcome.lastAssignResult());
+    EXPECT_EQ(outcome.removed, demo.size() - 1);
+    const QHash<qint64, qint64> after = tripStops(routing, request.trips);
+    EXPECT_EQ(after.value(kept), demo.value(kept));
+    EXPECT_EQ(countDrift(routing), QStringList());
+}
+
+TEST_F(AssignThroughTheMap, ClosedStreetsHoldForOneAssignmentOnly) {
+    ASSERT_TRUE(map.ready());
+    StopAssignment request = schoolAssignment(routing, firstSchool(routing), "AM");
+    // Every street closed: nobody reaches a stop but along the street it lives on.
+    const QDir folder(desk.inst->folder(install::Folder::Map));
+    QString closed;
+    for (const QString& name : folder.entryList({QStringLiteral("*.shp")})) {
+        const bool boundary =
+            routing
+                .scalar(db::Sql("SELECT COUNT(*) FROM AGETIER WHERE GIS_DISTRICTBNDRYFILENAME LIKE ? "
+                                "OR GIS_WALKBNDRYFILENAME LIKE ?",
+                                {u'%' + name, u'%' + name}))
+                .toInt() > 0;
+        if (!boundary) {
+            closed = folder.filePath(name);
+        }
+    }
+    ASSERT_FALSE(closed.isEmpty());
+    request.closedStreetFile = closed;
+    const AssignOutcome closedOutcome = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(closedOutcome.status, AssignStatus::SomeWithoutStop) << closedOutcome.errorText.toStdString();
+    EXPECT_GT(closedOutcome.removed, 0);
+    request.closedStreetFile = QStringLiteral("  ");  // blank: none
+    const AssignOutcome open = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(open.status, AssignStatus::Assigned);
+    EXPECT_GE(open.assigned, closedOutcome.removed);  // also those moved to a stop on their own street
+    EXPECT_EQ(countDrift(routing), QStringList());
+}
+
+TEST_F(AssignThroughTheMap, FailedOrCancelledRequestsChangeNoStudent) {
+    ASSERT_TRUE(map.ready());
+    StopAssignment request = schoolAssignment(routing, firstSchool(routing), "AM");
+    routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL WHERE RIDEKIND = 'AM'"));
+    routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0 WHERE RIDEKIND = 'AM'"));
+    const QStringList before = allTrips(routing);
+
+    // The map refuses an unreadable closed-street file: nothing runs on the old layers.
+    request.closedStreetFile = QStringLiteral("/nowhere/closed.shp");
+    AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(outcome.status, AssignStatus::Failed);
+    EXPECT_EQ(allTrips(routing), before);
+    request.closedStreetFile.clear();
+
+    // A refused layer (SQL the map cannot run) ends the request before AssignStop.
+    StopAssignment broken = request;
+    broken.stops = db::Sql("SELECT STOP.* FROM STOP WHERE STOP.INT_STOPID > 0 AND STOP.NOSUCHCOLUMN = 1");
+    outcome = assignStops(desk.ctx, link, broken);
+    EXPECT_EQ(outcome.status, AssignStatus::Failed);
+    EXPECT_EQ(allTrips(routing), before);
+
+    // Cancel at each of the three waits.
+    for (int at = 0; at < 3; ++at) {
+        int waits = 0;
+        const auto connection = QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
+            if (waiting && waits++ == at) {
+                QTimer::singleShot(0, &link, [&] { link.cancel(); });  // the user's Cancel during the wait
+            }
+        });
+        outcome = assignStops(desk.ctx, link, request);
+        QObject::disconnect(connection);
+        EXPECT_EQ(outcome.status, AssignStatus::Cancelled) << at;
+        EXPECT_EQ(allTrips(routing), before) << at;
+    }
+
+    // No map at all.
+    maplink::MapLink nowhere(maplink::mapLinkName(desk.inst->configDir() + QStringLiteral("/elsewhere")));
+    outcome = assignStops(desk.ctx, nowhere, request);
+    EXPECT_EQ(outcome.status, AssignStatus::Failed);
+    EXPECT_EQ(outcome.errorNumber, ErrMapNotRunning);
+    EXPECT_EQ(allTrips(routing), before);
+
+    // And the next request starts afresh.
+    outcome = assignStops(desk.ctx, link, request);
+    EXPECT_EQ(outcome.status, AssignStatus::Assigned);
+    EXPECT_NE(allTrips(routing), before);
+}
+
+TEST_F(AssignThroughTheMap, DistanceToSchoolAlongTheStreets) {
+    ASSERT_TRUE(map.ready());
+    const QString school = firstSchool(routing);
+    const qint64 stuId =
+        routing.scalar(db::Sql("SELECT MIN(INT_STUID) FROM STUDENT WHERE SCHOOL = ?", {school})).toLongLong();
+    // A second address far away is never measured.
+    routing.execute(
+        db::Sql("INSERT INTO STU_ADDR (INT_STUID, ADDRESSID, PLACEKIND, XPOS, YPOS) SELECT INT_STUID, 2, "
+                "'DOWNLOAD', XPOS + 1, YPOS + 1 FROM STU_ADDR WHERE INT_STUID = ?",
+                {stuId}));
+    routing.execute(db::Sql("UPDATE STUDENT SET DISTSCHOOL = 99 WHERE SCHOOL = ?", {school}));
+    const DistanceOutcome one = distToSchoolSingle(desk.ctx, link, stuId, school);
+    ASSERT_TRUE(one.succeeded()) << one.request.errorText.toStdString();
+    EXPECT_GT(one.miles, 0.0);
+    EXPECT_LT(one.miles, 25.0);
+    EXPECT_DOUBLE_EQ(
+        routing.scalar(db::Sql("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {stuId})).toDouble(),
+        one.miles);
+
+    const BatchDistanceOutcome all = distToSchool(
+        desk.ctx, link,
+        db::Sql("SELECT STUDENT.*, STU_ADDR.* FROM STUDENT INNER JOIN STU_ADDR ON STUDENT.INT_STUID = "
+                "STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND STUDENT.SCHOOL = ?",
+                {school})
+            .render());
+    EXPECT_TRUE(all.failedSchools.empty());
+    EXPECT_TRUE(all.lastAssignResult);
+    EXPECT_GT(all.measured, 0);
+    EXPECT_DOUBLE_EQ(
+        routing.scalar(db::Sql("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {stuId})).toDouble(),
+        one.miles);
+    EXPECT_EQ(
+        routing.scalar(db::Sql("SELECT COUNT(*) FROM STUDENT WHERE SCHOOL = ? AND DISTSCHOOL = 99", {school}))
+            .toInt(),
+        0);
+
+    // A failed request writes nothing.
+    maplink::MapLink nowhere(maplink::mapLinkName(desk.inst->configDir() + QStringLiteral("/elsewhere")));
+    routing.execute(db::Sql("UPDATE STUDENT SET DISTSCHOOL = 7 WHERE INT_STUID = ?", {stuId}));
+    EXPECT_FALSE(distToSchoolSingle(desk.ctx, nowhere, stuId, school).succeeded());
+    EXPECT_EQ(
+        routing.scalar(db::Sql("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {stuId})).toDouble(),
+        7.0);
+}
+
+}  // namespace
+}  // namespace zv::students
