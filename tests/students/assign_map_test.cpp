@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <random>
 
 #include "installation/layout.h"
 #include "platform/maplink/map_link.h"
@@ -281,6 +282,98 @@ TEST_F(AssignThroughTheMap, DistanceToSchoolAlongTheStreets) {
     EXPECT_EQ(
         routing.scalar(db::Sql("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {stuId})).toDouble(),
         7.0);
+}
+
+TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
+    ASSERT_TRUE(map.ready());
+    const unsigned seed = 20261228;
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QStringList schools;
+    routing.forEach(db::Sql("SELECT SCHOOL FROM SCHOOL ORDER BY SCHOOL"),
+                    [&](const db::Row& r) { schools << r.text("SCHOOL"); });
+    const QStringList kinds{QStringLiteral("AM"), QStringLiteral("PM")};
+    std::vector<qint64> stops;
+    routing.forEach(db::Sql("SELECT DISTINCT INT_STOPID FROM STOP_RIDEKIND"),
+                    [&](const db::Row& r) { stops.push_back(r.integer("INT_STOPID")); });
+    maplink::MapLink nowhere(maplink::mapLinkName(desk.inst->configDir() + QStringLiteral("/elsewhere")));
+    auto randomTrip = [&]() -> std::optional<TripKey> {
+        const auto row = routing.firstRow(db::Sql(
+            "SELECT INT_STUID, ADDRESSID, RIDEKIND FROM STU_ADDR_RIDEKIND ORDER BY INT_STUID, RIDEKIND LIMIT "
+            "1 OFFSET ?",
+            {pick(std::max(1, routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND")).toInt()))}));
+        if (!row) {
+            return std::nullopt;
+        }
+        return TripKey{row->integer("INT_STUID"), row->integer("ADDRESSID"), row->text("RIDEKIND")};
+    };
+    const QString now = QStringLiteral("2026-12-28 07:00:00");
+    for (int step = 0; step < 40; ++step) {
+        const int op = pick(6);
+        StopAssignment request = schoolAssignment(routing, schools[pick(schools.size())], kinds[pick(2)]);
+        const QStringList before = allTrips(routing);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op);
+        switch (op) {
+            case 0: {  // an assignment, sometimes with nothing in reach
+                const double distances[] = {0.0, 400.0, request.distanceFeet};
+                request.distanceFeet = distances[pick(3)];
+                const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+                EXPECT_NE(outcome.status, AssignStatus::Failed) << outcome.errorText.toStdString();
+                break;
+            }
+            case 1: {  // a stop chosen by hand, or none
+                if (const auto trip = randomTrip()) {
+                    setTripStop(
+                        routing, *trip,
+                        pick(4) == 0 ? std::nullopt : std::optional<qint64>(stops[pick(stops.size())]), now);
+                }
+                break;
+            }
+            case 2: {  // a trip deleted
+                if (const auto trip = randomTrip()) {
+                    deleteTrip(routing, *trip, now);
+                }
+                break;
+            }
+            case 3: {  // a cancelled assignment
+                int waits = 0;
+                const int at = pick(3);
+                const auto connection =
+                    QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
+                        if (waiting && waits++ == at) {
+                            QTimer::singleShot(0, &link, [&] { link.cancel(); });
+                        }
+                    });
+                const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+                QObject::disconnect(connection);
+                if (outcome.status != AssignStatus::NoStudents && outcome.status != AssignStatus::NoStops) {
+                    EXPECT_EQ(outcome.status, AssignStatus::Cancelled);
+                }
+                EXPECT_EQ(allTrips(routing), before);
+                break;
+            }
+            case 4: {  // the map refuses, or is not there
+                if (pick(2) == 0) {
+                    request.closedStreetFile = QStringLiteral("/nowhere/closed.shp");
+                    assignStops(desk.ctx, link, request);
+                } else {
+                    assignStops(desk.ctx, nowhere, request);
+                }
+                EXPECT_EQ(allTrips(routing), before);
+                break;
+            }
+            case 5: {  // a trip given back, on a stop of its own
+                const qint64 student = 1 + pick(300);
+                routing.execute(
+                    db::Sql("INSERT OR IGNORE INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND) "
+                            "VALUES (?, 1, 'AM')",
+                            {student}));
+                setTripStop(routing, {student, 1, "AM"}, stops[pick(stops.size())], now);
+                break;
+            }
+        }
+        ASSERT_EQ(countDrift(routing), QStringList());
+    }
 }
 
 }  // namespace
