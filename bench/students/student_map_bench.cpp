@@ -1,0 +1,221 @@
+// The student map operations on the large demo district, through the built Mapdesk, each in its
+// live progress window and with the database writes: the eligibility of every student (each grade
+// group's enrollment and walk-zone tests) and the stop of every trip (a request per school and trip
+// type, as the batch assigns them). Make the district first:
+//
+//     build/bin/zivavid-install --dir /tmp/sml --demo --students 100000
+//     ZIVAVID_BENCH_DISTRICT=/tmp/sml build/bench/students/bench_students
+//     --benchmark_filter=Eligibility\|Assign
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+
+#include "foundation/startup.h"
+#include "platform/system/seams.h"
+#include "students/map/assign_stop_window.h"
+#include "students/map/eligibility_window.h"
+
+namespace {
+
+using namespace zv;
+
+QString districtFolder() {
+    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DISTRICT", QStringLiteral("/tmp/sml"));
+    return QDir(dir).absolutePath() + u'/';
+}
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_students";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The run checks' messages are counted, not shown.
+class CountedMessages final : public sys::MessageSink {
+public:
+    sys::Answer show(const sys::Message&) override {
+        ++shown;
+        return sys::Answer::Ok;
+    }
+    int shown = 0;
+};
+
+struct District {
+    AppContext ctx;
+    bool ready = false;
+
+    District() {
+        application();
+        qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
+        ctx.endProcess = [](int) {};
+        const StartOptions options{.programName = QStringLiteral("Students"),
+                                   .title = QStringLiteral("Students"),
+                                   .startupModule = QStringLiteral("mdlStudent"),
+                                   .databases = Databases::all(),
+                                   .usesMap = true};
+        ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
+                prepareProgram(ctx, options, {}) == StartResult::Ready;
+    }
+    db::Connection& routing() { return ctx.connection(Database::Zivavid); }
+};
+
+class Mapdesk {
+public:
+    Mapdesk() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(ZIVAVID_BIN_DIR "/Mapdesk"), {});
+        QByteArray out;
+        while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(30000)) {
+            out += m_process.readAllStandardOutput();
+        }
+        ready = out.contains("Mapdesk ready");
+    }
+    ~Mapdesk() {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    bool ready = false;
+
+private:
+    QProcess m_process;
+};
+
+bool prepared(benchmark::State& state, District& district, Mapdesk& map) {
+    if (!district.ready) {
+        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sml --demo --students 100000");
+        return false;
+    }
+    if (!map.ready) {
+        state.SkipWithError("Mapdesk did not start");
+        return false;
+    }
+    return true;
+}
+
+QStringList column(db::Connection& routing, const char* sql) {
+    QStringList values;
+    routing.forEach(db::Sql(sql), [&](const db::Row& row) { values << row.at(0).toString(); });
+    return values;
+}
+
+void BM_EligibilityAllStudents(benchmark::State& state) {
+    District district;
+    Mapdesk map;
+    if (!prepared(state, district, map)) {
+        return;
+    }
+    db::Connection& routing = district.routing();
+    const QStringList groups = column(routing, "SELECT AGETIER FROM AGETIER ORDER BY AGETIER");
+    students::EligibilityWindow window(district.ctx);
+    int changed = 0;
+    bool allDone = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'ELIGIBLE'"));
+        state.ResumeTiming();
+        changed = 0;
+        for (const QString& group : groups) {
+            const db::Sql selection(
+                db::Sql(
+                    "SELECT STUDENT.*, STU_ADDR.XPOS, STU_ADDR.YPOS FROM STUDENT INNER JOIN STU_ADDR ON "
+                    "STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN GRADE ON STUDENT.GRADE = GRADE.GRADE "
+                    "WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND GRADE.AGETIER = ?",
+                    {group})
+                    .render());
+            const students::EligibilityOutcome outcome = window.run({selection, {}, group});
+            allDone = allDone && outcome.success();
+            changed += outcome.changed;
+        }
+    }
+    state.counters["rows_written"] = changed;
+    state.counters["walkers"] =
+        routing.scalar(db::Sql("SELECT COUNT(*) FROM STUDENT WHERE ELIGIBILITY = 'WALKZONE'")).toDouble();
+    state.counters["all_done"] = allDone ? 1 : 0;
+}
+BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_AssignAllTrips(benchmark::State& state) {
+    District district;
+    Mapdesk map;
+    if (!prepared(state, district, map)) {
+        return;
+    }
+    CountedMessages messages;
+    sys::MessageSink* previous = sys::setMessageSink(&messages);
+    db::Connection& routing = district.routing();
+    const QStringList schools = column(routing, "SELECT SCHOOL FROM SCHOOL ORDER BY SCHOOL");
+    const QStringList kinds =
+        column(routing, "SELECT DISTINCT RIDEKIND FROM STU_ADDR_RIDEKIND ORDER BY RIDEKIND");
+    students::AssignStopWindow window(district.ctx);
+    int assigned = 0;
+    int requests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
+        routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
+        state.ResumeTiming();
+        assigned = 0;
+        requests = 0;
+        for (const QString& school : schools) {
+            const double feet =
+                routing
+                    .scalar(db::Sql("SELECT AGETIER.DIST_TOSTOP FROM SCHOOL_AGETIER INNER JOIN "
+                                    "AGETIER ON SCHOOL_AGETIER.AGETIER = AGETIER.AGETIER WHERE "
+                                    "SCHOOL_AGETIER.SCHOOL = ?",
+                                    {school}))
+                    .toDouble();
+            for (const QString& kind : kinds) {
+                students::StopAssignment request;
+                request.students = db::Sql(
+                    db::Sql(
+                        "SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.XPOS, STU_ADDR.YPOS FROM "
+                        "STUDENT INNER JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN "
+                        "STU_ADDR_RIDEKIND AS T ON T.INT_STUID = STU_ADDR.INT_STUID AND T.ADDRESSID = "
+                        "STU_ADDR.ADDRESSID WHERE STUDENT.SCHOOL = ? AND T.RIDEKIND = ?",
+                        {school, kind})
+                        .render());
+                request.stops = db::Sql(
+                    db::Sql("SELECT STOP.* FROM STOP INNER JOIN STOP_RIDEKIND ON STOP.INT_STOPID = "
+                            "STOP_RIDEKIND.INT_STOPID WHERE STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = "
+                            "'REGULAR' AND STOP.ACTIVE = 1 AND STOP.SCHOOL = ?",
+                            {kind, school})
+                        .render());
+                request.trips = db::Sql(
+                    "SELECT T.* FROM STU_ADDR_RIDEKIND AS T INNER JOIN STUDENT ON STUDENT.INT_STUID = "
+                    "T.INT_STUID "
+                    "WHERE STUDENT.SCHOOL = ? AND T.RIDEKIND = ?",
+                    {school, kind});
+                request.distanceFeet = feet;
+                const students::AssignOutcome outcome = window.run(request);
+                if (outcome.status != students::AssignStatus::NoStudents &&
+                    outcome.status != students::AssignStatus::NoStops) {
+                    ++requests;
+                }
+                assigned += outcome.assigned;
+            }
+        }
+    }
+    sys::setMessageSink(previous);
+    state.counters["trips_assigned"] = assigned;
+    state.counters["trips"] = routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND")).toDouble();
+    state.counters["requests"] = requests;
+    state.counters["run_messages"] = messages.shown;
+    const double drift =
+        routing
+            .scalar(db::Sql("SELECT COUNT(*) FROM STOP_RIDEKIND AS SR LEFT JOIN QRY_NUMPASSENGERS "
+                            "AS Q ON Q.INT_STOPID = SR.INT_STOPID AND Q.RIDEKIND = SR.RIDEKIND "
+                            "WHERE coalesce(SR.NUM_STUDENTS, 0) <> coalesce(Q.NUMPASSENGERS, 0)"))
+            .toDouble();
+    state.counters["counts_off"] = drift;
+}
+BENCHMARK(BM_AssignAllTrips)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

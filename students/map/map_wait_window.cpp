@@ -1,0 +1,72 @@
+#include "students/map/map_wait_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/maplink/map_link.h"
+#include "platform/system/seams.h"
+#include "platform/ui/colours.h"
+
+namespace zv::students {
+
+MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const QString& caption,
+                             const QString& label, const QString& cancelledText, QWidget* parent)
+    : QDialog(parent),
+      m_ctx(ctx),
+      m_link(std::make_unique<maplink::MapLink>(maplink::mapLinkName(ctx.paths.configDir))),
+      m_cancelledText(cancelledText) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(label, this);
+    text->setObjectName(QStringLiteral("Label1"));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusMsg"));
+    m_status->setAutoFillBackground(true);
+    m_status->setMargin(4);
+    m_status->hide();
+    layout->addWidget(m_status);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    row->addWidget(m_cancel);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(m_cancel, &QPushButton::clicked, this, &MapWaitWindow::cmdCancel_Click);
+    setMinimumWidth(360);
+}
+
+MapWaitWindow::~MapWaitWindow() = default;
+
+void MapWaitWindow::showStatus(const QString& text, const QColor& colour) {
+    QPalette p = m_status->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
+    m_status->setPalette(p);
+    m_status->setText(text);
+    m_status->show();
+}
+
+void MapWaitWindow::cmdCancel_Click() {
+    if (!m_running) {
+        return;
+    }
+    m_link->cancel();
+    sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
+}
+
+void MapWaitWindow::reject() {
+    if (m_running) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::reject();
+}
+
+}  // namespace zv::students
