@@ -177,9 +177,10 @@ void BM_AssignAllTrips(benchmark::State& state) {
                 request.students = db::Sql(
                     db::Sql(
                         "SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.XPOS, STU_ADDR.YPOS FROM "
-                        "STUDENT INNER JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID INNER JOIN "
-                        "STU_ADDR_RIDEKIND AS T ON T.INT_STUID = STU_ADDR.INT_STUID AND T.ADDRESSID = "
-                        "STU_ADDR.ADDRESSID WHERE STUDENT.SCHOOL = ? AND T.RIDEKIND = ?",
+                        "STUDENT CROSS JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE "
+                        "STUDENT.SCHOOL = ? AND STU_ADDR.PLACEKIND = 'ELIGIBLE' AND EXISTS (SELECT 1 FROM "
+                        "STU_ADDR_RIDEKIND AS T WHERE T.INT_STUID = STU_ADDR.INT_STUID AND T.ADDRESSID = "
+                        "STU_ADDR.ADDRESSID AND T.RIDEKIND = ?)",
                         {school, kind})
                         .render());
                 request.stops = db::Sql(
@@ -189,9 +190,9 @@ void BM_AssignAllTrips(benchmark::State& state) {
                             {kind, school})
                         .render());
                 request.trips = db::Sql(
-                    "SELECT T.* FROM STU_ADDR_RIDEKIND AS T INNER JOIN STUDENT ON STUDENT.INT_STUID = "
-                    "T.INT_STUID "
-                    "WHERE STUDENT.SCHOOL = ? AND T.RIDEKIND = ?",
+                    "SELECT T.* FROM STU_ADDR_RIDEKIND AS T WHERE T.INT_STUID IN (SELECT INT_STUID FROM "
+                    "STUDENT "
+                    "WHERE SCHOOL = ?) AND +T.RIDEKIND = ?",
                     {school, kind});
                 request.distanceFeet = feet;
                 const students::AssignOutcome outcome = window.run(request);

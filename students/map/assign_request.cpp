@@ -79,7 +79,7 @@ AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const Map
                      .arg(file.lines.size())
                      .arg(trips.size()),
                  Red);
-    StopRows rows = readStopRows(routing);
+    StopRows rows = readStopRows(routing, stopsInPlay(trips, file.lines));
     const AssignPlan plan = planAssignment(trips, file.lines, rows);
     applyAssignPlan(routing, trips, plan, rows, text::isoStamp(sys::now()));
     outcome.assigned = plan.assigned;

@@ -1,5 +1,8 @@
 #include "students/map/assign_store.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include "foundation/lookups/getters.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
@@ -21,21 +24,48 @@ std::vector<AssignTrip> readAssignTrips(db::Connection& routing, const db::Sql& 
     return result;
 }
 
-StopRows readStopRows(db::Connection& routing) {
+StopRows readStopRows(db::Connection& routing, const std::vector<qint64>& stops) {
     StopRows rows;
-    routing.forEach(db::Sql("SELECT ID, INT_STOPID, RIDEKIND, NUM_STUDENTS, RUN FROM STOP_RIDEKIND "
-                            "ORDER BY INT_STOPID, RIDEKIND, ID"),
-                    [&](const db::Row& row) {
-                        const StopRowKey key{row.integer(QStringLiteral("INT_STOPID")),
-                                             row.text(QStringLiteral("RIDEKIND")).trimmed().toUpper()};
-                        if (rows.contains(key)) {
-                            return;
-                        }
-                        rows.insert(key, StopRow{row.integer(QStringLiteral("ID")),
-                                                 row.integer(QStringLiteral("NUM_STUDENTS")),
-                                                 row.text(QStringLiteral("RUN")).trimmed(), false, false});
-                    });
+    constexpr std::size_t Chunk = 500;
+    for (std::size_t from = 0; from < stops.size(); from += Chunk) {
+        QStringList ids;
+        for (std::size_t i = from; i < std::min(stops.size(), from + Chunk); ++i) {
+            ids << QString::number(stops[i]);  // whole numbers only
+        }
+        routing.forEach(
+            db::Sql(
+                QStringLiteral("SELECT ID, INT_STOPID, RIDEKIND, NUM_STUDENTS, RUN FROM STOP_RIDEKIND WHERE "
+                               "INT_STOPID IN (%1) ORDER BY ID")
+                    .arg(ids.join(u','))),
+            [&](const db::Row& row) {
+                const StopRowKey key{row.integer(QStringLiteral("INT_STOPID")),
+                                     row.text(QStringLiteral("RIDEKIND")).trimmed().toUpper()};
+                if (!rows.contains(key)) {
+                    rows.insert(key, StopRow{row.integer(QStringLiteral("ID")),
+                                             row.integer(QStringLiteral("NUM_STUDENTS")),
+                                             row.text(QStringLiteral("RUN")).trimmed(), false, false});
+                }
+            });
+    }
     return rows;
+}
+
+std::vector<qint64> stopsInPlay(const std::vector<AssignTrip>& trips, const std::vector<AssignLine>& lines) {
+    QSet<qint64> seen;
+    std::vector<qint64> stops;
+    auto add = [&](qint64 stop) {
+        if (stop != 0 && !seen.contains(stop)) {
+            seen.insert(stop);
+            stops.push_back(stop);
+        }
+    };
+    for (const AssignTrip& t : trips) {
+        add(t.stop);
+    }
+    for (const AssignLine& l : lines) {
+        add(l.stopId.value_or(0));
+    }
+    return stops;
 }
 
 void applyAssignPlan(db::Connection& routing, const std::vector<AssignTrip>& trips, const AssignPlan& plan,

@@ -13,8 +13,11 @@ namespace zv::students {
 // The rows of the trip selection (INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID, UPDATE_STOP), in its order.
 std::vector<AssignTrip> readAssignTrips(db::Connection& routing, const db::Sql& trips);
 
-// Every STOP_RIDEKIND row, the first by ID for a stop and trip type.
-StopRows readStopRows(db::Connection& routing);
+// The STOP_RIDEKIND rows of the stops, the first by ID for a stop and trip type.
+StopRows readStopRows(db::Connection& routing, const std::vector<qint64>& stops);
+
+// The stops an answer can touch: those of the lines and the trips' present ones.
+std::vector<qint64> stopsInPlay(const std::vector<AssignTrip>& trips, const std::vector<AssignLine>& lines);
 
 // The changed trips and the touched counts, in one transaction; a lowered row gets CHANGEDBY "USER".
 void applyAssignPlan(db::Connection& routing, const std::vector<AssignTrip>& trips, const AssignPlan& plan,
