@@ -69,6 +69,15 @@ std::optional<BoundaryFiles> boundaryFilesOfGrade(db::Connection& routing, const
                 {grade.trimmed()})));
 }
 
+bool eligibilityCodeUpdatable(db::Connection& routing, const QString& code) {
+    if (code.trimmed().isEmpty()) {
+        return true;
+    }
+    const auto row = routing.firstRow(
+        db::Sql("SELECT UPDATE_ELIGIBILITY FROM ELIGIBILITY WHERE ELIGIBILITY = ?", {code.trimmed()}));
+    return row && row->flag(QStringLiteral("UPDATE_ELIGIBILITY"));
+}
+
 db::Sql studentEligibilitySelection(qint64 stuId, qint64 addressId) {
     return db::Sql(
         "SELECT STUDENT.INT_STUID, STUDENT.STUID, STUDENT.LASTNAME, STUDENT.FIRSTNAME, STUDENT.GRADE, "

@@ -27,6 +27,10 @@ struct BoundaryFiles {
 std::optional<BoundaryFiles> boundaryFilesOfGroup(db::Connection& routing, const QString& agetier);
 std::optional<BoundaryFiles> boundaryFilesOfGrade(db::Connection& routing, const QString& grade);
 
+// The single check may go on: a blank code, or one whose row allows updates. A code without a row
+// is not updatable (the window shows "ELIGIBILITY NOT UPDATEABLE").
+bool eligibilityCodeUpdatable(db::Connection& routing, const QString& code);
+
 // One student with its ELIGIBLE address, as the student window checks it.
 db::Sql studentEligibilitySelection(qint64 stuId, qint64 addressId);
 

@@ -73,6 +73,13 @@ void tellEligibilityOutcome(const EligibilityOutcome& outcome) {
     }
 }
 
+void tellEligibilityNotUpdatable() {
+    tell(QStringLiteral(
+             "The student's eligibility is set to not be updated by the system, if you would like for the "
+             "system to update, change the eligibility code and retry."),
+         QStringLiteral("ELIGIBILITY NOT UPDATEABLE"), sys::Icon::Information);
+}
+
 EligibilityWindow::EligibilityWindow(AppContext& ctx, QWidget* parent)
     : MapWaitWindow(ctx, QStringLiteral("frmEligibility"), QStringLiteral("Determine Eligibility"),
                     QStringLiteral("Please wait while students are located within a boundry."),

@@ -24,6 +24,9 @@ EligibilityOutcome runEligibilityWindow(AppContext& ctx, const EligibilityCheck&
 // The messages of a check's outcome (none for a done or cancelled check).
 void tellEligibilityOutcome(const EligibilityOutcome& outcome);
 
+// "ELIGIBILITY NOT UPDATEABLE", for a single check whose code may not be changed.
+void tellEligibilityNotUpdatable();
+
 // Called with every eligibility window as it opens, so that tests can reach the live window.
 void setEligibilityWindowObserver(std::function<void(EligibilityWindow&)> observer);
 

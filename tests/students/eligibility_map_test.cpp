@@ -109,5 +109,54 @@ TEST(EligibilityThroughTheMap, AMissingWalkZoneKeepsTheEnrollmentResultsAndFails
     EXPECT_EQ(blank, 0);
 }
 
+TEST(EligibilityThroughTheMap, TheBatchChecksTheSearchsStudentsOfAGradeAndTheSingleCheckOne) {
+    MapDesk desk;
+    test::MapdeskProcess map(desk.inst->configDir());
+    ASSERT_TRUE(map.ready());
+    db::Connection& routing = desk.routing();
+    const QHash<qint64, QString> demo = codes(routing);
+    const QString grade =
+        routing.scalar(db::Sql("SELECT GRADE FROM STUDENT ORDER BY INT_STUID LIMIT 1")).toString();
+    const QString school =
+        routing.scalar(db::Sql("SELECT SCHOOL FROM STUDENT ORDER BY INT_STUID LIMIT 1")).toString();
+    routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'ELIGIBLE'"));
+    // The search: the students of one school; the batch takes those of the grade.
+    const int found = fillSelStu(
+        routing,
+        db::Sql("SELECT STUDENT.*, STU_ADDR.* FROM STUDENT INNER JOIN STU_ADDR ON STUDENT.INT_STUID = "
+                "STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND STUDENT.SCHOOL = ?;",
+                {school})
+            .render());
+    ASSERT_GT(found, 0);
+    maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
+    const EligibilityOutcome outcome =
+        checkEligibility(desk.ctx, link, {batchEligibilitySelection(grade, {}), grade, {}});
+    ASSERT_TRUE(outcome.success()) << outcome.errorText.toStdString();
+    const QHash<qint64, QString> after = codes(routing);
+    int checked = 0;
+    routing.forEach(
+        db::Sql("SELECT INT_STUID, SCHOOL, GRADE, CHANGEDBY FROM STUDENT"), [&](const db::Row& row) {
+            const bool inBatch = row.text("SCHOOL") == school && row.text("GRADE") == grade;
+            EXPECT_EQ(row.text("CHANGEDBY") == "ELIGIBILITYCHK", inBatch) << row.integer("INT_STUID");
+            if (inBatch) {
+                ++checked;
+                EXPECT_EQ(after.value(row.integer("INT_STUID")), demo.value(row.integer("INT_STUID")));
+            }
+        });
+    EXPECT_GT(checked, 0);
+
+    // One student, by its ELIGIBLE address; a code without a row is not updatable.
+    routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'OUT_DISTRICT' WHERE INT_STUID = 7"));
+    EXPECT_TRUE(eligibilityCodeUpdatable(routing, "OUT_DISTRICT"));
+    EXPECT_TRUE(eligibilityCodeUpdatable(routing, " "));
+    EXPECT_FALSE(eligibilityCodeUpdatable(routing, "OTHER"));
+    EXPECT_FALSE(eligibilityCodeUpdatable(routing, "BOGUS"));
+    const QString gradeOf7 =
+        routing.scalar(db::Sql("SELECT GRADE FROM STUDENT WHERE INT_STUID = 7")).toString();
+    ASSERT_TRUE(
+        checkEligibility(desk.ctx, link, {studentEligibilitySelection(7, 1), gradeOf7, {}}).success());
+    EXPECT_EQ(codes(routing).value(7), demo.value(7));
+}
+
 }  // namespace
 }  // namespace zv::students
