@@ -4,6 +4,7 @@
 
 #include "students/map/assign_rules.h"
 #include "students/map/eligibility_rules.h"
+#include "students/map/eligibility_store.h"
 #include "students/map/stop_counts.h"
 #include "tests/students/map_desk.h"
 
@@ -159,6 +160,15 @@ TEST(StopCounts, AnEmptyCountReadsZeroAndNoneGoesBelowZero) {
             .toInt(),
         1);
     EXPECT_TRUE(changeNumStudentsAtStop(routing, 999999, kind, +1, "2026-12-28 07:00:00").isEmpty());
+}
+
+TEST(EligibilityStore, TheMapsSelectionsQuoteTheirValues) {
+    EXPECT_TRUE(batchEligibilitySelection("3'; DROP TABLE STUDENT; --", {})
+                    .text.contains("GRADE = '3''; DROP TABLE STUDENT; --'"));
+    EXPECT_TRUE(batchEligibilitySelection({}, "O'K").text.contains("AGETIER = 'O''K'"));
+    EXPECT_TRUE(batchEligibilitySelection({}, "O'K").params.isEmpty());
+    EXPECT_EQ(fromPart("select a from STUDENT where x = 'from'"), "from STUDENT where x = 'from'");
+    EXPECT_EQ(fromPart("SELECT FROMAGE FROM T"), "FROM T");
 }
 
 }  // namespace
