@@ -23,6 +23,8 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "runs/groups/merge_runs_window.h"
+#include "runs/groups/run_log_inquiry_window.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/stops/stops_windows.h"
@@ -381,9 +383,8 @@ void RunEditorWindow::buildLayout() {
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
     connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);
     connect(m_mapIt, &QPushButton::clicked, this, &RunEditorWindow::MapIt_Click);
-    for (QPushButton* b : {m_merge, m_log}) {
-        notBuilt(b);
-    }
+    connect(m_merge, &QPushButton::clicked, this, &RunEditorWindow::Merge_Click);
+    connect(m_log, &QPushButton::clicked, this, &RunEditorWindow::Log_Click);
     m_stopEdit->setEnabled(false);
     resize(ui::twipsToPixels(11000), ui::twipsToPixels(8000));
 }
@@ -556,6 +557,7 @@ void RunEditorWindow::applyRights() {
     m_remove->setEnabled(edit);
     m_addStops->setEnabled(edit && !m_isNew);
     m_getStops->setEnabled(edit);
+    m_merge->setEnabled(edit);
     m_mapIt->setEnabled(m_mapAllowed);
     if (!edit) {
         m_stopEdit->setEnabled(false);
@@ -956,6 +958,23 @@ void RunEditorWindow::AddStops_Click() {
         return;
     }
     m_stopsWindow = openWorkWithStops(m_ctx, *this, {}, this);
+}
+
+void RunEditorWindow::Merge_Click() {
+    trap(m_ctx, procedure("Merge_Click"), [&] {
+        if (!canAct()) {
+            return;  // an unsaved id may name another run
+        }
+        MergeRunWindow window(m_ctx, runId(), this);
+        window.exec();
+    });
+}
+
+void RunEditorWindow::Log_Click() {
+    trap(m_ctx, procedure("Log_Click"), [&] {
+        RunLogInquiryWindow window(m_ctx, this);
+        window.exec();
+    });
 }
 
 void RunEditorWindow::closeStopsWindow() {
