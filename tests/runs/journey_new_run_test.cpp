@@ -2,7 +2,8 @@
 // start-up signs on, the run search opens the editor on a new run, the header is saved, the stops window
 // puts stops on it and orders them, "OK" with "Solve Run" hands it to Mapdesk, which traces it and starts
 // Legmill; Legmill saves the trace, and the editor takes it over and shows its times, miles, directions
-// and warnings. The work files are swept afterwards.
+// and warnings. The work files are swept afterwards. Meanwhile a second copy of Legdesk on the same
+// installation saves another run over and over, and no one meets a locked database.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -74,7 +75,12 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
                 signOn(*users, demo->userId(), demo->password()).value_or(QString()).toUtf8());
     }
     ASSERT_EQ(prepareProgram(ctx, legdeskStartOptions(), {demo->userId()}), StartResult::Ready);
+    // A second copy of Legdesk on the same installation, with connections of its own.
+    AppContext other;
+    other.endProcess = [](int) { ADD_FAILURE() << "the second copy ended"; };
+    ASSERT_EQ(prepareProgram(other, legdeskStartOptions(), {demo->userId()}), StartResult::Ready);
     qunsetenv(sys::SignOnProofVariable);
+    RunProgramState otherState;
 
     // Three located regular stops of another run become free to be placed on the new one.
     const QString donor =
@@ -187,9 +193,18 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     solve->setTickedByCode(true);
     QTest::mouseClick(find<QPushButton>(stops, "ExitAddRun"), Qt::LeftButton);
     ASSERT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
+    // While the map and Legmill work on the run, the second copy saves another run again and again.
+    const QString otherRun =
+        value(ctx, "SELECT MIN(RUN) FROM RUN WHERE RUN <> ? AND RUN <> ?", {run, donor}).toString();
+    std::unique_ptr<RunEditorWindow> otherEditor(RunEditorWindow::open(other, otherState, otherRun));
+    ASSERT_TRUE(otherEditor);
+    int otherSaves = 0;
     const QString prog = ctx.paths.progPath;
     ASSERT_TRUE(eventually(
         [&] {
+            find<QLineEdit>(otherEditor.get(), "RunDesc")
+                ->setText(QStringLiteral("Saved %1 times").arg(++otherSaves));
+            EXPECT_TRUE(otherEditor->OK_Click()) << "save " << otherSaves << " of the second copy";
             return editor && !value(ctx, "SELECT REGENERATE FROM RUN WHERE RUN = ?", {run}).toBool() &&
                    editor->isEnabled() && find<QLineEdit>(editor, "TotalStops")->text() == "4";
         },
@@ -230,6 +245,10 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     EXPECT_EQ(find<ui::TimeEdit>(editor, "EndTime")->text(), "8:40:00 AM");
     EXPECT_GE(find<ui::MultiColumnList>(editor, "DirList")->rowCount(), directions > 0 ? 1 : 0);
     EXPECT_EQ(find<ui::MultiColumnList>(editor, "WarningList")->rowCount(), warnings);
+
+    EXPECT_EQ(value(ctx, "SELECT DESCRIPTION FROM RUN WHERE RUN = ?", {otherRun}).toString(),
+              QStringLiteral("Saved %1 times").arg(otherSaves));
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
 
     // The sweep removed the run's work files.
     EXPECT_TRUE(eventually(
