@@ -25,6 +25,7 @@
 #include "platform/ui/controls.h"
 #include "runs/groups/merge_runs_window.h"
 #include "runs/groups/run_log_inquiry_window.h"
+#include "runs/handoff/hand_off_files.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/stops/stops_windows.h"
@@ -1089,6 +1090,13 @@ void RunEditorWindow::setWaitingForMap(bool waiting) {
 
 void RunEditorWindow::giveBackAfterTrace() {
     setEnabled(true);
+    // Legmill has no window of its own: when it could not save the trace, the editor says so. The run
+    // stays as it was, marked to be traced.
+    if (readRunDone(m_ctx.paths.progPath).kind == RunDone::Kind::NotSaved) {
+        m_status->setStyleSheet(QStringLiteral("background-color: #ff6060; color: black;"));
+        m_status->showText(QStringLiteral("Run Not Saved."));
+        return;
+    }
     m_status->hideNow();
 }
 
