@@ -817,8 +817,8 @@ void RunEditorWindow::Build_StopList() {
         m_stopList->clear();
         m_stopList->setColumns({{"Stop ID", 2000},
                                 {"Location", 3000},
-                                {"Time At Stop", 1000},
-                                {"Passengers", 1000},
+                                {"Time At Stop", 1300},
+                                {"Passengers", 1250},
                                 {"Trip Type", 2000},
                                 {"Stop Type"},
                                 {"School", 2000},
