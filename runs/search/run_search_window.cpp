@@ -611,6 +611,9 @@ void RunSearchWindow::GroupChange_Click() {
 }
 
 void RunSearchWindow::GroupSolve_Click() {
+    if (m_solveWindow && !m_solveWindow->solving()) {
+        delete m_solveWindow.data();  // an idle window gives way to one on the rows selected now
+    }
     if (!m_solveWindow) {
         m_solveWindow = new GroupSolveWindow(m_ctx, selectedRunIds(), {}, this);
         ownWindow(m_solveWindow);

@@ -43,8 +43,9 @@ public:
     void Edit_Click();
     void Delete_Click();
     // The group operations: the bell time change (modeless) takes every run of the selection, the group
-    // change (modal) and the group solve (modeless) the rows selected in the list. A modeless window that
-    // is open already comes to the front.
+    // change (modal) and the group solve (modeless) the rows selected in the list. An open bell time
+    // window and a solving group solve come to the front; an idle group solve opens anew on the rows
+    // selected now.
     void ChangeBell_Click();
     void GroupChange_Click();
     void GroupSolve_Click();

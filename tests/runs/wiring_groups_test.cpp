@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -156,8 +157,17 @@ TEST(WiringGroups, GroupSolveOpensOnTheSelectedRunsAndOnce) {
     EXPECT_TRUE(solve->isVisible());
     EXPECT_FALSE(solve->isModal());
     EXPECT_FALSE(solve->solving()) << "the window waits for its Solve";
+    // Still idle, it gives way to a window on the rows selected now.
+    list->setSelected(0, true);
     QTest::mouseClick(button(&w, "GroupSolve"), Qt::LeftButton);
-    EXPECT_EQ(w.groupSolveWindow(), solve);
+    solve = w.groupSolveWindow();
+    ASSERT_NE(solve, nullptr);
+    QStringList texts;
+    for (const QLabel* label : solve->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains("2 selected runs are solved on the map one after another."))
+        << texts.join('|').toStdString();
     QTest::mouseClick(find<QPushButton>(solve, "CloseIt"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.groupSolveWindow(), nullptr);
