@@ -1,5 +1,6 @@
 #include "runs/editor/run_editor_window.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -77,6 +78,14 @@ QLineEdit* descBox(const QString& name) {
     auto* box = ui::lockedBox(name);
     box->setMinimumWidth(ui::twipsToPixels(3000));
     return box;
+}
+
+// The fields of a form page stand at its top; the room left over goes below them.
+void topAligned(QWidget* page) {
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
+        box->setStretch(box->count() - 1, 0);
+        box->addStretch(1);
+    }
 }
 
 void notBuilt(QPushButton* button) {
@@ -158,6 +167,7 @@ void RunEditorWindow::buildLayout() {
     // General
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
+        topAligned(form.page());
         m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), 20);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Description:"), 50);
         auto codeRow = [&](const char* name, const char* label, const char* descName, ui::ListColumns cols,

@@ -1,6 +1,7 @@
 #include "runs/search/run_search_window.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -52,6 +53,14 @@ QString listTime(const db::Row& row, const char* column) {
     return t ? t->toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
 }
 
+// The fields of a form page stand at its top; the room left over goes below them.
+void topAligned(QWidget* page) {
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
+        box->setStretch(box->count() - 1, 0);
+        box->addStretch(1);
+    }
+}
+
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -98,6 +107,7 @@ void RunSearchWindow::buildLayout() {
     {
         ui::FormBuilder form(
             m_tabs->addPage(QStringLiteral("GeneralSearch"), QStringLiteral("General Search")));
+        topAligned(form.page());
         m_runId = form.text(QStringLiteral("RunId"), QStringLiteral("Selected Run Id:"), 20);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Search Run Description:"), 50);
         m_cmbLegclan = form.combo(QStringLiteral("cmbLegclan"), QStringLiteral("Search Run Family:"));
@@ -169,6 +179,7 @@ void RunSearchWindow::buildLayout() {
     {
         QWidget* page = m_tabs->addPage(QStringLiteral("RouteSearch"), QStringLiteral("Route Search"));
         ui::FormBuilder form(page);
+        topAligned(form.page());
         m_useRoute =
             form.check(QStringLiteral("UseRoute"), QStringLiteral("Search with Zivavid Information"));
         m_cmbEmployee = new ui::MultiColumnCombo(QStringLiteral("cmbEmployee"));
