@@ -63,6 +63,7 @@ StopEditor::StopEditor(AppContext& ctx, StopEditorMode mode, const QString& stop
         load(*stored);
         if (mode == StopEditorMode::Copy) {
             m_intStopId = 0;
+            m_savedStopId.clear();
             txtINT_STOPID->clear();
             txtSTOPID->clear();
             m_lastSavedActive.reset();
@@ -74,6 +75,7 @@ StopEditor::StopEditor(AppContext& ctx, StopEditorMode mode, const QString& stop
             cmdGeocode->setEnabled(false);
         } else {
             Load_lstSTOP_RIDEKIND(m_intStopId);
+            cmdNewStopRidekind->setEnabled(true);
             cmdGeocode->setEnabled(true);
         }
     });
@@ -157,11 +159,7 @@ void StopEditor::build() {
             buttons->add(QStringLiteral("cmdDeleteStopRidekind"), QStringLiteral("Delete"));
         buttons->addStretch();
         layout->addWidget(buttons);
-        // A trip type of its own is added from the run editor's stop windows; here the stop gets
-        // its defaults, and its rows are edited and deleted.
-        cmdNewStopRidekind->setEnabled(false);
-        cmdNewStopRidekind->setToolTip(
-            QStringLiteral("A stop's own trip types are added from the run editor's stop windows."));
+        connect(cmdNewStopRidekind, &QPushButton::clicked, this, &StopEditor::cmdNewStopRidekind_Click);
         connect(cmdEditStopRidekind, &QPushButton::clicked, this, &StopEditor::cmdEditStopRidekind_Click);
         connect(cmdDeleteStopRidekind, &QPushButton::clicked, this, &StopEditor::cmdDeleteStopRidekind_Click);
         connect(lstSTOP_RIDEKIND, &ui::MultiColumnList::rowDoubleClicked, this,
@@ -247,6 +245,7 @@ void StopEditor::describe(ui::MultiColumnCombo* combo, QLineEdit* box) {
 void StopEditor::startNew() {
     m_holdsStop = true;
     m_intStopId = 0;
+    m_savedStopId.clear();
     m_lastSavedActive.reset();
     Enable_lstButtons(false);
     cmdNewStopRidekind->setEnabled(false);
@@ -258,6 +257,7 @@ void StopEditor::load(const StopRecord& s) {
     m_loading = true;
     m_holdsStop = true;
     m_intStopId = s.intStopId;
+    m_savedStopId = s.stopId;
     txtINT_STOPID->setText(QString::number(s.intStopId));
     txtSTOPID->setText(s.stopId);
     cmbSTOPTYPE->setText(s.stopType);
@@ -398,6 +398,7 @@ bool StopEditor::save() {
     m_intStopId = written.intStopId;
     txtINT_STOPID->setText(QString::number(written.intStopId));
     txtSTOPID->setText(written.stopId);
+    m_savedStopId = written.stopId;
     m_lastSavedActive = stop.active;
     m_pick.reset();
     m_copyPosition.reset();
@@ -413,7 +414,7 @@ bool StopEditor::save() {
     }
     showStoredPosition();
     cmdGeocode->setEnabled(true);
-    cmdNewStopRidekind->setEnabled(false);
+    cmdNewStopRidekind->setEnabled(true);
     QPalette p = lblStatus->palette();
     p.setColor(QPalette::Window, Yellow);
     p.setColor(QPalette::WindowText, ui::readableTextOn(Yellow));
@@ -463,7 +464,7 @@ void StopEditor::geocode() {
             QStringLiteral("Oops, intersections can not be flagged for right side pick-up.  Please "
                            "check stop, %1, it is flagged as 'Right Side P/U Only' but is found "
                            "to be an intersection on the map.")
-                .arg(txtSTOPID->text().trimmed()),
+                .arg(m_savedStopId),
             QStringLiteral("Right Side Pick-Up Violation"), sys::Buttons::Ok, sys::Icon::Information);
     }
     addDefaults();
@@ -569,6 +570,17 @@ void StopEditor::Load_lstSTOP_RIDEKIND(qint64 intStopId) {
     Enable_lstButtons(any);
 }
 
+void StopEditor::cmdNewStopRidekind_Click() {
+    trap(m_ctx, trapName("cmdNewStopRidekind_Click"), [&] {
+        if (isNew()) {
+            return;
+        }
+        const runs::StopTripTypeRow fresh{0, m_intStopId, m_savedStopId, QString()};
+        runs::runStopTripType(m_ctx, nullptr, fresh, {.showAllowRecalc = true, .recalcButton = false}, this);
+        Load_lstSTOP_RIDEKIND(m_intStopId);
+    });
+}
+
 void StopEditor::cmdEditStopRidekind_Click() {
     trap(m_ctx, trapName("cmdEditStopRidekind_Click"), [&] {
         const int row = lstSTOP_RIDEKIND->currentRow();
@@ -578,8 +590,7 @@ void StopEditor::cmdEditStopRidekind_Click() {
             return;
         }
         const runs::StopTripTypeRow shown{lstSTOP_RIDEKIND->cell(row, 9).trimmed().toLongLong(), m_intStopId,
-                                          txtSTOPID->text().trimmed(),
-                                          lstSTOP_RIDEKIND->cell(row, 2).trimmed()};
+                                          m_savedStopId, lstSTOP_RIDEKIND->cell(row, 2).trimmed()};
         runs::runStopTripType(m_ctx, nullptr, shown, {.showAllowRecalc = true, .recalcButton = false}, this);
         Load_lstSTOP_RIDEKIND(m_intStopId);
     });
@@ -599,7 +610,7 @@ void StopEditor::cmdDeleteStopRidekind_Click() {
             sys::showMessage(QStringLiteral("The stop's trip type, %1 - %2, can not be deleted.  It either "
                                             "belongs to a run or has students assigned to it.  Please "
                                             "deattach and try again.")
-                                 .arg(txtSTOPID->text().trimmed(), outcome.ridekind),
+                                 .arg(m_savedStopId, outcome.ridekind),
                              QStringLiteral("Unable to Delete"));
         }
         Load_lstSTOP_RIDEKIND(m_intStopId);

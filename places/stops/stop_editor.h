@@ -53,6 +53,7 @@ public:
     // The trip-type tab.
     void Load_lstSTOP_RIDEKIND(qint64 intStopId);
     void Enable_lstButtons(bool blnEnable);
+    void cmdNewStopRidekind_Click();
     void cmdEditStopRidekind_Click();
     void cmdDeleteStopRidekind_Click();
 
@@ -81,6 +82,7 @@ private:
 
     AppContext& m_ctx;
     qint64 m_intStopId = 0;
+    QString m_savedStopId;  // the number as saved or loaded
     bool m_holdsStop = false;
     // ACTIVE as last saved or loaded; none for a stop not yet saved, whose first save writes it.
     std::optional<bool> m_lastSavedActive;

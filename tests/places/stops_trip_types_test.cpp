@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "places/stops/stop_editor.h"
 #include "places/stops/stop_store.h"
@@ -155,4 +156,38 @@ TEST(StopsTripTypes, TheTabListsAndDeletesTheStopsTripTypes) {
     desk.messages.clear();
     desk.click(editor, "cmdDeleteStopRidekind");
     EXPECT_TRUE(desk.messages.sawText("Please select a stop trip type from the list to delete."));
+}
+
+// "New" on the tab adds a row for the stop, on no run, with the district's load time; a trip
+// type is required.
+TEST(StopsTripTypes, NewAddsARowOnNoRun) {
+    test::StopsTestDesk desk;
+    db::Connection& z = desk.routing();
+    z.execute(db::Sql("UPDATE DISTRICT SET LOAD_TIME = 2.5"));
+    const qint64 id = addStop(desk, "NEW-KIND", "WAYPOINT", QVariant());
+    desk.openStop("NEW-KIND");
+    places::StopEditor* editor = desk.editor();
+    ASSERT_NE(editor, nullptr);
+    bool drove = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->objectName(), "frmStopRidekind");
+        desk.click(window, "cmdOK");
+        EXPECT_TRUE(desk.messages.sawText("Please select a Ridekind"));
+        EXPECT_TRUE(window->isVisible());
+        desk.type(window, "lstRidekind", "PM");
+        desk.click(window, "cmdOK");
+        EXPECT_FALSE(window->isVisible());
+        drove = true;
+    });
+    desk.click(editor, "cmdNewStopRidekind");
+    EXPECT_TRUE(drove);
+    const auto row = z.firstRow(db::Sql("SELECT * FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {id}));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->text("RIDEKIND"), "PM");
+    EXPECT_TRUE(row->isNull("RUN"));
+    EXPECT_EQ(row->integer("NUM_STUDENTS"), 0);
+    EXPECT_DOUBLE_EQ(row->real("LOAD_TIME"), 2.5);
+    EXPECT_EQ(editor->findChild<ui::MultiColumnList*>("lstSTOP_RIDEKIND")->rowCount(), 1);
 }
