@@ -218,7 +218,7 @@ void StopEditor::build() {
             [this] { describe(cmbSTOPTYPE, txtSTOPTYPEDESC); });
     connect(cmbAREAMARK, &QComboBox::currentTextChanged, this,
             [this] { describe(cmbAREAMARK, txtAREAMARKDESC); });
-    resize(8400 / ui::TwipsPerPixel, 8200 / ui::TwipsPerPixel);
+    resize(10200 / ui::TwipsPerPixel, 8200 / ui::TwipsPerPixel);
 }
 
 void StopEditor::loadLookups() {

@@ -28,12 +28,7 @@ StopsDesk::StopsDesk(AppContext& ctx) : m_ctx(ctx) {
         std::move(hooks));
 }
 
-StopsDesk::~StopsDesk() {
-    if (m_editor) {
-        delete m_editor.data();
-    }
-    m_search.reset();
-}
+StopsDesk::~StopsDesk() = default;
 
 StopEditor* StopsDesk::editor() const {
     return m_editor.data();

@@ -240,3 +240,27 @@ TEST(StopsEditor, ACopyKeepsItsSourcesPositionAndGetsItsOwnTripTypes) {
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {source}), sourceKinds);
     EXPECT_FALSE(desk.messages.sawText("Would you like to locate"));
 }
+
+// An emptied number takes the stop's own key; a stop deleted meanwhile is not written again.
+TEST(StopsEditor, AnEmptiedNumberTakesTheKeyAndAVanishedStopIsNotWritten) {
+    test::StopsTestDesk desk;
+    const qint64 id = desk.locatedStop();
+    desk.openStop(stopNumberOf(desk, id));
+    places::StopEditor* editor = desk.editor();
+    ASSERT_NE(editor, nullptr);
+    desk.type(editor, "txtSTOPID", "");
+    desk.messages.answer(sys::Answer::Yes);
+    desk.click(editor, "cmdOK");
+    EXPECT_TRUE(desk.messages.sawText("A stop number was not entered"));
+    EXPECT_EQ(stopNumberOf(desk, id), QString::number(id));
+
+    const qint64 stops = desk.count("SELECT COUNT(*) FROM STOP");
+    desk.routing().execute(db::Sql("DELETE FROM STOP WHERE INT_STOPID = ?", {id}));
+    desk.type(editor, "txtDESCRIPTION", "Written after the delete");
+    desk.messages.clear();
+    desk.click(editor, "cmdOK");
+    EXPECT_TRUE(desk.messages.sawText("Nothing was saved."));
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM STOP"), stops - 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(desk.endedWith, -1);
+}
