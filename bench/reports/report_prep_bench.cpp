@@ -83,7 +83,7 @@ reports::CatalogueEntry stopAndStudentReport() {
             "RunStopStudent"};
 }
 
-void report(benchmark::State& state, bool openRun) {
+void report(benchmark::State& state, bool openRun, bool layOut = true) {
     District& d = district();
     if (!d.ok) {
         state.SkipWithError("no large district: make one with zivavid-install --demo --students 100000");
@@ -108,6 +108,11 @@ void report(benchmark::State& state, bool openRun) {
     Counter progress;
     int pages = 0;
     for (auto _ : state) {
+        if (!layOut) {
+            prep.RptAlias = stopAndStudentReport().alias;
+            benchmark::DoNotOptimize(prep.Process_Reports(&progress));
+            continue;
+        }
         const reports::CustomReport rpt =
             reports::runCustomReport(d.ctx, stopAndStudentReport(), prep, "Bench", &progress);
         pages = rpt.pages.pageCount();
@@ -134,6 +139,12 @@ BENCHMARK(BM_SelectionStopsAndStudents)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The work tables alone, without the layout.
+void BM_SelectionPreparationOnly(benchmark::State& state) {
+    report(state, false, false);
+}
+BENCHMARK(BM_SelectionPreparationOnly)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

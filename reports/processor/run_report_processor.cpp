@@ -144,6 +144,9 @@ void RunReportProcessor::prepareSelection(Prepare what, const std::vector<Select
             work.execute("DELETE FROM TEMP_STUSTOP");
         return;
     }
+    // One transaction over the report: every run's rows are committed together, and a report of
+    // many runs does not wait on the disk once a run.
+    db::Transaction transaction(work);
     const double total = static_cast<double>(runs.size());
     int n = 0;
     for (const SelectedRun& run : runs) {
@@ -156,6 +159,7 @@ void RunReportProcessor::prepareSelection(Prepare what, const std::vector<Select
     }
     if (what == Prepare::Full)
         Update_StopCounts(m_ctx, StatusMode::InLoop, status);
+    transaction.commit();
 }
 
 void RunReportProcessor::prepareOpenRun(Prepare what, const OpenRun& run, StatusWindow* status,
