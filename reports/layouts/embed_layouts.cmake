@@ -1,7 +1,9 @@
-# Writes one header that holds each standard layout file as a raw string, with its file name.
-set(content "// Generated from reports/layouts/*.rpx; do not edit.\n#pragma once\n\n")
-string(APPEND content "struct EmbeddedLayoutFile {\n    const char* name;\n    const char* text;\n};\n\n")
-string(APPEND content "inline constexpr EmbeddedLayoutFile kStandardLayoutFiles[] = {\n")
+# Writes one header that holds each layout file of LAYOUT_DIR as a raw string, with its file name,
+# in the array ARRAY.
+set(content "// Generated from the .rpx files of ${LAYOUT_DIR}; do not edit.\n#pragma once\n\n")
+string(APPEND content "#ifndef ZV_EMBEDDED_LAYOUT_FILE\n#define ZV_EMBEDDED_LAYOUT_FILE\n")
+string(APPEND content "struct EmbeddedLayoutFile {\n    const char* name;\n    const char* text;\n};\n#endif\n\n")
+string(APPEND content "inline constexpr EmbeddedLayoutFile ${ARRAY}[] = {\n")
 file(GLOB files ${LAYOUT_DIR}/*.rpx)
 list(SORT files)
 foreach(file IN LISTS files)

@@ -16,4 +16,8 @@ struct StandardLayoutFile {
 // Every delivered layout file, ordered by name.
 std::vector<StandardLayoutFile> standardLayoutFiles();
 
+// A fixed layout of the report windows ("RunDir.rpx"), compiled into the program; empty when none
+// has that name.
+QByteArray fixedLayout(const QString& fileName);
+
 }  // namespace zv::reports
