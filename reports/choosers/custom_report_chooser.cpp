@@ -10,8 +10,8 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/multi_column_combo.h"
-#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/prep_status_panel.h"
+#include "reports/choosers/report_preview.h"
 
 namespace zv::reports {
 
@@ -19,8 +19,8 @@ namespace {
 
 const QString WindowTitle = QStringLiteral("Reports");
 
-QPointer<report::ReportViewerWindow>& viewerWindow() {
-    static QPointer<report::ReportViewerWindow> window;
+QPointer<ReportPreview>& viewerWindow() {
+    static QPointer<ReportPreview> window;
     return window;
 }
 
@@ -120,10 +120,9 @@ bool CustomReportChooser::print() {
         return false;
     }
     m_handler = report.handler;
-    QPointer<report::ReportViewerWindow>& window = viewerWindow();
+    QPointer<ReportPreview>& window = viewerWindow();
     if (!window) {
-        window = new report::ReportViewerWindow;
-        window->setObjectName(QStringLiteral("RptViewer"));
+        window = new ReportPreview(m_ctx.paths.progPath);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->setDocument(std::move(report.pages));
@@ -133,7 +132,7 @@ bool CustomReportChooser::print() {
     return true;
 }
 
-report::ReportViewerWindow* CustomReportChooser::viewer() {
+ReportPreview* CustomReportChooser::viewer() {
     return viewerWindow().data();
 }
 

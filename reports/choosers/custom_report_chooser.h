@@ -19,13 +19,11 @@ class QPushButton;
 namespace zv::ui {
 class MultiColumnCombo;
 }
-namespace zv::report {
-class ReportViewerWindow;
-}
 
 namespace zv::reports {
 
 class PrepStatusPanel;
+class ReportPreview;
 
 struct ChooserSettings {
     QString formTitle;  // "Run Search Reports", "Run Reports"
@@ -55,7 +53,7 @@ public:
     QLineEdit* titleBox() const { return m_title; }
     PrepStatusPanel* status() const { return m_status; }
     // The program's one viewer window, made by the first Print.
-    static report::ReportViewerWindow* viewer();
+    static ReportPreview* viewer();
 
 private:
     AppContext& m_ctx;

@@ -53,9 +53,10 @@ QString dialogFilter(ExportFormat format) {
 
 }  // namespace
 
-ExportPanel::ExportPanel(QString folder, QWidget* parent)
+ExportPanel::ExportPanel(QString folder, QWidget* parent, Naming naming)
     : QWidget(parent),
       m_folder(std::move(folder)),
+      m_naming(naming),
       m_export(new QCheckBox(QStringLiteral("Export to File"), this)),
       m_nameLabel(new QLabel(QStringLiteral("Export File Name:"), this)),
       m_name(new QLineEdit(this)),
@@ -126,13 +127,17 @@ void ExportPanel::enableControls(bool on) {
 void ExportPanel::setExporting(bool on) {
     m_export->setChecked(on);
     enableControls(on);
-    if (on)
+    if (on && m_naming == Naming::DefaultNames)
         chooseFormat(ExportFormat::Rtf);
+    Q_EMIT exportingChanged(on);
 }
 
 void ExportPanel::chooseFormat(report::ExportFormat format) {
     option(format)->setChecked(true);
-    m_name->setText(m_folder.trimmed() + report::defaultExportName(format));
+    if (m_naming == Naming::DefaultNames)
+        m_name->setText(m_folder.trimmed() + report::defaultExportName(format));
+    else
+        clearName();
 }
 
 void ExportPanel::clearName() {

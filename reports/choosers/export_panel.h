@@ -21,8 +21,12 @@ namespace zv::reports {
 class ExportPanel final : public QWidget {
     Q_OBJECT
 public:
-    // `folder` is the program folder, where the default names lie.
-    explicit ExportPanel(QString folder, QWidget* parent = nullptr);
+    // The report windows propose a default name for each format; the preview proposes none, and a
+    // new format clears the name, so that it always comes from Browse.
+    enum class Naming { DefaultNames, BrowseOnly };
+
+    // `folder` is the program folder, where the default names lie and Browse starts.
+    explicit ExportPanel(QString folder, QWidget* parent = nullptr, Naming naming = Naming::DefaultNames);
 
     bool exporting() const;
     std::optional<report::ExportFormat> format() const;
@@ -44,10 +48,15 @@ public:
     QLineEdit* nameBox() const { return m_name; }
     QRadioButton* option(report::ExportFormat format) const;
 
+Q_SIGNALS:
+    // Exporting was switched on or off.
+    void exportingChanged(bool on);
+
 private:
     void enableControls(bool on);
 
     QString m_folder;
+    Naming m_naming;
     QCheckBox* m_export;
     QLabel* m_nameLabel;
     QLineEdit* m_name;
