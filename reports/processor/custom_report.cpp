@@ -50,6 +50,17 @@ bool isPlainLayoutName(const QString& name) {
 
 CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunReportProcessor& processor,
                              const QString& title, StatusWindow* status) {
+    return runCustomReport(
+        ctx, entry,
+        [&processor](const QString& alias, StatusWindow* window) {
+            processor.RptAlias = alias;
+            return processor.Process_Reports(window);
+        },
+        title, status);
+}
+
+CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const PrepareReport& prepare,
+                             const QString& title, StatusWindow* status) {
     for (const QString& file : {entry.format, entry.sub, entry.subSub, entry.subSub2}) {
         if (!isPlainLayoutName(file))
             throw Error(ErrBadFileName,
@@ -57,8 +68,7 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunRe
                                        "of the report folder. Ask your administrator to correct it.")
                             .arg(entry.name.trimmed(), file.trimmed()));
     }
-    processor.RptAlias = entry.alias;
-    const QString sql = processor.Process_Reports(status);
+    const QString sql = prepare(entry.alias, status);
 
     CustomReport result;
     result.handler = std::make_shared<report::RptHandler>();

@@ -3,6 +3,7 @@
 // the report processor, loaded from RouteRpts with its handler and run into pages.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,15 @@ struct CustomReport {
     report::Document pages;
 };
 
-// Prepares the entry's data through `processor` (its alias is set here), fills a new handler with
-// the query, the title and the district, and runs the main layout. Throws zv::Error with a text to
-// show: a layout name that is not plain, a missing or malformed layout, a processor or script error.
+// Prepares the data of a report alias and returns the query its layout runs (a program's processor).
+using PrepareReport = std::function<QString(const QString& alias, StatusWindow* status)>;
+
+// Prepares the entry's data through `prepare`, fills a new handler with the query, the title and the
+// district, and runs the main layout. Throws zv::Error with a text to show: a layout name that is not
+// plain, a missing or malformed layout, a preparation or script error.
+CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const PrepareReport& prepare,
+                             const QString& title, StatusWindow* status = nullptr);
+// The same through the run report processor (its alias is set here).
 CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunReportProcessor& processor,
                              const QString& title, StatusWindow* status = nullptr);
 

@@ -197,3 +197,58 @@ TEST(StandardReports, ALayoutNameOutsideTheReportFolderIsRefused) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The student reports read the student program's selection, or its work tables, which this test
+// fills the way that program's preparation does.
+TEST(StandardReports, StudentReportsRunOnTheDemoDistrict) {
+    Demo demo;
+    const QString selection =
+        "SELECT STUDENT.INT_STUID, STUDENT.STUID, STUDENT.LASTNAME, STUDENT.FIRSTNAME, STUDENT.ADDR1 AS "
+        "MAIN_ADDR, "
+        "STUDENT.ZIP AS MAIN_ZIP, STUDENT.ELIGIBILITY, STUDENT.SCHOOL, STUDENT.GRADE, STUDENT.SPECIAL_NEEDS, "
+        "STUDENT.PHONE, trim(STUDENT.LASTNAME) || ', ' || trim(STUDENT.FIRSTNAME) AS STUNAME FROM STUDENT "
+        "WHERE STUDENT.INT_STUID <= 12 ORDER BY STUDENT.LASTNAME";
+    demo.work().execute(
+        "INSERT INTO TempSelStus (INT_STUID, StuID, LastName, FirstName, StuName, ADDR1, School, SchoolName, "
+        "GRADE, "
+        "Phone, SPECIAL_NEEDS) SELECT STUDENT.INT_STUID, STUID, LASTNAME, FIRSTNAME, LASTNAME || ', ' || "
+        "FIRSTNAME, "
+        "STUDENT.ADDR1, STUDENT.SCHOOL, SCHOOL.SCHOOLNAME, GRADE, STUDENT.PHONE, SPECIAL_NEEDS FROM STUDENT "
+        "JOIN SCHOOL "
+        "ON SCHOOL.SCHOOL = STUDENT.SCHOOL WHERE STUDENT.INT_STUID <= 12");
+    for (const char* p : {"pu", "do"})
+        demo.work().execute(QStringLiteral("INSERT INTO StuStopTimes_%1 (INT_STUID, %1Time, %1FREQUENCY, "
+                                           "%1STOPID, %1STOPADDR1, %1RUN, %1VEHICLE, "
+                                           "%1DRIVERRPTNAME) SELECT INT_STUID, '07:45:00', 'MTWThF', 'S' || "
+                                           "INT_STUID, '12 Oak St', 'E001-A01', "
+                                           "'102', 'ELLIE MILLER' FROM TempSelStus")
+                                .arg(QLatin1String(p)));
+    int ran = 0;
+    for (const CatalogueEntry& entry : reports::catalogueEntries(demo.ctx, "STUDENTSEARCH")) {
+        SCOPED_TRACE(entry.alias.toStdString());
+        const bool work = entry.alias.startsWith("StuTrans");
+        const reports::CustomReport rpt = reports::runCustomReport(
+            demo.ctx, entry,
+            [&](const QString&, reports::StatusWindow*) {
+                return work ? QStringLiteral("SELECT TempSelStus.* FROM TempSelStus ORDER BY LastName")
+                            : selection;
+            },
+            "Students");
+        ++ran;
+        const QString all = texts(rpt.pages).join('\n');
+        const QString first =
+            demo.routing().scalar("SELECT STUID FROM STUDENT WHERE INT_STUID = 1").toString();
+        EXPECT_TRUE(all.contains(first));
+        if (work) {
+            EXPECT_TRUE(all.contains("ELLIE MILLER")) << "the trips";
+        }
+        savePictures(rpt.pages, "STUDENTSEARCH-" + entry.alias);
+    }
+    EXPECT_EQ(ran, 6);
+}
+
+}  // namespace
+}  // namespace zv::test
