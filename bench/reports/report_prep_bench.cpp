@@ -6,13 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <fstream>
 
 #include "foundation/connections.h"
+#include "platform/ui/multi_column_combo.h"
+#include "reports/choosers/custom_report_chooser.h"
+#include "reports/choosers/report_preview.h"
 #include "reports/layouts/standard_layouts.h"
 #include "reports/processor/custom_report.h"
 
@@ -140,6 +143,40 @@ BENCHMARK(BM_SelectionStopsAndStudents)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// One run's report from Print in the "Reports" window to its pages shown in the preview.
+void BM_OneRunOnScreen(benchmark::State& state) {
+    District& d = district();
+    if (!d.ok) {
+        state.SkipWithError("no large district");
+        return;
+    }
+    reports::ChooserSettings settings;
+    settings.group = QStringLiteral("RUNS");
+    settings.needLoop = false;
+    reports::CustomReportChooser chooser(d.ctx, settings);
+    chooser.setSources({}, [&] {
+        const db::Row run = *d.ctx.connection(Database::Zivavid)
+                                 .firstRow(db::Sql("SELECT * FROM RUN WHERE RUN = ?", {d.runs.front()}));
+        return std::optional<reports::OpenRun>(reports::OpenRun{
+            run.text("RUN"), run.flag("PICKUP"), run.integer("TOTAL_STOPS"), run.integer("TOTAL_STUDENTS")});
+    });
+    chooser.loadReports();
+    for (size_t i = 0; i < chooser.entries().size(); ++i)
+        if (chooser.entries()[i].alias == QLatin1String("RunStopStudent"))
+            chooser.reportList()->setCurrentIndex(int(i));
+    chooser.show();
+    for (auto _ : state) {
+        if (!chooser.print()) {
+            state.SkipWithError("the report failed");
+            return;
+        }
+        QApplication::processEvents();  // the preview paints its first page
+    }
+    if (auto* preview = reports::CustomReportChooser::viewer())
+        preview->close();
+}
+BENCHMARK(BM_OneRunOnScreen)->Unit(benchmark::kMillisecond);
+
 // The work tables alone, without the layout.
 void BM_SelectionPreparationOnly(benchmark::State& state) {
     report(state, false, false);
@@ -150,7 +187,7 @@ BENCHMARK(BM_SelectionPreparationOnly)->Arg(2000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

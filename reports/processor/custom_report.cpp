@@ -88,6 +88,14 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const
 
     std::unique_ptr<report::Report> report = handler.loadReport();
     report->setDataSource(reportDataSource(ctx));
+    if (status) {
+        // Laying out a large report takes a while too: the step bar follows its rows.
+        report->setProgress([status](const report::Progress& progress) {
+            if (progress.rowsTotal > 0)
+                status->setStepProgress(100.0 * progress.rowsDone / progress.rowsTotal);
+            return true;
+        });
+    }
     result.pages = report->run();
     result.pages.title = entry.name.trimmed();
     return result;
