@@ -136,3 +136,32 @@ TEST(DriverDirections, ExportWritesTheFileOrReportsWhyNot) {
 
 }  // namespace
 }  // namespace zv::test
+
+#include "reports/choosers/run_warnings_report.h"
+
+namespace zv::test {
+namespace {
+
+TEST(RunWarnings, TheOpenRunsWarningsUnderItsHeadings) {
+    Directions d;
+    d.routing().execute(
+        "INSERT INTO RUNWARNING (RUN, WarningType, WarningDateTime, WarningText) VALUES "
+        "('ZD1', 'LATE', '2025-09-02 07:05:00', 'Arrives 4 minutes after the bell'), "
+        "('ZD2', 'FULL', '2025-09-02 07:06:00', 'Another run is full')");
+    QStringList all;
+    for (const report::Page& page : reports::runWarningsReport(d.ctx, " ZD1 ").pages)
+        for (const report::Item& item : page.items)
+            if (const auto* t = std::get_if<report::TextItem>(&item))
+                all << t->text;
+    EXPECT_TRUE(all.contains("Run Warnings"));
+    EXPECT_TRUE(all.contains("Oak loop"));
+    EXPECT_TRUE(all.contains("Arrives 4 minutes after the bell"));
+    EXPECT_TRUE(all.contains("9/2/25 7:05 AM"));
+    EXPECT_FALSE(all.contains("Another run is full"));
+    // No warnings: the headings alone.
+    const report::Document none = reports::runWarningsReport(d.ctx, "NOSUCH");
+    ASSERT_EQ(none.pageCount(), 1);
+}
+
+}  // namespace
+}  // namespace zv::test
