@@ -391,9 +391,15 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
         struct Release {
             SQLite::Statement* st;
             bool* busy;
+            // Never throws: after a failed step, reset() would raise that step's error again, and an
+            // exception leaving a destructor during unwinding ends the program.
             ~Release() {
-                st->reset();
-                st->clearBindings();
+                st->tryReset();
+                try {
+                    st->clearBindings();
+                } catch (const std::exception&) {
+                    // Bindings are replaced before the next use anyway.
+                }
                 if (busy != nullptr) {
                     *busy = false;
                 }
