@@ -111,7 +111,9 @@ bool CustomReportChooser::print() {
 
     CustomReport report;
     try {
-        report = runCustomReport(m_ctx, m_entries[size_t(row)], processor, m_title->text(), m_status);
+        report = m_prepare
+                     ? runCustomReport(m_ctx, m_entries[size_t(row)], m_prepare, m_title->text(), m_status)
+                     : runCustomReport(m_ctx, m_entries[size_t(row)], processor, m_title->text(), m_status);
     } catch (const Error& e) {
         m_status->hideAll();
         sys::showMessage(QStringLiteral("The report \"%1\" could not be made.\n\n%2")

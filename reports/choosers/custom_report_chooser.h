@@ -39,8 +39,10 @@ class CustomReportChooser final : public QWidget {
 public:
     CustomReportChooser(AppContext& ctx, ChooserSettings settings, QWidget* parent = nullptr);
 
-    // Where the processor reads the selection and the open run, at each Print.
+    // Where the run report processor reads the selection and the open run, at each Print.
     void setSources(std::function<RunSelection()> selection, std::function<std::optional<OpenRun>()> openRun);
+    // Another program's preparation in place of the run report processor (the student reports).
+    void setPreparation(PrepareReport prepare) { m_prepare = std::move(prepare); }
 
     // Load_cmbWhatRpt: the group's reports, by name. A catalogue that cannot be read is reported.
     void loadReports();
@@ -60,6 +62,7 @@ private:
     ChooserSettings m_settings;
     std::function<RunSelection()> m_selection;
     std::function<std::optional<OpenRun>()> m_openRun;
+    PrepareReport m_prepare;
     std::vector<CatalogueEntry> m_entries;
     std::shared_ptr<report::RptHandler> m_handler;  // of the last Print
 

@@ -98,5 +98,28 @@ TEST(CustomReportChooser, AMissingLayoutIsReportedAndTheWindowStays) {
     chooser->close();
 }
 
+TEST(CustomReportChooser, RunsAnotherProgramsPreparation) {
+    Desk desk;
+    ScriptedMessages messages;
+    reports::ChooserSettings settings;
+    settings.formTitle = "Student Search Reports";
+    settings.group = "STUDENTSEARCH";
+    auto* chooser = new reports::CustomReportChooser(desk.ctx, settings);
+    QStringList asked;
+    chooser->setPreparation([&](const QString& alias, reports::StatusWindow*) {
+        asked << alias;
+        return QStringLiteral(
+            "SELECT STUDENT.*, STUDENT.ADDR1 AS MAIN_ADDR FROM STUDENT WHERE INT_STUID <= 3");
+    });
+    chooser->loadReports();
+    ASSERT_EQ(chooser->reportList()->rowCount(), 6);
+    chooser->reportList()->setCurrentIndex(desk.rowOf(*chooser, "Student1Line"));
+    ASSERT_TRUE(chooser->print());
+    EXPECT_EQ(asked, QStringList{"Student1Line"});
+    chooser->close();
+    if (auto* viewer = reports::CustomReportChooser::viewer())
+        viewer->close();
+}
+
 }  // namespace
 }  // namespace zv::test
