@@ -55,24 +55,6 @@ QString runListCondition(const QString& column, const QStringList& runs) {
     return column + QStringLiteral(" IN (") + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-const QStringList& RunReportProcessor::aliases() {
-    static const QStringList names{"RunStopStudent",
-                                   "SimpleRunStop",
-                                   "RunStopList_Short1",
-                                   "RunStopStudent2",
-                                   "RunStopStudentDriver",
-                                   "VeryBriefDir",
-                                   "BriefDir",
-                                   "DetailDir",
-                                   "RunRpt",
-                                   "RunSumRpt_School",
-                                   "RunSumRpt_Ridekind",
-                                   "RunSumRpt_Legclan",
-                                   "RunSumRpt_Vehicle",
-                                   "RunStopStudentStartTime"};
-    return names;
-}
-
 namespace {
 
 QString orderClause(const QString (&keys)[3], const QString (&directions)[3], const QString& runColumn,

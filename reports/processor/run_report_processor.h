@@ -63,9 +63,6 @@ public:
     QString GetOrderSQL() const;
     QString GetOrderSQL2() const;
 
-    // The aliases Process_Reports knows, in its order.
-    static const QStringList& aliases();
-
 private:
     struct SelectedRun {
         QString run;
