@@ -392,7 +392,9 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
             SQLite::Statement* st;
             bool* busy;
             ~Release() {
-                st->reset();
+                // After a failed step reset() reports that step's error again; it must not throw here,
+                // while the failure itself is on its way to the caller.
+                st->tryReset();
                 st->clearBindings();
                 if (busy != nullptr) {
                     *busy = false;

@@ -129,7 +129,7 @@ void AgetierTripTypesWindow::Build_Ridekind_List() {
             rows.push_back({t.code, t.description});
         }
         m_existing->clear();
-        m_existing->setColumns({{QStringLiteral("Trip Type"), 2000}, {QStringLiteral("Description"), 3000}});
+        m_existing->setColumns({{QStringLiteral("Trip Type"), 1500}, {QStringLiteral("Description"), 2700}});
         m_existing->setRows(std::move(rows));
         m_existing->setCurrentRow(-1);
     });

@@ -121,7 +121,7 @@ void CapacityListWindow::build(const QString& description) {
     connect(edit, &QPushButton::clicked, this, &CapacityListWindow::Edit_Click);
     connect(del, &QPushButton::clicked, this, &CapacityListWindow::Delete_Click);
     connect(exit, &QPushButton::clicked, this, &CapacityListWindow::Exit_Click);
-    resize(7800 / TwipsPerPixel, 4700 / TwipsPerPixel);
+    resize(8700 / TwipsPerPixel, 4700 / TwipsPerPixel);
 }
 
 void CapacityListWindow::Find_Click() {
