@@ -61,6 +61,7 @@ const CodeTable& fleetkindTable() {
                     seats("LOWOVERFILL", "LowOverFill", "Low:", true)};
         t.buttons = {{.name = "SpecNeed", .caption = "Special Needs", .clicked = openCapacities}};
         t.rowClickErrorBox = true;
+        t.trap = StartTrap::BySwitch;  // the start-up traps only once the switch is read
         t.editHeightTwips = 5200;
         return t;
     }();
