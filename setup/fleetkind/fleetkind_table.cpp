@@ -32,9 +32,11 @@ void openCapacities(CodeEditWindow& editor) {
         window = new CapacityListWindow(editor.context(), code, description, &editor);
         editor.adoptWindow(window);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // While a capacity is being edited, that editor is the window to come back to.
+    QWidget* front = window->editor() ? static_cast<QWidget*>(window->editor()) : window;
+    front->show();
+    front->raise();
+    front->activateWindow();
 }
 
 }  // namespace
