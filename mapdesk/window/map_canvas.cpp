@@ -1,6 +1,10 @@
 #include "mapdesk/window/map_canvas.h"
 
+#include "mapdesk/window/symbol_painter.h"
+
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -18,43 +22,6 @@ const QColor RunColour(0x1a, 0x5f, 0xd6);
 QColor boundaryColour(const QString& code) {
     const uint hue = qHash(code) % 360;
     return QColor::fromHsv(static_cast<int>(hue), 110, 210);
-}
-
-void drawSymbol(QPainter& painter, QPointF at, const LegendStyle& style) {
-    const double r = style.size / 2.0;
-    painter.setBrush(style.color);
-    painter.setPen(QPen(style.color.darker(180), 1.2));
-    switch (style.symbol) {
-        case Symbol::Circle:
-            painter.drawEllipse(at, r, r);
-            break;
-        case Symbol::Square:
-            painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-            break;
-        case Symbol::Triangle:
-            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.2), at + QPointF(r * 1.1, r * 0.8),
-                                           at + QPointF(-r * 1.1, r * 0.8)}));
-            break;
-        case Symbol::Diamond:
-            painter.drawPolygon(QPolygonF({at + QPointF(0, -r * 1.3), at + QPointF(r, 0),
-                                           at + QPointF(0, r * 1.3), at + QPointF(-r, 0)}));
-            break;
-        case Symbol::Star: {
-            QPolygonF star;
-            for (int i = 0; i < 10; ++i) {
-                const double radius = i % 2 == 0 ? r * 1.3 : r * 0.55;
-                const double angle = -M_PI / 2 + i * M_PI / 5;
-                star << at + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-            }
-            painter.drawPolygon(star);
-            break;
-        }
-        case Symbol::Cross:
-            painter.setPen(QPen(style.color, 2.5));
-            painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
-            painter.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
-            break;
-    }
 }
 
 }  // namespace
@@ -129,40 +96,33 @@ QPointF MapCanvas::widgetPointOf(geo::Point place) const {
 }
 
 void MapCanvas::refreshStreets() {
-    m_localStreets = {};
-    m_mainStreets = {};
-    m_segmentBox.clear();
+    m_mainStreet.clear();
     m_streetExtent = {};
+    std::vector<QRectF> boxes;
     const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
     m_scale = streets ? streets->network.scale : geo::FeetScale{};
     if (streets) {
         const geo::StreetNetwork& n = streets->network;
         const std::size_t count = geo::segmentCount(n);
-        m_segmentBox.reserve(count);
+        boxes.reserve(count);
+        m_mainStreet.reserve(count);
         for (std::size_t s = 0; s < count; ++s) {
-            const uint32_t first = n.segment_first_point[s];
-            const uint32_t last = n.segment_first_point[s + 1];
-            const bool main =
-                n.segment_seconds[s] > 0 && n.segment_feet[s] / n.segment_seconds[s] >= 50.0;  // 34 mph
-            QPainterPath& path = main ? m_mainStreets : m_localStreets;
+            m_mainStreet.push_back(n.segment_seconds[s] > 0 &&
+                                   n.segment_feet[s] / n.segment_seconds[s] >= 50.0);  // 34 mph
             Extent box;
-            for (uint32_t p = first; p < last; ++p) {
+            for (uint32_t p = n.segment_first_point[s]; p < n.segment_first_point[s + 1]; ++p) {
                 const QPointF at = feetOf(n.points[p]);
-                if (p == first) {
-                    path.moveTo(at);
-                } else {
-                    path.lineTo(at);
-                }
                 box.add(at);
                 m_streetExtent.add(at);
             }
             // A straight street has a box of no height, which intersects nothing: pad it.
-            m_segmentBox.push_back(
+            boxes.push_back(
                 QRectF(QPointF(box.minX, box.minY), QPointF(box.maxX, box.maxY)).adjusted(-1, -1, 1, 1));
         }
     }
+    m_grid = SegmentGrid(boxes);
     m_styles.clear();
-    update();
+    refreshLayers();
 }
 
 void MapCanvas::refreshLayers() {
@@ -239,12 +199,18 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), LandColour);
+    const std::vector<uint32_t> visible = visibleSegments();
+    // From the ground up: areas, streets, the run's line, names, the point layers, and the run's
+    // numbered stops over everything.
+    const std::vector<AreaCode> codes = areaCodes();
     drawBoundaries(painter);
-    drawStreets(painter);
+    drawStreets(painter, visible);
     drawClosedStreets(painter);
-    drawStreetNames(painter);
+    drawRunLine(painter);
+    drawStreetNames(painter, visible);
+    drawAreaCodes(painter, codes);
     drawLayers(painter);
-    drawRun(painter);
+    drawRunStops(painter);
     if (m_marker) {
         const QPointF at = widgetPointOf(*m_marker);
         painter.setPen(QPen(QColor(0xc0, 0x10, 0x10), 2));
@@ -256,143 +222,223 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     drawScaleBar(painter);
 }
 
-void MapCanvas::drawStreets(QPainter& painter) {
-    const QTransform t = viewTransform();
-    // Streets widen as one zooms in, like a printed street plan: about 30 feet wide, never thinner
-    // than a hairline.
-    const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
-    painter.save();
-    painter.setTransform(t);
-    painter.setBrush(Qt::NoBrush);
-    auto stroke = [&](const QPainterPath& path, const QColor& colour, double pixels) {
-        QPen pen(colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawPath(path);
-    };
-    if (width < 2.5) {
-        // Zoomed out, a street is a line: grey, so the pattern of the town reads.
-        stroke(m_localStreets, QColor(0x9c, 0x94, 0x88), 1.0);
-        stroke(m_mainStreets, QColor(0xc0, 0x80, 0x30), 1.6);
-        painter.restore();
-        return;
-    }
-    stroke(m_localStreets, StreetCasing, width + 1.5);
-    stroke(m_mainStreets, QColor(0xd0, 0xa0, 0x60), width * 1.4 + 1.5);
-    stroke(m_localStreets, Qt::white, width);
-    stroke(m_mainStreets, MainStreetFill, width * 1.4);
-    painter.restore();
+std::vector<uint32_t> MapCanvas::visibleSegments() const {
+    // A margin of a street's width, so that a street along the edge is drawn whole.
+    const QRectF feet = viewTransform().inverted().mapRect(QRectF(rect()).adjusted(-20, -20, 20, 20));
+    return m_grid.query(feet);
 }
 
-void MapCanvas::drawStreetNames(QPainter& painter) {
+void MapCanvas::drawStreets(QPainter& painter, const std::vector<uint32_t>& visible) {
     const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
-    if (!streets || m_pixelsPerFoot < 0.08) {
+    if (!streets || visible.empty()) {
         return;
     }
     const geo::StreetNetwork& n = streets->network;
     const QTransform t = viewTransform();
-    const QRectF visible = t.inverted().mapRect(QRectF(rect()));
-    QFont font = painter.font();
+    // As lines in pixels, leaving out points that would fall within half a pixel of the last one
+    // drawn: one line apiece draws much faster than one path of them all.
+    std::vector<QLineF> local, main;
+    local.reserve(visible.size() * 2);
+    for (const uint32_t s : visible) {
+        std::vector<QLineF>& lines = m_mainStreet[s] ? main : local;
+        const uint32_t first = n.segment_first_point[s], last = n.segment_first_point[s + 1];
+        QPointF previous = t.map(feetOf(n.points[first]));
+        for (uint32_t p = first + 1; p < last; ++p) {
+            const QPointF at = t.map(feetOf(n.points[p]));
+            if (p + 1 == last || std::abs(at.x() - previous.x()) + std::abs(at.y() - previous.y()) >= 0.5) {
+                lines.emplace_back(previous, at);
+                previous = at;
+            }
+        }
+    }
+    // Streets widen as one zooms in, like a printed street plan: about 30 feet wide, never thinner
+    // than a hairline.
+    const double width = std::clamp(32.0 * m_pixelsPerFoot, 1.0, 14.0);
+    auto stroke = [&](const std::vector<QLineF>& lines, const QColor& colour, double pixels) {
+        // A hairline needs no round ends, and drawing them is most of the work far out.
+        const bool hairline = pixels <= 2;
+        QPen pen(colour, pixels, Qt::SolidLine, hairline ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(hairline);
+        painter.setPen(pen);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    };
+    if (width < 3.5) {
+        // Zoomed out, a street is a line: grey, so the pattern of the town reads.
+        stroke(local, QColor(0x9c, 0x94, 0x88), 1.0);
+        stroke(main, QColor(0xc0, 0x80, 0x30), 1.6);
+        return;
+    }
+    stroke(local, StreetCasing, width + 1.5);
+    stroke(main, QColor(0xd0, 0xa0, 0x60), width * 1.4 + 1.5);
+    stroke(local, Qt::white, width);
+    stroke(main, MainStreetFill, width * 1.4);
+}
+
+std::vector<StreetLabel> MapCanvas::streetLabels() const {
+    QFont font = this->font();
+    font.setPointSizeF(8.0);
+    return streetLabels(visibleSegments(), font);
+}
+
+std::vector<StreetLabel> MapCanvas::streetLabels(const std::vector<uint32_t>& visible,
+                                                 const QFont& font) const {
+    const std::shared_ptr<const StreetMap> streets = m_state.loadedStreets();
+    // Side streets are named once a block is long enough to carry a name, main streets sooner.
+    constexpr double SideStreetZoom = 0.1, MainStreetZoom = 0.035;
+    if (!streets || m_pixelsPerFoot < MainStreetZoom) {
+        return {};
+    }
+    const bool sideStreets = m_pixelsPerFoot >= SideStreetZoom;
+    std::vector<uint32_t> named;
+    named.reserve(visible.size());
+    for (const uint32_t s : visible) {
+        if (sideStreets || m_mainStreet[s]) {
+            named.push_back(s);
+        }
+    }
+    const QTransform t = viewTransform();
+    const QFontMetricsF metrics(font);
+    const std::vector<StreetRun> runs = visibleStreetRuns(
+        streets->network, named, [&](geo::Point p) { return t.map(feetOf(p)); }, QRectF(rect()),
+        [&](uint32_t s) { return m_mainStreet[s] ? 1 : 0; });
+    LabelMetrics sizes;
+    sizes.textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    sizes.textHeight = metrics.height();
+    sizes.spacing = std::max(400.0, 0.6 * std::max(width(), height()));
+    sizes.obstacles = symbolsInView(20000);
+    for (const AreaCode& code : areaCodes()) {
+        sizes.obstacles.push_back(code.box);
+    }
+    return placeStreetLabels(runs, streets->network, sizes);
+}
+
+void MapCanvas::drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible) {
+    QFont font = this->font();
     font.setPointSizeF(8.0);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    std::vector<QRectF> placed;
-    int drawn = 0;
-    for (std::size_t s = 0; s < m_segmentBox.size() && drawn < 400; ++s) {
-        if (!visible.intersects(m_segmentBox[s])) {
-            continue;
-        }
-        const QString name = QString::fromStdString(n.street_display[n.segment_street[s]]);
-        if (name.isEmpty()) {
-            continue;
-        }
-        const uint32_t first = n.segment_first_point[s];
-        const uint32_t last = n.segment_first_point[s + 1];
-        if (last - first < 2) {
-            continue;
-        }
-        // The longest stretch of the segment carries its name.
-        QPointF a, b;
-        double longest = 0;
-        for (uint32_t p = first + 1; p < last; ++p) {
-            const QPointF pa = t.map(feetOf(n.points[p - 1]));
-            const QPointF pb = t.map(feetOf(n.points[p]));
-            const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
-            if (length > longest) {
-                longest = length;
-                a = pa;
-                b = pb;
-            }
-        }
-        const double textWidth = metrics.horizontalAdvance(name);
-        if (longest < textWidth + 16) {
-            continue;
-        }
-        const QPointF mid = (a + b) / 2;
-        const QRectF box(mid.x() - textWidth / 2 - 4, mid.y() - 8, textWidth + 8, 16);
-        if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& r) { return r.intersects(box); })) {
-            continue;
-        }
-        placed.push_back(box);
-        double angle = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI;
-        if (angle > 90) {
-            angle -= 180;
-        } else if (angle < -90) {
-            angle += 180;
-        }
+    const QPen halo(QColor(255, 255, 255, 230), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const StreetLabel& label : streetLabels(visible, font)) {
         painter.save();
-        painter.translate(mid);
-        painter.rotate(angle);
-        const QRectF textBox(-textWidth / 2, -metrics.height() / 2, textWidth, metrics.height());
-        painter.setPen(QPen(QColor(255, 255, 255, 220), 3));
-        QPainterPath outline;
-        outline.addText(textBox.left(), textBox.top() + metrics.ascent(), font, name);
-        painter.drawPath(outline);
-        painter.setPen(QColor(0x40, 0x40, 0x40));
-        painter.drawText(textBox, Qt::AlignCenter, name);
+        painter.translate(label.centre);
+        painter.rotate(label.angle);
+        const double textWidth = metrics.horizontalAdvance(label.text);
+        QPainterPath text;
+        text.addText(-textWidth / 2, (metrics.ascent() - metrics.descent()) / 2, font, label.text);
+        painter.strokePath(text, halo);
+        painter.fillPath(text, QColor(0x3a, 0x3a, 0x3a));
         painter.restore();
-        ++drawn;
     }
 }
 
+namespace {
+
+QPainterPath areaPath(const geo::ShapeTable& shapes, std::size_t record,
+                      const std::function<QPointF(geo::Point)>& toPixels) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (uint32_t part = shapes.record_first_part[record]; part < shapes.record_first_part[record + 1];
+         ++part) {
+        QPolygonF ring;
+        for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
+            ring << toPixels(shapes.points[p]);
+        }
+        path.addPolygon(ring);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+bool isWalkZone(const BoundaryOverlay& boundary) {
+    return boundary.name.contains(u"walk", Qt::CaseInsensitive) ||
+           QFileInfo(boundary.path).baseName().contains(u"walk", Qt::CaseInsensitive);
+}
+
+QFont areaCodeFont(QFont font) {
+    font.setBold(true);
+    font.setPointSizeF(10);
+    return font;
+}
+
+}  // namespace
+
 void MapCanvas::drawBoundaries(QPainter& painter) {
+    // Translucent areas with their edges, under the streets: attendance areas dashed, walk zones
+    // dotted and lighter, so that one reads through the other.
     const QTransform t = viewTransform();
+    const QRectF screen(rect());
     for (const BoundaryOverlay& boundary : m_state.boundaries) {
-        const geo::ShapeTable& shapes = boundary.shapes;
-        const std::size_t records = geo::shapeRecordCount(shapes);
+        const bool walk = isWalkZone(boundary);
+        const std::size_t records = geo::shapeRecordCount(boundary.shapes);
         for (std::size_t r = 0; r < records; ++r) {
-            const QString code = QString::fromUtf8(geo::shapeValue(shapes, r, boundary.codeField));
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            Extent extent;
-            for (uint32_t part = shapes.record_first_part[r]; part < shapes.record_first_part[r + 1];
-                 ++part) {
-                QPolygonF ring;
-                for (uint32_t p = shapes.part_first_point[part]; p < shapes.part_first_point[part + 1]; ++p) {
-                    const QPointF at = t.map(feetOf(shapes.points[p]));
-                    ring << at;
-                    extent.add(at);
-                }
-                path.addPolygon(ring);
-                path.closeSubpath();
+            const QPainterPath path =
+                areaPath(boundary.shapes, r, [&](geo::Point p) { return t.map(feetOf(p)); });
+            if (!path.boundingRect().intersects(screen)) {
+                continue;
             }
-            QColor fill = boundaryColour(code);
-            QColor edge = fill.darker(160);
-            fill.setAlpha(55);
+            QColor fill =
+                boundaryColour(QString::fromUtf8(geo::shapeValue(boundary.shapes, r, boundary.codeField)));
+            const QColor edge = fill.darker(160);
+            fill.setAlpha(walk ? 40 : 55);
             painter.setBrush(fill);
-            painter.setPen(QPen(edge, 2, Qt::DashLine));
+            painter.setPen(QPen(edge, walk ? 1.6 : 2, walk ? Qt::DotLine : Qt::DashLine));
             painter.drawPath(path);
-            if (!extent.empty && !code.isEmpty()) {
-                QFont font = painter.font();
-                font.setBold(true);
-                font.setPointSizeF(10);
-                painter.setFont(font);
-                painter.setPen(edge);
-                painter.drawText(
-                    QRectF(extent.minX, extent.minY, extent.maxX - extent.minX, extent.maxY - extent.minY),
-                    Qt::AlignCenter, code);
+        }
+    }
+}
+
+std::vector<MapCanvas::AreaCode> MapCanvas::areaCodes() const {
+    // Each area's code in the middle of its part on screen, moved down a line or two when another
+    // code is there already, and left out when the part is too small for it or the same code is
+    // shown close by.
+    std::vector<AreaCode> codes;
+    const QTransform t = viewTransform();
+    const QRectF screen(rect());
+    const QFontMetricsF metrics(areaCodeFont(font()));
+    for (const BoundaryOverlay& boundary : m_state.boundaries) {
+        const std::size_t records = geo::shapeRecordCount(boundary.shapes);
+        for (std::size_t r = 0; r < records; ++r) {
+            const QString code =
+                QString::fromUtf8(geo::shapeValue(boundary.shapes, r, boundary.codeField)).trimmed();
+            if (code.isEmpty()) {
+                continue;
+            }
+            const QRectF shown = areaPath(boundary.shapes, r, [&](geo::Point p) { return t.map(feetOf(p)); })
+                                     .boundingRect()
+                                     .intersected(screen);
+            const QSizeF size(metrics.horizontalAdvance(code) + 6, metrics.height() + 2);
+            if (shown.width() < size.width() + 8 || shown.height() < size.height() * 4) {
+                continue;
+            }
+            // A school's walk zone inside its area needs no second code beside the first.
+            const bool named = std::any_of(codes.begin(), codes.end(), [&](const AreaCode& c) {
+                return c.text == code && QLineF(c.box.center(), shown.center()).length() < 300;
+            });
+            for (int line = 0; line < 4 && !named; ++line) {
+                const QRectF box(shown.center() - QPointF(size.width() / 2, size.height() / 2) +
+                                     QPointF(0, line * size.height() * 1.2),
+                                 size);
+                const bool taken = std::any_of(codes.begin(), codes.end(),
+                                               [&](const AreaCode& c) { return c.box.intersects(box); });
+                if (!taken) {
+                    codes.push_back({code, box, boundaryColour(code).darker(160)});
+                    break;
+                }
             }
         }
+    }
+    return codes;
+}
+
+void MapCanvas::drawAreaCodes(QPainter& painter, const std::vector<AreaCode>& codes) {
+    const QFont font = areaCodeFont(this->font());
+    const QFontMetricsF metrics(font);
+    for (const AreaCode& code : codes) {
+        QPainterPath text;
+        text.addText(code.box.left() + 3, code.box.top() + 1 + metrics.ascent(), font, code.text);
+        painter.strokePath(text,
+                           QPen(QColor(255, 255, 255, 210), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(text, code.colour);
     }
 }
 
@@ -419,25 +465,98 @@ void MapCanvas::drawClosedStreets(QPainter& painter) {
     }
 }
 
+MapCanvas::MapArea MapCanvas::visibleMapArea(double marginPixels) const {
+    const QRectF feet = viewTransform().inverted().mapRect(
+        QRectF(rect()).adjusted(-marginPixels, -marginPixels, marginPixels, marginPixels));
+    const double sx = m_scale.x != 0 ? m_scale.x : 1, sy = m_scale.y != 0 ? m_scale.y : 1;
+    return {feet.left() / sx, feet.top() / sy, feet.right() / sx, feet.bottom() / sy};
+}
+
+std::vector<QRectF> MapCanvas::symbolsInView(std::size_t most) const {
+    // The run's numbered stops, then the point layers' symbols; none when there are too many to
+    // leave room between them anyway.
+    std::vector<QRectF> symbols;
+    const QRectF screen(rect());
+    if (m_run) {
+        for (const RunStop& stop : m_run->stops) {
+            if (stop.place) {
+                const QPointF at = widgetPointOf(*stop.place);
+                symbols.emplace_back(at - QPointF(10, 10), QSizeF(20, 20));
+            }
+        }
+    }
+    for (const PointLayer& layer : m_state.layers.all()) {
+        if (!layer.visible) {
+            continue;
+        }
+        const double half =
+            symbolSizeAtZoom(layerStyle(layer.name), m_pixelsPerFoot, layer.places.size()) / 2 + 1;
+        const MapArea area = visibleMapArea(0);
+        const QTransform t = viewTransform();
+        for (const auto& place : layer.places) {
+            if (!place || !area.contains(*place)) {
+                continue;
+            }
+            const QPointF at = t.map(feetOf(*place));
+            if (screen.contains(at)) {
+                symbols.emplace_back(at - QPointF(half, half), QSizeF(2 * half, 2 * half));
+                if (symbols.size() > most) {
+                    return {};
+                }
+            }
+        }
+    }
+    return symbols;
+}
+
+LegendStyle MapCanvas::layerStyle(const QString& name) const {
+    const auto style = m_styles.constFind(name.toLower());
+    if (style != m_styles.constEnd()) {
+        return *style;
+    }
+    const PointLayer* layer = m_state.layers.find(name);
+    return layer != nullptr ? loadLegendStyle(layer->legendFile, layer->name) : defaultLegendStyle({}, name);
+}
+
 void MapCanvas::drawLayers(QPainter& painter) {
     const std::vector<PointLayer>& layers = m_state.layers.all();
-    // The first layer is on top, so draw from the last.
+    const QRectF screen = QRectF(rect()).adjusted(-20, -20, 20, 20);
+    const MapArea area = visibleMapArea(20);
+    const qreal ratio = devicePixelRatioF();
+    const QTransform t = viewTransform();
+    // The first layer is on top, so draw from the last. Each symbol is drawn once into a small
+    // image that is then stamped at every place: a hundred thousand students stay quick.
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!it->visible) {
             continue;
         }
-        const auto style = m_styles.constFind(it->name.toLower());
-        const LegendStyle legend =
-            style != m_styles.constEnd() ? *style : loadLegendStyle(it->legendFile, it->name);
+        const LegendStyle legend = layerStyle(it->name);
+        const double size = symbolSizeAtZoom(legend, m_pixelsPerFoot, it->places.size());
+        const int side = static_cast<int>(std::ceil(size * 1.4)) + 4;
+        QImage stamp(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        stamp.setDevicePixelRatio(ratio);
+        stamp.fill(Qt::transparent);
+        {
+            QPainter stampPainter(&stamp);
+            stampPainter.setRenderHint(QPainter::Antialiasing);
+            drawSymbol(stampPainter, QPointF(side / 2.0, side / 2.0), legend, size);
+        }
         for (const auto& place : it->places) {
-            if (place) {
-                drawSymbol(painter, widgetPointOf(*place), legend);
+            if (!place) {
+                continue;
+            }
+            if (!area.contains(*place)) {
+                continue;
+            }
+            const QPointF at = t.map(feetOf(*place));
+            if (screen.contains(at)) {
+                painter.drawImage(at - QPointF(side / 2.0, side / 2.0), stamp);
             }
         }
     }
 }
 
-void MapCanvas::drawRun(QPainter& painter) {
+void MapCanvas::drawRunLine(QPainter& painter) {
     if (!m_run) {
         return;
     }
@@ -477,7 +596,13 @@ void MapCanvas::drawRun(QPainter& painter) {
                              widgetPointOf(m_run->trace.stops[i]->on_street));
         }
     }
-    QFont font = painter.font();
+}
+
+void MapCanvas::drawRunStops(QPainter& painter) {
+    if (!m_run) {
+        return;
+    }
+    QFont font = this->font();
     font.setBold(true);
     font.setPointSizeF(8);
     painter.setFont(font);

@@ -6,6 +6,8 @@
 #include "mapdesk/requests/map_state.h"
 #include "mapdesk/requests/run_trace_request.h"
 #include "mapdesk/window/legend_style.h"
+#include "mapdesk/window/segment_grid.h"
+#include "mapdesk/window/street_labels.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -33,6 +35,12 @@ public:
     void zoomBy(double factor);
     void centreOn(geo::Point place, double feetAcross = 2000);
 
+    // The street names the map shows at its present zoom, and how a point layer is drawn (the
+    // legend shows the same).
+    std::vector<StreetLabel> streetLabels() const;
+    LegendStyle layerStyle(const QString& name) const;
+    double pixelsPerFoot() const { return m_pixelsPerFoot; }
+
     // Map units of a place on the widget, and back.
     geo::Point placeAt(QPointF widgetPoint) const;
     QPointF widgetPointOf(geo::Point place) const;
@@ -57,12 +65,29 @@ private:
     };
     QPointF feetOf(geo::Point place) const;
     void zoomToExtent(const Extent& extent);
-    void drawStreets(QPainter& painter);
-    void drawStreetNames(QPainter& painter);
+    void drawStreets(QPainter& painter, const std::vector<uint32_t>& visible);
+    void drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible);
+    std::vector<uint32_t> visibleSegments() const;
+    std::vector<QRectF> symbolsInView(std::size_t most) const;
+    // The map units in view, so that a layer's places are culled before any is transformed.
+    struct MapArea {
+        double minX, minY, maxX, maxY;
+        bool contains(geo::Point p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+    };
+    MapArea visibleMapArea(double marginPixels) const;
+    std::vector<StreetLabel> streetLabels(const std::vector<uint32_t>& visible, const QFont& font) const;
+    struct AreaCode {
+        QString text;
+        QRectF box;  // pixels
+        QColor colour;
+    };
     void drawBoundaries(QPainter& painter);
+    std::vector<AreaCode> areaCodes() const;
+    void drawAreaCodes(QPainter& painter, const std::vector<AreaCode>& codes);
     void drawClosedStreets(QPainter& painter);
     void drawLayers(QPainter& painter);
-    void drawRun(QPainter& painter);
+    void drawRunLine(QPainter& painter);
+    void drawRunStops(QPainter& painter);
     void drawScaleBar(QPainter& painter);
     QTransform viewTransform() const;
 
@@ -71,9 +96,8 @@ private:
     std::shared_ptr<OpenRun> m_run;
     std::optional<geo::Point> m_marker;
     geo::FeetScale m_scale;
-    QPainterPath m_localStreets;  // in feet
-    QPainterPath m_mainStreets;   // faster streets, drawn wider
-    std::vector<QRectF> m_segmentBox;
+    std::vector<char> m_mainStreet;  // faster streets, drawn wider and named first
+    SegmentGrid m_grid;              // of the segments' boxes in feet
     Extent m_streetExtent;
     std::optional<Extent> m_fitted;
     QHash<QString, LegendStyle> m_styles;

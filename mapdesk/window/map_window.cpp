@@ -3,6 +3,7 @@
 #include "mapdesk/requests/boundary_request.h"
 #include "mapdesk/requests/exchange_files.h"
 #include "mapdesk/window/map_canvas.h"
+#include "mapdesk/window/symbol_painter.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
@@ -30,26 +31,13 @@ namespace zv::mapdesk {
 
 namespace {
 
+// The legend's swatch: the symbol the map draws, at the legend's own size within 20 pixels.
 QIcon symbolIcon(const LegendStyle& style) {
-    QPixmap pixmap(18, 18);
+    QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(style.color);
-    const QRectF box(4, 4, 10, 10);
-    switch (style.symbol) {
-        case Symbol::Square:
-            painter.drawRect(box);
-            break;
-        case Symbol::Diamond:
-        case Symbol::Triangle:
-        case Symbol::Star:
-            painter.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(16, 9), QPointF(9, 16), QPointF(2, 9)}));
-            break;
-        default:
-            painter.drawEllipse(box);
-    }
+    drawSymbol(painter, QPointF(10, 10), style, std::clamp<double>(style.size, 6, 13));
     return QIcon(pixmap);
 }
 
@@ -243,9 +231,11 @@ void MapWindow::rebuildLayerList() {
     for (const PointLayer& layer : m_state.layers.all()) {
         qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
                                          [](const auto& p) { return p.has_value(); });
-        auto* item = new QStandardItem(symbolIcon(loadLegendStyle(layer.legendFile, layer.name)),
-                                       QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
+        const LegendStyle style = m_canvas->layerStyle(layer.name);
+        auto* item =
+            new QStandardItem(symbolIcon(style), QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
         item->setData(layer.name, Qt::UserRole);
+        item->setData(static_cast<int>(style.symbol), LegendSymbolRole);
         item->setCheckable(true);
         item->setCheckState(layer.visible ? Qt::Checked : Qt::Unchecked);
         item->setEditable(false);

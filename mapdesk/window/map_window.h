@@ -26,6 +26,9 @@ class MapCanvas;
 class MapWindow : public QMainWindow, public MapEvents {
     Q_OBJECT
 public:
+    // The layer list's items carry the Symbol their swatch shows under this role.
+    static constexpr int LegendSymbolRole = Qt::UserRole + 1;
+
     explicit MapWindow(MapState& state, QWidget* parent = nullptr);
 
     // Loads the street file now, so the first request finds it ready; a failure is only noted.

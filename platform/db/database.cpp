@@ -391,11 +391,15 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
         struct Release {
             SQLite::Statement* st;
             bool* busy;
+            // Never throws: after a failed step, reset() would raise that step's error again, and an
+            // exception leaving a destructor during unwinding ends the program.
             ~Release() {
-                // After a failed step reset() reports that step's error again; it must not throw here,
-                // while the failure itself is on its way to the caller.
                 st->tryReset();
-                st->clearBindings();
+                try {
+                    st->clearBindings();
+                } catch (const std::exception&) {
+                    // Bindings are replaced before the next use anyway.
+                }
                 if (busy != nullptr) {
                     *busy = false;
                 }

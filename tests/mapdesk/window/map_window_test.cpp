@@ -16,8 +16,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+#include <map>
 
 using namespace zv;
 using namespace zv::mapdesk;
@@ -184,4 +187,43 @@ TEST_F(MapWindowTest, StartRunShowsTheRunWithSaveAndCancel) {
     window.close();
     EXPECT_EQ(install.readProgFile(QStringLiteral("RunDone.txt")), QStringLiteral("Run Not Saved.\r\n"));
     EXPECT_EQ(programs.started.size(), 2u);
+}
+
+TEST_F(MapWindowTest, TheLegendShowsTheSymbolTheMapDrawsAndStreetsAreNamedOnce) {
+    sys::writeFileAtomically(install.prog() + QStringLiteral("students.avl"), "symbol=cross\n");
+    showPoints(QStringLiteral("Students"), QStringLiteral("students.avl"),
+               QStringLiteral("SELECT * FROM SelStu"));
+    showPoints(QStringLiteral("Schools"), QStringLiteral("school.avl"),
+               QStringLiteral("SELECT * FROM SCHOOL"));
+    showPoints(QStringLiteral("Stops"), QStringLiteral("stops.avl"), QStringLiteral("SELECT * FROM STOP"));
+    auto* list = window.findChild<QListView*>(QStringLiteral("layerList"));
+    ASSERT_NE(list, nullptr);
+    std::map<QString, Symbol> legend;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex item = list->model()->index(row, 0);
+        const QString layer = item.data(Qt::UserRole).toString();
+        if (!layer.isEmpty()) {
+            legend[layer] = static_cast<Symbol>(item.data(MapWindow::LegendSymbolRole).toInt());
+            EXPECT_EQ(legend[layer], window.canvas()->layerStyle(layer).symbol) << layer.toStdString();
+        }
+    }
+    EXPECT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[QStringLiteral("Schools")], Symbol::Star);
+    EXPECT_EQ(legend[QStringLiteral("Students")], Symbol::Cross);
+    EXPECT_EQ(legend[QStringLiteral("Stops")], Symbol::Square);
+
+    // Close in, both streets are named once and apart; far out, neither.
+    window.canvas()->centreOn({2500, 1500}, 2500);
+    const std::vector<StreetLabel> labels = window.canvas()->streetLabels();
+    QStringList names;
+    for (const StreetLabel& label : labels) {
+        names << label.text;
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Main St"), QStringLiteral("Oak Ave")}));
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_FALSE(labelsOverlap(labels[0], labels[1]));
+    window.canvas()->centreOn({2500, 1500}, 400000);
+    EXPECT_TRUE(window.canvas()->streetLabels().empty());
+    saveScreenshot(QStringLiteral("mapdesk_legend.png"));
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The dead-head calculation of every route, run after runs changed their times: reads the routes, their
+// runs and the travel matrix, stores each run's figures and each route's error flag in one transaction, and
+// notes in SYSTEM that the build is done. The dead-head columns are not reset first.
+
+#include <QDateTime>
+
+#include "platform/db/database.h"
+
+namespace zv::runs {
+
+struct DeadHeadBuildResult {
+    int routes = 0;
+    int failedRoutes = 0;
+};
+
+DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Connection& deadCross,
+                                                 const QDateTime& now);
+
+}  // namespace zv::runs

@@ -1,0 +1,26 @@
+#pragma once
+// Group solve: the pieces that are not the hand-off itself (which the single run shares): the sweep lines of
+// Runs.txt, the runs whose id cannot travel in a "|" record, and the progress lines of log.txt.
+
+#include <QString>
+#include <QStringList>
+
+namespace zv::runs {
+
+// "12|||||0||": the run id and seven fields, all empty but the sixth.
+QString sweepLine(const QString& runId);
+
+// A run id that holds "|" or a line break would change the record the map reads; such a run is refused.
+bool fitsRunRecord(const QString& runId);
+QString runRefusedText(const QString& runId);
+
+// Renews Runs.txt with one sweep line per run (the old one kept as RunsOld.txt); no file for no run.
+// Throws zv::Error when a file step fails.
+void writeSweepFile(const QString& progPath, const QStringList& runIds);
+
+QString solveRunText(const QString& runId);  // "Changed information for run: 12."
+QString solveTimedOutText(const QString& runId, int minutes);
+QString sweepTimedOutText(int minutes);
+QString savedRunLogLine(int stopsSaved);  // the Timer2 line of log.txt, without its date
+
+}  // namespace zv::runs

@@ -1,0 +1,88 @@
+#pragma once
+// Group_Run_Solve, "Group Run Solve": hands every run selected in the run search to the map, one after
+// another, each after the previous one came back. The work files of all of them are swept first. Every
+// wait runs on a timer, so the window stays alive; its "Cancel" or the wait window's abandons the solve, and
+// a wait past its bound stops it with a message. The window closes itself after the last run.
+//
+//     auto* w = new GroupSolveWindow(ctx, search->selectedRunIds());
+//     w->show();
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "runs/handoff/map_result_waiter.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zv {
+class AppContext;
+}
+namespace zv::maplink {
+class MapLink;
+}
+
+namespace zv::runs {
+
+struct GroupSolveOptions {
+    int pollMs = 2000;              // how often the sweep and RunDone.txt are looked for
+    int sweepBoundSeconds = 600;    // the sweep of the work files
+    int runBoundSeconds = 30 * 60;  // one run on the map, from "SolveRun" to RunDone.txt
+};
+
+class GroupSolveWindow final : public QWidget {
+    Q_OBJECT
+public:
+    GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, GroupSolveOptions options = {},
+                     QWidget* parent = nullptr);
+    ~GroupSolveWindow() override;
+
+    void ChangeIt_Click();  // "Solve"
+    void CloseIt_Click();   // "Cancel": abandons a solve in progress
+    // Looks once at what is awaited; the timer calls it, tests call it after moving the clock.
+    void poll();
+
+    bool solving() const { return m_phase != Phase::Idle; }
+    QString statusText() const;
+    MapResultWaiter* waiter() const { return m_waiter; }
+    int savedRuns() const { return m_saved; }
+    int notSavedRuns() const { return m_notSaved; }
+    int skippedRuns() const { return m_skipped; }
+
+Q_SIGNALS:
+    void solveEnded(bool completed);
+
+private:
+    enum class Phase { Idle, Sweeping, Waiting };
+    void nextRun();
+    void handOver(const QString& runId);
+    void runFinished(const RunDone& result);
+    void abandon();
+    void stop(const QString& message);
+    void endWaiter();
+    void log(const QString& text);
+
+    AppContext& m_ctx;
+    QStringList m_runs;
+    GroupSolveOptions m_options;
+    std::unique_ptr<maplink::MapLink> m_link;
+    Phase m_phase = Phase::Idle;
+    int m_next = 0;
+    QString m_current;
+    QDateTime m_since;
+    QTimer m_poll;
+    QPointer<MapResultWaiter> m_waiter;
+    int m_saved = 0, m_notSaved = 0, m_skipped = 0;
+
+    QLabel* m_statMsg = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_changeIt = nullptr;
+    QPushButton* m_closeIt = nullptr;
+};
+
+}  // namespace zv::runs

@@ -1,0 +1,46 @@
+#include "runs/handoff/map_wait_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/colours.h"
+#include "platform/ui/form_builder.h"
+#include "runs/handoff/map_result_waiter.h"
+
+namespace zv::runs {
+
+MapWaitWindow::MapWaitWindow(MapResultWaiter& waiter, QString lastForm, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_lastForm(std::move(lastForm)) {
+    setObjectName(QStringLiteral("MAPWAIT"));
+    setWindowTitle(QStringLiteral("Waiting for Map Results"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    m_text = new QLabel(QStringLiteral("Waiting for the map to trace the run..."), this);
+    m_text->setObjectName(QStringLiteral("lblWait"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setMinimumWidth(320);
+    m_text->setAutoFillBackground(true);
+    layout->addWidget(m_text);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    ui::setCancelButton(m_cancel);
+
+    connect(m_cancel, &QPushButton::clicked, &waiter, &MapResultWaiter::cancel);
+    connect(&waiter, &MapResultWaiter::resultFound, this, [this](const QString& text) {
+        m_text->setText(text);
+        QPalette p = m_text->palette();
+        p.setColor(QPalette::Window, QColor(0, 160, 0));
+        p.setColor(QPalette::WindowText, Qt::white);
+        m_text->setPalette(p);
+    });
+    connect(&waiter, &MapResultWaiter::finished, this, &QWidget::close);
+    connect(&waiter, &MapResultWaiter::cancelled, this, &QWidget::close);
+}
+
+QString MapWaitWindow::text() const {
+    return m_text->text();
+}
+
+}  // namespace zv::runs

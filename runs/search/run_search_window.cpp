@@ -1,0 +1,567 @@
+#include "runs/search/run_search_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "foundation/context.h"
+#include "foundation/error_handler.h"
+#include "foundation/lookups/loaders.h"
+#include "foundation/rights.h"
+#include "foundation/small_routines.h"
+#include "platform/system/seams.h"
+#include "platform/system/texts.h"
+#include "platform/ui/controls.h"
+#include "runs/editor/run_editor_window.h"
+#include "runs/rules/time_of_day.h"
+#include "runs/store/run_row_store.h"
+
+namespace zv::runs {
+
+namespace {
+
+QString procedure(const char* name) {
+    return QString::fromLatin1(name) + QStringLiteral(" of Module: frmLegdesk.");
+}
+
+const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
+
+QString listTime(const db::Row& row, const char* column) {
+    const QString name = QString::fromLatin1(column);
+    if (row.isNull(name)) {
+        return QStringLiteral(" ");
+    }
+    const auto t = text::timeFromIso(row.text(name));
+    return t ? t->toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+RunSearchWindow::RunSearchWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmLegdesk"));
+    setWindowTitle(QStringLiteral("Search Runs"));
+    buildLayout();
+    trap(m_ctx, procedure("Form_Load"), [&] { Form_Load(); });
+}
+
+RunEditorWindow* RunSearchWindow::editor() const {
+    return m_editor.data();
+}
+
+RunSearchWindow::~RunSearchWindow() {
+    delete m_editor.data();
+}
+
+void RunSearchWindow::buildLayout() {
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("Runs"));
+    heading->setObjectName(QStringLiteral("Heading"));
+    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    top->addWidget(heading);
+    top->addStretch();
+    m_totSel = ui::lockedBox(QStringLiteral("TotSel"));
+    m_totSel->setMaximumWidth(ui::twipsToPixels(1500));
+    auto* found = new QLabel(QStringLiteral("Total Runs Found:"));
+    found->setBuddy(m_totSel);
+    top->addWidget(found);
+    top->addWidget(m_totSel);
+    outer->addLayout(top);
+
+    m_tabs = new ui::Tabs(QStringLiteral("RunTab"));
+    outer->addWidget(m_tabs);
+    {
+        ui::FormBuilder form(
+            m_tabs->addPage(QStringLiteral("GeneralSearch"), QStringLiteral("General Search")));
+        m_runId = form.text(QStringLiteral("RunId"), QStringLiteral("Selected Run Id:"), 20);
+        m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Search Run Description:"), 50);
+        m_cmbLegclan = form.combo(QStringLiteral("cmbLegclan"), QStringLiteral("Search Run Family:"));
+        m_cmbAreamark = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Selected Location:"));
+        m_cmbLegclan->setMinimumWidth(ui::twipsToPixels(2500));
+        m_cmbAreamark->setMinimumWidth(ui::twipsToPixels(2500));
+        m_needResolve = form.check(QStringLiteral("NeedResolve"),
+                                   QStringLiteral("Select Runs That Need to be Resolved  on the Map"));
+    }
+    {
+        QWidget* page = m_tabs->addPage(QStringLiteral("OtherSearch"), QStringLiteral("Other Search"));
+        auto* grid = new QGridLayout(page);
+        auto* kinds = new QLabel(QStringLiteral("Selected Trip Type(s):"));
+        m_lstRidekind = new ui::MultiColumnList(QStringLiteral("lstRidekind"));
+        m_lstRidekind->setMultiSelect(true);
+        kinds->setBuddy(m_lstRidekind);
+        m_searchStopsRidekind =
+            new ui::CheckBox(QStringLiteral("Search_Stops_Ridekind"), QStringLiteral("Search Stops"));
+        auto* schools = new QLabel(QStringLiteral("Selected  School(s):"));
+        m_lstSchool = new ui::MultiColumnList(QStringLiteral("lstSchool"));
+        m_lstSchool->setMultiSelect(true);
+        schools->setBuddy(m_lstSchool);
+        m_searchStops =
+            new ui::CheckBox(QStringLiteral("SearchStops"), QStringLiteral("Search School Stops"));
+        m_cmbCampuskind = new ui::MultiColumnCombo(QStringLiteral("cmbCampuskind"));
+        auto* type = new QLabel(QStringLiteral("Search School Type:"));
+        type->setBuddy(m_cmbCampuskind);
+        grid->addWidget(kinds, 0, 0);
+        grid->addWidget(m_searchStopsRidekind, 0, 1, Qt::AlignRight);
+        grid->addWidget(m_lstRidekind, 1, 0, 1, 2);
+        grid->addWidget(schools, 0, 2);
+        grid->addWidget(m_searchStops, 0, 3, Qt::AlignRight);
+        grid->addWidget(m_lstSchool, 1, 2, 1, 2);
+        grid->addWidget(type, 2, 2);
+        grid->addWidget(m_cmbCampuskind, 2, 3);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(2, 2);
+        connect(m_searchStopsRidekind, &ui::CheckBox::clickedOrSet, this, [this] {
+            if (m_searchStopsRidekind->isTicked()) {
+                m_searchStops->setTickedByCode(false);
+            }
+        });
+        connect(m_searchStops, &ui::CheckBox::clickedOrSet, this, [this] {
+            if (m_searchStops->isTicked()) {
+                m_searchStopsRidekind->setTickedByCode(false);
+            }
+        });
+    }
+    {
+        QWidget* page = m_tabs->addPage(QStringLiteral("TimeSearch"), QStringLiteral("Time Search"));
+        auto* grid = new QGridLayout(page);
+        const char* names[] = {"Start_BegTime", "Start_EndTime", "End_BegTime",
+                               "End_EndTime",   "Bell_BegTime",  "Bell_EndTime"};
+        const char* ranges[] = {"Run Start Time Range:", "Run End Time Range:", "Run Bell Time Range:"};
+        for (int r = 0; r < 3; ++r) {
+            grid->addWidget(new QLabel(QString::fromLatin1(ranges[r])), r, 0);
+            for (int k = 0; k < 2; ++k) {
+                auto*& box = m_times[r * 2 + k];
+                box = new ui::TimeEdit(QString::fromLatin1(names[r * 2 + k]));
+                auto* l = new QLabel(k == 0 ? QStringLiteral("Start:") : QStringLiteral("End:"));
+                l->setBuddy(box);
+                grid->addWidget(l, r, 1 + k * 2);
+                grid->addWidget(box, r, 2 + k * 2);
+            }
+        }
+        grid->setColumnStretch(5, 1);
+        grid->setRowStretch(3, 1);
+    }
+    {
+        QWidget* page = m_tabs->addPage(QStringLiteral("RouteSearch"), QStringLiteral("Route Search"));
+        ui::FormBuilder form(page);
+        m_useRoute =
+            form.check(QStringLiteral("UseRoute"), QStringLiteral("Search with Zivavid Information"));
+        m_cmbEmployee = new ui::MultiColumnCombo(QStringLiteral("cmbEmployee"));
+        m_empName = ui::lockedBox(QStringLiteral("EmpName"));
+        form.row(QStringLiteral("Selected Driver:"), {m_cmbEmployee, m_empName});
+        m_cmbVehicle = new ui::MultiColumnCombo(QStringLiteral("cmbVehicle"));
+        m_vehDescription = ui::lockedBox(QStringLiteral("VehDescription"));
+        form.row(QStringLiteral("Selected Vehicle:"), {m_cmbVehicle, m_vehDescription});
+        m_cmbAid = new ui::MultiColumnCombo(QStringLiteral("cmbAid"));
+        m_aidName = ui::lockedBox(QStringLiteral("AidName"));
+        form.row(QStringLiteral("Selected Aid:"), {m_cmbAid, m_aidName});
+        m_cmbRoute = form.combo(QStringLiteral("cmbRoute"), QStringLiteral("Selected Route:"));
+        m_notOnRoute = form.check(QStringLiteral("NotOnRoute"),
+                                  QStringLiteral("Show Only Runs NOT Assigned to a Route"));
+        for (ui::MultiColumnCombo* combo : {m_cmbEmployee, m_cmbVehicle, m_cmbAid, m_cmbRoute}) {
+            combo->setMinimumWidth(ui::twipsToPixels(2200));
+        }
+        connect(m_useRoute, &ui::CheckBox::clickedOrSet, this, &RunSearchWindow::UseRoute_Click);
+        for (auto [combo, box] :
+             {std::pair{m_cmbEmployee, m_empName}, std::pair{m_cmbVehicle, m_vehDescription},
+              std::pair{m_cmbAid, m_aidName}}) {
+            connect(combo, &ui::MultiColumnCombo::rowPicked, this,
+                    [combo, box](int row) { box->setText(combo->cell(row, 1)); });
+            connect(combo, &ui::MultiColumnCombo::editingFinished, this,
+                    [this, combo, box] { fillGreyBox(combo, box); });
+        }
+    }
+
+    m_runList = new ui::MultiColumnList(QStringLiteral("RunList"));
+    m_runList->setMultiSelect(true);
+    outer->addWidget(m_runList, 1);
+
+    auto* row1 = new ui::ButtonRow;
+    auto* selectAll = row1->add(QStringLiteral("SelectAll"), QStringLiteral("Select All"));
+    m_cmdNew = row1->add(QStringLiteral("cmdNew"), QStringLiteral("New"));
+    m_edit = row1->add(QStringLiteral("Edit"), QStringLiteral("Edit"));
+    m_delete = row1->add(QStringLiteral("Delete"), QStringLiteral("Delete"));
+    row1->addStretch();
+    outer->addWidget(row1);
+    auto* row2 = new ui::ButtonRow;
+    auto* search = row2->add(QStringLiteral("cmdSearch"), QStringLiteral("Find Now"));
+    auto* reset = row2->add(QStringLiteral("cmdReset"), QStringLiteral("Reset"));
+    m_timeLine = row2->add(QStringLiteral("TimeLine"), QStringLiteral("Time Line"));
+    m_changeBell = row2->add(QStringLiteral("ChangeBell"), QStringLiteral("Change Bell Times"));
+    m_groupChange = row2->add(QStringLiteral("GroupChange"), QStringLiteral("Group Change"));
+    m_groupSolve = row2->add(QStringLiteral("GroupSolve"), QStringLiteral("Group Solve"));
+    m_printIt = row2->add(QStringLiteral("PrintIt"), QStringLiteral("Print"));
+    row2->addStretch();
+    auto* exit = row2->add(QStringLiteral("Exit"), QStringLiteral("Exit"));
+    outer->addWidget(row2);
+    search->setDefault(true);
+    search->setAutoDefault(true);
+    for (QPushButton* b : {m_timeLine, m_changeBell, m_groupChange, m_groupSolve, m_printIt}) {
+        b->setEnabled(false);
+        b->setToolTip(NotBuiltTip);
+    }
+    connect(selectAll, &QPushButton::clicked, this, [this] {
+        for (int r = 0; r < m_runList->rowCount(); ++r) {
+            m_runList->setSelected(r, true);
+        }
+    });
+    connect(m_cmdNew, &QPushButton::clicked, this, &RunSearchWindow::cmdNew_Click);
+    connect(m_edit, &QPushButton::clicked, this, &RunSearchWindow::Edit_Click);
+    connect(m_runList, &ui::MultiColumnList::rowDoubleClicked, this, [this](int) { Edit_Click(); });
+    connect(m_delete, &QPushButton::clicked, this, &RunSearchWindow::Delete_Click);
+    connect(search, &QPushButton::clicked, this, &RunSearchWindow::cmdSearch_Click);
+    // Find Now is the window's default button: Enter runs it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
+    }
+    connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
+    connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
+}
+
+void RunSearchWindow::Form_Load() {
+    m_state.lastStopSearch.reset();
+    m_state.runRefreshSeconds = readDistrictRunValues(*m_ctx.zivavid).refreshSeconds;
+    lookups::Load_lstSchool_With_Campuskind(m_ctx, *this);
+    lookups::Load_cmbCAMPUSKIND(m_ctx, *this);
+    lookups::Load_lstRidekind(m_ctx, *this);
+    ui::ListRows families;
+    m_ctx.zivavid->forEach(
+        "SELECT LEGCLAN, DESCRIPTION FROM LEGCLAN ORDER BY LEGCLAN", [&](const db::Row& row) {
+            families.push_back({NoNullString(row.value("LEGCLAN")), NoNullString(row.value("DESCRIPTION"))});
+        });
+    m_cmbLegclan->setColumns({{"Run Family", 2000}, {"Description", 3000}});
+    m_cmbLegclan->setRows(std::move(families));
+    lookups::Load_cmbAREAMARK(m_ctx, *this);
+    lookups::Load_cmbEmployee(m_ctx, *this);
+    lookups::Load_cmbVehicle(m_ctx, *this);
+    lookups::Load_cmbAid(m_ctx, *this);
+    lookups::Load_cmbRoute(m_ctx, *this);
+    for (ui::TimeEdit* box : m_times) {
+        box->clear();
+    }
+    m_tabs->showTab(0);
+    m_state.runListNeedsRefresh = false;
+    m_cmdNew->setEnabled(HasRight(m_ctx, QStringLiteral("RTG210"), false));
+    m_delete->setEnabled(HasRight(m_ctx, QStringLiteral("RTG230"), false));
+    UseRoute_Click();
+}
+
+void RunSearchWindow::UseRoute_Click() {
+    const bool on = m_useRoute->isTicked();
+    for (auto [combo, box] : {std::pair{m_cmbEmployee, m_empName}, std::pair{m_cmbVehicle, m_vehDescription},
+                              std::pair{m_cmbAid, m_aidName}}) {
+        if (!on) {
+            combo->clearText();
+            box->clear();
+        }
+        combo->setEnabled(on);
+    }
+    if (!on) {
+        m_cmbRoute->clearText();
+    }
+    m_cmbRoute->setEnabled(on);
+}
+
+void RunSearchWindow::fillGreyBox(ui::MultiColumnCombo* combo, QLineEdit* box) {
+    if (combo->text().trimmed().isEmpty()) {
+        box->clear();
+    } else {
+        box->setText(combo->rowCell(1));
+    }
+}
+
+RunSearchCriteria RunSearchWindow::readCriteria() const {
+    RunSearchCriteria c;
+    c.runId = m_runId->text();
+    c.runDesc = m_runDesc->text();
+    c.legclan = m_cmbLegclan->text();
+    c.areamark = m_cmbAreamark->text();
+    c.needResolve = m_needResolve->isTicked();
+    for (int r : m_lstRidekind->selectedRows()) {
+        c.ridekinds << m_lstRidekind->cell(r, 0);
+    }
+    c.searchStopsRidekind = m_searchStopsRidekind->isTicked();
+    for (int r : m_lstSchool->selectedRows()) {
+        c.schools << m_lstSchool->cell(r, 0);
+    }
+    c.searchSchoolStops = m_searchStops->isTicked();
+    c.campuskind = m_cmbCampuskind->text().trimmed();
+    if (!c.campuskind.isEmpty()) {
+        for (int r = 0; r < m_lstSchool->rowCount(); ++r) {
+            if (m_lstSchool->cell(r, 2).trimmed().compare(c.campuskind, Qt::CaseInsensitive) == 0) {
+                c.schoolsOfCampuskind << m_lstSchool->cell(r, 0);
+            }
+        }
+    }
+    std::optional<int>* slots[] = {&c.startFrom, &c.startTo, &c.endFrom, &c.endTo, &c.bellFrom, &c.bellTo};
+    for (int i = 0; i < 6; ++i) {
+        if (const auto t = m_times[i]->time()) {
+            *slots[i] = secondsOfDay(*t);
+        }
+    }
+    c.useRoute = m_useRoute->isTicked();
+    if (c.useRoute) {
+        c.employee = m_cmbEmployee->text();
+        c.vehicle = m_cmbVehicle->text();
+        c.aid = m_cmbAid->text();
+        c.route = m_cmbRoute->text();
+    }
+    c.notOnRoute = m_notOnRoute->isTicked();
+    return c;
+}
+
+void RunSearchWindow::cmdSearch_Click() {
+    trap(m_ctx, procedure("cmdSearch_Click"), [&] {
+        for (ui::TimeEdit* box : m_times) {
+            if (!box->isEmpty() && !box->isValid()) {
+                // A range that is not a time is refused, never dropped from the search.
+                m_tabs->showTab(2);
+                box->setFocus();
+                sys::showMessage(
+                    QStringLiteral("Oops, you have entered an invalid time.  Please reenter the time, "
+                                   "making sure to include the ':' to seperate the hour from minutes "
+                                   "(hh:mm:ss AM format)."),
+                    QStringLiteral("Invalid Time"), sys::Buttons::Ok, sys::Icon::Information);
+                return;
+            }
+        }
+        WaitCursor wait;
+        const RunSearchCriteria criteria = readCriteria();
+        const auto built = buildRunSearch(criteria);
+        if (const auto* refusal = std::get_if<RunSearchRefusal>(&built)) {
+            if (*refusal == RunSearchRefusal::SchoolTypeWithoutSchools) {
+                cmdReset_Click();
+                m_totSel->setText(QStringLiteral("0"));
+            } else {
+                sys::showMessage(refusalText(*refusal), QStringLiteral("Invalid Employee Number"),
+                                 sys::Buttons::Ok, sys::Icon::Information);
+            }
+            return;
+        }
+        const RunSearchQuery& query = std::get<RunSearchQuery>(built);
+        const db::Rows rows = m_ctx.zivavid->rows(query.selection);
+        m_runList->clear();
+        if (rows.empty()) {
+            m_totSel->setText(QStringLiteral("0"));
+            return;
+        }
+        fillRunList(rows, criteria.useRoute);
+        m_totSel->setText(QString::number(rows.size()));
+        m_ctx.runSelectionSql = query.selection;
+        m_state.runSelectionSchool = query.schoolSelection;
+        if (!HasRight(m_ctx, QStringLiteral("RTG210"), false)) {
+            m_cmdNew->setEnabled(false);
+        }
+        if (!HasRight(m_ctx, QStringLiteral("RTG230"), false)) {
+            m_delete->setEnabled(false);
+        }
+    });
+}
+
+void RunSearchWindow::fillRunList(const db::Rows& rows, bool useRoute) {
+    ui::ListColumns columns{{"Run ID"},         {"Description", 2440}, {"Start Time", 1000},
+                            {"End Time", 1000}, {"Bell Time", 1000},   {"School"},
+                            {"Trip Type"},      {"Location"},          {"Family"}};
+    if (useRoute) {
+        for (const char* c : {"Route", "Driver", "Vehicle", "Aid"}) {
+            columns.push_back({QString::fromLatin1(c)});
+        }
+    }
+    for (const char* c :
+         {"Total Time", "Total Miles", "Total Stops", "Total Students", "Capacity", "Time To Use"}) {
+        columns.push_back({QString::fromLatin1(c)});
+    }
+    m_runList->setColumns(columns);
+    ui::ListRows cells;
+    cells.reserve(rows.size());
+    for (const db::Row& row : rows) {
+        QStringList r{row.text("RUN"),
+                      NoNullString(row.value("DESCRIPTION")),
+                      listTime(row, "STARTTIME"),
+                      listTime(row, "ENDTIME"),
+                      listTime(row, "BELLTIME"),
+                      NoNullString(row.value("SCHOOL")),
+                      NoNullString(row.value("RIDEKIND")),
+                      NoNullString(row.value("AREAMARK")),
+                      NoNullString(row.value("LEGCLAN"))};
+        if (useRoute) {
+            r << NoNullString(row.value("ROUTEID")) << NoNullString(row.value("EMPNAME"))
+              << NoNullString(row.value("VEHICLE")) << NoNullString(row.value("AIDNAME"));
+        }
+        r << text::singleText(NoNullNumber(row.value("TOTAL_TIME")))
+          << text::singleText(NoNullNumber(row.value("TOTAL_MILES")))
+          << text::singleText(NoNullNumber(row.value("TOTAL_STOPS")))
+          << text::singleText(NoNullNumber(row.value("TOTAL_STUDENTS")))
+          << NoNullString(row.value("CAPACITY")) << NoNullString(row.value("TIMETOUSE"));
+        cells.push_back(std::move(r));
+    }
+    m_runList->setRows(std::move(cells));
+    const QColor red = ui::colourFromValue(255);
+    const int redColumns = static_cast<int>(columns.size()) - 2;  // "Capacity" and "Time To Use" keep theirs
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (rows[static_cast<size_t>(r)].flag("REGENERATE")) {
+            for (int c = 0; c < redColumns; ++c) {
+                m_runList->setCellBackground(r, c, red);
+            }
+        }
+    }
+}
+
+void RunSearchWindow::cmdReset_Click() {
+    trap(m_ctx, procedure("cmdReset_Click"), [&] {
+        m_state.lastStopSearch.reset();
+        m_runId->clear();
+        m_runDesc->clear();
+        m_cmbLegclan->clearText();
+        lookups::Load_lstSchool_With_Campuskind(m_ctx, *this);
+        m_cmbCampuskind->clearText();
+        lookups::Load_lstRidekind(m_ctx, *this);
+        m_cmbAreamark->clearText();
+        m_needResolve->setTickedByCode(false);
+        m_useRoute->setTickedByCode(false);
+        UseRoute_Click();
+        m_notOnRoute->setTickedByCode(false);
+        for (ui::TimeEdit* box : m_times) {
+            box->clear();
+        }
+        m_totSel->clear();
+        m_tabs->showTab(0);
+        m_state.runListNeedsRefresh = false;
+        m_runList->clear();
+        for (QPushButton* b : {m_printIt, m_timeLine, m_changeBell, m_groupChange}) {
+            b->setEnabled(false);
+        }
+    });
+}
+
+void RunSearchWindow::cmdNew_Click() {
+    trap(m_ctx, procedure("cmdNew_Click"), [&] { openEditor(true, QString()); });
+}
+
+void RunSearchWindow::Edit_Click() {
+    trap(m_ctx, procedure("Edit_Click"), [&] {
+        const int row = m_runList->currentRow();
+        if (row < 0 || m_runList->text(row).trimmed().isEmpty()) {
+            sys::showMessage(
+                QStringLiteral("Oops, you did not select run to edit.  Please click on the desired run "
+                               "and try again."),
+                QStringLiteral("No Run Selected"), sys::Buttons::Ok, sys::Icon::Information);
+            return;
+        }
+        openEditor(false, m_runList->text(row));
+    });
+}
+
+void RunSearchWindow::openEditor(bool isNew, const QString& runId) {
+    if (m_editor) {
+        m_editor->raise();
+        return;
+    }
+    m_editor = RunEditorWindow::open(m_ctx, m_state, isNew ? QString() : runId, nullptr);
+    if (!m_editor) {
+        return;  // the run is gone: the list stays
+    }
+    connect(m_editor, &RunEditorWindow::closed, this, &RunSearchWindow::editorClosed);
+    m_editor->show();
+    hide();
+}
+
+void RunSearchWindow::editorClosed(const QString& runId) {
+    show();
+    const int top = m_runList->topRow();
+    m_state.runSearchActive = true;
+    Form_Activate();
+    // The run just edited is selected again where the list still holds it.
+    const int row = m_runList->findRow(runId.trimmed());
+    if (row >= 0 && m_runList->text(row) == runId) {
+        m_runList->setCurrentRow(row);
+        m_runList->setSelected(row, true);
+    }
+    m_runList->setTopRow(top);
+    activateWindow();
+}
+
+void RunSearchWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_editor) {
+        Form_Activate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void RunSearchWindow::Form_Activate() {
+    m_state.runSearchActive = true;
+    if (m_state.runListNeedsRefresh) {
+        const int top = m_runList->topRow();
+        const QString current = m_runList->currentText();
+        const int sortColumn = m_runList->sortColumn();
+        const Qt::SortOrder sortOrder = m_runList->sortOrder();
+        cmdSearch_Click();
+        if (sortColumn >= 0) {
+            m_runList->sortByColumn(sortColumn, sortOrder);  // the list keeps the order the user chose
+        }
+        const int row = current.isEmpty() ? -1 : m_runList->findRow(current);
+        if (row >= 0) {
+            m_runList->setCurrentRow(row);
+            m_runList->setSelected(row, true);
+        }
+        m_runList->setTopRow(top);
+    }
+}
+
+void RunSearchWindow::Delete_Click() {
+    trap(m_ctx, procedure("Delete_Click"), [&] {
+        const int row = m_runList->currentRow();
+        if (row < 0) {
+            sys::showMessage(
+                QStringLiteral("Oops, you did not select run to delete.  Please click on the desired run "
+                               "and try again."),
+                QStringLiteral("No Run Selected"), sys::Buttons::Ok, sys::Icon::Information);
+            return;
+        }
+        if (sys::showMessage(QStringLiteral("Are you sure you want to remove this run?"),
+                             QStringLiteral("Please Confirm Removal of this Run"), sys::Buttons::YesNo,
+                             sys::Icon::Question) != sys::Answer::Yes) {
+            return;
+        }
+        const QString run = m_runList->text(row);
+        if (runHasStops(*m_ctx.zivavid, run)) {
+            sys::showMessage(
+                QStringLiteral("Oops, this run has stops assigned to it.  Sorry but you cannot delete a "
+                               "run with stops assigned to it."),
+                QStringLiteral("Cannot Delete - Run Has Stops Assigned to it"), sys::Buttons::Ok,
+                sys::Icon::Information);
+            return;
+        }
+        deleteRunRow(*m_ctx.zivavid, run);
+        cmdSearch_Click();
+    });
+}
+
+void RunSearchWindow::closeEvent(QCloseEvent* event) {
+    // Exit and the title bar end the program.
+    if (m_editor) {
+        m_editor->close();
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace zv::runs

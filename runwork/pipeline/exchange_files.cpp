@@ -1,0 +1,65 @@
+#include "runwork/pipeline/exchange_files.h"
+
+#include "platform/system/files.h"
+#include "runwork/rules/direction_report.h"
+#include "runwork/rules/work_files.h"
+
+namespace zv::runwork {
+
+namespace {
+
+QByteArray templateBytes(const QString& progPath, const QString& name) {
+    return sys::readFile(sys::resolveCaseBlind(sys::joinPath(progPath, name))).value_or(QByteArray());
+}
+
+void writeWithTwoLines(const QString& progPath, const QString& templateName, const QString& target,
+                       const QString& line) {
+    QByteArray content = templateBytes(progPath, templateName);
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    content += bytes;
+    content += bytes;
+    sys::writeFileAtomically(sys::resolveCaseBlind(sys::joinPath(progPath, target)), content);
+}
+
+}  // namespace
+
+std::optional<QStringList> readProgramFile(const QString& progPath, const QString& name) {
+    const std::optional<QString> path = sys::fileInFolder(progPath, name);
+    if (!path || !sys::fileExists(*path)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = sys::readFile(*path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return workFileLines(QString::fromUtf8(*bytes));
+}
+
+QString runDonePath(const QString& progPath) {
+    return sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("RunDone.txt")));
+}
+
+void writeRunDone(const QString& progPath, std::optional<int> savedStops) {
+    writeWithTwoLines(
+        progPath, QStringLiteral("RunDoneOrg.txt"), QStringLiteral("RunDone.txt"),
+        savedStops ? QStringLiteral("%1,Run Saved.").arg(*savedStops) : QStringLiteral("Run Not Saved."));
+}
+
+void writeValDone(const QString& progPath) {
+    writeWithTwoLines(progPath, QStringLiteral("ValDoneOrg.txt"), QStringLiteral("valdone.txt"),
+                      QStringLiteral("validation done."));
+}
+
+void removeRunWorkFiles(const QString& progPath, const QString& runId) {
+    if (!isSafeWorkFileRunId(runId)) {
+        return;
+    }
+    for (const QString& name : runWorkFileNames(runId)) {
+        if (const std::optional<QString> path = sys::fileInFolder(progPath, name);
+            path && sys::fileExists(*path)) {
+            sys::removeFile(*path);
+        }
+    }
+}
+
+}  // namespace zv::runwork

@@ -1,0 +1,238 @@
+// The group solve against a map that answers on the link: the sweep, one run at a time, the results that
+// Legmill leaves in RunDone.txt, and every way the solve stops or skips a run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/maplink/map_link_name.h"
+#include "platform/maplink/map_link_server.h"
+#include "platform/system/files.h"
+#include "platform/ui/find.h"
+#include "runs/groups/group_solve.h"
+#include "runs/groups/group_solve_window.h"
+#include "runs/handoff/map_result_waiter.h"
+#include "runs/handoff/map_wait_window.h"
+#include "tests/runs/groups_fixture.h"
+
+namespace zv::runs {
+namespace {
+
+using maplink::MapCall;
+using maplink::MapReply;
+using maplink::MapRequest;
+
+class GroupSolve : public ::testing::Test {
+protected:
+    test::GroupsFixture f;
+    test::RecordingPrograms programs;
+    std::vector<MapRequest> requests;
+    std::unique_ptr<maplink::MapLinkServer> map;
+    std::unique_ptr<GroupSolveWindow> window;
+
+    void startMap() {
+        map = std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<MapCall>& call) {
+            requests.push_back(call->request());
+            call->reply(MapReply::okay());
+        });
+        map->listen(maplink::mapLinkName());
+    }
+    void open(const QStringList& runs) { window = std::make_unique<GroupSolveWindow>(f.ctx, runs); }
+    void solve() { QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeIt"), Qt::LeftButton); }
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void legmillWrites(const QByteArray& firstLine) {
+        sys::writeFileAtomically(f.progFile("RunDone.txt"), firstLine);
+        window->poll();
+        settle();
+    }
+    QStringList solvedRuns() const {
+        QStringList out;
+        for (const MapRequest& r : requests) {
+            if (r.script == "SolveRun") {
+                out << "SolveRun";
+            }
+        }
+        return out;
+    }
+    QStringList fileLines(const QString& name) {
+        const auto content = sys::readFile(f.progFile(name));
+        return content ? QString::fromUtf8(*content).split("\r\n", Qt::SkipEmptyParts) : QStringList{};
+    }
+    MapWaitWindow* waitWindow() { return window->findChild<MapWaitWindow*>("MAPWAIT"); }
+};
+
+TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
+    startMap();
+    f.ctx.zivavid->execute("UPDATE RUN SET FLEETKIND = '', OVERFILL = 3 WHERE RUN = 'E001-P01'");
+    programs.running << "Scratchsweep";
+    open({"E001-A01", "E001-P01", "E002-A01"});
+    QSignalSpy ended(window.get(), &GroupSolveWindow::solveEnded);
+    solve();
+    ASSERT_EQ(programs.started.size(), 1u);
+    EXPECT_EQ(programs.started[0].program, "Scratchsweep");
+    EXPECT_EQ(fileLines("Runs.txt"),
+              QStringList({"E001-A01|||||0||", "E001-P01|||||0||", "E002-A01|||||0||"}));
+    window->poll();
+    EXPECT_TRUE(requests.empty()) << "nothing is handed over while the sweep runs";
+
+    programs.running.clear();
+    window->poll();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].script, "CloseStreets");
+    EXPECT_EQ(requests[0].text(1), " ");
+    EXPECT_EQ(requests[1].script, "SolveRun");
+    EXPECT_EQ(fileLines("RunsOld.txt").size(), 3u) << "the sweep lines made way for the run's record";
+    EXPECT_EQ(fileLines("Runs.txt").last().split('|').first(), "E001-A01");
+    ASSERT_NE(waitWindow(), nullptr);
+    EXPECT_EQ(f.ctx.work->firstRow("SELECT * FROM StartEnd")->text("RUN"), "E001-A01");
+
+    window->poll();
+    EXPECT_EQ(solvedRuns().size(), 1) << "no second run before the first came back";
+    programs.running << "Scratchsweep";  // a sweep after the run: the next one waits for it
+    legmillWrites("9,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 1);
+    programs.running.clear();
+    window->poll();
+    EXPECT_EQ(solvedRuns().size(), 2);
+    const QStringList record = fileLines("Runs.txt").last().split('|');
+    ASSERT_EQ(record.size(), 8);
+    EXPECT_EQ(record[0], "E001-P01");
+    EXPECT_EQ(record[5], "3") << "no vehicle type: the overfill alone";
+    legmillWrites("16,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 3);
+    legmillWrites("Run Not Saved.\r\n");
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended[0][0].toBool());
+    EXPECT_EQ(window->savedRuns(), 2);
+    EXPECT_EQ(window->notSavedRuns(), 1);
+    EXPECT_EQ(waitWindow(), nullptr);
+    const QString log = QString::fromUtf8(*sys::readFile(f.progFile("log.txt")));
+    EXPECT_TRUE(log.contains("TotSavedRuns: 16 ")) << log.toStdString();
+}
+
+TEST_F(GroupSolve, ABlankFirstLineKeepsWaitingAndUnknownTextCountsAsNotSaved) {
+    startMap();
+    open({"E001-A01", "E002-A01"});
+    solve();
+    legmillWrites("\r\n");
+    EXPECT_EQ(solvedRuns().size(), 1);
+    ASSERT_NE(waitWindow(), nullptr);
+    legmillWrites("Something else\r\n");
+    EXPECT_EQ(solvedRuns().size(), 2);
+    EXPECT_EQ(window->notSavedRuns(), 1);
+    EXPECT_EQ(window->findChildren<MapWaitWindow*>().size(), 1) << "the first wait window was closed";
+}
+
+TEST_F(GroupSolve, VanishedRunsAndIdsThatCannotTravelAreSkippedAndEveryListedRunIsSwept) {
+    startMap();
+    QStringList runs;
+    for (int i = 0; i < 17; ++i) {
+        runs << QStringLiteral("GONE%1").arg(i);
+    }
+    runs << "BAD|ID"
+         << "E002-A01";
+    programs.running << "Scratchsweep";
+    open(runs);
+    solve();
+    const QStringList sweep = fileLines("Runs.txt");
+    EXPECT_EQ(sweep.size(), 18) << "all but the refused id, past fifteen";
+    EXPECT_FALSE(sweep.join("\n").contains("BAD"));
+    programs.running.clear();
+    window->poll();
+    EXPECT_TRUE(f.messages.sawText("BAD|ID"));
+    EXPECT_EQ(solvedRuns().size(), 1);
+    EXPECT_EQ(window->skippedRuns(), 18);
+    EXPECT_EQ(fileLines("Runs.txt").last().split('|').first(), "E002-A01");
+}
+
+TEST_F(GroupSolve, TheMapNotRunningStopsTheSolveWithTheStandardMessage) {
+    open({"E001-A01", "E002-A01"});
+    QSignalSpy ended(window.get(), &GroupSolveWindow::solveEnded);
+    solve();
+    settle();
+    EXPECT_TRUE(f.messages.sawText("your mapping software is not running"));
+    EXPECT_EQ(f.messages.shown().back().title, "Mapping Software Not Running");
+    EXPECT_EQ(f.messages.shown().size(), 1u);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended[0][0].toBool());
+    EXPECT_FALSE(window->solving());
+    EXPECT_EQ(waitWindow(), nullptr);
+}
+
+TEST_F(GroupSolve, EitherCancelAbandonsTheSolve) {
+    startMap();
+    for (const char* which : {"CloseIt", "MAPWAIT"}) {
+        SCOPED_TRACE(which);
+        requests.clear();
+        open({"E001-A01", "E002-A01"});
+        solve();
+        ASSERT_TRUE(window->solving());
+        if (QString(which) == "CloseIt") {
+            QTest::mouseClick(ui::find<QPushButton>(window.get(), "CloseIt"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(ui::find<QPushButton>(waitWindow(), "Cancel"), Qt::LeftButton);
+        }
+        settle();
+        EXPECT_FALSE(window->solving());
+        EXPECT_EQ(waitWindow(), nullptr);
+        legmillWrites("9,Run Saved.\r\n");
+        EXPECT_EQ(solvedRuns().size(), 1) << "nothing more is handed over";
+    }
+}
+
+TEST_F(GroupSolve, AWaitPastItsBoundStopsTheSolveWithAMessage) {
+    startMap();
+    window = std::make_unique<GroupSolveWindow>(f.ctx, QStringList{"E001-A01", "E002-A01"},
+                                                GroupSolveOptions{2000, 60, 120});
+    solve();
+    f.clock.advance(119 * 1000);
+    window->poll();
+    EXPECT_TRUE(window->solving());
+    f.clock.advance(2 * 1000);
+    window->poll();
+    settle();
+    EXPECT_FALSE(window->solving());
+    EXPECT_TRUE(f.messages.sawText("has not finished run E001-A01 within 2 minutes"));
+    EXPECT_EQ(solvedRuns().size(), 1);
+    EXPECT_EQ(waitWindow(), nullptr);
+}
+
+TEST_F(GroupSolve, ABusyRunIsSkippedWithItsMessageAndTheNextFollows) {
+    startMap();
+    sys::writeFileAtomically(f.progFile("E001-A01.dbf"), "busy");
+    open({"E001-A01", "E002-A01"});
+    solve();
+    EXPECT_TRUE(f.messages.sawText("has not finished processing and removing"));
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].script, "CloseStreets") << "also for the busy run";
+    EXPECT_EQ(requests[1].script, "CloseStreets");
+    EXPECT_EQ(requests[2].script, "SolveRun");
+    EXPECT_EQ(fileLines("Runs.txt").last().split('|').first(), "E002-A01");
+}
+
+TEST_F(GroupSolve, AClosedStreetFileWithQuotesArrivesWholeAndAFailedFileStepStops) {
+    startMap();
+    f.ctx.zivavid->execute(
+        "UPDATE RUN SET GIS_CLOSEDSTREETFILENAME = 'works \"north\" | 2.avl' WHERE RUN = 'E001-A01'");
+    QFile::remove(f.progFile("RunsOrg.txt"));
+    open({"E001-A01", "E002-A01"});
+    QSignalSpy ended(window.get(), &GroupSolveWindow::solveEnded);
+    solve();
+    settle();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].script, "CloseStreets");
+    EXPECT_EQ(requests[0].text(1), "works \"north\" | 2.avl");
+    EXPECT_TRUE(f.messages.sawText("RunsOrg.txt"));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(window->solving());
+    EXPECT_TRUE(solvedRuns().isEmpty()) << "no SolveRun without its record";
+}
+
+}  // namespace
+}  // namespace zv::runs

@@ -1,0 +1,172 @@
+// The hand-off with the real map program: the work-with-stops window hands a demo run to Mapdesk,
+// which traces it on the demo streets, leaves the trace files and starts Legmill; a stand-in Legmill
+// in the program folder records its start, and the result it would write ends the wait.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/maplink/map_link.h"
+#include "platform/system/files.h"
+#include "platform/ui/controls.h"
+#include "runs/handoff/map_result_waiter.h"
+#include "runs/stops/work_with_stops_window.h"
+#include "tests/runs/stops_fixture.h"
+
+namespace zv::runs {
+namespace {
+
+QString binFolder() {
+    const QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+// Runs the event loop until the condition holds; the map works in its own process meanwhile.
+bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
+    const QString mapdesk = QDir(binFolder()).filePath(QStringLiteral("Mapdesk"));
+    if (!QFileInfo::exists(mapdesk)) {
+        GTEST_SKIP() << "Mapdesk is not built";
+    }
+    test::StopsFixture f;
+    // A demo run whose stops all lie on the map.
+    const QString run = f.ctx.zivavid
+                            ->scalar(
+                                "SELECT SR.RUN FROM STOP_RIDEKIND SR JOIN STOP USING (INT_STOPID) WHERE "
+                                "TRIM(COALESCE(SR.RUN, "
+                                "'')) <> '' GROUP BY SR.RUN HAVING MIN(COALESCE(STOP.XPOS, 0) <> 0 AND "
+                                "COALESCE(STOP.YPOS, 0) "
+                                "<> 0) = 1 AND COUNT(*) >= 3 ORDER BY SR.RUN LIMIT 1")
+                            .toString();
+    ASSERT_FALSE(run.isEmpty());
+    f.editor.id = run;
+    const QString legmill = f.ctx.paths.progPath + QStringLiteral("Legmill");
+    sys::writeFileAtomically(legmill,
+                             "#!/bin/sh\ncd \"$(dirname \"$0\")\"\necho started > legmill_started.txt\n");
+    QFile::setPermissions(legmill, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess map;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    map.setProcessEnvironment(env);
+    map.start(mapdesk, {});
+    ASSERT_TRUE(map.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
+        out += map.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("Mapdesk ready")) << map.readAllStandardError().toStdString();
+
+    QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
+    auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
+    ASSERT_GE(list->rowCount(), 3);
+    const QString first = list->cell(0, 0);
+    list->setSelected(0, true);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveDown")), Qt::LeftButton);
+    EXPECT_EQ(list->cell(1, 0), first);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
+
+    const auto prog = [&](const QString& name) { return f.progFile(name); };
+    EXPECT_TRUE(eventually([&] { return QFile::exists(prog("legmill_started.txt")); }))
+        << "the map starts Legmill once the trace files are there";
+    EXPECT_TRUE(QFile::exists(prog(run + ".txt")));
+    EXPECT_TRUE(QFile::exists(prog(run + "time.txt")));
+    const QStringList stops = QString::fromUtf8(sys::readFile(prog(run + "stops.txt")).value_or(QByteArray()))
+                                  .split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(stops.size(), 3);
+    EXPECT_TRUE(stops[1].startsWith(first + ','))
+        << "the moved stop is traced second: " << stops[1].toStdString();
+    EXPECT_EQ(QString::fromUtf8(*sys::readFile(prog("RUNNAME.TXT"))).trimmed(), run + ".txt");
+
+    auto* waiter = f.editor.editorWindow()->findChild<MapResultWaiter*>();
+    ASSERT_NE(waiter, nullptr);
+    waiter->poll();
+    EXPECT_FALSE(f.editor.calls.contains("takeOverTracedRun"));
+    sys::writeFileAtomically(prog("RunDone.txt"), QString::number(stops.size()).toUtf8() + ",Run Saved.\r\n");
+    waiter->poll();
+    EXPECT_EQ(f.editor.calls.last(), "takeOverTracedRun");
+    map.terminate();
+    map.waitForFinished(5000);
+}
+
+// With the real Legmill beside the map, nothing is simulated: Legmill saves the traced run and writes
+// RunDone.txt, and the window's wait takes it over.
+TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
+    const QString mapdesk = QDir(binFolder()).filePath(QStringLiteral("Mapdesk"));
+    if (!QFileInfo::exists(mapdesk) ||
+        !QFileInfo::exists(QDir(binFolder()).filePath(QStringLiteral("Legmill")))) {
+        GTEST_SKIP() << "Mapdesk or Legmill is not built";
+    }
+    test::StopsFixture f;
+    const QString run = f.ctx.zivavid
+                            ->scalar(
+                                "SELECT SR.RUN FROM STOP_RIDEKIND SR JOIN STOP USING (INT_STOPID) WHERE "
+                                "TRIM(COALESCE(SR.RUN, "
+                                "'')) <> '' GROUP BY SR.RUN HAVING MIN(COALESCE(STOP.XPOS, 0) <> 0 AND "
+                                "COALESCE(STOP.YPOS, 0) "
+                                "<> 0) = 1 AND COUNT(*) >= 3 ORDER BY SR.RUN LIMIT 1")
+                            .toString();
+    ASSERT_FALSE(run.isEmpty());
+    f.editor.id = run;
+    f.ctx.zivavid->execute({"DELETE FROM RUNDIR WHERE RUN = ?", {run}});
+
+    QProcess map;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    map.setProcessEnvironment(env);
+    map.start(mapdesk, {});
+    ASSERT_TRUE(map.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
+        out += map.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("Mapdesk ready"));
+
+    QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
+    auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
+    const int stopsOnRun = list->rowCount();
+    list->setSelected(stopsOnRun - 1, true);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveUp")), Qt::LeftButton);
+    QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
+    ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
+    EXPECT_TRUE(eventually(
+        [&] {
+            return f.editor.calls.contains("takeOverTracedRun") ||
+                   f.editor.calls.contains("giveBackAfterTrace");
+        },
+        60000));
+    EXPECT_EQ(f.editor.calls.last(), "takeOverTracedRun")
+        << QString::fromUtf8(sys::readFile(f.progFile("log.txt")).value_or(QByteArray())).toStdString();
+    const QString done = QString::fromUtf8(sys::readFile(f.progFile("RunDone.txt")).value_or(QByteArray()));
+    EXPECT_TRUE(done.contains(",Run Saved.")) << done.toStdString();
+    EXPECT_GT(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM RUNDIR WHERE RUN = ?", {run}}).toInt(), 0)
+        << "Legmill saved the run's directions";
+    map.terminate();
+    map.waitForFinished(5000);
+}
+
+}  // namespace
+}  // namespace zv::runs

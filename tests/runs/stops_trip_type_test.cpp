@@ -1,0 +1,142 @@
+// The stop trip type window on a demo installation: what it shows, its save, taking passengers off
+// the stop in one transaction, and the recalculation, which stops after a refused save.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/controls.h"
+#include "runs/stops/stop_trip_type_window.h"
+#include "tests/runs/stops_fixture.h"
+
+namespace zv::runs {
+namespace {
+
+class StopTripType : public ::testing::Test {
+protected:
+    test::StopsFixture f;
+    qint64 stop = 0, row = 0;
+    std::unique_ptr<StopTripTypeWindow> window;
+
+    void SetUp() override {
+        stop = f.addStop("ZP", "REGULAR", {"AM", "PM"});
+        row = f.rowOf(stop);
+        f.putOnRun(row, 2);
+        f.ctx.zivavid->execute(
+            {"UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 3, TIME_AT_STOP = '07:05:00', LOAD_TIME = 0.5 "
+             "WHERE ID = ?",
+             {row}});
+        for (int i = 1; i <= 3; ++i) {
+            f.ctx.zivavid->execute({"INSERT INTO STUDENT (STUID, FIRSTNAME, LASTNAME) VALUES (?, 'Ann', ?)",
+                                    {QString("ZS%1").arg(i), QString("Zed%1").arg(i)}});
+            const qint64 stu = f.ctx.zivavid->lastInsertId();
+            f.ctx.zivavid->execute(
+                {"INSERT INTO STU_ADDR (INT_STUID, ADDRESSID, ADDR1) VALUES (?, 1, '5 Elm St')", {stu}});
+            for (const char* kind : {"AM", "PM"}) {
+                f.ctx.zivavid->execute(
+                    {"INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID) "
+                     "VALUES (?, 1, ?, ?)",
+                     {stu, QString::fromLatin1(kind), stop}});
+            }
+        }
+    }
+    void open() {
+        window = std::make_unique<StopTripTypeWindow>(
+            f.ctx, &f.editor, StopTripTypeRow{row, stop, "ZP", "AM"}, StopTripTypeOptions{}, nullptr);
+        window->show();
+    }
+    template <class T>
+    T* control(const char* name) {
+        return ui::find<T>(window.get(), QString::fromUtf8(name));
+    }
+    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    int tripsOnStop(const char* kind) {
+        return f.ctx.zivavid
+            ->scalar({"SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STOPID = ? AND RIDEKIND = ?",
+                      {stop, QString::fromLatin1(kind)}})
+            .toInt();
+    }
+    qint64 count() {
+        return f.ctx.zivavid->scalar({"SELECT NUM_STUDENTS FROM STOP_RIDEKIND WHERE ID = ?", {row}})
+            .toLongLong();
+    }
+};
+
+TEST_F(StopTripType, ShowsTheRowItsRunAndItsPassengers) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "Stop Trip Type");
+    EXPECT_EQ(control<QLineEdit>("txtStopID2")->text(), "ZP");
+    EXPECT_EQ(control<QLineEdit>("txtRun")->text(), "T1");
+    EXPECT_EQ(control<QLineEdit>("txtRunDesc")->text(), "Test run");
+    EXPECT_EQ(control<QLineEdit>("txtRunSeq")->text(), "2");
+    EXPECT_EQ(control<QLineEdit>("LoadTime")->text(), "0.5");
+    EXPECT_EQ(control<ui::TimeEdit>("ArriveTime")->text(), "7:05:00 AM");
+    EXPECT_EQ(control<ui::MultiColumnList>("lstPassengers")->rowCount(), 3) << "only the AM trips";
+    EXPECT_TRUE(control<ui::CheckBox>("AllowRecalc")->isTicked());
+}
+
+TEST_F(StopTripType, RemoveClearsExactlyTheListedTripAndNeverGoesBelowZero) {
+    open();
+    auto* list = control<ui::MultiColumnList>("lstPassengers");
+    click("cmdDelete");
+    EXPECT_TRUE(f.messages.sawText("Please select from the list to delete."));
+    list->setCurrentRow(1);
+    list->setSelected(1, true);
+    click("cmdDelete");
+    EXPECT_EQ(tripsOnStop("AM"), 2);
+    EXPECT_EQ(tripsOnStop("PM"), 3) << "the same student's other trip type stays";
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(control<QLineEdit>("txtNUM_STUDENTS")->text(), "2");
+    EXPECT_EQ(list->rowCount(), 2);
+
+    f.ctx.zivavid->execute({"UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 1 WHERE ID = ?", {row}});
+    click("cmdDeleteAll");
+    EXPECT_EQ(tripsOnStop("AM"), 0);
+    EXPECT_EQ(count(), 0) << "a stale count is not pushed below 0";
+    EXPECT_EQ(list->rowCount(), 0);
+    click("cmdDeleteAll");
+    EXPECT_EQ(control<QLineEdit>("txtNUM_STUDENTS")->text(), "0");
+}
+
+TEST_F(StopTripType, OkSavesWhatChangedAndAsksTheEditorToRebuild) {
+    open();
+    control<QLineEdit>("LoadTime")->setText("1.25");
+    control<ui::TimeEdit>("ArriveTime")->setText("7:20 AM");
+    control<ui::CheckBox>("AllowRecalc")->setTickedByCode(false);
+    click("cmdOK");
+    const auto r = f.ctx.zivavid->firstRow({"SELECT * FROM STOP_RIDEKIND WHERE ID = ?", {row}});
+    EXPECT_DOUBLE_EQ(r->real("LOAD_TIME"), 1.25);
+    EXPECT_EQ(r->text("TIME_AT_STOP"), "07:20:00");
+    EXPECT_FALSE(r->flag("UPDATE_TIME"));
+    EXPECT_TRUE(r->flag("ACTIVE"));
+    EXPECT_TRUE(r->isNull("STATUSCHGDT")) << "Active unchanged";
+    EXPECT_EQ(r->text("CHANGEDBY"), "USER");
+    EXPECT_TRUE(f.editor.calls.contains("stopRowSaved"));
+    EXPECT_TRUE(window->saved());
+}
+
+TEST_F(StopTripType, RecalculationStopsAfterARefusedSaveAndNeedsAnArrivalTime) {
+    struct Case {
+        const char* arrival;
+        bool saved;
+        bool retimed;
+    } cases[] = {{"25:99", false, false}, {"", true, false}, {"7:10 AM", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrival);
+        f.editor.calls.clear();
+        open();
+        control<ui::TimeEdit>("ArriveTime")->setText(QString::fromUtf8(c.arrival));
+        click("CalcTimes");
+        EXPECT_EQ(window->saved(), c.saved);
+        EXPECT_EQ(f.editor.calls.contains("retimeFromStop"), c.retimed);
+        if (c.retimed) {
+            EXPECT_EQ(f.editor.retimedAnchor, row);
+            EXPECT_EQ(f.editor.retimedTime, 7 * 3600 + 600);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv::runs

@@ -1,0 +1,324 @@
+// Legmill's stages in one process, on a real installation, with the clock, messages and program starts
+// replaced.
+#include "tests/runwork/pipeline_fixture.h"
+
+#include "installation/layout.h"
+#include "platform/system/error.h"
+#include "platform/system/texts.h"
+#include "runwork/pipeline/legmill.h"
+#include "runwork/rules/direction_report.h"
+#include "tests/runwork/worked_example.h"
+#include "tests/support/seams.h"
+
+using namespace zv;
+using namespace zv::runwork;
+using namespace zv::runwork::test;
+
+namespace {
+
+const QString kSaved = QStringLiteral("4,Run Saved.\r\n4,Run Saved.\r\n");
+const QString kNotSaved = QStringLiteral("Run Not Saved.\r\nRun Not Saved.\r\n");
+
+// Records, with each message, what RunDone.txt held when it was shown.
+class RunDoneAtMessage final : public sys::MessageSink {
+public:
+    explicit RunDoneAtMessage(std::function<QString()> runDone)
+        : m_runDone(std::move(runDone)), m_previous(sys::setMessageSink(this)) {}
+    ~RunDoneAtMessage() override { sys::setMessageSink(m_previous); }
+    sys::Answer show(const sys::Message& message) override {
+        shown.push_back({message, m_runDone()});
+        return sys::Answer::Ok;
+    }
+    std::vector<std::pair<sys::Message, QString>> shown;
+
+private:
+    std::function<QString()> m_runDone;
+    sys::MessageSink* m_previous;
+};
+
+class LegmillTest : public PipelineTest {
+protected:
+    void SetUp() override {
+        writeHandOff();
+        writeWorkedFiles();
+    }
+    int run(RecordingMap& map) {
+        openContext();
+        return runLegmill(ctx, map);
+    }
+    zv::test::FakeClock clock;
+    zv::test::RecordingPrograms programs;
+};
+
+}  // namespace
+
+TEST_F(LegmillTest, SavesTheWorkedTraceExactly) {
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_EQ(runRows(),
+              (QStringList{"G1|AM|0|07:32:48", "1001|AM|1|07:35:18", "DirStop4711|DIRSTOP|2|07:35:18",
+                           "1002|AM|3|07:39:24", "SCH1|AM|4|07:45:00"}));
+    auto db = routing();
+    // Figures of the stops as traced.
+    const auto stop1002 = db->firstRow(
+        "SELECT TIME_TOSTOP, DIST_TOSTOP, CUM_TIME, CUM_MILES, RUN_PICKUP_SIDE, CHANGEDBY FROM STOP_RIDEKIND "
+        "WHERE INT_STOPID = 12");
+    EXPECT_DOUBLE_EQ(stop1002->real("TIME_TOSTOP"), 3.1);
+    EXPECT_DOUBLE_EQ(stop1002->real("DIST_TOSTOP"), 1.5);
+    EXPECT_NEAR(stop1002->real("CUM_TIME"), 5.6, 1e-6);
+    EXPECT_NEAR(stop1002->real("CUM_MILES"), 1.75, 1e-6);
+    EXPECT_EQ(stop1002->text("RUN_PICKUP_SIDE"), "left ");
+    EXPECT_EQ(stop1002->text("CHANGEDBY"), "Halvex");
+    // The stop the trace left out is off the run.
+    const auto left =
+        db->firstRow("SELECT RUN, RUNSEQ, TIME_AT_STOP FROM STOP_RIDEKIND WHERE INT_STOPID = 14");
+    EXPECT_TRUE(left->isNull("RUN"));
+    EXPECT_EQ(left->integer("RUNSEQ"), 0);
+
+    // Directions: the 30 rows of the trace, the directional stop merged into row 12.
+    const db::Rows dirs = db->rows("SELECT * FROM RUNDIR WHERE RUN = 'R101' ORDER BY ID");
+    ASSERT_EQ(dirs.size(), 30u);
+    EXPECT_EQ(dirs[11].text("LineText2"), "for  0.75 mi");
+    EXPECT_DOUBLE_EQ(dirs[11].real("LineTime"), 90);
+    EXPECT_EQ(dirs[11].text("ShortText"), "Right Oak Ave");
+    EXPECT_EQ(dirs[5].text("LineText1"), "*STOP* @ 12 Elm St");
+    EXPECT_EQ(dirs[5].integer("INT_STOPID"), 11);
+    EXPECT_EQ(dirs[15].text("StopTurn"), "left ");
+    EXPECT_EQ(dirs[25].text("LineType"), "Total");
+
+    // The work rows of the trace, as the worked example gives them.
+    QStringList work;
+    auto workDb = db::Connection::open(inst.path(install::DatabaseFile::Work));
+    workDb->forEach("SELECT * FROM Temp_Stop_Ridekind ORDER BY RUNSEQ", [&](const db::Row& r) {
+        auto number = [&](const char* c) {
+            return r.isNull(c) ? QStringLiteral("-") : text::singleText(r.real(c));
+        };
+        work << QStringLiteral("%1 %2 %3 %4 %5 [%6] %7")
+                    .arg(r.text("STOPID"), number("TIME_TOSTOP"), number("DIST_TOSTOP"), number("CUM_TIME"),
+                         number("CUM_MILES"), r.text("PICKUPSIDE"), r.text("TIME_AT_STOP"));
+    });
+    EXPECT_EQ(work, (QStringList{"G1 0 0 12.2 4.35 [] 07:32:48", "1001 2.5 1.1 9.7 3.25 [right] 07:35:18",
+                                 "DirStop4711 0 0 - - [] ", "1002 3.1 1.5 5.6 1.75 [left ] 07:39:24",
+                                 "SCH1 4.1 1.75 0 0 [right] 07:45:00"}));
+
+    // The right-side stop served from the left is the one warning.
+    const db::Rows warnings = db->rows("SELECT WarningType, WarningText FROM RUNWARNING WHERE RUN = 'R101'");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text("WarningType"), "RIGHTSIDE");
+    EXPECT_TRUE(warnings[0].text("WarningText").startsWith("StopID: 1002 was marked as Right Hand Side"));
+
+    // The log of the run: 1002 moved from 5 to 3, 1003 removed.
+    const db::Rows log =
+        db->rows("SELECT STOPID, ACTIVITYCODE, DESCRIPTION, \"USER\" FROM RUNLOG ORDER BY ID");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].integer("ACTIVITYCODE"), 2);
+    EXPECT_EQ(
+        log[0].text("DESCRIPTION"),
+        "Stop's sequence in the run: R101 was changed.  The old sequence was: 5.  The new sequence is: 3.");
+    EXPECT_EQ(log[1].text("STOPID"), "1003");
+    EXPECT_EQ(log[1].integer("ACTIVITYCODE"), 3);
+    EXPECT_EQ(log[1].text("USER"), "Halvex");
+
+    EXPECT_EQ(db->scalar("SELECT REGENERATE FROM RUN WHERE RUN = 'R101'").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT NEEDDEADHEADBUILD FROM SYSTEM").toInt(), 1);
+
+    // Nothing was sent to the map in this mode, the sweep was started, and valdone.txt was written.
+    EXPECT_TRUE(map.sent.isEmpty());
+    ASSERT_EQ(programs.started.size(), 1u);
+    EXPECT_EQ(programs.started[0].program, "Scratchsweep");
+    EXPECT_EQ(programFile("valdone.txt"), "validation done.\r\nvalidation done.\r\n");
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.first(), "***** Starting New Run ***** About to RunName.txt");
+    EXPECT_TRUE(lines.last().startsWith("In Legstore - Scratchsweep is complete.  The time is: "));
+}
+
+TEST_F(LegmillTest, ANewTraceOfTheSavedRunChangesNothingMore) {
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    const QStringList first = runRows();
+    auto db = routing();
+    const qint64 logRows = db->scalar("SELECT COUNT(*) FROM RUNLOG").toLongLong();
+
+    ASSERT_EQ(runLegmill(ctx, map), 0);
+    EXPECT_EQ(runRows(), first);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RUNLOG").toLongLong(), logRows);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RUNDIR").toLongLong(), 30);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP WHERE STOPTYPE = 'DIRECTIONAL'").toLongLong(), 1);
+}
+
+TEST_F(LegmillTest, TheTotalsGoToTheMapWhenAskedAndAMapThatDoesNotAnswerIsOnlyLogged) {
+    writeHandOff(true);
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(map.sent,
+              QStringList{"TotalShown = av.Run(\"Form.RunStop.UpdateCost\", {\"Total Distance of Run: "
+                          "4.35 mi\", \"Total Driving Time of Run: 9.7 Min\"})"});
+
+    RecordingMap silent;
+    silent.failWith = ErrMapNotRunning;
+    const qint64 sleptBefore = clock.sleptMs();
+    ASSERT_EQ(runLegmill(ctx, silent), 0);
+    EXPECT_EQ(silent.sent.size(), 6);  // the first try and five more, 3 seconds apart
+    EXPECT_EQ(clock.sleptMs() - sleptBefore, 15000);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_TRUE(logLines().join('\n').contains("In Tracecheck - the map did not show the totals"));
+}
+
+TEST_F(LegmillTest, ATimeTheUserFixedSurvivesTheTrace) {
+    auto db = routing();
+    db->execute("UPDATE STOP_RIDEKIND SET UPDATE_TIME = 0, TIME_AT_STOP = '07:30:00' WHERE INT_STOPID = 11");
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(db->scalar("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE INT_STOPID = 11").toString(),
+              "07:30:00");
+    EXPECT_EQ(db->scalar("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE INT_STOPID = 12").toString(),
+              "07:39:24");
+    EXPECT_EQ(db->scalar("SELECT UPDATE_TIME FROM STOP_RIDEKIND WHERE INT_STOPID = 11").toInt(), 0);
+}
+
+TEST_F(LegmillTest, SchoolRowsAreRebuiltFromTheTrace) {
+    // A school at two neighbouring places with two trip types keeps both rows; an old school row that the
+    // trace left out goes.
+    auto db = routing();
+    db->execute("INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE) VALUES (15, 'SCH2', 'SCHOOL')");
+    db->execute("INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (15, 'AM', 'R101', 7)");
+    writeProgramFile("R101stops.txt",
+                     example::crlf(example::kStopList) + "SCH1,PM,5,0,0,0,0,13,1 School Ln,SCHOOL\r\n");
+    // The second visit gets a leg of its own.
+    const QString last = "Turn right into SCH1 @ 1 School Ln\r\n";
+    for (const auto& [name, figure] :
+         {std::pair{"R101.txt", "0.00 mi"}, std::pair{"R101time.txt", "0 sec"}}) {
+        writeProgramFile(name,
+                         programFile(name).replace(
+                             last, last +
+                                       "\r\n\r\nStarting from SCH1 @ 1 School Ln\r\nContinue on School Ln\r\n"
+                                       "  Travel for  " +
+                                       QString(figure) + "\r\n" + last));
+    }
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(runRows(),
+              (QStringList{"G1|AM|0|07:32:48", "1001|AM|1|07:35:18", "DirStop4711|DIRSTOP|2|07:35:18",
+                           "1002|AM|3|07:39:24", "SCH1|AM|4|07:45:00", "SCH1|PM|5|07:45:00"}));
+    // The count in RunDone.txt is the editor's: the run's rows that are not directional.
+    EXPECT_EQ(programFile("RunDone.txt"), "5,Run Saved.\r\n5,Run Saved.\r\n");
+}
+
+TEST_F(LegmillTest, ANewDirectionalStopGetsItsOwnRowsAndTheDroppedOneGoes) {
+    // The map placed a new directional stop whose number repeats an older stop's; the old one is no longer
+    // on the trace.
+    auto db = routing();
+    db->execute(
+        "INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE) VALUES (900, 'DirStop900000001', 'REGULAR')");
+    QString stops = example::crlf(example::kStopList);
+    stops.replace("DirStop4711,DIRSTOP,2,-82.9980,40.0160,0,0,4711,",
+                  "DirStop900000001,DIRSTOP,2,-82.9980,40.0160,0,0,0,");
+    writeProgramFile("R101stops.txt", stops);
+    for (const char* name : {"R101.txt", "R101time.txt"}) {
+        writeProgramFile(name, programFile(name).replace("DirStop4711", "DirStop900000001"));
+    }
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP WHERE INT_STOPID = 4711").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = 4711").toInt(), 0);
+    const auto added = db->firstRow(
+        "SELECT s.INT_STOPID, s.STOPTYPE, sr.RUN, sr.RUNSEQ, sr.TIME_AT_STOP FROM STOP s JOIN STOP_RIDEKIND "
+        "sr ON "
+        "sr.INT_STOPID = s.INT_STOPID WHERE s.STOPID = 'DirStop900000001' AND s.STOPTYPE = 'DIRECTIONAL'");
+    ASSERT_TRUE(added);
+    EXPECT_NE(added->integer("INT_STOPID"), 900);
+    EXPECT_EQ(added->text("RUN"), "R101");
+    EXPECT_EQ(added->text("TIME_AT_STOP"), "07:35:18");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = 900").toInt(), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+}
+
+TEST_F(LegmillTest, ARoutingFileInUseOnlyDelaysTheRun) {
+    // Another program holds a write transaction (it gives it up while Legmill pauses).
+    auto other = routing();
+    auto held = std::make_unique<db::Transaction>(*other);
+    other->execute("UPDATE SYSTEM SET LASTBACKUP = 'x'");
+    clock.onSleep = [&] {
+        if (held) {
+            held->commit();
+            held.reset();
+        }
+    };
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_TRUE(logLines().join('\n').contains("trying the stage again."));
+}
+
+TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTime) {
+    programs.running = {"Scratchsweep"};
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(clock.sleptMs(), 60000);
+    EXPECT_TRUE(
+        logLines().last().startsWith("In Legstore - Scratchsweep is still running; not waiting longer."));
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+}
+
+// Every failure says "Run Not Saved." before its message, removes the run's work files and leaves the
+// saved run as it was.
+struct FailureCase {
+    const char* name;
+    std::function<void(PipelineTest&)> spoil;
+    const char* messagePart;
+    bool workFilesKnown;
+};
+
+class LegmillFailureTest : public LegmillTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LegmillFailureTest, LeavesTheRunWholeAndSaysSoFirst) {
+    GetParam().spoil(*this);
+    const QStringList before = runRows();
+    RunDoneAtMessage messages([this] { return programFile("RunDone.txt"); });
+    RecordingMap map;
+    EXPECT_EQ(run(map), 1);
+
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_TRUE(messages.shown[0].first.text.contains(GetParam().messagePart))
+        << qPrintable(messages.shown[0].first.text);
+    EXPECT_EQ(messages.shown[0].second, kNotSaved);
+    EXPECT_EQ(programFile("RunDone.txt"), kNotSaved);
+    EXPECT_EQ(runRows(), before);
+    auto db = routing();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RUNDIR").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT REGENERATE FROM RUN WHERE RUN = 'R101'").toInt(), 1);
+    EXPECT_EQ(programFileExists("R101.dbf"), !GetParam().workFilesKnown);
+    EXPECT_TRUE(programs.started.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LegmillFailureTest,
+    ::testing::Values(
+        FailureCase{"GarbledReport",
+                    [](PipelineTest& p) { p.writeProgramFile("R101.txt", "Starting from G1 @ 1 A St\r\n"); },
+                    "Error", true},
+        FailureCase{"MissingTimeReport",
+                    [](PipelineTest& p) { QFile::remove(p.programPath() + "R101time.txt"); },
+                    "The work file is: R101time.txt", true},
+        FailureCase{"RunNameOutsideTheFolder",
+                    [](PipelineTest& p) { p.writeProgramFile("RUNNAME.TXT", "../R101.txt\r\n"); }, "Error",
+                    false},
+        FailureCase{"StopWithoutDirections",
+                    [](PipelineTest& p) {
+                        p.writeProgramFile("R101stops.txt", example::crlf(example::kStopList) +
+                                                                "9999,AM,5,0,0,1,1,14,9 Ash St,REGULAR\r\n");
+                    },
+                    "could not be found for Stop:9999", true},
+        FailureCase{"GarbledStopList",
+                    [](PipelineTest& p) { p.writeProgramFile("R101stops.txt", "G1,AM,zero\r\n"); }, "Error",
+                    true},
+        FailureCase{"NoHandOffRow",
+                    [](PipelineTest& p) {
+                        auto work = db::Connection::open(p.inst.path(install::DatabaseFile::Work));
+                        work->execute("UPDATE StartEnd SET RUN = 'R999'");
+                    },
+                    "hand-off row of run R101", true}),
+    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
