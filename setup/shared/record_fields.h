@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers of the employee and vehicle editors: dates and numbers as the boxes hold them.
+// Dates and numbers as the boxes of the employee and vehicle editors hold them.
 
 #include <QString>
 #include <QVariant>
