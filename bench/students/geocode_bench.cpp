@@ -126,8 +126,8 @@ void BM_WriteGeocodedStops(benchmark::State& state) {
     students::GeocodeOutcome outcome;
     for (auto _ : state) {
         const auto fresh = students::readGeocodeRecords(routing, AllStops, students::GeocodeTheme::Stops);
-        outcome = students::applyMatchFile(routing, district.ctx.paths.progPath, students::GeocodeTheme::Stops, fresh,
-                                           sys::now());
+        outcome = students::applyMatchFile(routing, district.ctx.paths.progPath,
+                                           students::GeocodeTheme::Stops, fresh, sys::now());
     }
     state.counters["stops"] = static_cast<double>(records.size());
     state.counters["located"] = outcome.located;
