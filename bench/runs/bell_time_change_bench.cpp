@@ -73,12 +73,18 @@ void BM_BellChangeOfAllRuns(benchmark::State& state) {
         changed = 0;
         changeEveryBell(*copy->zivavid, groups, shift, &changed);
         if (withDeadHead) {
-            runs::recalculateAllRoutesDeadHead(*copy->zivavid, *copy->deadCross, QDateTime::currentDateTime());
+            runs::recalculateAllRoutesDeadHead(*copy->zivavid, *copy->deadCross,
+                                               QDateTime::currentDateTime());
         }
         shift = -shift;
     }
     state.counters["runs"] = changed;
 }
-BENCHMARK(BM_BellChangeOfAllRuns)->Arg(0)->Arg(1)->ArgName("deadHead")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BellChangeOfAllRuns)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("deadHead")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

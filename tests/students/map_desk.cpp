@@ -1,0 +1,76 @@
+#include "tests/students/map_desk.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/startup.h"
+#include "platform/maplink/map_link_name.h"
+#include "platform/system/files.h"
+
+namespace zv::test {
+
+MapDesk::MapDesk() : inst(TempInstallation::demo()) {
+    inst->select();
+    ctx.endProcess = [this](int code) { endedWith = code; };
+    const StartOptions options{.programName = QStringLiteral("Schools"),
+                               .title = QStringLiteral("Schools"),
+                               .startupModule = QStringLiteral("mdlSchool"),
+                               .databases = Databases::all(),
+                               .usesMap = true};
+    EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
+}
+
+MapDesk::~MapDesk() = default;
+
+void MapDesk::startMap() {
+    m_server =
+        std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<maplink::MapCall>& call) {
+            requests.push_back(call->request());
+            if (answer) {
+                answer(call);
+            } else {
+                call->reply(maplink::MapReply::okay());
+            }
+        });
+    m_server->listen(maplink::mapLinkName(ctx.paths.configDir));
+}
+
+void MapDesk::stopMap() {
+    m_server.reset();
+}
+
+void MapDesk::writeProgramFile(const QString& name, const QByteArray& content) const {
+    sys::writeFileAtomically(sys::joinPath(ctx.paths.progPath, name), content);
+}
+
+bool MapDesk::programFileExists(const QString& name) const {
+    return sys::fileExists(sys::resolveCaseBlind(sys::joinPath(ctx.paths.progPath, name)));
+}
+
+void MapDesk::answerGeocoding(const QStringList& lines) {
+    answer = [this, lines](const std::shared_ptr<maplink::MapCall>& call) {
+        if (call->request().script.startsWith(u"Geo.BatchGeoCode")) {
+            writeProgramFile(
+                QStringLiteral("Match.txt"),
+                (QStringList{QStringLiteral("KEY,X,Y,MATCH")} + lines).join(u"\r\n").toUtf8() + "\r\n");
+            writeProgramFile(QStringLiteral("GeoDone.txt"), "Done\r\n");
+        }
+        call->reply(maplink::MapReply::okay());
+    };
+}
+
+QStringList MapDesk::snapshot(const QString& table, const QString& key) {
+    QStringList rows;
+    routing().forEach(
+        db::Sql(QStringLiteral("SELECT %1, XPOS, YPOS, CHANGEDBY, CHANGEDDT FROM %2 ORDER BY %1")
+                    .arg(key, table)),
+        [&](const db::Row& row) {
+            QStringList cells;
+            for (int i = 0; i < row.size(); ++i) {
+                cells << row.at(i).toString();
+            }
+            rows << cells.join(u'|');
+        });
+    return rows;
+}
+
+}  // namespace zv::test
