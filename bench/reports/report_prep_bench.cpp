@@ -2,7 +2,7 @@
 // the same for the first N runs of the district (N = 250, 500, 1000, 2000), with progress.
 //
 // The district is an installation made by `zivavid-install --dir DIR --demo --students 100000`;
-// ZIVAVID_LARGE_DISTRICT names DIR (default /tmp/rl). Its work tables are refilled.
+// ZIVAVID_BENCH_DIR names DIR (default /tmp/rl). Its work tables are refilled.
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ struct District {
     std::vector<QString> runs;
 
     District() {
-        const QString dir = qEnvironmentVariable("ZIVAVID_LARGE_DISTRICT", QStringLiteral("/tmp/rl"));
+        const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/rl"));
         if (!QFile::exists(dir + "/data/zivavid.mdb"))
             return;
         ctx.paths.dataPath = dir + "/data/";
