@@ -1,4 +1,5 @@
 #include "installation/installer.h"
+#include "installation/standard_reports.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -128,6 +129,7 @@ Layout createInstallation(const QString& dir) {
             makeFolder(layout.folder(folder));
         }
         makeFolder(layout.reportsFolder());
+        installStandardReports(layout);
         for (const DatabaseFileInfo& file : databaseFiles()) {
             createDatabase(layout, file.file);
         }

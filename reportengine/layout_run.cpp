@@ -389,6 +389,10 @@ std::vector<Block> LayoutRun::renderSection(const Section& section, const Scope&
         blocks.back().newPageAfter = after;
         if (section.keepTogether && blocks.size() == 1)
             blocks.front().keepTogether = true;
+        // A section that keeps together but holds a subreport may split between the subreport's
+        // bands; what stands above the subreport at least stays with its first band.
+        if (section.keepTogether && blocks.size() > 1)
+            blocks.front().keepWithNext = true;
     }
     return blocks;
 }

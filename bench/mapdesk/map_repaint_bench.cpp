@@ -1,5 +1,5 @@
 // One full repaint of the map window's canvas (1280 by 800) on an installation given by
-// ZIVAVID_BENCH_INSTALL (such as the large demo district: zivavid-install --dir DIR --demo
+// ZIVAVID_BENCH_DIR (such as the large demo district: zivavid-install --dir DIR --demo
 // --students 100000), with its students, stops and schools on show: the whole district, a
 // neighbourhood, and a street plan close in.
 
@@ -52,7 +52,7 @@ private:
 
 District* district() {
     static std::unique_ptr<District> shared = [] {
-        const QString folder = qEnvironmentVariable("ZIVAVID_BENCH_INSTALL");
+        const QString folder = qEnvironmentVariable("ZIVAVID_BENCH_DIR");
         return folder.isEmpty() ? nullptr : std::make_unique<District>(folder);
     }();
     return shared.get();
@@ -61,7 +61,7 @@ District* district() {
 void repaint(benchmark::State& state, double zoomIn) {
     District* town = district();
     if (town == nullptr) {
-        state.SkipWithError("set ZIVAVID_BENCH_INSTALL to an installation");
+        state.SkipWithError("set ZIVAVID_BENCH_DIR to an installation");
         return;
     }
     town->canvas().zoomToEverything();

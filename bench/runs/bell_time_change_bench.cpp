@@ -2,7 +2,7 @@
 // Times" does it: each run in its own transaction, its stops re-timed, then the dead head of all routes.
 //
 //     zivavid-install --dir /tmp/gl --demo --students 100000
-//     ZIVAVID_BENCH_INSTALLATION=/tmp/gl bench_runs --benchmark_filter=BellChange
+//     ZIVAVID_BENCH_DIR=/tmp/gl bench_runs --benchmark_filter=BellChange
 //
 // The installation's files are copied first, so it is left as it was.
 
@@ -30,7 +30,7 @@ struct Copy {
 
 std::unique_ptr<Copy> copyInstallation() {
     auto copy = std::make_unique<Copy>();
-    const QString root = qEnvironmentVariable("ZIVAVID_BENCH_INSTALLATION", QStringLiteral("/tmp/gl"));
+    const QString root = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/gl"));
     const QString routing = root + QStringLiteral("/data/zivavid.mdb");
     const QString dead = root + QStringLiteral("/data/DEADCROSS.mdb");
     if (!QFile::exists(routing) || !QFile::exists(dead)) {
@@ -60,7 +60,7 @@ void changeEveryBell(db::Connection& zivavid, const std::vector<runs::BellGroup>
 void BM_BellChangeOfAllRuns(benchmark::State& state) {
     auto copy = copyInstallation();
     if (!copy->ok) {
-        state.SkipWithError("no installation at ZIVAVID_BENCH_INSTALLATION (default /tmp/gl)");
+        state.SkipWithError("no installation at ZIVAVID_BENCH_DIR (default /tmp/gl)");
         return;
     }
     const db::Sql selection = std::get<runs::RunSearchQuery>(runs::buildRunSearch({})).schoolSelection;
@@ -73,12 +73,18 @@ void BM_BellChangeOfAllRuns(benchmark::State& state) {
         changed = 0;
         changeEveryBell(*copy->zivavid, groups, shift, &changed);
         if (withDeadHead) {
-            runs::recalculateAllRoutesDeadHead(*copy->zivavid, *copy->deadCross, QDateTime::currentDateTime());
+            runs::recalculateAllRoutesDeadHead(*copy->zivavid, *copy->deadCross,
+                                               QDateTime::currentDateTime());
         }
         shift = -shift;
     }
     state.counters["runs"] = changed;
 }
-BENCHMARK(BM_BellChangeOfAllRuns)->Arg(0)->Arg(1)->ArgName("deadHead")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BellChangeOfAllRuns)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("deadHead")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

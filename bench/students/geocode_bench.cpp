@@ -3,7 +3,7 @@
 // first (it is not changed, save the stops' markers):
 //
 //     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DISTRICT=/tmp/sl build/bench/students/bench_students
+//     ZIVAVID_BENCH_DIR=/tmp/sl build/bench/students/bench_students
 //
 // BM_GeocodeAllStops runs the built Mapdesk on the district; BM_WriteGeocodedStops measures only
 // what the suite does with the answer (reading Match.txt, matching, writing).
@@ -26,7 +26,7 @@ namespace {
 using namespace zv;
 
 QString districtFolder() {
-    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DISTRICT", QStringLiteral("/tmp/sl"));
+    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"));
     return QDir(dir).absolutePath() + u'/';
 }
 

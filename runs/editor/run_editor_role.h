@@ -71,8 +71,9 @@ public:
     // The stop row last clicked in the stop list, if any.
     virtual std::optional<RunStopRow> selectedStopRow() const = 0;
 
-    // The map wait: while waiting the editor is disabled; giveBackAfterTrace() enables it again and hides the
-    // status line ("Run Not Saved.", "Cancel" or a failed hand-off).
+    // The map wait: while waiting the editor is disabled; giveBackAfterTrace() enables it again ("Run Not
+    // Saved.", "Cancel" or a failed hand-off); the run editor then says "Run Not Saved." where Legmill
+    // wrote that, and hides its status line otherwise.
     virtual void setWaitingForMap(bool waiting) = 0;
     virtual void giveBackAfterTrace() = 0;
     // A traced run came back: rebuild the lists, show "Information Received from Mapping Software.", enable

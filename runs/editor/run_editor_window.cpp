@@ -1,5 +1,6 @@
 #include "runs/editor/run_editor_window.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -23,6 +24,9 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "runs/groups/merge_runs_window.h"
+#include "runs/groups/run_log_inquiry_window.h"
+#include "runs/handoff/hand_off_files.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/stops/stops_windows.h"
@@ -74,6 +78,14 @@ QLineEdit* descBox(const QString& name) {
     auto* box = ui::lockedBox(name);
     box->setMinimumWidth(ui::twipsToPixels(3000));
     return box;
+}
+
+// The fields of a form page stand at its top; the room left over goes below them.
+void topAligned(QWidget* page) {
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
+        box->setStretch(box->count() - 1, 0);
+        box->addStretch(1);
+    }
 }
 
 void notBuilt(QPushButton* button) {
@@ -155,6 +167,7 @@ void RunEditorWindow::buildLayout() {
     // General
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
+        topAligned(form.page());
         m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), 20);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Description:"), 50);
         auto codeRow = [&](const char* name, const char* label, const char* descName, ui::ListColumns cols,
@@ -381,9 +394,8 @@ void RunEditorWindow::buildLayout() {
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
     connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);
     connect(m_mapIt, &QPushButton::clicked, this, &RunEditorWindow::MapIt_Click);
-    for (QPushButton* b : {m_merge, m_log}) {
-        notBuilt(b);
-    }
+    connect(m_merge, &QPushButton::clicked, this, &RunEditorWindow::Merge_Click);
+    connect(m_log, &QPushButton::clicked, this, &RunEditorWindow::Log_Click);
     m_stopEdit->setEnabled(false);
     resize(ui::twipsToPixels(11000), ui::twipsToPixels(8000));
 }
@@ -556,6 +568,7 @@ void RunEditorWindow::applyRights() {
     m_remove->setEnabled(edit);
     m_addStops->setEnabled(edit && !m_isNew);
     m_getStops->setEnabled(edit);
+    m_merge->setEnabled(edit);
     m_mapIt->setEnabled(m_mapAllowed);
     if (!edit) {
         m_stopEdit->setEnabled(false);
@@ -814,8 +827,8 @@ void RunEditorWindow::Build_StopList() {
         m_stopList->clear();
         m_stopList->setColumns({{"Stop ID", 2000},
                                 {"Location", 3000},
-                                {"Time At Stop", 1000},
-                                {"Passengers", 1000},
+                                {"Time At Stop", 1300},
+                                {"Passengers", 1250},
                                 {"Trip Type", 2000},
                                 {"Stop Type"},
                                 {"School", 2000},
@@ -958,6 +971,23 @@ void RunEditorWindow::AddStops_Click() {
     m_stopsWindow = openWorkWithStops(m_ctx, *this, {}, this);
 }
 
+void RunEditorWindow::Merge_Click() {
+    trap(m_ctx, procedure("Merge_Click"), [&] {
+        if (!canAct()) {
+            return;  // an unsaved id may name another run
+        }
+        MergeRunWindow window(m_ctx, runId(), this);
+        window.exec();
+    });
+}
+
+void RunEditorWindow::Log_Click() {
+    trap(m_ctx, procedure("Log_Click"), [&] {
+        RunLogInquiryWindow window(m_ctx, this);
+        window.exec();
+    });
+}
+
 void RunEditorWindow::closeStopsWindow() {
     closeWorkWithStops(m_stopsWindow);
 }
@@ -1070,6 +1100,13 @@ void RunEditorWindow::setWaitingForMap(bool waiting) {
 
 void RunEditorWindow::giveBackAfterTrace() {
     setEnabled(true);
+    // Legmill has no window of its own: when it could not save the trace, the editor says so. The run
+    // stays as it was, marked to be traced.
+    if (readRunDone(m_ctx.paths.progPath).kind == RunDone::Kind::NotSaved) {
+        m_status->setStyleSheet(QStringLiteral("background-color: #ff6060; color: black;"));
+        m_status->showText(QStringLiteral("Run Not Saved."));
+        return;
+    }
     m_status->hideNow();
 }
 

@@ -114,6 +114,8 @@ private:
     void AddStops_Click();
     void GetStops_Click();
     void MapIt_Click();
+    void Merge_Click();
+    void Log_Click();
     void closeStopsWindow();
     bool canAct() const;  // a saved run and the right RTG220
 

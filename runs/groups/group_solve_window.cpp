@@ -128,7 +128,10 @@ void GroupSolveWindow::ChangeIt_Click() {
 
 void GroupSolveWindow::poll() {
     if (m_phase == Phase::Sweeping) {
-        if (sys::programs().isRunning(QStringLiteral("Scratchsweep"))) {
+        // Legmill writes RunDone.txt before it sweeps the run's work files, Runs.txt among them: the
+        // next run waits until Legmill and its sweep are both done, or the sweep would take its record.
+        if (sys::programs().isRunning(QStringLiteral("Scratchsweep")) ||
+            sys::programs().isRunning(QStringLiteral("Legmill"))) {
             if (m_since.secsTo(sys::now()) > m_options.sweepBoundSeconds) {
                 stop(sweepTimedOutText(m_options.sweepBoundSeconds / 60));
             }

@@ -1,6 +1,7 @@
 #include "runs/search/run_search_window.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -21,6 +22,9 @@
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
+#include "runs/groups/bell_time_change_window.h"
+#include "runs/groups/group_change_window.h"
+#include "runs/groups/group_solve_window.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/store/run_row_store.h"
 
@@ -34,6 +38,12 @@ QString procedure(const char* name) {
 
 const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
 
+// A window of its own that the search owns: it goes when it is closed or when the search goes.
+void ownWindow(QWidget* window) {
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
+
 QString listTime(const db::Row& row, const char* column) {
     const QString name = QString::fromLatin1(column);
     if (row.isNull(name)) {
@@ -41,6 +51,14 @@ QString listTime(const db::Row& row, const char* column) {
     }
     const auto t = text::timeFromIso(row.text(name));
     return t ? t->toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
+}
+
+// The fields of a form page stand at its top; the room left over goes below them.
+void topAligned(QWidget* page) {
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
+        box->setStretch(box->count() - 1, 0);
+        box->addStretch(1);
+    }
 }
 
 class WaitCursor {
@@ -89,6 +107,7 @@ void RunSearchWindow::buildLayout() {
     {
         ui::FormBuilder form(
             m_tabs->addPage(QStringLiteral("GeneralSearch"), QStringLiteral("General Search")));
+        topAligned(form.page());
         m_runId = form.text(QStringLiteral("RunId"), QStringLiteral("Selected Run Id:"), 20);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Search Run Description:"), 50);
         m_cmbLegclan = form.combo(QStringLiteral("cmbLegclan"), QStringLiteral("Search Run Family:"));
@@ -160,6 +179,7 @@ void RunSearchWindow::buildLayout() {
     {
         QWidget* page = m_tabs->addPage(QStringLiteral("RouteSearch"), QStringLiteral("Route Search"));
         ui::FormBuilder form(page);
+        topAligned(form.page());
         m_useRoute =
             form.check(QStringLiteral("UseRoute"), QStringLiteral("Search with Zivavid Information"));
         m_cmbEmployee = new ui::MultiColumnCombo(QStringLiteral("cmbEmployee"));
@@ -212,10 +232,15 @@ void RunSearchWindow::buildLayout() {
     outer->addWidget(row2);
     search->setDefault(true);
     search->setAutoDefault(true);
-    for (QPushButton* b : {m_timeLine, m_changeBell, m_groupChange, m_groupSolve, m_printIt}) {
-        b->setEnabled(false);
+    for (QPushButton* b : {m_timeLine, m_changeBell, m_groupChange, m_printIt}) {
+        b->setEnabled(false);  // a search that finds runs enables what the user's rights allow
+    }
+    for (QPushButton* b : {m_timeLine, m_printIt}) {
         b->setToolTip(NotBuiltTip);
     }
+    connect(m_changeBell, &QPushButton::clicked, this, &RunSearchWindow::ChangeBell_Click);
+    connect(m_groupChange, &QPushButton::clicked, this, &RunSearchWindow::GroupChange_Click);
+    connect(m_groupSolve, &QPushButton::clicked, this, &RunSearchWindow::GroupSolve_Click);
     connect(selectAll, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < m_runList->rowCount(); ++r) {
             m_runList->setSelected(r, true);
@@ -373,6 +398,8 @@ void RunSearchWindow::cmdSearch_Click() {
         if (!HasRight(m_ctx, QStringLiteral("RTG230"), false)) {
             m_delete->setEnabled(false);
         }
+        m_changeBell->setEnabled(HasRight(m_ctx, QStringLiteral("RTG250"), false));
+        m_groupChange->setEnabled(HasRight(m_ctx, QStringLiteral("RTG260"), false));
     });
 }
 
@@ -553,6 +580,64 @@ void RunSearchWindow::Delete_Click() {
         deleteRunRow(*m_ctx.zivavid, run);
         cmdSearch_Click();
     });
+}
+
+QStringList RunSearchWindow::selectedRunIds() const {
+    QStringList runs;
+    for (int r : m_runList->selectedRows()) {
+        runs << m_runList->text(r);
+    }
+    return runs;
+}
+
+BellTimeChangeWindow* RunSearchWindow::bellTimeWindow() const {
+    return m_bellWindow.data();
+}
+
+GroupSolveWindow* RunSearchWindow::groupSolveWindow() const {
+    return m_solveWindow.data();
+}
+
+void RunSearchWindow::ChangeBell_Click() {
+    if (!HasRight(m_ctx, QStringLiteral("RTG250"), false)) {
+        return;
+    }
+    if (!m_bellWindow) {
+        m_bellWindow = new BellTimeChangeWindow(m_ctx, m_state.runSelectionSchool, this);
+        ownWindow(m_bellWindow);
+        connect(m_bellWindow, &BellTimeChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
+    }
+    m_bellWindow->show();
+    m_bellWindow->raise();
+    m_bellWindow->activateWindow();
+}
+
+void RunSearchWindow::GroupChange_Click() {
+    if (!HasRight(m_ctx, QStringLiteral("RTG260"), false)) {
+        return;
+    }
+    GroupChangeWindow window(m_ctx, selectedRunIds(), this);
+    connect(&window, &GroupChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
+    window.exec();
+}
+
+void RunSearchWindow::GroupSolve_Click() {
+    if (m_solveWindow && !m_solveWindow->solving()) {
+        delete m_solveWindow.data();  // an idle window gives way to one on the rows selected now
+    }
+    if (!m_solveWindow) {
+        m_solveWindow = new GroupSolveWindow(m_ctx, selectedRunIds(), {}, this);
+        ownWindow(m_solveWindow);
+        // The solved runs lose their red "to be traced" mark in the list.
+        connect(m_solveWindow, &GroupSolveWindow::solveEnded, this, [this] {
+            if (m_runList->rowCount() > 0) {
+                cmdSearch_Click();
+            }
+        });
+    }
+    m_solveWindow->show();
+    m_solveWindow->raise();
+    m_solveWindow->activateWindow();
 }
 
 void RunSearchWindow::closeEvent(QCloseEvent* event) {

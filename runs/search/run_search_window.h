@@ -1,7 +1,7 @@
 #pragma once
 // The run search window (frmLegdesk, "Search Runs"): the first window of Legdesk. Criteria on four tabs,
-// Find Now, the list of runs found, and the buttons that open the run editor on a run or a new one and
-// delete a run without stops.
+// Find Now, the list of runs found, the buttons that open the run editor on a run or a new one and
+// delete a run without stops, and the group operations on the runs found or selected.
 
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +26,8 @@ class TimeEdit;
 
 namespace zv::runs {
 
+class BellTimeChangeWindow;
+class GroupSolveWindow;
 class RunEditorWindow;
 
 class RunSearchWindow final : public QWidget {
@@ -40,6 +42,16 @@ public:
     void cmdNew_Click();
     void Edit_Click();
     void Delete_Click();
+    // The group operations: the bell time change (modeless) takes every run of the selection, the group
+    // change (modal) and the group solve (modeless) the rows selected in the list. An open bell time
+    // window and a solving group solve come to the front; an idle group solve opens anew on the rows
+    // selected now.
+    void ChangeBell_Click();
+    void GroupChange_Click();
+    void GroupSolve_Click();
+    QStringList selectedRunIds() const;
+    BellTimeChangeWindow* bellTimeWindow() const;
+    GroupSolveWindow* groupSolveWindow() const;
 
     RunSearchCriteria readCriteria() const;
     RunProgramState& state() { return m_state; }
@@ -63,6 +75,8 @@ private:
     AppContext& m_ctx;
     RunProgramState m_state;
     QPointer<RunEditorWindow> m_editor;
+    QPointer<BellTimeChangeWindow> m_bellWindow;
+    QPointer<GroupSolveWindow> m_solveWindow;
 
     ui::Tabs* m_tabs = nullptr;
     QLineEdit* m_totSel = nullptr;

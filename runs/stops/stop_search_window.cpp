@@ -417,6 +417,11 @@ void StopSearchWindow::Enable_lstButtons(bool blnEnable) {
     for (QPushButton* b : {cmdEdit, cmdDelete, cmdCOPY, cmdShowStops, cmdGeocode, PrintIt, cmdDeleteAll}) {
         b->setEnabled(blnEnable);
     }
+    // Without reports to open, Print stays off.
+    if (!m_hooks.openStopReports) {
+        PrintIt->setEnabled(false);
+        PrintIt->setToolTip(QStringLiteral("The stop reports are not available yet."));
+    }
 }
 
 void StopSearchWindow::cmdSearch_Click() {

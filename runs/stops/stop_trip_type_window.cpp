@@ -7,6 +7,7 @@
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "foundation/lookups/getters.h"
 #include "foundation/lookups/loaders.h"
 #include "foundation/small_routines.h"
 #include "platform/system/error.h"
@@ -147,6 +148,15 @@ void StopTripTypeWindow::Form_Load() {
     StopRidekindTab->showTab(0);
     lookups::Load_lstRidekind(m_ctx, *this);
     txtStopID->setText(m_row.stopId.trimmed());
+    if (m_row.id == 0) {
+        // A new row for the stop: on no run, with the district's load time.
+        LoadTime->setText(number(lookups::GetLoadTime(m_ctx)));
+        chkActive->setTickedByCode(true);
+        m_loadedActive = 1;
+        txtStopID2->setText(txtStopID->text());
+        m_loaded = true;
+        return;
+    }
     const auto record = loadStopRidekind(*m_ctx.zivavid, m_row.id);
     if (!record) {
         sys::showMessage(QStringLiteral("This stop's trip type was removed meanwhile."),
@@ -199,6 +209,13 @@ void StopTripTypeWindow::LOAD_lstPassengers() {
 }
 
 bool StopTripTypeWindow::save() {
+    if (m_row.id == 0 && lstRidekind->text().trimmed().isEmpty()) {
+        ui::markInvalid(lstRidekind);
+        sys::showMessage(QStringLiteral("Please select a Ridekind"), QStringLiteral("Trip Type Required"),
+                         sys::Buttons::Ok, sys::Icon::Information);
+        ui::focusControl(lstRidekind);
+        return false;
+    }
     if (!LoadTime->text().trimmed().isEmpty() && !LoadTime->hasAcceptableInput()) {
         ui::markInvalid(LoadTime);
         sys::showMessage(QStringLiteral("Please enter the stop's load time in minutes."),
@@ -230,7 +247,7 @@ bool StopTripTypeWindow::save() {
             e.active = active == 1;
         }
         e.updateTime = m_options.showAllowRecalc ? AllowRecalc->isTicked() : true;
-        saveStopRidekind(*m_ctx.zivavid, e, sys::now());
+        m_row.id = saveStopRidekind(*m_ctx.zivavid, e, sys::now());
         ok = true;
     });
     if (!ok) {

@@ -87,7 +87,7 @@ void closeWorkWithStops(const QPointer<WorkWithStopsWindow>& window);
 
 // The STOP_RIDEKIND row to show, as the opener's list holds it.
 struct StopTripTypeRow {
-    qint64 id = 0;         // STOP_RIDEKIND.ID
+    qint64 id = 0;         // STOP_RIDEKIND.ID; 0: a new row for the stop, whose trip type is chosen
     qint64 intStopId = 0;  // INT_STOPID
     QString stopId;        // the visible stop number
     QString ridekind;      // the trip type

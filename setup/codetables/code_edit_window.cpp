@@ -5,9 +5,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "foundation/error_handler.h"
+#include "foundation/file_dialog.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/form_builder.h"
@@ -59,8 +61,75 @@ void CodeEditWindow::build() {
         m_desc = form.text(QStringLiteral("Desc"), QStringLiteral("Description:"), 50);
         m_desc->setMinimumWidth(6135 / TwipsPerPixel);
     }
-    for (const Field& f : m_table.fields) {
+    const auto& fields = m_table.fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         switch (f.kind) {
+            case FieldKind::Number: {
+                // A box, and the boxes of the same row after it, with column heads above when given.
+                std::vector<const Field*> group{&f};
+                while (i + 1 < fields.size() && fields[i + 1].sameRow) {
+                    group.push_back(&fields[++i]);
+                }
+                const int boxWidth = (f.wholeNumber ? 1095 : 1500) / TwipsPerPixel;
+                if (!f.headings.isEmpty()) {
+                    auto* heads = new QWidget(this);
+                    auto* line = new QHBoxLayout(heads);
+                    line->setContentsMargins(0, 0, 0, 0);
+                    for (const QString& text : f.headings) {
+                        auto* head = new QLabel(text, heads);
+                        head->setFixedWidth(boxWidth);
+                        head->setAlignment(Qt::AlignCenter);
+                        line->addWidget(head);
+                    }
+                    line->addStretch(1);
+                    form.row(QString(), {heads});
+                }
+                auto* boxes = new QWidget(this);
+                auto* line = new QHBoxLayout(boxes);
+                line->setContentsMargins(0, 0, 0, 0);
+                for (const Field* g : group) {
+                    QLineEdit* box = ui::textBox(g->name, 20);
+                    box->setFixedWidth(boxWidth);
+                    box->setAlignment(Qt::AlignRight);
+                    line->addWidget(box);
+                    m_fields[g->column] = box;
+                    connect(box, &QLineEdit::textEdited, box, [box] { ui::clearInvalid(box); });
+                }
+                if (!f.note.isEmpty()) {
+                    line->addWidget(new QLabel(f.note, boxes));
+                }
+                line->addStretch(1);
+                form.row(f.label, {boxes});
+                // The label's buddy is the first box, not the row around it.
+                for (QLabel* label : findChildren<QLabel*>()) {
+                    if (label->buddy() == boxes) {
+                        label->setBuddy(m_fields.at(f.column));
+                    }
+                }
+                break;
+            }
+            case FieldKind::File: {
+                QLineEdit* box = ui::lockedBox(f.name);
+                box->setFocusPolicy(Qt::NoFocus);
+                box->setMinimumWidth(4500 / TwipsPerPixel);
+                auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+                browse->setObjectName(f.browseName);
+                browse->setAutoDefault(false);
+                auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+                clear->setObjectName(f.clearName);
+                clear->setAutoDefault(false);
+                form.row(f.label, {box, browse, clear});
+                connect(browse, &QPushButton::clicked, this, [this, &f] {
+                    trap(m_ctx,
+                         QStringLiteral("%1_Click of Module: %2.").arg(f.browseName, m_table.editWindow),
+                         [&] { browseFile(f); });
+                });
+                // Clear needs no trap: it only empties the box.
+                connect(clear, &QPushButton::clicked, box, [box] { box->setText(QStringLiteral(" ")); });
+                m_fields[f.column] = box;
+                break;
+            }
             case FieldKind::Flag:
                 m_fields[f.column] = form.field(QString(), new ui::CheckBox(f.name, f.label));
                 break;
@@ -69,10 +138,10 @@ void CodeEditWindow::build() {
                 frame->setObjectName(f.name);
                 auto* line = new QHBoxLayout(frame);
                 auto* group = new QButtonGroup(frame);
-                for (int i = 0; i < f.options.size(); ++i) {
-                    auto* option = new QRadioButton(f.options.at(i), frame);
-                    option->setObjectName(f.optionNames.value(i));
-                    group->addButton(option, i);
+                for (int o = 0; o < f.options.size(); ++o) {
+                    auto* option = new QRadioButton(f.options.at(o), frame);
+                    option->setObjectName(f.optionNames.value(o));
+                    group->addButton(option, o);
                     line->addWidget(option);
                 }
                 m_fields[f.column] = form.wide(frame);
@@ -130,6 +199,7 @@ void CodeEditWindow::build() {
     static_cast<QHBoxLayout*>(buttons->layout())->addWidget(m_status, 1);
     for (const ExtraButton& extra : m_table.buttons) {
         QPushButton* button = buttons->add(extra.name, extra.caption);
+        m_extraButtons.push_back({button, extra.enabledForNew});
         connect(button, &QPushButton::clicked, this, [this, clicked = extra.clicked, name = extra.name] {
             trap(m_ctx, QStringLiteral("%1_Click of Module: %2.").arg(name, m_table.editWindow),
                  [&] { clicked(*this); });
@@ -194,7 +264,14 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
             case FieldKind::Time:
                 static_cast<ui::TimeEdit*>(w)->setTime(text::timeFromIso(v.toString()));
                 break;
+            case FieldKind::Number:
+            case FieldKind::File:
+                static_cast<QLineEdit*>(w)->setText(v.toString());
+                break;
         }
+    }
+    for (const auto& [button, enabledForNew] : m_extraButtons) {
+        button->setEnabled(!m_isNew || enabledForNew);
     }
     resetColours();
 }
@@ -227,6 +304,10 @@ CodeRow CodeEditWindow::currentRow() const {
             case FieldKind::Time:
                 v = timeValue(static_cast<ui::TimeEdit*>(w));
                 break;
+            case FieldKind::Number:
+            case FieldKind::File:
+                v = static_cast<QLineEdit*>(w)->text();
+                break;
         }
         row.values[f.column] = v;
     }
@@ -245,7 +326,7 @@ void CodeEditWindow::resetColours() {
         ui::clearInvalid(m_desc);
     }
     for (const Field& f : m_table.fields) {
-        if (f.kind == FieldKind::Time) {
+        if (f.kind == FieldKind::Time || f.kind == FieldKind::Number) {
             ui::clearInvalid(m_fields.at(f.column));
         }
     }
@@ -288,7 +369,8 @@ void CodeEditWindow::OK_Click() {
         }
         m_saving = true;
         const CodeRow row = currentRow();
-        const SaveOutcome outcome = saveRow(m_ctx, m_table, row, m_isNew, m_openedKey, sys::now());
+        const SaveOutcome outcome =
+            saveRow(m_ctx, m_table, row, m_isNew, m_openedKey, sys::now(), m_pendingChildKey);
         m_saving = false;
         switch (outcome) {
             case SaveOutcome::Conflict:
@@ -307,6 +389,7 @@ void CodeEditWindow::OK_Click() {
         // The window closes at once, so the status is hardly seen.
         m_status->flash(savedText(m_table, row.key), 5);
         m_isNew = false;
+        m_pendingChildKey.clear();  // the child rows now belong to the saved code
         leave(true, true);
     });
 }
@@ -326,11 +409,56 @@ void CodeEditWindow::BarColor_DblClick(const QString& fieldColumn) {
     }
 }
 
+void CodeEditWindow::browseFile(const Field& f) {
+    cFileDialog dialog;
+    dialog.DefaultExt = f.defaultExt;
+    dialog.DialogTitle = f.dialogTitle;
+    dialog.Filter = f.fileFilter;
+    dialog.FilterIndex = 0;
+    dialog.Flags = 12292;
+    dialog.MaxFileSize = 255;
+    dialog.InitialDir = m_ctx.paths.progPath;
+    if (dialog.Show(true)) {
+        static_cast<QLineEdit*>(m_fields.at(f.column))->setText(dialog.FileName);
+    }
+}
+
+void CodeEditWindow::adoptWindow(QWidget* window) {
+    m_children.push_back(window);
+}
+
+QString CodeEditWindow::bindChildKey() {
+    if (!m_isNew) {
+        return m_openedKey.trimmed();
+    }
+    // A new row's child rows are kept under a code that passes the checks, and follow it.
+    if (!Check_For_Error()) {
+        return {};
+    }
+    const QString key = m_key->text().trimmed();
+    if (!m_pendingChildKey.isEmpty() && m_pendingChildKey != key) {
+        moveChildRows(m_ctx, m_table, m_pendingChildKey, key);
+    }
+    m_pendingChildKey = key;
+    return key;
+}
+
 void CodeEditWindow::leave(bool saved, bool stale) {
     if (m_leaving) {
         return;
     }
     m_leaving = true;
+    // The windows this editor opened belong to its row: they go with it.
+    for (const QPointer<QWidget>& child : m_children) {
+        if (child) {
+            child->close();
+        }
+    }
+    m_children.clear();
+    if (!saved && !m_pendingChildKey.isEmpty()) {
+        dropChildRows(m_ctx, m_table, m_pendingChildKey);
+        m_pendingChildKey.clear();
+    }
     hide();
     Q_EMIT left(saved, stale);
 }

@@ -3,12 +3,14 @@
 // in one transaction and returns to the list.
 
 #include <QDialog>
+#include <QPointer>
 
 #include "setup/codetables/code_table.h"
 
 class QCheckBox;
 class QLineEdit;
 class QButtonGroup;
+class QPushButton;
 
 namespace zv::ui {
 class StatusLine;
@@ -39,6 +41,14 @@ public:
     void Exit_Run_Click();
     void BarColor_DblClick(const QString& fieldColumn);
 
+    // A window opened for this row (trip types, capacities): it closes when the editor does.
+    void adoptWindow(QWidget* window);
+    // The code the child windows work under: the stored code, or for a new row the typed code once
+    // it passes Check_For_Error (empty when it does not). The child rows of a new row follow the
+    // code as finally saved, and go when the row is left unsaved.
+    QString bindChildKey();
+    const QString& pendingChildKey() const { return m_pendingChildKey; }
+
 Q_SIGNALS:
     // The window is done; `saved` when a row was written, `stale` when the list must be read again.
     void left(bool saved, bool stale);
@@ -51,6 +61,7 @@ private:
     void build();
     void load(const std::optional<CodeRow>& existing);
     void showProblem(const Problem& problem);
+    void browseFile(const Field& f);
     void resetColours();
     void leave(bool saved, bool stale);
     QWidget* control(const QString& name) const;
@@ -69,6 +80,9 @@ private:
     std::map<QString, QWidget*> m_fields;  // column -> its control
     std::map<QString, QButtonGroup*> m_choices;
     std::map<QString, QLineEdit*> m_lookupDescriptions;
+    std::vector<std::pair<QPushButton*, bool>> m_extraButtons;  // (button, enabled for a new row)
+    std::vector<QPointer<QWidget>> m_children;
+    QString m_pendingChildKey;
 };
 
 }  // namespace zv::setup

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/error_handler.h"
+#include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/colours.h"
@@ -19,6 +20,7 @@
 #include "setup/codetables/code_edit_window.h"
 #include "setup/codetables/code_table_rules.h"
 #include "setup/codetables/code_table_store.h"
+#include "setup/shared/row_click.h"
 
 namespace zv::setup {
 
@@ -109,6 +111,7 @@ void CodeListWindow::build() {
         m_list->setColumnWidthTwips(0, 2400);
     }
     m_list->installEventFilter(this);
+    connect(m_list, &ui::MultiColumnList::rowClicked, this, [this](int row) { ItemList_Click(row); });
     connect(m_list, &ui::MultiColumnList::rowActivated, this,
             [this] { trap(m_ctx, procedure("ItemList_DblClick"), [&] { Edit_Click(); }); });
     outer->addWidget(m_list, 1);
@@ -229,6 +232,21 @@ void CodeListWindow::refreshKeepingPosition() {
         // The same position, not necessarily the same code; none when the position is gone.
         selectRow(position);
     });
+}
+
+void CodeListWindow::ItemList_Click(int row) {
+    // The highlight is the selection; the click only reads the row, which a refill may have taken.
+    const auto body = [&] {
+        if (row >= static_cast<int>(m_rows.size())) {
+            throw Error(3021,  // no current record
+                        QStringLiteral("The row is no longer in the list."));
+        }
+    };
+    if (m_table.rowClickErrorBox) {
+        trapRowClick(body);
+    } else {
+        trap(m_ctx, procedure("ItemList_Click"), body);
+    }
 }
 
 void CodeListWindow::Add_Click() {

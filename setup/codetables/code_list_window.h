@@ -29,6 +29,7 @@ public:
     void Delete_Click();
     void Print_Click();
     void Exit_Click();
+    void ItemList_Click(int row);
 
     // The highlighted row's code, or nothing.
     std::optional<QString> selectedCode() const;

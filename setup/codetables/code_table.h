@@ -50,6 +50,14 @@ enum class FieldKind {
     Colour,  // colour swatch, a double click opens the colour dialog; value qint64 (red in the low byte)
     Lookup,  // editable combo of another code table, with its description beside; value QString
     Time,    // time of day, may be empty; value QString "07:05:00" or Null
+    Number,  // a number typed as text; value QString as typed (the check reads it)
+    File,    // a path chosen by Browse and forgotten by Clear, shown read-only; value QString
+};
+
+// How a Number field takes what is typed.
+enum class NumberRule {
+    ZeroWhenNone,  // blank or a text without a leading number saves 0; "12a" is refused
+    Required,      // blank or anything but a number is refused
 };
 
 struct Field {
@@ -70,6 +78,21 @@ struct Field {
     QString lookupKey;
     QString descriptionName;
     std::function<void(AppContext& ctx, QWidget& window)> fillList;
+
+    // Number: whole numbers only (seats), or any number (a distance); how blanks read.
+    bool wholeNumber = true;
+    NumberRule numberRule = NumberRule::ZeroWhenNone;
+    // Number: a note after the box; further boxes of the same row are fields with `sameRow`.
+    QString note;
+    bool sameRow = false;  // on the row of the field before it, without a label of its own
+    QStringList headings;  // a row of column heads above this field's row ("Capacity", "Overfill")
+
+    // File: the Browse and Clear buttons and the dialog's title; the dialog starts in the program folder.
+    QString browseName;
+    QString clearName;
+    QString dialogTitle;
+    QString fileFilter = QStringLiteral("All Files (*.*)|*.*");
+    QString defaultExt;
 
     // A check run after the key checks, on new and existing rows alike.
     std::function<std::optional<Problem>(const QVariant& value, const DescribeCode& describe)> check;
@@ -97,6 +120,7 @@ struct ExtraButton {
     QString name;
     QString caption;
     std::function<void(CodeEditWindow& editor)> clicked;
+    bool enabledForNew = true;  // off: only a saved row has it
 };
 
 enum class StartTrap {
@@ -150,6 +174,13 @@ struct CodeTable {
 
     std::vector<ReferenceCheck> references;
     std::vector<ChildTable> children;
+    // The table's file is attached to the routing connection under this name: the save and the
+    // delete run there, so that the rows in both files change in one transaction.
+    QString linkAlias;
+
+    // The list's click traps its own errors whatever the switch says: a box titled "Error" and the
+    // program goes on.
+    bool rowClickErrorBox = false;
 
     // Print: gets the query of the list as it was last read; the button is off when empty.
     std::function<void(AppContext& ctx, const CodeTable& table, const db::Sql& listSql, QWidget* parent)>

@@ -2,6 +2,7 @@
 
 #include "foundation/small_routines.h"
 #include "platform/system/texts.h"
+#include "setup/shared/number_text.h"
 
 namespace zv::setup {
 
@@ -120,6 +121,31 @@ std::optional<Problem> templateKeyCheck(const CodeTable& t, const CodeRow& row, 
     return std::nullopt;
 }
 
+std::optional<Problem> numberCheck(const Field& f, const QString& typed) {
+    const NumberText n = readNumberText(typed);
+    const bool refused = n.kind == NumberText::Trailing ||
+                         (n.kind == NumberText::Number && f.wholeNumber && !n.whole()) ||
+                         (f.numberRule == NumberRule::Required && n.kind != NumberText::Number);
+    if (!refused) {
+        return std::nullopt;
+    }
+    QString label = f.label.trimmed();
+    if (label.endsWith(QLatin1Char(':'))) {
+        label.chop(1);
+    }
+    const QString kind = f.wholeNumber ? QStringLiteral("a whole number") : QStringLiteral("a number");
+    return Problem{
+        CheckField,
+        QStringLiteral("Invalid Number"),
+        QStringLiteral("Oops, \"%1\" is not %2.  Please enter %2 for %3.").arg(typed.trimmed(), kind, label),
+        {f.name}};
+}
+
+QVariant numberValue(const Field& f, const QString& typed) {
+    const double v = readNumberText(typed).value;
+    return f.wholeNumber ? QVariant(static_cast<qint64>(v)) : QVariant(v);
+}
+
 std::optional<Problem> checkRow(const CodeTable& t, const CodeRow& row, bool isNew, const QString& openedKey,
                                 const DescribeCode& describe) {
     const auto keyCheck = t.checkKey ? t.checkKey : templateKeyCheck;
@@ -127,6 +153,11 @@ std::optional<Problem> checkRow(const CodeTable& t, const CodeRow& row, bool isN
         return problem;
     }
     for (const Field& f : t.fields) {
+        if (f.kind == FieldKind::Number) {
+            if (auto problem = numberCheck(f, row.value(f.column).toString())) {
+                return problem;
+            }
+        }
         if (f.check) {
             if (auto problem = f.check(row.value(f.column), describe)) {
                 return problem;

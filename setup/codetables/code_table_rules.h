@@ -33,6 +33,12 @@ bool isReserved(const CodeTable& t, const QString& code);
 // told by the description look-up. Then the further fields' own checks.
 std::optional<Problem> templateKeyCheck(const CodeTable& t, const CodeRow& row, bool isNew,
                                         const QString& openedKey, const DescribeCode& describe);
+// A Number field's text: refused when it is a number followed by more, a fraction where a whole
+// number is wanted, or (where one is required) anything but a number.
+std::optional<Problem> numberCheck(const Field& f, const QString& typed);
+// What a Number field that passed its check stores: its number, 0 for a blank or a text without one.
+QVariant numberValue(const Field& f, const QString& typed);
+
 std::optional<Problem> checkRow(const CodeTable& t, const CodeRow& row, bool isNew, const QString& openedKey,
                                 const DescribeCode& describe);
 

@@ -13,6 +13,30 @@ QString ident(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// Where a table of the descriptor is written: its own connection, or the routing connection with
+// the file's link name in front when the table's file is attached there.
+struct Place {
+    db::Connection& connection;
+    QString prefix;
+    QString name(const QString& table) const { return prefix + ident(table); }
+};
+
+Place place(AppContext& ctx, const CodeTable& t, Database database) {
+    if (!t.linkAlias.isEmpty()) {
+        if (database == Database::Zivavid) {
+            return {ctx.connection(Database::Zivavid), QString()};
+        }
+        if (database == t.database) {
+            return {ctx.connection(Database::Zivavid), ident(t.linkAlias) + QLatin1Char('.')};
+        }
+    }
+    return {ctx.connection(database), QString()};
+}
+
+Place tablePlace(AppContext& ctx, const CodeTable& t) {
+    return place(ctx, t, t.database);
+}
+
 db::Connection& tableConnection(AppContext& ctx, const CodeTable& t) {
     return ctx.connection(t.database);
 }
@@ -40,6 +64,10 @@ QVariant readField(const Field& f, const db::Row& r) {
             const auto t = text::parseTime(v.toString());
             return t ? QVariant(text::isoTime(*t)) : QVariant();
         }
+        case FieldKind::Number:
+            return f.wholeNumber ? QString::number(NoNullInteger(v)) : QString::number(NoNullNumber(v));
+        case FieldKind::File:
+            return NoNullString(v).trimmed();
     }
     return v;
 }
@@ -60,6 +88,10 @@ std::optional<QVariant> writtenValue(const Field& f, const QVariant& v) {
             return QVariant(v.toString().trimmed());
         case FieldKind::Time:
             return db::isNone(v) ? QVariant() : v;
+        case FieldKind::Number:
+            return numberValue(f, v.toString());
+        case FieldKind::File:
+            return QVariant(NoNullString(v));  // no file is one blank
     }
     return v;
 }
@@ -80,12 +112,21 @@ CodeRow readRow(const CodeTable& t, const db::Row& r) {
     return row;
 }
 
-bool exists(db::Connection& c, const CodeTable& t, const QString& key) {
-    return c
+bool exists(const Place& p, const CodeTable& t, const QString& key) {
+    return p.connection
         .firstRow(db::Sql(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(ident(t.table), ident(t.keyColumn)),
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(p.name(t.table), ident(t.keyColumn)),
             {key}))
         .has_value();
+}
+
+void moveChildren(AppContext& ctx, const CodeTable& t, const QString& from, const QString& to) {
+    for (const ChildTable& child : t.children) {
+        const Place p = place(ctx, t, child.database);
+        p.connection.execute(db::Sql(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(p.name(child.table), ident(child.column)),
+            {to, from}));
+    }
 }
 
 }  // namespace
@@ -131,8 +172,9 @@ DescribeCode describer(AppContext& ctx, const CodeTable& t) {
 }
 
 SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, bool isNew,
-                    const QString& openedKey, const QDateTime& stamp) {
-    db::Connection& c = tableConnection(ctx, t);
+                    const QString& openedKey, const QDateTime& stamp, const QString& pendingChildKey) {
+    const Place p = tablePlace(ctx, t);
+    db::Connection& c = p.connection;
     const QString key = row.key.trimmed();
     const QString& opened = openedKey;  // the key as stored
     QStringList columns;
@@ -163,7 +205,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
 
     db::Transaction tx(c);
     const bool keyChanged = !isNew && t.renamable && key.compare(opened.trimmed(), Qt::CaseInsensitive) != 0;
-    if ((isNew || keyChanged) && exists(c, t, key)) {
+    if ((isNew || keyChanged) && exists(p, t, key)) {
         return SaveOutcome::Conflict;
     }
     QStringList quoted;
@@ -174,7 +216,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
         QStringList marks(columns.size(), QStringLiteral("?"));
         c.execute(db::Sql(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(ident(t.table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                .arg(p.name(t.table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             values));
     } else {
         QStringList sets;
@@ -184,39 +226,62 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
         values << opened;
         const int changed =
             c.execute(db::Sql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                  .arg(ident(t.table), sets.join(QStringLiteral(", ")), ident(t.keyColumn)),
+                                  .arg(p.name(t.table), sets.join(QStringLiteral(", ")), ident(t.keyColumn)),
                               values));
         if (changed == 0) {
             return SaveOutcome::Gone;
         }
     }
+    // Rows given to the new code before it was saved follow the code as saved.
+    if (isNew && !pendingChildKey.isEmpty() && pendingChildKey != key) {
+        moveChildren(ctx, t, pendingChildKey, key);
+    }
     tx.commit();
     return SaveOutcome::Saved;
 }
 
+void moveChildRows(AppContext& ctx, const CodeTable& t, const QString& from, const QString& to) {
+    db::Transaction tx(tablePlace(ctx, t).connection);
+    moveChildren(ctx, t, from, to);
+    tx.commit();
+}
+
+void dropChildRows(AppContext& ctx, const CodeTable& t, const QString& key) {
+    db::Transaction tx(tablePlace(ctx, t).connection);
+    for (const ChildTable& child : t.children) {
+        const Place p = place(ctx, t, child.database);
+        p.connection.execute(db::Sql(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(p.name(child.table), ident(child.column)),
+            {key}));
+    }
+    tx.commit();
+}
+
 DeleteOutcome deleteCode(AppContext& ctx, const CodeTable& t, const QString& key) {
-    db::Connection& c = tableConnection(ctx, t);
+    const Place p = tablePlace(ctx, t);
+    db::Connection& c = p.connection;
     const QString code = key.trimmed();
     db::Transaction tx(c);
     for (const ReferenceCheck& check : t.references) {
-        db::Connection& on = ctx.connection(check.database);
-        const bool used = on.firstRow(db::Sql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                                  .arg(ident(check.table), ident(check.column)),
-                                              {code}))
+        const Place on = place(ctx, t, check.database);
+        const bool used = on.connection
+                              .firstRow(db::Sql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                                    .arg(on.name(check.table), ident(check.column)),
+                                                {code}))
                               .has_value();
         if (used) {
             return {DeleteOutcome::InUse, &check};
         }
     }
     for (const ChildTable& child : t.children) {
-        ctx.connection(child.database)
-            .execute(db::Sql(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(child.table), ident(child.column)),
-                {code}));
+        const Place on = place(ctx, t, child.database);
+        on.connection.execute(db::Sql(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(on.name(child.table), ident(child.column)),
+            {code}));
     }
     // The row goes by its key as stored, which an old row may hold with blanks around it.
     const int removed = c.execute(db::Sql(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(t.table), ident(t.keyColumn)), {key}));
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(p.name(t.table), ident(t.keyColumn)), {key}));
     tx.commit();
     return {removed > 0 ? DeleteOutcome::Deleted : DeleteOutcome::Gone, nullptr};
 }

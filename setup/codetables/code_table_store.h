@@ -31,8 +31,14 @@ enum class SaveOutcome {
 };
 // Writes a new row or the row opened as `openedKey`, in one transaction. The key is stored trimmed;
 // `stamp` is the date and time of the audit columns.
+// A new row's child rows kept under `pendingChildKey` (the code the child windows were opened for)
+// move to the code as saved, in the same transaction.
 SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, bool isNew,
-                    const QString& openedKey, const QDateTime& stamp);
+                    const QString& openedKey, const QDateTime& stamp, const QString& pendingChildKey = {});
+
+// The child rows of an unsaved code: moved to another code, or dropped when the row is abandoned.
+void moveChildRows(AppContext& ctx, const CodeTable& t, const QString& from, const QString& to);
+void dropChildRows(AppContext& ctx, const CodeTable& t, const QString& key);
 
 struct DeleteOutcome {
     enum Kind { Deleted, InUse, Gone } kind = Deleted;

@@ -16,6 +16,8 @@ const CodeTable& campuskindTable();   // school types
 const CodeTable& clockbeltTable();    // time zones
 const CodeTable& gradeTable();        // grades
 const CodeTable& ridekindTable();     // trip types
+const CodeTable& agetierTable();      // grade groups (setup/agetier)
+const CodeTable& fleetkindTable();    // vehicle types (setup/fleetkind)
 
 // How the program of a code table starts: its databases and its trap policy.
 StartOptions startOptions(const CodeTable& table);

@@ -104,7 +104,11 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
     ASSERT_EQ(record.size(), 8);
     EXPECT_EQ(record[0], "E001-P01");
     EXPECT_EQ(record[5], "3") << "no vehicle type: the overfill alone";
+    programs.running << "Legmill";  // RunDone.txt is there, but Legmill has still to sweep Runs.txt away
     legmillWrites("16,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 2);
+    programs.running.clear();
+    window->poll();
     EXPECT_EQ(solvedRuns().size(), 3);
     legmillWrites("Run Not Saved.\r\n");
     ASSERT_EQ(ended.size(), 1);

@@ -48,6 +48,8 @@ const std::vector<TableCase>& cases() {
          },
          [](CodeTableDesk& d) { d.type("cmbAgetier", "K5"); }},
         {"Ridekind", setup::ridekindTable},
+        {"Agetier", setup::agetierTable},
+        {"Fleetkind", setup::fleetkindTable},
     };
     return all;
 }
@@ -67,6 +69,8 @@ protected:
     QString lastTitle() const {
         return desk.messages.shown().empty() ? QString() : desk.messages.shown().back().title;
     }
+    // What the key box keeps of a typed text.
+    QString fit(const QString& typed) const { return typed.left(table().keyLength); }
     void startNew(const QString& key) {
         desk.clickList("Add");
         desk.type(table().keyBox, key);
@@ -88,7 +92,7 @@ TEST_P(CodeTableCases, AddStoresTheTrimmedCodeAndListsIt) {
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(
         desk.value(QStringLiteral("SELECT %1 FROM %2").arg(table().keyColumn, table().table)).toString(),
-        "NEW 1");
+        fit("  NEW 1 ").trimmed());
     EXPECT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.findChild<QLineEdit*>("TotSel")->text(), "1");
 }
@@ -115,12 +119,12 @@ TEST_P(CodeTableCases, EditSavesTheHighlightedRow) {
         EXPECT_EQ(rowsWithKey("OLD"), 0);
         EXPECT_EQ(rowsWithKey("RENAMED"), 1);
     } else {
-        EXPECT_EQ(desk.value(QStringLiteral("SELECT DESCRIPTION FROM %1 WHERE %2 = 'OLD'")
-                                 .arg(table().table, table().keyColumn))
+        EXPECT_EQ(desk.value(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = 'OLD'")
+                                 .arg(table().table, table().keyColumn, table().descriptionColumn))
                       .toString(),
                   "Changed");
-        EXPECT_EQ(desk.value(QStringLiteral("SELECT DESCRIPTION FROM %1 WHERE %2 = 'AAA'")
-                                 .arg(table().table, table().keyColumn))
+        EXPECT_EQ(desk.value(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = 'AAA'")
+                                 .arg(table().table, table().keyColumn, table().descriptionColumn))
                       .toString(),
                   "Seeded");
     }
@@ -129,7 +133,7 @@ TEST_P(CodeTableCases, EditSavesTheHighlightedRow) {
 }
 
 TEST_P(CodeTableCases, ConflictMarksTheKeyKeepsTheWindowAndWritesNothing) {
-    desk.seed(table(), "TAKEN", "  Already here ");
+    desk.seed(table(), fit("TAKEN"), "  Already here ");
     desk.openList(table());
     startNew("taken ");
     desk.clickEditor("OK");
@@ -141,7 +145,7 @@ TEST_P(CodeTableCases, ConflictMarksTheKeyKeepsTheWindowAndWritesNothing) {
     }
     ASSERT_NE(desk.editor(), nullptr);
     EXPECT_TRUE(desk.marked(table().keyBox));
-    EXPECT_EQ(desk.editor()->findChild<QLineEdit*>(table().keyBox)->text(), "taken ");
+    EXPECT_EQ(desk.editor()->findChild<QLineEdit*>(table().keyBox)->text(), fit("taken "));
     EXPECT_EQ(rows(), 1);
 }
 

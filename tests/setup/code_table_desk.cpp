@@ -16,17 +16,26 @@
 
 namespace zv::test {
 
-void createRoutingFile(const QString& path) {
-    QFile schema(QStringLiteral(ZIVAVID_SCHEMA_DIR "/zivavid.sql"));
+void createDatabaseFile(const QString& path, const QString& schemaFile) {
+    QFile schema(QStringLiteral(ZIVAVID_SCHEMA_DIR "/") + schemaFile);
     if (!schema.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("the routing schema cannot be read");
+        throw std::runtime_error("a schema cannot be read");
     }
     db::Connection::create(path)->executeScript(QString::fromUtf8(schema.readAll()));
 }
 
+void createRoutingFile(const QString& path) {
+    createDatabaseFile(path, QStringLiteral("zivavid.sql"));
+}
+
 CodeTableDesk::CodeTableDesk() {
     createRoutingFile(m_dir.filePath(QStringLiteral("zivavid.mdb")));
+    createDatabaseFile(m_dir.filePath(QStringLiteral("trip.mdb")), QStringLiteral("trip.sql"));
     ctx.zivavid = db::Connection::open(m_dir.filePath(QStringLiteral("zivavid.mdb")));
+    // The trip file is linked into the routing file, as an installation has it.
+    ctx.zivavid->addLink(QStringLiteral("trip"), m_dir.filePath(QStringLiteral("trip.mdb")));
+    ctx.trip = db::Connection::open(m_dir.filePath(QStringLiteral("trip.mdb")));
+    ctx.paths.progPath = folder();
     ctx.title = QStringLiteral("Code Tables");
     ctx.endProcess = [this](int code) { endedWith = code; };
     // The installed rows would blur the counts; the cases seed what they need.
@@ -47,9 +56,9 @@ void CodeTableDesk::seed(const setup::CodeTable& table, const QString& key, cons
             {key}));
         return;
     }
-    db().execute(db::Sql(
-        QStringLiteral("INSERT INTO %1 (%2, DESCRIPTION) VALUES (?, ?)").arg(table.table, table.keyColumn),
-        {key, description}));
+    db().execute(db::Sql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                             .arg(table.table, table.keyColumn, table.descriptionColumn),
+                         {key, description}));
 }
 
 void CodeTableDesk::addDependent(const QString& table, const QString& column, const QString& code) {

@@ -17,6 +17,7 @@ public:
     CodeTableDesk();
     ~CodeTableDesk();
 
+    // The routing connection; the trip file's tables are reached through its link.
     db::Connection& db() { return *ctx.zivavid; }
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
 
@@ -53,7 +54,8 @@ private:
     std::unique_ptr<setup::CodeListWindow> m_list;
 };
 
-// The routing file from the schema, for tests that make their own installation.
+// A database file from its schema ("trip.sql"), for tests that make their own installation.
+void createDatabaseFile(const QString& path, const QString& schemaFile);
 void createRoutingFile(const QString& path);
 
 }  // namespace zv::test

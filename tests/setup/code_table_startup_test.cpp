@@ -67,7 +67,8 @@ TEST(CodeTableStartup, AMissingRoutingFileIsLoggedByTheAlwaysTrappingProgramsOnl
         bool logged;
     };
     for (const Case& c : {Case{setup::placekindTable(), true}, Case{setup::campuskindTable(), true},
-                          Case{setup::legclanTable(), false}, Case{setup::pathclanTable(), false}}) {
+                          Case{setup::legclanTable(), false}, Case{setup::pathclanTable(), false},
+                          Case{setup::agetierTable(), true}, Case{setup::fleetkindTable(), false}}) {
         Installation inst("False");
         ScriptedMessages messages;
         const Start s = start(c.table);

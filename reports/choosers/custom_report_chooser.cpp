@@ -1,0 +1,141 @@
+#include "reports/choosers/custom_report_chooser.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/system/error.h"
+#include "platform/system/seams.h"
+#include "platform/ui/multi_column_combo.h"
+#include "reports/choosers/prep_status_panel.h"
+#include "reports/choosers/report_preview.h"
+
+namespace zv::reports {
+
+namespace {
+
+const QString WindowTitle = QStringLiteral("Reports");
+
+QPointer<ReportPreview>& viewerWindow() {
+    static QPointer<ReportPreview> window;
+    return window;
+}
+
+}  // namespace
+
+CustomReportChooser::CustomReportChooser(AppContext& ctx, ChooserSettings settings, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_ctx(ctx),
+      m_settings(std::move(settings)),
+      m_formTitle(new QLabel(m_settings.formTitle, this)),
+      m_reports(
+          new ui::MultiColumnCombo(QStringLiteral("cmbWhatRpt"), ui::MultiColumnCombo::Kind::List, this)),
+      m_title(new QLineEdit(this)),
+      m_status(new PrepStatusPanel(this)),
+      m_print(new QPushButton(QStringLiteral("&Print"), this)),
+      m_exit(new QPushButton(QStringLiteral("E&xit"), this)) {
+    setObjectName(QStringLiteral("frmRptSel"));
+    setWindowTitle(WindowTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_formTitle->setObjectName(QStringLiteral("Form_Title"));
+    QFont heading = m_formTitle->font();
+    heading.setPointSize(24);
+    heading.setBold(true);
+    m_formTitle->setFont(heading);
+    m_formTitle->setStyleSheet(QStringLiteral("color: #008000;"));
+    m_title->setObjectName(QStringLiteral("txtRptTitle"));
+    m_print->setObjectName(QStringLiteral("Print"));
+    m_exit->setObjectName(QStringLiteral("Exit"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("What Report:"), m_reports);
+    form->addRow(QStringLiteral("Report Title:"), m_title);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_formTitle);
+    layout->addLayout(form);
+    layout->addWidget(m_status);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(600, 300);
+
+    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void CustomReportChooser::setSources(std::function<RunSelection()> selection,
+                                     std::function<std::optional<OpenRun>()> openRun) {
+    m_selection = std::move(selection);
+    m_openRun = std::move(openRun);
+}
+
+void CustomReportChooser::loadReports() {
+    m_reports->clearRows();
+    m_reports->setColumns({{QStringLiteral("Report"), 4000}, {QStringLiteral("Description"), 5000}});
+    try {
+        m_entries = catalogueEntries(m_ctx, m_settings.group, m_settings.product);
+    } catch (const Error& e) {
+        m_entries.clear();
+        sys::showMessage(QStringLiteral("The list of reports could not be read.\n\n") + e.description(),
+                         WindowTitle, sys::Buttons::Ok, sys::Icon::Critical);
+    }
+    ui::ListRows rows;
+    for (const CatalogueEntry& entry : m_entries)
+        rows.push_back({entry.name, entry.description});
+    m_reports->setRows(std::move(rows));
+    m_reports->setCurrentIndex(-1);
+}
+
+bool CustomReportChooser::print() {
+    const int row = m_reports->currentIndex();
+    if (row < 0 || row >= static_cast<int>(m_entries.size())) {
+        sys::showMessage(QStringLiteral("Choose a report from the list first."), WindowTitle);
+        return false;
+    }
+    RunReportProcessor processor(m_ctx);
+    processor.NeedLoop = m_settings.needLoop;
+    processor.RptSort1 = m_settings.sort[0];
+    processor.RptSort2 = m_settings.sort[1];
+    processor.RptSort3 = m_settings.sort[2];
+    processor.RptSortBy1 = m_settings.sortBy[0];
+    processor.RptSortBy2 = m_settings.sortBy[1];
+    processor.RptSortBy3 = m_settings.sortBy[2];
+    processor.selection = m_selection;
+    processor.openRun = m_openRun;
+
+    CustomReport report;
+    try {
+        report = m_prepare
+                     ? runCustomReport(m_ctx, m_entries[size_t(row)], m_prepare, m_title->text(), m_status)
+                     : runCustomReport(m_ctx, m_entries[size_t(row)], processor, m_title->text(), m_status);
+    } catch (const Error& e) {
+        m_status->hideAll();
+        sys::showMessage(QStringLiteral("The report \"%1\" could not be made.\n\n%2")
+                             .arg(m_entries[size_t(row)].name.trimmed(), e.description()),
+                         WindowTitle, sys::Buttons::Ok, sys::Icon::Warning);
+        return false;
+    }
+    m_handler = report.handler;
+    QPointer<ReportPreview>& window = viewerWindow();
+    if (!window) {
+        window = new ReportPreview(m_ctx.paths.progPath);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->setDocument(std::move(report.pages));
+    window->show();
+    window->raise();
+    m_status->setBarsVisible(false, false);
+    return true;
+}
+
+ReportPreview* CustomReportChooser::viewer() {
+    return viewerWindow().data();
+}
+
+}  // namespace zv::reports

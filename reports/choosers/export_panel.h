@@ -1,0 +1,69 @@
+#pragma once
+// The export panel of the report windows: "Export to File", the target's name (changed only by the
+// format options, Browse and Clear), and the six formats. The window asks it before preparing
+// (checkBeforePrint) and, when exporting, hands it the finished pages (exportPages).
+
+#include <QWidget>
+#include <optional>
+
+#include "reportengine/document.h"
+#include "reportengine/export.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zv::reports {
+
+class ExportPanel final : public QWidget {
+    Q_OBJECT
+public:
+    // The report windows propose a default name for each format; the preview proposes none, and a
+    // new format clears the name, so that it always comes from Browse.
+    enum class Naming { DefaultNames, BrowseOnly };
+
+    // `folder` is the program folder, where the default names lie and Browse starts.
+    explicit ExportPanel(QString folder, QWidget* parent = nullptr, Naming naming = Naming::DefaultNames);
+
+    bool exporting() const;
+    std::optional<report::ExportFormat> format() const;
+    QString fileName() const;  // as shown, untrimmed and uncut
+
+    void setExporting(bool on);
+    void chooseFormat(report::ExportFormat format);
+    void browse();
+    void clearName();
+
+    // False, after the missing-name message, when exporting is on without a name; or after a
+    // message when no format is chosen.
+    bool checkBeforePrint();
+    // Writes the pages in the chosen format. False, after a message, when there are no pages or
+    // the file cannot be written; an existing file is then left as it was.
+    bool exportPages(const report::Document& pages);
+
+    QCheckBox* exportBox() const { return m_export; }
+    QLineEdit* nameBox() const { return m_name; }
+    QRadioButton* option(report::ExportFormat format) const;
+
+Q_SIGNALS:
+    // Exporting was switched on or off.
+    void exportingChanged(bool on);
+
+private:
+    void enableControls(bool on);
+
+    QString m_folder;
+    Naming m_naming;
+    QCheckBox* m_export;
+    QLabel* m_nameLabel;
+    QLineEdit* m_name;
+    QPushButton* m_browse;
+    QPushButton* m_clear;
+    QGroupBox* m_types;
+    std::vector<std::pair<report::ExportFormat, QRadioButton*>> m_options;
+};
+
+}  // namespace zv::reports

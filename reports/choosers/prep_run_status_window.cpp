@@ -1,0 +1,32 @@
+#include "reports/choosers/prep_run_status_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "reports/choosers/prep_status_panel.h"
+
+namespace zv::reports {
+
+PrepRunStatusWindow::PrepRunStatusWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_status(new PrepStatusPanel(this)) {
+    setObjectName(QStringLiteral("frmPrepRunStat"));
+    setWindowTitle(QStringLiteral("Preparing Run..."));
+    auto* heading = new QLabel(QStringLiteral("Preparing Run..."), this);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFont(QFont(QStringLiteral("Times New Roman"), 26));
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    QPalette palette = m_status->text()->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    m_status->text()->setPalette(palette);
+    m_status->setBarsVisible(true, true);
+    m_status->setStatusText(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(rule);
+    layout->addWidget(m_status);
+}
+
+}  // namespace zv::reports

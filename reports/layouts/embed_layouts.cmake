@@ -1,0 +1,16 @@
+# Writes one header that holds each layout file of LAYOUT_DIR as a raw string, with its file name,
+# in the array ARRAY.
+set(content "// Generated from the .rpx files of ${LAYOUT_DIR}; do not edit.\n#pragma once\n\n")
+string(APPEND content "#ifndef ZV_EMBEDDED_LAYOUT_FILE\n#define ZV_EMBEDDED_LAYOUT_FILE\n")
+string(APPEND content "struct EmbeddedLayoutFile {\n    const char* name;\n    const char* text;\n};\n#endif\n\n")
+string(APPEND content "inline constexpr EmbeddedLayoutFile ${ARRAY}[] = {\n")
+file(GLOB files ${LAYOUT_DIR}/*.rpx)
+list(SORT files)
+foreach(file IN LISTS files)
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} text)
+  string(APPEND content "    {\"${name}\", R\"zvrpx(${text})zvrpx\"},\n")
+endforeach()
+string(APPEND content "};\n")
+file(WRITE ${OUT}.tmp "${content}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

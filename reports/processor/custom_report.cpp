@@ -1,0 +1,104 @@
+#include "reports/processor/custom_report.h"
+
+#include "foundation/connections.h"
+#include "foundation/lookups/getters.h"
+#include "foundation/small_routines.h"
+#include "platform/system/error.h"
+#include "platform/system/seams.h"
+#include "reportengine/report.h"
+
+namespace zv::reports {
+
+std::vector<CatalogueEntry> catalogueEntries(AppContext& ctx, const QString& group, const QString& product) {
+    std::vector<CatalogueEntry> entries;
+    ctx.connection(Database::Report)
+        .forEach(
+            db::Sql("SELECT RptProfile.RptName, RptProfile.RptDesc, RptProfile.RptFormat, RptProfile.RptSub, "
+                    "RptProfile.RptSubSub, RptProfile.RptSubSub2, RptProfile.RptAlias FROM RptProfile "
+                    "INNER JOIN RptEnroll ON RptEnroll.ID = RptProfile.ID "
+                    "WHERE RptEnroll.\"Group\" = ? AND RptEnroll.Product = ? ORDER BY RptProfile.RptName",
+                    {group, product}),
+            [&](const db::Row& row) {
+                entries.push_back({NoNullString(row.value("RptName")), NoNullString(row.value("RptDesc")),
+                                   NoNullString(row.value("RptFormat")), NoNullString(row.value("RptSub")),
+                                   NoNullString(row.value("RptSubSub")),
+                                   NoNullString(row.value("RptSubSub2")),
+                                   NoNullString(row.value("RptAlias"))});
+            });
+    return entries;
+}
+
+std::shared_ptr<report::SqliteDataSource> reportDataSource(const AppContext& ctx) {
+    auto source = std::make_shared<report::SqliteDataSource>();
+    const QString routing = databaseFile(ctx.paths, Database::Zivavid);
+    const QString work = databaseFile(ctx.paths, Database::Work);
+    source->add(QStringLiteral("MS ACCESS ZIVAVID"), routing);  // the default
+    source->add(QStringLiteral("MS Access Zivavid - Working"), work);
+    source->add(QStringLiteral("Routing"), routing);
+    source->add(QStringLiteral("Working"), work);
+    return source;
+}
+
+bool isPlainLayoutName(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return true;  // no layout; asking for it fails on its own
+    return !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QLatin1Char('\\')) &&
+           !trimmed.contains(QLatin1Char(':')) && trimmed != QLatin1String("..") &&
+           trimmed != QLatin1String(".");
+}
+
+CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunReportProcessor& processor,
+                             const QString& title, StatusWindow* status) {
+    return runCustomReport(
+        ctx, entry,
+        [&processor](const QString& alias, StatusWindow* window) {
+            processor.RptAlias = alias;
+            return processor.Process_Reports(window);
+        },
+        title, status);
+}
+
+CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const PrepareReport& prepare,
+                             const QString& title, StatusWindow* status) {
+    for (const QString& file : {entry.format, entry.sub, entry.subSub, entry.subSub2}) {
+        if (!isPlainLayoutName(file))
+            throw Error(ErrBadFileName,
+                        QStringLiteral("The report \"%1\" names the layout \"%2\", which is not a file "
+                                       "of the report folder. Ask your administrator to correct it.")
+                            .arg(entry.name.trimmed(), file.trimmed()));
+    }
+    const QString sql = prepare(entry.alias, status);
+
+    CustomReport result;
+    result.handler = std::make_shared<report::RptHandler>();
+    report::RptHandler& handler = *result.handler;
+    handler.MySQL = sql;
+    handler.MyComment = title;
+    handler.MyDate = sys::now();
+    handler.MyDistrict = lookups::GetDistrictName(ctx);
+    QString folder = ctx.paths.reportPath;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    handler.MyPath = folder;
+    handler.MyReport = entry.format;
+    handler.MySubReport = entry.sub;
+    handler.MySubSubReport1 = entry.subSub;
+    handler.MySubSubReport2 = entry.subSub2;
+
+    std::unique_ptr<report::Report> report = handler.loadReport();
+    report->setDataSource(reportDataSource(ctx));
+    if (status) {
+        // Laying out a large report takes a while too: the step bar follows its rows.
+        report->setProgress([status](const report::Progress& progress) {
+            if (progress.rowsTotal > 0)
+                status->setStepProgress(100.0 * progress.rowsDone / progress.rowsTotal);
+            return true;
+        });
+    }
+    result.pages = report->run();
+    result.pages.title = entry.name.trimmed();
+    return result;
+}
+
+}  // namespace zv::reports

@@ -1,0 +1,27 @@
+#pragma once
+// The special-needs capacities of one vehicle type (FLEETKIND_CAREFLAG, routing file). Each write
+// is one transaction.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace zv::setup {
+
+struct Capacity {
+    QString careflag;
+    QString capacity;  // as shown: the number, "0" when none
+};
+
+std::vector<Capacity> listCapacities(db::Connection& c, const QString& fleetkind);
+// The stored capacity of a row ("" for a Null one), or nothing when the row is gone.
+std::optional<QString> loadCapacity(db::Connection& c, const QString& fleetkind, const QString& careflag);
+
+enum class CapacitySave { Saved, Duplicate, Gone };
+CapacitySave saveCapacity(db::Connection& c, const QString& fleetkind, const QString& careflag,
+                          qint64 capacity, bool isNew);
+int deleteCapacity(db::Connection& c, const QString& fleetkind, const QString& careflag);
+
+}  // namespace zv::setup
