@@ -1,11 +1,11 @@
 // The student map operations on the large demo district, through the built Mapdesk, each in its
 // live progress window and with the database writes: the eligibility of every student (each grade
 // group's enrollment and walk-zone tests) and the stop of every trip (a request per school and trip
-// type, as the batch assigns them). Make the district first:
+// type, as the batch assigns them). Both rewrite the district's codes and trips to what the map
+// finds. Make the district first, or let scripts/bench make it:
 //
-//     build/bin/zivavid-install --dir /tmp/sml --demo --students 100000
-//     ZIVAVID_BENCH_DISTRICT=/tmp/sml build/bench/students/bench_students
-//     --benchmark_filter=Eligibility\|Assign
+//     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
+//     ZIVAVID_BENCH_DIR=/tmp/sl build/bin/bench_students --benchmark_filter='Eligibility|Assign'
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ namespace {
 using namespace zv;
 
 QString districtFolder() {
-    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DISTRICT", QStringLiteral("/tmp/sml"));
+    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"));
     return QDir(dir).absolutePath() + u'/';
 }
 
@@ -90,7 +90,7 @@ private:
 
 bool prepared(benchmark::State& state, District& district, Mapdesk& map) {
     if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sml --demo --students 100000");
+        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
         return false;
     }
     if (!map.ready) {
