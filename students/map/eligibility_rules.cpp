@@ -95,6 +95,7 @@ EligibilityPlan planEnrollment(const std::vector<EligibilityStudent>& students,
         }
         if (s.school.trimmed().isEmpty()) {
             s.school = line.school.toUpper();
+            s.schoolGiven = true;
             s.eligibility = Eligible;
         } else if (schoolKey(s.school) == schoolKey(line.school)) {
             s.eligibility = Eligible;

@@ -26,6 +26,7 @@ struct EligibilityStudent {
     qint64 stuId = 0;
     QString eligibility;
     QString school;
+    bool schoolGiven = false;  // the pass gave the student its school
 };
 
 // ELIGIBILITY.UPDATE_ELIGIBILITY by code in upper case.

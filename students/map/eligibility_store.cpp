@@ -35,10 +35,17 @@ void applyEligibilityPlan(db::Connection& routing, const EligibilityPlan& plan, 
     const QString when = text::isoStamp(stamp);
     db::Transaction tx(routing);
     for (const EligibilityStudent& s : plan.changed) {
-        routing.execute(db::Sql(
-            "UPDATE STUDENT SET ELIGIBILITY = ?, SCHOOL = ?, CHANGEDBY = 'ELIGIBILITYCHK', CHANGEDDT = ? "
-            "WHERE INT_STUID = ?",
-            {s.eligibility, s.school.isEmpty() ? QVariant() : QVariant(s.school), when, s.stuId}));
+        if (s.schoolGiven) {
+            routing.execute(db::Sql(
+                "UPDATE STUDENT SET ELIGIBILITY = ?, SCHOOL = ?, CHANGEDBY = 'ELIGIBILITYCHK', CHANGEDDT = ? "
+                "WHERE INT_STUID = ?",
+                {s.eligibility, s.school, when, s.stuId}));
+        } else {
+            routing.execute(
+                db::Sql("UPDATE STUDENT SET ELIGIBILITY = ?, CHANGEDBY = 'ELIGIBILITYCHK', CHANGEDDT = ? "
+                        "WHERE INT_STUID = ?",
+                        {s.eligibility, when, s.stuId}));
+        }
     }
     tx.commit();
 }

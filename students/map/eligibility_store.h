@@ -14,7 +14,7 @@ std::vector<EligibilityStudent> readEligibilityStudents(db::Connection& routing,
 
 EligibilityCodes readEligibilityCodes(db::Connection& routing);
 
-// Writes ELIGIBILITY, SCHOOL, CHANGEDBY "ELIGIBILITYCHK" and CHANGEDDT `stamp` of every planned
+// Writes ELIGIBILITY (and a school given), CHANGEDBY "ELIGIBILITYCHK" and CHANGEDDT `stamp` of every planned
 // student, keyed by INT_STUID, in one transaction.
 void applyEligibilityPlan(db::Connection& routing, const EligibilityPlan& plan, const QDateTime& stamp);
 
