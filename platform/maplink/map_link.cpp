@@ -105,7 +105,7 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
             loop.quit();
         }
     });
-    if (!line) {
+    if (!line && !m_cancelRequested) {
         if (timeoutMs >= 0) {
             timer.start(timeoutMs);
         }
@@ -120,6 +120,11 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
         Q_EMIT waitingChanged(false);
     }
 
+    // A Cancel wins over a reply that came in the same moment: the person asked for nothing to change.
+    if (cancelled) {
+        close();
+        return MapReply::cancelled();
+    }
     if (line) {
         if (auto reply = parseMapReply(QString::fromUtf8(*line))) {
             return *reply;

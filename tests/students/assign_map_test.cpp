@@ -217,7 +217,7 @@ TEST_F(AssignThroughTheMap, FailedOrCancelledRequestsChangeNoStudent) {
         int waits = 0;
         const auto connection = QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
             if (waiting && waits++ == at) {
-                QTimer::singleShot(0, &link, [&] { link.cancel(); });  // the user's Cancel during the wait
+                link.cancel();  // the user's Cancel during the wait
             }
         });
         outcome = assignStops(desk.ctx, link, request);
@@ -341,7 +341,7 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
                 const auto connection =
                     QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
                         if (waiting && waits++ == at) {
-                            QTimer::singleShot(0, &link, [&] { link.cancel(); });
+                            link.cancel();
                         }
                     });
                 const AssignOutcome outcome = assignStops(desk.ctx, link, request);
