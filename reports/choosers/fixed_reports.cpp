@@ -188,9 +188,14 @@ db::Sql stopQuery(const std::vector<ReportRun>& runs, bool oneRun) {
         "STOP_RIDEKIND.RUN, STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.NUM_STUDENTS, STOP_RIDEKIND.TIME_AT_STOP, "
         "STOP_RIDEKIND.LOAD_TIME, RUN.DESCRIPTION AS RUNDESC, STOP.SCHOOL, RUN.STARTTIME, "
         "STOP_RIDEKIND.RIDEKIND, ");
-    sql += name("DRIVER", "LASTNAME") + QStringLiteral(" || ', ' || ") + name("DRIVER", "FIRSTNAME") +
-           QStringLiteral(" AS EMPNAME, ") + name("AIDE", "LASTNAME") + QStringLiteral(" || ', ' || ") +
-           name("AIDE", "FIRSTNAME") + QStringLiteral(" AS AID_EMPNAME ");
+    // "Last, First" of the route's driver and aide; one blank when the route names none.
+    for (const auto& [table, column] : {std::pair{"DRIVER", "EMPNAME"}, std::pair{"AIDE", "AID_EMPNAME"}}) {
+        sql += QStringLiteral(
+                   "CASE WHEN %1.EMPNUM IS NULL THEN ' ' ELSE trim(ifnull(%1.LASTNAME, '')) || ', ' || "
+                   "trim(ifnull(%1.FIRSTNAME, '')) END AS %2")
+                   .arg(QLatin1String(table), QLatin1String(column));
+        sql += QLatin1String(column) == QLatin1String("EMPNAME") ? QStringLiteral(", ") : QStringLiteral(" ");
+    }
     sql += QStringLiteral(
         "FROM RUN INNER JOIN STOP_RIDEKIND ON RUN.RUN = STOP_RIDEKIND.RUN INNER JOIN STOP ON "
         "STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID LEFT JOIN ROUTE ON ROUTE.INT_ROUTEID = RUN.INT_ROUTEID "
