@@ -171,6 +171,53 @@ TEST(FixedReports, EveryReportOfBothWindowsRunsOnTheDemoDistrict) {
     }
 }
 
+struct RecordingStatus final : reports::StatusWindow {
+    void setStatusText(const QString& text, const QColor&) override { texts << text; }
+    void setOverallProgress(double percent) override { overall.push_back(percent); }
+    void setStepProgress(double) override {}
+    void setBarsVisible(bool, bool) override {}
+    QStringList texts;
+    std::vector<double> overall;
+};
+
+TEST(FixedReports, EachRowPreparesOnlyWhatItsLayoutReads) {
+    Desk desk;
+    const auto table = reports::runListReports();
+    auto count = [&](const char* sql) { return desk.work().scalar(sql).toInt(); };
+    RecordingStatus status;
+    reports::runFixedReport(desk.ctx, *reports::findFixedReport(table, "Run / Student List Report"),
+                            desk.listScope(), "", &status);
+    EXPECT_EQ(status.texts.value(0), "Selecting Stops Assigned to Run...");
+    // The overall bar over the three runs of the selection.
+    std::vector<double> marks;
+    for (double p : status.overall) {
+        if (p > 0)
+            marks.push_back(p);
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_NEAR(marks[0], 33.3, 0.1);
+    EXPECT_NEAR(marks[1], 66.7, 0.1);
+    EXPECT_EQ(marks[2], 100.0);
+    const int students = count("SELECT COUNT(*) FROM TEMP_STUSTOP");
+    ASSERT_GT(students, 0);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT RUN) FROM TEMP_RUNSTOPS"), 3);
+    EXPECT_GT(count("SELECT COUNT(*) FROM TEMP_RUNSTOPS WHERE PICKUP > 0"), 0);
+
+    // The stops-only rows refill the stops and leave the students and the counts alone.
+    desk.selection = desk.selectionOf({desk.selected.front()});
+    desk.run(table, "Run / Stop Short List Report", desk.listScope());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_STUSTOP"), students);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT RUN) FROM TEMP_RUNSTOPS"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_RUNSTOPS WHERE PICKUP > 0 OR UNLOAD > 0"), 0);
+    // The run lists prepare nothing.
+    const int stops = count("SELECT COUNT(*) FROM TEMP_RUNSTOPS");
+    RecordingStatus quiet;
+    reports::runFixedReport(desk.ctx, *reports::findFixedReport(table, "Run Report - 2 Line"),
+                            desk.listScope(), "", &quiet);
+    EXPECT_TRUE(quiet.texts.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_RUNSTOPS"), stops);
+}
+
 TEST(FixedReports, TheStudentLinesFollowTheRowsModeWhateverRanBefore) {
     Desk desk;
     const auto table = reports::runListReports();
