@@ -323,8 +323,11 @@ report::Document runFixedReport(AppContext& ctx, const FixedReport& report, cons
         runs = reportRuns(ctx, scope);
         if (report.preparation != FixedPreparation::None)
             prepare(ctx, report.preparation, runs, !oneRun, status);
-        else if (status && !runs.empty())
-            status->setOverallProgress(100);
+        else if (status && !oneRun) {
+            // The stop query walks the runs: the bar follows them.
+            for (size_t n = 1; n <= runs.size(); ++n)
+                status->setOverallProgress(double(n) / double(runs.size()) * 100.0);
+        }
     }
 
     const QString folder = fixedLayoutFolder();
