@@ -235,7 +235,7 @@ db::Sql runHeaderQuery(const std::vector<ReportRun>& runs) {
     return db::Sql(sql, parameters);
 }
 
-db::Sql layoutQuery(AppContext&, const FixedReport& report, const FixedReportScope& scope,
+db::Sql layoutQuery(const FixedReport& report, const FixedReportScope& scope,
                     const std::vector<ReportRun>& runs) {
     const bool oneRun = static_cast<bool>(scope.openRun);
     switch (report.source) {
@@ -336,7 +336,7 @@ report::Document runFixedReport(AppContext& ctx, const FixedReport& report, cons
         report::Report::load(folder + QString::fromLatin1(report.layout));
     layout->addScriptObject(QStringLiteral("Layouts"), &library);
     layout->setDataSource(reportDataSource(ctx));
-    layout->setSql(layoutQuery(ctx, report, scope, runs));
+    layout->setSql(layoutQuery(report, scope, runs));
     if (report::ControlObject* district = layout->control(QStringLiteral("DistName")))
         district->setText(lookups::GetDistrictName(ctx));
     if (report.source != FixedSource::StopQuery) {
