@@ -1,6 +1,7 @@
 #include "reports/choosers/run_reports.h"
 
 #include "reports/choosers/custom_report_chooser.h"
+#include "reports/choosers/fixed_report_chooser.h"
 
 namespace zv::reports {
 
@@ -35,6 +36,25 @@ CustomReportChooser* showOpenRunReports(AppContext& ctx, QWidget* parent, const 
     settings.group = group;
     settings.needLoop = false;
     return open(ctx, parent, std::move(settings), std::move(selection), std::move(openRun));
+}
+
+FixedReportChooser* showRunListReportChooser(AppContext& ctx, QWidget* parent,
+                                             std::function<RunSelection()> selection) {
+    FixedReportScope scope;
+    scope.selection = std::move(selection);
+    auto* chooser = new FixedReportChooser(ctx, runListChooserSettings(), std::move(scope), parent);
+    chooser->show();
+    return chooser;
+}
+
+FixedReportChooser* showSingleRunReportChooser(AppContext& ctx, QWidget* parent,
+                                               std::function<std::optional<OpenRun>()> openRun) {
+    FixedReportScope scope;
+    // A closed editor gives no run: Print is then refused.
+    scope.openRun = openRun ? std::move(openRun) : [] { return std::optional<OpenRun>(); };
+    auto* chooser = new FixedReportChooser(ctx, singleRunChooserSettings(), std::move(scope), parent);
+    chooser->show();
+    return chooser;
 }
 
 }  // namespace zv::reports

@@ -21,6 +21,7 @@
 namespace zv::reports {
 
 class CustomReportChooser;
+class FixedReportChooser;
 
 CustomReportChooser* showRunSearchReports(AppContext& ctx, QWidget* parent,
                                           std::function<RunSelection()> selection);
@@ -29,5 +30,15 @@ CustomReportChooser* showRunSearchReports(AppContext& ctx, QWidget* parent,
 CustomReportChooser* showOpenRunReports(AppContext& ctx, QWidget* parent, const QString& group,
                                         std::function<std::optional<OpenRun>()> openRun,
                                         std::function<RunSelection()> selection = {});
+
+// "Run Reports": the fourteen fixed reports (run lists, stop lists, student lists, driver
+// instructions) for every run of the selection, read at each Print.
+FixedReportChooser* showRunListReportChooser(AppContext& ctx, QWidget* parent,
+                                             std::function<RunSelection()> selection);
+
+// "Run / Stops Reports": the ten fixed stop, student and driver-instruction reports of the run open
+// in the editor, read at each Print; std::nullopt (the editor closed) refuses Print with a message.
+FixedReportChooser* showSingleRunReportChooser(AppContext& ctx, QWidget* parent,
+                                               std::function<std::optional<OpenRun>()> openRun);
 
 }  // namespace zv::reports
