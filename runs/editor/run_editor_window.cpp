@@ -1,5 +1,10 @@
 #include "runs/editor/run_editor_window.h"
 
+#include <QPointer>
+
+#include "reports/choosers/run_reports.h"
+#include "reports/choosers/run_warnings_report.h"
+
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,7 +44,6 @@ namespace {
 
 const QString NotFound = QStringLiteral("NOT FOUND");
 const QString StartTimeText = QStringLiteral("Start Time");
-const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
 
 QString procedure(const char* name) {
     return QString::fromLatin1(name) + QStringLiteral(" of Module: Run.");
@@ -88,12 +92,30 @@ void topAligned(QWidget* page) {
     }
 }
 
-void notBuilt(QPushButton* button) {
-    button->setEnabled(false);
-    button->setToolTip(NotBuiltTip);
-}
-
 }  // namespace
+
+void RunEditorWindow::printOpenRun(const QString& group) {
+    trap(m_ctx, procedure(group == QLatin1String("RUNS") ? "PrintStops_Click" : "PrintDir_Click"), [&] {
+        // The chooser outlives a Print: it asks for the open run at each of its own, and is refused
+        // once this window holds no saved run or has closed.
+        const QPointer<RunEditorWindow> editor(this);
+        reports::showOpenRunReports(
+            m_ctx, this, group,
+            [editor]() -> std::optional<reports::OpenRun> {
+                if (!editor || editor->m_isNew) {
+                    return std::nullopt;
+                }
+                return reports::OpenRun{editor->runId(), editor->m_pickup->isChecked(),
+                                        editor->m_totalStops->text().toLongLong(),
+                                        editor->m_totalPass->text().toLongLong()};
+            },
+            [editor]() {
+                return editor ? reports::RunSelection{editor->m_ctx.runSelectionSql,
+                                                      editor->m_state.runSelectionSchool}
+                              : reports::RunSelection{};
+            });
+    });
+}
 
 RunEditorWindow::RunEditorWindow(AppContext& ctx, RunProgramState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_state(state) {
@@ -275,7 +297,7 @@ void RunEditorWindow::buildLayout() {
             }
         });
         connect(m_stopEdit, &QPushButton::clicked, this, &RunEditorWindow::StopEdit_Click);
-        notBuilt(m_printStops);
+        connect(m_printStops, &QPushButton::clicked, this, [this] { printOpenRun(QStringLiteral("RUNS")); });
     }
     // Route/Counts
     {
@@ -332,7 +354,13 @@ void RunEditorWindow::buildLayout() {
         row->addStretch();
         row->addWidget(m_printWarn);
         v->addLayout(row);
-        notBuilt(m_printWarn);
+        connect(m_printWarn, &QPushButton::clicked, this, [this] {
+            trap(m_ctx, procedure("PrintWarn_Click"), [&] {
+                if (isSaved()) {
+                    reports::showRunWarnings(m_ctx, this, runId());
+                }
+            });
+        });
     }
     // Info
     {
@@ -370,7 +398,7 @@ void RunEditorWindow::buildLayout() {
         m_printDir->setObjectName(QStringLiteral("PrintDir"));
         row->addWidget(m_printDir);
         v->addLayout(row);
-        notBuilt(m_printDir);
+        connect(m_printDir, &QPushButton::clicked, this, [this] { printOpenRun(QStringLiteral("RUNDIR")); });
         connect(m_cmbDirType, &QComboBox::activated, this,
                 [this](int) { trap(m_ctx, procedure("cmbDirType_Click"), [&] { Build_DirList(); }); });
     }

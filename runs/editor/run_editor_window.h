@@ -64,6 +64,8 @@ public:
     // The header as the controls hold it.
     RunHeaderInput headerInput() const;
     bool holdsNewRun() const { return m_isNew; }
+    // The stop list's and the directions' Print: the catalogue's reports of "RUNS" or "RUNDIR".
+    void printOpenRun(const QString& group);
     const std::optional<VehicleType>& vehicleValues() const { return m_vehicle; }
     int refreshIntervalMs() const { return m_refreshSeconds * 1000; }
 

@@ -1,5 +1,7 @@
 #include "runs/search/run_search_window.h"
 
+#include "reports/choosers/run_reports.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -235,9 +237,8 @@ void RunSearchWindow::buildLayout() {
     for (QPushButton* b : {m_timeLine, m_changeBell, m_groupChange, m_printIt}) {
         b->setEnabled(false);  // a search that finds runs enables what the user's rights allow
     }
-    for (QPushButton* b : {m_timeLine, m_printIt}) {
-        b->setToolTip(NotBuiltTip);
-    }
+    m_timeLine->setToolTip(NotBuiltTip);
+    connect(m_printIt, &QPushButton::clicked, this, &RunSearchWindow::PrintIt_Click);
     connect(m_changeBell, &QPushButton::clicked, this, &RunSearchWindow::ChangeBell_Click);
     connect(m_groupChange, &QPushButton::clicked, this, &RunSearchWindow::GroupChange_Click);
     connect(m_groupSolve, &QPushButton::clicked, this, &RunSearchWindow::GroupSolve_Click);
@@ -400,6 +401,7 @@ void RunSearchWindow::cmdSearch_Click() {
         }
         m_changeBell->setEnabled(HasRight(m_ctx, QStringLiteral("RTG250"), false));
         m_groupChange->setEnabled(HasRight(m_ctx, QStringLiteral("RTG260"), false));
+        m_printIt->setEnabled(HasRight(m_ctx, QStringLiteral("RTG270"), false));
     });
 }
 
@@ -596,6 +598,16 @@ BellTimeChangeWindow* RunSearchWindow::bellTimeWindow() const {
 
 GroupSolveWindow* RunSearchWindow::groupSolveWindow() const {
     return m_solveWindow.data();
+}
+
+void RunSearchWindow::PrintIt_Click() {
+    if (!HasRight(m_ctx, QStringLiteral("RTG270"), false)) {
+        return;
+    }
+    // The chooser reads the selection at each of its Prints, as it then stands.
+    reports::showRunSearchReports(m_ctx, this, [this] {
+        return reports::RunSelection{m_ctx.runSelectionSql, m_state.runSelectionSchool};
+    });
 }
 
 void RunSearchWindow::ChangeBell_Click() {

@@ -46,6 +46,7 @@ public:
     // change (modal) and the group solve (modeless) the rows selected in the list. An open bell time
     // window and a solving group solve come to the front; an idle group solve opens anew on the rows
     // selected now.
+    void PrintIt_Click();
     void ChangeBell_Click();
     void GroupChange_Click();
     void GroupSolve_Click();

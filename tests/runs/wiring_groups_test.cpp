@@ -54,10 +54,10 @@ QString clickIntoModal(QPushButton* b, const std::function<void(QWidget*)>& act)
 TEST(WiringGroups, TheRunsFoundEnableTheGroupButtonsThatTheRightsAllow) {
     struct Case {
         QStringList rights;  // empty: the administrator
-        bool bell, change;
+        bool bell, change, print;
     };
-    for (const Case& c :
-         {Case{{}, true, true}, Case{{"RTG250"}, true, false}, Case{{"RTG260"}, false, true}}) {
+    for (const Case& c : {Case{{}, true, true, true}, Case{{"RTG250"}, true, false, false},
+                          Case{{"RTG260"}, false, true, false}, Case{{"RTG270"}, false, false, true}}) {
         test::RunProgramFixture f(c.rights);
         RunSearchWindow w(f.ctx);
         for (const char* name : {"ChangeBell", "GroupChange", "TimeLine", "PrintIt"}) {
@@ -68,7 +68,7 @@ TEST(WiringGroups, TheRunsFoundEnableTheGroupButtonsThatTheRightsAllow) {
         EXPECT_EQ(button(&w, "ChangeBell")->isEnabled(), c.bell) << c.rights.join(',').toStdString();
         EXPECT_EQ(button(&w, "GroupChange")->isEnabled(), c.change) << c.rights.join(',').toStdString();
         EXPECT_FALSE(button(&w, "TimeLine")->isEnabled());
-        EXPECT_FALSE(button(&w, "PrintIt")->isEnabled());
+        EXPECT_EQ(button(&w, "PrintIt")->isEnabled(), c.print) << c.rights.join(',').toStdString();
         w.cmdReset_Click();
         EXPECT_FALSE(button(&w, "ChangeBell")->isEnabled());
         EXPECT_FALSE(button(&w, "GroupChange")->isEnabled());
