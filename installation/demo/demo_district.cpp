@@ -2,6 +2,7 @@
 
 #include "installation/demo/demo_shapefiles.h"
 #include "installation/demo/demo_store.h"
+#include "installation/demo/demo_trace.h"
 #include "installation/demo/district_plan.h"
 #include "installation/installer.h"
 #include "installation/users.h"
@@ -44,6 +45,8 @@ DemoFigures fillDemoDistrict(const Layout& layout, int students) {
     const DistrictPlan plan = planDistrict(town, students, random);
     writeMapFiles(layout, town, plan);
     storeDistrict(layout, town, plan);
+    traceDemoRuns(
+        layout, QDateTime::fromString(QString::fromLatin1(DemoStamp), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     closeToOthers(layout.root());
 
     DemoFigures figures;
