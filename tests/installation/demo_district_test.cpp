@@ -87,8 +87,7 @@ TEST(DemoDistrict, CountsAgreeWithTheirRows) {
                     "SELECT COUNT(*) FROM STUDENT WHERE ELIGIBILITY = 'ELIGIBLE' AND INT_STUID NOT IN "
                     "(SELECT INT_STUID FROM STU_ADDR_RIDEKIND)"),
               0);
-    // Runs name stops that exist, in an unbroken sequence from 0 (as the trace numbers them), in time
-    // order, with their totals.
+    // Runs name stops that exist, in an unbroken sequence, in time order, with their totals.
     EXPECT_EQ(count(*z,
                     "SELECT COUNT(*) FROM STOP_RIDEKIND SR LEFT JOIN STOP S ON S.INT_STOPID = SR.INT_STOPID "
                     "WHERE S.INT_STOPID IS NULL"),
@@ -96,7 +95,7 @@ TEST(DemoDistrict, CountsAgreeWithTheirRows) {
     EXPECT_EQ(
         count(*z,
               "SELECT COUNT(*) FROM RUN R WHERE TOTAL_STOPS <> (SELECT COUNT(*) FROM STOP_RIDEKIND SR "
-              "WHERE SR.RUN = R.RUN) OR TOTAL_STOPS <> (SELECT MAX(RUNSEQ) + 1 FROM STOP_RIDEKIND SR WHERE "
+              "WHERE SR.RUN = R.RUN) OR TOTAL_STOPS <> (SELECT MAX(RUNSEQ) FROM STOP_RIDEKIND SR WHERE "
               "SR.RUN = R.RUN) OR TOTAL_STUDENTS <> (SELECT SUM(NUM_STUDENTS) FROM STOP_RIDEKIND SR WHERE "
               "SR.RUN = R.RUN) OR RIDEKIND <> (SELECT MIN(RIDEKIND) FROM STOP_RIDEKIND SR WHERE SR.RUN = "
               "R.RUN)"),
@@ -106,7 +105,7 @@ TEST(DemoDistrict, CountsAgreeWithTheirRows) {
                     "B.RUNSEQ = A.RUNSEQ + 1 WHERE B.TIME_AT_STOP < A.TIME_AT_STOP"),
               0);
     EXPECT_EQ(count(*z,
-                    "SELECT COUNT(*) FROM RUN R JOIN STOP_RIDEKIND SR ON SR.RUN = R.RUN AND SR.RUNSEQ = 0 "
+                    "SELECT COUNT(*) FROM RUN R JOIN STOP_RIDEKIND SR ON SR.RUN = R.RUN AND SR.RUNSEQ = 1 "
                     "WHERE SR.TIME_AT_STOP <> R.STARTTIME OR SR.INT_STOPID <> R.FirstStop"),
               0);
     EXPECT_EQ(count(*z, "SELECT COUNT(*) FROM RUN WHERE PICKUP = 1 AND ENDTIME >= BELLTIME"), 0)

@@ -2,11 +2,14 @@
 // stages: real times, miles, directions and dead head, and nothing left in the program folder.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "foundation/context.h"
 #include "geo/street_network.h"
+#include "installation/demo/demo_district.h"
+#include "installation/installer.h"
 #include "installation/layout.h"
 #include "mapdesk/requests/map_settings.h"
 #include "mapdesk/requests/run_trace_request.h"
@@ -16,7 +19,6 @@
 #include "runs/store/stop_store.h"
 #include "runwork/pipeline/map_requests.h"
 #include "runwork/pipeline/stages.h"
-#include "tests/support/installation_fixture.h"
 
 namespace zv::install {
 namespace {
@@ -25,16 +27,26 @@ qint64 count(db::Connection& db, const char* sql) {
     return db.scalar(db::Sql(sql)).toLongLong();
 }
 
+// One traced district of 400 students for the whole suite.
+struct TracedDemo {
+    QTemporaryDir dir;
+    Layout layout = createInstallation(dir.path() + QStringLiteral("/demo"));
+    TracedDemo() { fillDemoDistrict(layout, 400, DemoRuns::Traced); }
+    QString path(DatabaseFile file) const { return layout.database(file); }
+    QString folder(Folder f) const { return layout.folder(f); }
+    QString configDir() const { return layout.root(); }
+};
+
 class DemoTrace : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { demo = test::TempInstallation::demo(400).release(); }
+    static void SetUpTestSuite() { demo = new TracedDemo; }
     static void TearDownTestSuite() {
         delete demo;
         demo = nullptr;
     }
-    static test::TempInstallation* demo;
+    static TracedDemo* demo;
 };
-test::TempInstallation* DemoTrace::demo = nullptr;
+TracedDemo* DemoTrace::demo = nullptr;
 
 TEST_F(DemoTrace, EveryRunIsTracedAlongTheStreets) {
     auto z = db::Connection::open(demo->path(DatabaseFile::Routing));
@@ -169,6 +181,39 @@ TEST_F(DemoTrace, ASavedRunIsWhatTracingItAgainGives) {
     runwork::saveStage(ctx, state, log);
 
     EXPECT_EQ(savedRows(*ctx.zivavid, run), before);
+}
+
+// Everything the trace writes, and the runs it times.
+QByteArray tracedDigest(const Layout& layout) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& [file, tables] :
+         {std::pair{DatabaseFile::Routing,
+                    QStringList{"RUN", "STOP_RIDEKIND", "RUNDIR", "RUNWARNING", "RUNLOG", "ROUTE", "SYSTEM"}},
+          {DatabaseFile::Deadhead, QStringList{"DEADHEAD_CROSS"}}}) {
+        auto db = db::Connection::open(layout.database(file), db::OpenMode::ReadOnly);
+        for (const QString& table : tables) {
+            db->forEach(db::Sql(QStringLiteral("SELECT * FROM main.%1 ORDER BY rowid").arg(table)),
+                        [&](const db::Row& row) {
+                            for (int i = 0; i < row.size(); ++i) {
+                                hash.addData(row.at(i).toString().toUtf8());
+                                hash.addData("|");
+                            }
+                        });
+        }
+    }
+    return hash.result();
+}
+
+TEST(DemoTraceDigest, TheSameNumberGivesTheSameTrace) {
+    QTemporaryDir tmp;
+    std::vector<QByteArray> digests;
+    for (const auto& [name, students] : {std::pair{"a", 250}, {"b", 250}, {"c", 251}}) {
+        const Layout layout = createInstallation(tmp.path() + QLatin1Char('/') + QLatin1String(name));
+        fillDemoDistrict(layout, students, DemoRuns::Traced);
+        digests.push_back(tracedDigest(layout));
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_NE(digests[0], digests[2]);
 }
 
 }  // namespace
