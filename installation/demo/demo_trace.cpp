@@ -1,6 +1,7 @@
 #include "installation/demo/demo_trace.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -85,6 +86,13 @@ void inParallel(std::size_t n, const Work& work) {
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+// Where the trace's work files go: a memory-backed folder where the system has one (the pipeline
+// writes and rereads thousands of small files), else the temporary folder.
+QString scratchParent() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable() ? memory.absoluteFilePath() : QDir::tempPath();
 }
 
 // The program folder of the trace: the work database and the exchange files, removed at the end.
@@ -265,7 +273,7 @@ TraceFigures traceDemoRuns(const Layout& layout, const QDateTime& stamp) {
     const geo::StreetNetwork network =
         geo::loadStreetNetwork(settings.streetFile.toStdString(), settings.fields);
 
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zivavid-demo-trace-XXXXXX"));
+    QTemporaryDir scratch(scratchParent() + QStringLiteral("/zivavid-demo-trace-XXXXXX"));
     if (!scratch.isValid()) {
         throw Error(ErrPathNotFound,
                     QStringLiteral("No folder for the trace's work files: %1").arg(scratch.errorString()));
