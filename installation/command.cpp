@@ -172,7 +172,7 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
     if (command.demo) {
         QElapsedTimer timer;
         timer.start();
-        const DemoResult demo = makeDemoDistrict(layout, command.students);
+        const DemoResult demo = makeDemoDistrict(layout, command.students, DemoRuns::Traced);
         out << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students
             << " students (" << demo.figures.riders << " riding), " << demo.figures.stops << " stops, "
             << demo.figures.runs << " runs, " << demo.figures.routes << " routes, "

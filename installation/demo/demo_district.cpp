@@ -2,6 +2,7 @@
 
 #include "installation/demo/demo_shapefiles.h"
 #include "installation/demo/demo_store.h"
+#include "installation/demo/demo_trace.h"
 #include "installation/demo/district_plan.h"
 #include "installation/installer.h"
 #include "installation/users.h"
@@ -38,12 +39,16 @@ void writeMapFiles(const Layout& layout, const Town& town, const DistrictPlan& p
 
 }  // namespace
 
-DemoFigures fillDemoDistrict(const Layout& layout, int students) {
+DemoFigures fillDemoDistrict(const Layout& layout, int students, DemoRuns runs) {
     DemoRandom random(0x5EED0F7A11ULL ^ (static_cast<std::uint64_t>(students) * 0x9E3779B97F4A7C15ULL));
     const Town town(static_cast<int>(students * SegmentsPerStudent), random);
     const DistrictPlan plan = planDistrict(town, students, random);
     writeMapFiles(layout, town, plan);
     storeDistrict(layout, town, plan);
+    if (runs == DemoRuns::Traced) {
+        traceDemoRuns(layout, QDateTime::fromString(QString::fromLatin1(DemoStamp),
+                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     closeToOthers(layout.root());
 
     DemoFigures figures;
@@ -59,9 +64,9 @@ DemoFigures fillDemoDistrict(const Layout& layout, int students) {
     return figures;
 }
 
-DemoResult makeDemoDistrict(const Layout& layout, int students) {
+DemoResult makeDemoDistrict(const Layout& layout, int students, DemoRuns runs) {
     DemoResult result;
-    result.figures = fillDemoDistrict(layout, students);
+    result.figures = fillDemoDistrict(layout, students, runs);
     result.userId = QStringLiteral("ADMIN");
     result.password = generatePassword();
     setUser(layout, result.userId, result.password, RightsGrant{true, {}});

@@ -26,10 +26,15 @@ struct DemoResult {
     QString password;  // generated; also in DIR/demo-signon.txt
 };
 
+// How the runs come: traced along the district's streets and saved as the batch run program saves
+// them, with the dead head of every route; or timed along straight lines, waiting to be traced
+// (REGENERATE on, dead-head figures -2).
+enum class DemoRuns { Traced, StraightLine };
+
 // Fills a new, empty installation. Throws zv::Error.
-DemoResult makeDemoDistrict(const Layout& layout, int students);
+DemoResult makeDemoDistrict(const Layout& layout, int students, DemoRuns runs = DemoRuns::StraightLine);
 
 // Fills the installation's files without making a user (for copies made from a template).
-DemoFigures fillDemoDistrict(const Layout& layout, int students);
+DemoFigures fillDemoDistrict(const Layout& layout, int students, DemoRuns runs = DemoRuns::StraightLine);
 
 }  // namespace zv::install

@@ -10,7 +10,7 @@ namespace {
 using db::Connection;
 using db::Sql;
 
-const QString Stamp = QStringLiteral("2025-08-15 09:00:00");
+const QString Stamp = QString::fromLatin1(DemoStamp);
 const QString By = QStringLiteral("USER");
 const QString City = QStringLiteral("LAKEMONT");
 const QString State = QStringLiteral("WI");
@@ -377,7 +377,7 @@ void storeDistrict(const Layout& layout, const Town& town, const DistrictPlan& p
         {QStringLiteral("Lakemont Area School District"), office.address, City, State, office.zip,
          QStringLiteral("(262) 555-0100"), QStringLiteral("transportation@lakemont.example"),
          QStringLiteral("Lakemont Bus Stop Finder"), StopLoadMinutes}));
-    // The runs were timed along straight lines: they wait to be traced, and the dead-head figures too.
+    // The runs are timed along straight lines until they are traced; the dead-head figures too.
     z->execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 1");
     transaction.commit();
 }

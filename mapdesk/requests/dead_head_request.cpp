@@ -12,9 +12,7 @@
 
 namespace zv::mapdesk {
 
-namespace {
-
-std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* streets) {
+std::vector<DeadHeadStop> placeDeadHeadStops(const PointLayer* layer, const geo::StreetNetwork* network) {
     std::vector<DeadHeadStop> stops;
     if (layer == nullptr) {
         return stops;
@@ -27,13 +25,25 @@ std::vector<DeadHeadStop> placeStops(const PointLayer* layer, const StreetMap* s
         }
         seen.insert(id);
         DeadHeadStop stop{id, std::nullopt};
-        if (layer->places[i] && streets != nullptr) {
-            stop.place = geo::snapToStreet(streets->network, *layer->places[i], nullptr, StopSnapLimitFeet);
+        if (layer->places[i] && network != nullptr) {
+            stop.place = geo::snapToStreet(*network, *layer->places[i], nullptr, StopSnapLimitFeet);
         }
         stops.push_back(std::move(stop));
     }
     return stops;
 }
+
+std::vector<geo::StreetPlace> placedEnds(const std::vector<DeadHeadStop>& ends) {
+    std::vector<geo::StreetPlace> places;
+    for (const DeadHeadStop& end : ends) {
+        if (end.place) {
+            places.push_back(*end.place);
+        }
+    }
+    return places;
+}
+
+namespace {
 
 QString noneFound(const QString& id) {
     return id + QStringLiteral(",NONE FOUND,0");
@@ -96,6 +106,17 @@ DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
     return lines;
 }
 
+DeadHeadLines deadHeadLinesFrom(const geo::StreetNetwork& network, const DeadHeadStop& destination,
+                                const std::vector<DeadHeadStop>& ends,
+                                const std::vector<geo::StreetPlace>& placedEndPlaces) {
+    std::vector<geo::Travel> travel;
+    if (destination.place && !placedEndPlaces.empty()) {
+        travel =
+            geo::computeTravelMatrix(network, {*destination.place}, placedEndPlaces, geo::PathCost::Seconds);
+    }
+    return deadHeadLinesOfDestination(destination, ends, travel);
+}
+
 DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,
                                           const std::vector<DeadHeadStop>& ends) {
     QSet<QString> alreadyNoneFound;
@@ -123,21 +144,17 @@ void answerAssignDead(RequestContext& context) {
     const QString milesPath = exchangeFile(folder, QStringLiteral("DeadResS_Miles.txt"));
     const QString milesFlag = exchangeFile(folder, QStringLiteral("DeadResSDone_Miles.txt"));
     const QString secondsFlag = exchangeFile(folder, QStringLiteral("DeadResSDone.txt"));
+    const geo::StreetNetwork* network = streets ? &streets->network : nullptr;
     const std::vector<DeadHeadStop> destinations =
-        placeStops(context.state.layers.find(QStringLiteral("Stops_Dest")), streets.get());
+        placeDeadHeadStops(context.state.layers.find(QStringLiteral("Stops_Dest")), network);
     const std::vector<DeadHeadStop> ends =
-        placeStops(context.state.layers.find(QStringLiteral("Stops_Orig")), streets.get());
+        placeDeadHeadStops(context.state.layers.find(QStringLiteral("Stops_Orig")), network);
     stopIfCancelled(context);
     context.replyNow();
 
     MapEvents* events = &context.events;
     QThread* worker = QThread::create([=] {
-        std::vector<geo::StreetPlace> placedEnds;
-        for (const DeadHeadStop& end : ends) {
-            if (end.place) {
-                placedEnds.push_back(*end.place);
-            }
-        }
+        const std::vector<geo::StreetPlace> endPlaces = placedEnds(ends);
         try {
             GrowingFile seconds(secondsPath, QStringLiteral("DEST,ORIG,SECONDS"));
             GrowingFile miles(milesPath, QStringLiteral("DEST,ORIG,MILES"));
@@ -149,12 +166,8 @@ void answerAssignDead(RequestContext& context) {
                                                    static_cast<qsizetype>(n));
                     });
                     ++done;
-                    std::vector<geo::Travel> travel;
-                    if (destination.place && !placedEnds.empty()) {
-                        travel = geo::computeTravelMatrix(streets->network, {*destination.place}, placedEnds,
-                                                          geo::PathCost::Seconds);
-                    }
-                    const DeadHeadLines lines = deadHeadLinesOfDestination(destination, ends, travel);
+                    const DeadHeadLines lines =
+                        deadHeadLinesFrom(streets->network, destination, ends, endPlaces);
                     seconds.write(lines.seconds);
                     miles.write(lines.miles);
                 }

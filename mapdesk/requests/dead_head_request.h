@@ -1,5 +1,6 @@
 #pragma once
 #include "geo/street_paths.h"
+#include "mapdesk/requests/point_layers.h"
 #include "mapdesk/requests/request_context.h"
 
 #include <QObject>
@@ -22,6 +23,15 @@ struct DeadHeadLines {
 DeadHeadLines deadHeadLinesOfDestination(const DeadHeadStop& destination,
                                          const std::vector<DeadHeadStop>& ends,
                                          const std::vector<geo::Travel>& travelToPlacedEnds);
+// The stops of a layer, each INT_STOPID once in row order, placed on the streets (none placed
+// without a network).
+std::vector<DeadHeadStop> placeDeadHeadStops(const PointLayer* layer, const geo::StreetNetwork* network);
+// The places of the end points that are placed, in order.
+std::vector<geo::StreetPlace> placedEnds(const std::vector<DeadHeadStop>& ends);
+// One destination's lines: its travel to every placed end point, one search from it.
+DeadHeadLines deadHeadLinesFrom(const geo::StreetNetwork& network, const DeadHeadStop& destination,
+                                const std::vector<DeadHeadStop>& ends,
+                                const std::vector<geo::StreetPlace>& placedEndPlaces);
 // The "NONE FOUND" lines of end points that cannot be placed and were no unplaced destination.
 DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,
                                           const std::vector<DeadHeadStop>& ends);

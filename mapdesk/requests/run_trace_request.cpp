@@ -14,11 +14,6 @@ namespace {
 
 const QString NotSaved = QStringLiteral("Run Not Saved.");
 
-geo::PathCost costOf(const QString& text) {
-    return text.trimmed().compare(u"miles", Qt::CaseInsensitive) == 0 ? geo::PathCost::Feet
-                                                                      : geo::PathCost::Seconds;
-}
-
 RunStop runStopOfRow(const db::Row& row) {
     RunStop stop;
     auto text = [&](const char* column) {
@@ -71,6 +66,68 @@ RunRecord readRunRecord(const QString& folder) {
     return record;
 }
 
+TracedRun traceRunStops(const geo::StreetNetwork& network, const geo::ClosedStreets& closed,
+                        const db::Rows& rows, geo::PathCost cost, const QString& runId) {
+    TracedRun run;
+    for (const db::Row& row : rows) {
+        run.stops.push_back(runStopOfRow(row));
+    }
+    if (run.stops.empty()) {
+        run.problem = QStringLiteral("Run %1 has no stops").arg(runId);
+        return run;
+    }
+    std::vector<geo::Point> points;
+    for (const RunStop& stop : run.stops) {
+        if (!stop.place) {
+            run.problem = QStringLiteral("Stop %1 of run %2 has no position").arg(stop.numberText(), runId);
+            return run;
+        }
+        points.push_back(*stop.place);
+    }
+    run.trace = geo::traceRoute(network, points, cost, closed, StopSnapLimitFeet);
+    if (!run.trace.found) {
+        for (std::size_t i = 0; i < run.trace.stops.size(); ++i) {
+            if (!run.trace.stops[i]) {
+                run.problem =
+                    QStringLiteral("Stop %1 is not near an open street").arg(run.stops[i].numberText());
+                return run;
+            }
+        }
+        for (std::size_t k = 0; k < run.trace.legs.size(); ++k) {
+            if (!run.trace.legs[k].found) {
+                run.problem = QStringLiteral("There is no path from stop %1 to stop %2")
+                                  .arg(run.stops[k].numberText(), run.stops[k + 1].numberText());
+                return run;
+            }
+        }
+        run.problem = QStringLiteral("Run %1 could not be traced").arg(runId);
+        return run;
+    }
+    RunFilesResult made = makeRunFiles(run.stops, run.trace, network.street_display);
+    run.files = std::move(made.files);
+    run.problem = made.problem;
+    return run;
+}
+
+geo::PathCost pathCostOfText(const QString& text) {
+    return text.trimmed().compare(u"miles", Qt::CaseInsensitive) == 0 ? geo::PathCost::Feet
+                                                                      : geo::PathCost::Seconds;
+}
+
+QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files) {
+    const QStringList written{exchangeFile(folder, runId + QStringLiteral(".dbf")),
+                              exchangeFile(folder, runId + QStringLiteral(".txt")),
+                              exchangeFile(folder, runId + QStringLiteral("time.txt")),
+                              exchangeFile(folder, runId + QStringLiteral("stops.txt")),
+                              exchangeFile(folder, QStringLiteral("RUNNAME.TXT"))};
+    writeExchangeLines(written[0], {QStringLiteral("Busy")});
+    writeExchangeLines(written[1], files.distanceReport);
+    writeExchangeLines(written[2], files.timeReport);
+    writeExchangeLines(written[3], files.stopList);
+    writeExchangeLines(written[4], {runId + QStringLiteral(".txt")});
+    return written;
+}
+
 std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder, geo::PathCost cost) {
     auto run = std::make_shared<OpenRun>();
     run->folder = folder;
@@ -80,49 +137,32 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
         run->problem = QStringLiteral("The run id \"%1\" cannot name a file").arg(run->record.runId);
         return run;
     }
-    for (const db::Row& row : readSelection(run->record.dataSource, run->record.database, run->record.sql)) {
-        run->stops.push_back(runStopOfRow(row));
-    }
-    if (run->stops.empty()) {
+    const db::Rows rows = readSelection(run->record.dataSource, run->record.database, run->record.sql);
+    if (rows.empty()) {
         run->problem = QStringLiteral("Run %1 has no stops").arg(run->record.runId);
         return run;
     }
-    std::vector<geo::Point> points;
-    for (const RunStop& stop : run->stops) {
-        if (!stop.place) {
-            run->problem =
-                QStringLiteral("Stop %1 of run %2 has no position").arg(stop.numberText(), run->record.runId);
-            return run;
-        }
-        points.push_back(*stop.place);
-    }
     if (state.closed.traceClosuresFailed) {
+        // A stop without a position is the first problem to tell, as when the streets are read.
+        for (const db::Row& row : rows) {
+            run->stops.push_back(runStopOfRow(row));
+        }
+        for (const RunStop& stop : run->stops) {
+            if (!stop.place) {
+                run->problem = QStringLiteral("Stop %1 of run %2 has no position")
+                                   .arg(stop.numberText(), run->record.runId);
+                return run;
+            }
+        }
         run->problem = QStringLiteral("The closed streets %1 could not be read").arg(state.closed.traceFile);
         return run;
     }
     const std::shared_ptr<const StreetMap> streets = state.streets();
-    run->trace = geo::traceRoute(streets->network, points, cost, state.closed.forTraces, StopSnapLimitFeet);
-    if (!run->trace.found) {
-        for (std::size_t i = 0; i < run->trace.stops.size(); ++i) {
-            if (!run->trace.stops[i]) {
-                run->problem =
-                    QStringLiteral("Stop %1 is not near an open street").arg(run->stops[i].numberText());
-                return run;
-            }
-        }
-        for (std::size_t k = 0; k < run->trace.legs.size(); ++k) {
-            if (!run->trace.legs[k].found) {
-                run->problem = QStringLiteral("There is no path from stop %1 to stop %2")
-                                   .arg(run->stops[k].numberText(), run->stops[k + 1].numberText());
-                return run;
-            }
-        }
-        run->problem = QStringLiteral("Run %1 could not be traced").arg(run->record.runId);
-        return run;
-    }
-    RunFilesResult made = makeRunFiles(run->stops, run->trace, streets->network.street_display);
-    run->files = std::move(made.files);
-    run->problem = made.problem;
+    TracedRun traced = traceRunStops(streets->network, state.closed.forTraces, rows, cost, run->record.runId);
+    run->stops = std::move(traced.stops);
+    run->trace = std::move(traced.trace);
+    run->files = std::move(traced.files);
+    run->problem = std::move(traced.problem);
     return run;
 }
 
@@ -134,16 +174,7 @@ void saveTracedRun(OpenRun& run, MapEvents& events) {
         return;
     }
     const QString id = run.record.runId;
-    const QString marker = exchangeFile(run.folder, id + QStringLiteral(".dbf"));
-    const QStringList written{marker, exchangeFile(run.folder, id + QStringLiteral(".txt")),
-                              exchangeFile(run.folder, id + QStringLiteral("time.txt")),
-                              exchangeFile(run.folder, id + QStringLiteral("stops.txt")),
-                              exchangeFile(run.folder, QStringLiteral("RUNNAME.TXT"))};
-    writeExchangeLines(written[0], {QStringLiteral("Busy")});
-    writeExchangeLines(written[1], run.files->distanceReport);
-    writeExchangeLines(written[2], run.files->timeReport);
-    writeExchangeLines(written[3], run.files->stopList);
-    writeExchangeLines(written[4], {id + QStringLiteral(".txt")});
+    const QStringList written = writeTracedRunFiles(run.folder, id, *run.files);
 
     const QString programFolder =
         run.record.programFolder.isEmpty() ? run.folder : sys::normalizeSeparators(run.record.programFolder);
@@ -169,7 +200,8 @@ void cancelTracedRun(OpenRun& run) {
 void answerSolveRun(RequestContext& context) {
     requireArguments(context, 4);
     const QString folder = requestFolder(context.request.text(0));
-    std::shared_ptr<OpenRun> run = traceRunOfRecord(context.state, folder, costOf(context.request.text(3)));
+    std::shared_ptr<OpenRun> run =
+        traceRunOfRecord(context.state, folder, pathCostOfText(context.request.text(3)));
     stopIfCancelled(context);
     saveTracedRun(*run, context.events);
     context.events.showRun(run);
@@ -178,7 +210,7 @@ void answerSolveRun(RequestContext& context) {
 void answerStartRun(RequestContext& context) {
     requireArguments(context, 4);
     const QString folder = requestFolder(context.request.text(0));
-    const geo::PathCost cost = costOf(context.request.text(3));
+    const geo::PathCost cost = pathCostOfText(context.request.text(3));
     context.replyNow();
     std::shared_ptr<OpenRun> run;
     try {

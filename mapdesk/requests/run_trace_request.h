@@ -20,6 +20,24 @@ struct RunRecord {
 // it has fewer than eight fields.
 RunRecord readRunRecord(const QString& folder);
 
+// The stop rows of a run (as the SQL of Runs.txt selects them, in order) traced over the streets,
+// with the files of the trace. `files` is empty, with `problem` set, when the run cannot be saved.
+struct TracedRun {
+    std::vector<RunStop> stops;
+    geo::RouteTrace trace;
+    std::optional<RunFiles> files;
+    QString problem;
+};
+TracedRun traceRunStops(const geo::StreetNetwork& network, const geo::ClosedStreets& closed,
+                        const db::Rows& rows, geo::PathCost cost, const QString& runId);
+
+// The cost argument of SolveRun and StartRun: "miles" (any case) is distance, anything else time.
+geo::PathCost pathCostOfText(const QString& text);
+
+// Writes the run's files into `folder`: the busy marker, both reports, the stop list and
+// RUNNAME.TXT last. Returns their paths in that order. Throws zv::Error.
+QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files);
+
 // A run traced and on show. `files` is empty, with `problem` set, when it cannot be saved.
 struct OpenRun {
     QString folder;

@@ -317,8 +317,8 @@ void deleteDroppedDirStops(db::Connection& routing, const Changes& changes, cons
 void deleteSchoolGarageRows(db::Connection& routing, const QString& runId, const PipelineLog& log) {
     log.write(QStringLiteral("In Legstore / DelSchoolGar - about to start the module"));
     const db::Sql sql{
-        "DELETE FROM STOP_RIDEKIND WHERE TRIM(RUN) = ? AND INT_STOPID IN (SELECT INT_STOPID FROM STOP "
-        "WHERE UPPER(TRIM(STOPTYPE)) IN ('SCHOOL', 'GARAGE'))",
+        "DELETE FROM STOP_RIDEKIND WHERE TRIM(RUN) = ? AND EXISTS (SELECT 1 FROM STOP WHERE "
+        "STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID AND UPPER(TRIM(STOPTYPE)) IN ('SCHOOL', 'GARAGE'))",
         {runId.trimmed()}};
     log.write(QStringLiteral("In Legstore / DelSchoolGar - About to execute SQL.  SQL Statement:") +
               sql.render());
@@ -334,8 +334,8 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
     const QString run = runId.trimmed();
     routing.execute(
         {"UPDATE STOP_RIDEKIND SET RUN = NULL, RUNSEQ = 0, TIME_AT_STOP = NULL, TIME_TOSTOP = 0, "
-         "DIST_TOSTOP = 0, CUM_TIME = 0, CUM_MILES = 0 WHERE TRIM(RUN) = ? AND INT_STOPID IN "
-         "(SELECT INT_STOPID FROM STOP WHERE UPPER(TRIM(STOPTYPE)) = 'REGULAR')",
+         "DIST_TOSTOP = 0, CUM_TIME = 0, CUM_MILES = 0 WHERE TRIM(RUN) = ? AND EXISTS (SELECT 1 FROM STOP "
+         "WHERE STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID AND UPPER(TRIM(STOPTYPE)) = 'REGULAR')",
          {run}});
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SaveEntry& e = entries[i];
