@@ -1,5 +1,7 @@
 #include "places/schools/school_store.h"
 
+#include "places/shared/stop_numbers.h"
+
 #include "platform/system/texts.h"
 
 namespace zv::places {
@@ -237,12 +239,7 @@ SchoolStopCreated createSchoolStop(db::Connection& routing, const QString& code,
                  shown.zip.trimmed(), shown.country.trimmed(), position->real(QStringLiteral("XPOS")),
                  position->real(QStringLiteral("YPOS")), User, stamp, User, stamp}));
     created.intStopId = routing.lastInsertId();
-    qint64 number = created.intStopId;
-    const db::Sql taken("SELECT COUNT(*) FROM STOP WHERE TRIM(STOPID) = ? AND INT_STOPID <> ?");
-    while (routing.scalar(db::Sql(taken.text, {QString::number(number), created.intStopId})).toInt() > 0) {
-        ++number;
-    }
-    created.stopId = QString::number(number);
+    created.stopId = freeStopNumber(routing, created.intStopId);
     routing.execute(
         db::Sql("UPDATE STOP SET STOPID = ? WHERE INT_STOPID = ?", {created.stopId, created.intStopId}));
     routing.execute(

@@ -1,5 +1,7 @@
 #include "places/stops/stop_store.h"
 
+#include "places/shared/stop_numbers.h"
+
 #include "foundation/small_routines.h"
 #include "places/stops/stop_rules.h"
 #include "platform/system/texts.h"
@@ -49,16 +51,6 @@ StopRecord readStop(const db::Row& r) {
 
 QVariant textOrNull(const QString& text) {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
-
-// The stop's own key as its number, or the next higher number that no other stop has.
-QString freeStopNumber(db::Connection& routing, qint64 intStopId) {
-    const QString taken = QStringLiteral("SELECT 1 FROM STOP WHERE TRIM(STOPID) = ? AND INT_STOPID <> ?");
-    qint64 number = intStopId;
-    while (routing.firstRow(db::Sql(taken, {QString::number(number), intStopId}))) {
-        ++number;
-    }
-    return QString::number(number);
 }
 
 }  // namespace
