@@ -1,15 +1,12 @@
 #include "tests/journeys/journey_support.h"
 
+#include "tests/support/programs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace zv::test {
-
-QString programFolder() {
-    const QString fromEnv = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnv;
-}
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& configDir,
                       const QStringList& environment, int timeoutMs) {

@@ -8,9 +8,6 @@
 
 namespace zv::test {
 
-// The folder of the built programs.
-QString programFolder();
-
 struct ProgramRun {
     int exitCode = -1;
     bool finished = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,14 +47,54 @@ TEST(Database, OpeningNeverCreatesAndNamesTheFileItCannotUse) {
         EXPECT_EQ(e.number(), ErrDatabaseCorrupt);
         EXPECT_TRUE(e.description().contains("garbage.mdb"));
     }
+}
 
-    makeDb(dir.filePath("ro.mdb"), "CREATE TABLE T (A)");
-    QFile::setPermissions(dir.filePath("ro.mdb"), QFile::ReadOwner);
-    if (QFileInfo(dir.filePath("ro.mdb")).isWritable()) {
-        GTEST_SKIP() << "running as a user that can write any file";
+// A file its user may not write is refused for writing, naming it, and opens for reading. The checks run
+// as the user who cannot write it: as themselves for an ordinary user, and for root (who can write any
+// file) in a copy of this test program started as the user "nobody".
+TEST(Database, AReadOnlyFileIsNamedAndOpensOnlyForReading) {
+    const QString given = qEnvironmentVariable("ZIVAVID_READONLY_DB");
+    if (!given.isEmpty()) {
+        try {
+            Connection::open(given);
+            ADD_FAILURE() << "a read-only file was opened for writing";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDatabaseReadOnly);
+            EXPECT_TRUE(e.description().contains(given));
+        }
+        auto reader = Connection::open(given, db::OpenMode::ReadOnly);
+        EXPECT_EQ(reader->scalar(Sql("SELECT COUNT(*) FROM T")).toInt(), 1);
+        EXPECT_THROW(reader->execute(Sql("INSERT INTO T VALUES (2)")), Error);
+        return;
     }
-    EXPECT_THROW(Connection::open(dir.filePath("ro.mdb")), Error);
-    EXPECT_NO_THROW(Connection::open(dir.filePath("ro.mdb"), db::OpenMode::ReadOnly));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ro.mdb");
+    makeDb(path, "CREATE TABLE T (A); INSERT INTO T VALUES (1)");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QProcess check;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZIVAVID_READONLY_DB", path);
+    check.setProcessEnvironment(env);
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList filter{"--gtest_filter=Database.AReadOnlyFileIsNamedAndOpensOnlyForReading"};
+    if (geteuid() == 0) {
+        // Another user must reach the program and the file: both go into a folder everyone may read.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                              QFile::ExeGroup);
+        const QString copy = dir.filePath("test_platform");
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                        QFile::ReadGroup | QFile::ExeGroup);
+        check.start("setpriv",
+                    QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", copy} + filter);
+    } else {
+        check.start(QCoreApplication::applicationFilePath(), filter);
+    }
+    ASSERT_TRUE(check.waitForFinished(60000));
+    const QString output = QString::fromUtf8(check.readAll());
+    EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(Database, ValuesAreBoundAndRowsTyped) {

@@ -17,33 +17,14 @@
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/runs/stops_fixture.h"
+#include "tests/support/programs.h"
 
 namespace zv::runs {
 namespace {
 
-QString binFolder() {
-    const QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
-// Runs the event loop until the condition holds; the map works in its own process meanwhile.
-bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
-    const QString mapdesk = QDir(binFolder()).filePath(QStringLiteral("Mapdesk"));
-    if (!QFileInfo::exists(mapdesk)) {
-        GTEST_SKIP() << "Mapdesk is not built";
-    }
+    const QString mapdesk = test::builtProgram(QStringLiteral("Mapdesk"));
+    ASSERT_TRUE(QFileInfo::exists(mapdesk)) << "Mapdesk must be built with the tests";
     test::StopsFixture f;
     // A demo run whose stops all lie on the map.
     const QString run = f.ctx.zivavid
@@ -65,7 +46,7 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
     map.setProcessEnvironment(env);
     map.start(mapdesk, {});
     ASSERT_TRUE(map.waitForStarted(10000));
@@ -88,7 +69,7 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
 
     const auto prog = [&](const QString& name) { return f.progFile(name); };
-    EXPECT_TRUE(eventually([&] { return QFile::exists(prog("legmill_started.txt")); }))
+    EXPECT_TRUE(test::eventually([&] { return QFile::exists(prog("legmill_started.txt")); }))
         << "the map starts Legmill once the trace files are there";
     EXPECT_TRUE(QFile::exists(prog(run + ".txt")));
     EXPECT_TRUE(QFile::exists(prog(run + "time.txt")));
@@ -113,11 +94,10 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
 // With the real Legmill beside the map, nothing is simulated: Legmill saves the traced run and writes
 // RunDone.txt, and the window's wait takes it over.
 TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
-    const QString mapdesk = QDir(binFolder()).filePath(QStringLiteral("Mapdesk"));
-    if (!QFileInfo::exists(mapdesk) ||
-        !QFileInfo::exists(QDir(binFolder()).filePath(QStringLiteral("Legmill")))) {
-        GTEST_SKIP() << "Mapdesk or Legmill is not built";
-    }
+    const QString mapdesk = test::builtProgram(QStringLiteral("Mapdesk"));
+    ASSERT_TRUE(QFileInfo::exists(mapdesk)) << "Mapdesk must be built with the tests";
+    ASSERT_TRUE(QFileInfo::exists(test::builtProgram(QStringLiteral("Legmill"))))
+        << "Legmill must be built with the tests";
     test::StopsFixture f;
     const QString run = f.ctx.zivavid
                             ->scalar(
@@ -135,7 +115,7 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
     map.setProcessEnvironment(env);
     map.start(mapdesk, {});
     ASSERT_TRUE(map.waitForStarted(10000));
@@ -152,7 +132,7 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveUp")), Qt::LeftButton);
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
     ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(test::eventually(
         [&] {
             return f.editor.calls.contains("takeOverTracedRun") ||
                    f.editor.calls.contains("giveBackAfterTrace");

@@ -22,27 +22,11 @@
 #include "runs/search/run_program.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
 namespace zv::runs {
 namespace {
-
-QString binFolder() {
-    const QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 template <class T>
 T* find(QWidget* w, const char* name) {
@@ -53,9 +37,8 @@ class JourneyFailedTrace : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* program : {"Mapdesk", "Legmill", "Scratchsweep"}) {
-            if (!QFileInfo::exists(QDir(binFolder()).filePath(QString::fromLatin1(program)))) {
-                GTEST_SKIP() << program << " is not built";
-            }
+            ASSERT_TRUE(QFileInfo::exists(test::builtProgram(QString::fromLatin1(program))))
+                << program << " must be built with the tests";
         }
         demo = test::TempInstallation::demo();
         demo->select();
@@ -91,9 +74,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+        env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
         map.setProcessEnvironment(env);
-        map.start(QDir(binFolder()).filePath(QStringLiteral("Mapdesk")), {});
+        map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
         ASSERT_TRUE(map.waitForStarted(10000));
         QByteArray out;
         while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
@@ -142,9 +125,9 @@ protected:
         return ctx.zivavid->scalar(db::Sql("SELECT REGENERATE FROM RUN WHERE RUN = ?", {run})).toBool();
     }
     bool solvedAgain() {
-        standInLegmill("exec \"" + binFolder().toUtf8() + "/Legmill\" \"$@\"\n");
+        standInLegmill("exec \"" + test::programFolder().toUtf8() + "/Legmill\" \"$@\"\n");
         moveAndSolve();
-        return eventually([&] { return editor->isEnabled() && !regenerate(); }, 90000);
+        return test::eventually([&] { return editor->isEnabled() && !regenerate(); }, 90000);
     }
 
     std::unique_ptr<test::TempInstallation> demo;
@@ -178,11 +161,11 @@ TEST_F(JourneyFailedTrace, AGarbledReportIsNotSavedTheEditorSaysSoAndTheRunIsWho
     standInLegmill(
         "f=$(head -n 1 RUNNAME.TXT | tr -d '\\r')\nprintf 'Total: 12 @@@\\n\\x01 for x\\n' > \"$f\"\n"
         "exec \"" +
-        binFolder().toUtf8() + "/Legmill\" \"$@\"\n");
+        test::programFolder().toUtf8() + "/Legmill\" \"$@\"\n");
     moveAndSolve();
     ASSERT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
     const QStringList handedOver = runState();
-    ASSERT_TRUE(eventually([&] { return editor->isEnabled(); }, 90000));
+    ASSERT_TRUE(test::eventually([&] { return editor->isEnabled(); }, 90000));
     EXPECT_TRUE(
         QString::fromUtf8(sys::readFile(prog + "RunDone.txt").value_or("")).startsWith("Run Not Saved."));
     EXPECT_EQ(editor->statusLine().text(), "Run Not Saved.");
@@ -199,18 +182,18 @@ TEST_F(JourneyFailedTrace, ALegmillThatDiesBeforeItAnswersIsCancelledAndTheRunIs
     startMap();
     standInLegmill("echo started > legmill_started.txt\nkill -9 $$\n");
     moveAndSolve();
-    ASSERT_TRUE(eventually([&] { return QFile::exists(prog + "legmill_started.txt"); }, 60000));
+    ASSERT_TRUE(test::eventually([&] { return QFile::exists(prog + "legmill_started.txt"); }, 60000));
     const QStringList handedOver = runState();
     auto* waiter = editor->findChild<MapResultWaiter*>();
     ASSERT_NE(waiter, nullptr);
     EXPECT_FALSE(editor->isEnabled()) << "the editor waits for the map";
     waiter->cancel();  // the wait window's Cancel
-    EXPECT_TRUE(eventually([&] { return editor->isEnabled(); }, 5000));
+    EXPECT_TRUE(test::eventually([&] { return editor->isEnabled(); }, 5000));
     EXPECT_EQ(runState(), handedOver);
     EXPECT_TRUE(regenerate());
     // Nobody removed the map's work files of the abandoned trace: the run is refused as busy, with the
     // message that says why, until the group solve sweeps them and solves it.
-    standInLegmill("exec \"" + binFolder().toUtf8() + "/Legmill\" \"$@\"\n");
+    standInLegmill("exec \"" + test::programFolder().toUtf8() + "/Legmill\" \"$@\"\n");
     moveAndSolve();
     EXPECT_TRUE(messages.sawText("has not finished processing"));
     EXPECT_TRUE(regenerate());
@@ -223,7 +206,7 @@ TEST_F(JourneyFailedTrace, ALegmillThatDiesBeforeItAnswersIsCancelledAndTheRunIs
     bool completed = false;
     QObject::connect(&solve, &GroupSolveWindow::solveEnded, [&](bool done) { completed = done; });
     solve.ChangeIt_Click();
-    EXPECT_TRUE(eventually([&] { return !solve.solving(); }, 90000));
+    EXPECT_TRUE(test::eventually([&] { return !solve.solving(); }, 90000));
     EXPECT_TRUE(completed);
     EXPECT_EQ(solve.savedRuns(), 1)
         << QString::fromUtf8(sys::readFile(prog + "log.txt").value_or("")).toStdString();

@@ -20,33 +20,16 @@
 #include "runs/search/run_program.h"
 #include "runs/search/run_search_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
 namespace zv::runs {
 namespace {
 
-QString binFolder() {
-    const QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 TEST(JourneyGroupSolve, TwoSelectedRunsAreSolvedOneAfterTheOtherThroughTheRealMapAndLegmill) {
     for (const char* program : {"Mapdesk", "Legmill", "Scratchsweep"}) {
-        if (!QFileInfo::exists(QDir(binFolder()).filePath(QString::fromLatin1(program)))) {
-            GTEST_SKIP() << program << " is not built";
-        }
+        ASSERT_TRUE(QFileInfo::exists(test::builtProgram(QString::fromLatin1(program))))
+            << program << " must be built with the tests";
     }
     auto demo = test::TempInstallation::demo();
     demo->select();
@@ -65,9 +48,9 @@ TEST(JourneyGroupSolve, TwoSelectedRunsAreSolvedOneAfterTheOtherThroughTheRealMa
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
     map.setProcessEnvironment(env);
-    map.start(QDir(binFolder()).filePath(QStringLiteral("Mapdesk")), {});
+    map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
     ASSERT_TRUE(map.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
@@ -93,7 +76,7 @@ TEST(JourneyGroupSolve, TwoSelectedRunsAreSolvedOneAfterTheOtherThroughTheRealMa
     ASSERT_TRUE(solve);
     QTest::mouseClick(ui::find<QPushButton>(solve.data(), QStringLiteral("ChangeIt")), Qt::LeftButton);
     const QString prog = ctx.paths.progPath;
-    ASSERT_TRUE(eventually([&] { return !solve; }, 120000))
+    ASSERT_TRUE(test::eventually([&] { return !solve; }, 120000))
         << QString::fromUtf8(sys::readFile(prog + "log.txt").value_or("")).toStdString();
     EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
 

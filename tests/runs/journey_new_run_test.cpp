@@ -25,27 +25,11 @@
 #include "runs/search/run_search_window.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
 namespace zv::runs {
 namespace {
-
-QString binFolder() {
-    const QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
-bool eventually(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 template <class T>
 T* find(QWidget* w, const char* name) {
@@ -58,9 +42,8 @@ QVariant value(AppContext& ctx, const QString& sql, const QVariantList& params =
 
 TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill) {
     for (const char* program : {"Mapdesk", "Legmill", "Scratchsweep"}) {
-        if (!QFileInfo::exists(QDir(binFolder()).filePath(QString::fromLatin1(program)))) {
-            GTEST_SKIP() << program << " is not built";
-        }
+        ASSERT_TRUE(QFileInfo::exists(test::builtProgram(QString::fromLatin1(program))))
+            << program << " must be built with the tests";
     }
     auto demo = test::TempInstallation::demo();
     demo->select();
@@ -108,9 +91,9 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), binFolder());
+    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
     map.setProcessEnvironment(env);
-    map.start(QDir(binFolder()).filePath(QStringLiteral("Mapdesk")), {});
+    map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
     ASSERT_TRUE(map.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
@@ -200,7 +183,7 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     ASSERT_TRUE(otherEditor);
     int otherSaves = 0;
     const QString prog = ctx.paths.progPath;
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(test::eventually(
         [&] {
             find<QLineEdit>(otherEditor.get(), "RunDesc")
                 ->setText(QStringLiteral("Saved %1 times").arg(++otherSaves));
@@ -251,7 +234,7 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
 
     // The sweep removed the run's work files.
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(test::eventually(
         [&] {
             return !QFile::exists(prog + run + ".dbf") && !QFile::exists(prog + run + ".txt") &&
                    !QFile::exists(prog + run + "time.txt");
@@ -261,7 +244,7 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     const auto log = [&] {
         return QString::fromUtf8(sys::readFile(prog + "log.txt").value_or(QByteArray()));
     };
-    EXPECT_TRUE(eventually([&] { return log().contains("Scratchsweep is complete"); }, 30000))
+    EXPECT_TRUE(test::eventually([&] { return log().contains("Scratchsweep is complete"); }, 30000))
         << log().toStdString();
 
     map.terminate();

@@ -170,10 +170,20 @@ TEST_P(CodeTableCases, IllegalCharactersAreRefusedWhereTheTableRejectsThem) {
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_P(CodeTableCases, ReservedCodesAreRefusedAfterTheConfirmation) {
-    if (table().reserved.isEmpty()) {
-        GTEST_SKIP() << "no reserved codes";
+// The tables that reserve codes of their own (the installed address types and eligibility codes).
+std::vector<TableCase> casesWithReservedCodes() {
+    std::vector<TableCase> found;
+    for (const TableCase& c : cases()) {
+        if (!c.table().reserved.isEmpty()) {
+            found.push_back(c);
+        }
     }
+    return found;
+}
+
+class ReservedCodeCases : public CodeTableCases {};
+
+TEST_P(ReservedCodeCases, ReservedCodesAreRefusedAfterTheConfirmation) {
     for (const QString& code : table().reserved) {
         desk.seed(table(), code);
     }
@@ -236,10 +246,13 @@ TEST_P(CodeTableCases, AFreeDeleteLeavesNothingSelected) {
     EXPECT_EQ(rowsWithKey("KEEP"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTables, CodeTableCases, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<TableCase>& param) {
-                             return std::string(param.param.name);
-                         });
+std::string caseName(const ::testing::TestParamInfo<TableCase>& param) {
+    return std::string(param.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTables, CodeTableCases, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(TablesWithReservedCodes, ReservedCodeCases,
+                         ::testing::ValuesIn(casesWithReservedCodes()), caseName);
 
 }  // namespace
 }  // namespace zv::test
