@@ -1,16 +1,13 @@
 #include "students/map/geocode_window.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/error_handler.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
-#include "platform/ui/colours.h"
 #include "students/map/map_messages.h"
 
 namespace zv::students {
@@ -41,61 +38,9 @@ void setGeocodeWindowObserver(std::function<void(GeocodeWindow&)> callback) {
 }
 
 GeocodeWindow::GeocodeWindow(AppContext& ctx, QWidget* parent)
-    : QDialog(parent),
-      m_ctx(ctx),
-      m_link(std::make_unique<maplink::MapLink>(maplink::mapLinkName(ctx.paths.configDir))) {
-    setObjectName(QStringLiteral("frmGeocode"));
-    setWindowTitle(QStringLiteral("Geocode"));
-    setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Please wait while the addresses are located on the map."), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusMsg"));
-    m_status->setAutoFillBackground(true);
-    m_status->setMargin(4);
-    m_status->hide();
-    layout->addWidget(m_status);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    row->addWidget(m_cancel);
-    row->addStretch();
-    layout->addLayout(row);
-    connect(m_cancel, &QPushButton::clicked, this, &GeocodeWindow::cmdCancel_Click);
-    setMinimumWidth(360);
-}
-
-GeocodeWindow::~GeocodeWindow() = default;
-
-void GeocodeWindow::showStatus(const QString& text, const QColor& colour) {
-    QPalette p = m_status->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
-    m_status->setPalette(p);
-    m_status->setText(text);
-    m_status->show();
-}
-
-void GeocodeWindow::cmdCancel_Click() {
-    if (!m_running) {
-        return;
-    }
-    m_link->cancel();
-    sys::showMessage(QStringLiteral("User stopped Geocoding process."), QStringLiteral("Cancelled"),
-                     sys::Buttons::Ok, sys::Icon::Critical);
-}
-
-void GeocodeWindow::reject() {
-    if (m_running) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::reject();
-}
+    : MapWaitWindow(ctx, QStringLiteral("frmGeocode"), QStringLiteral("Geocode"),
+                    QStringLiteral("Please wait while the addresses are located on the map."),
+                    QStringLiteral("User stopped Geocoding process."), parent) {}
 
 void GeocodeWindow::tellOutcome(const GeocodeOutcome& outcome, GeocodeTheme theme) {
     switch (outcome.status) {
@@ -129,23 +74,23 @@ GeocodeOutcome GeocodeWindow::run(const db::Sql& selection, GeocodeTheme theme) 
     if (observer()) {
         observer()(*this);
     }
-    m_running = true;
+    setRunning(true);
     trapAndContinue(m_ctx, QStringLiteral("Map_GeocodeStops of Module: frmGeocode."), [&] {
         try {
             outcome = geocodeSelection(
-                m_ctx, *m_link, selection, theme,
+                m_ctx, link(), selection, theme,
                 [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
         } catch (const Error& e) {
             if (e.number() != ErrMapNotRunning) {
                 throw;
             }
-            m_running = false;
+            setRunning(false);
             sys::showMessage(mapNotRunningForGeocodingText(), mapNotRunningTitle(), sys::Buttons::Ok,
                              sys::Icon::Information);
         }
     });
-    m_running = false;
-    m_link->close();
+    setRunning(false);
+    link().close();
     tellOutcome(outcome, theme);
     hide();
     return outcome;

@@ -10,45 +10,23 @@
 // answer does not match the selection, and when the user cancels; other failures go to the error
 // handler ("Map_GeocodeStops of Module: frmGeocode.") and the program goes on.
 
-#include <QDialog>
-
 #include "foundation/context.h"
 #include "students/map/geocode_request.h"
-
-class QLabel;
-class QPushButton;
-
-namespace zv::maplink {
-class MapLink;
-}
+#include "students/map/map_wait_window.h"
 
 namespace zv::students {
 
-class GeocodeWindow final : public QDialog {
+// The map-wait window with the geocoding texts.
+class GeocodeWindow final : public MapWaitWindow {
     Q_OBJECT
 public:
     GeocodeWindow(AppContext& ctx, QWidget* parent = nullptr);
-    ~GeocodeWindow() override;
 
     // Shows the window, runs the request and hides the window again.
     GeocodeOutcome run(const db::Sql& selection, GeocodeTheme theme);
 
-    void cmdCancel_Click();
-    bool running() const { return m_running; }
-    QLabel* statusLine() const { return m_status; }
-
-protected:
-    void reject() override;  // Escape and the frame's close are Cancel while a request runs
-
 private:
-    void showStatus(const QString& text, const QColor& colour);
     void tellOutcome(const GeocodeOutcome& outcome, GeocodeTheme theme);
-
-    AppContext& m_ctx;
-    std::unique_ptr<maplink::MapLink> m_link;
-    QLabel* m_status = nullptr;
-    QPushButton* m_cancel = nullptr;
-    bool m_running = false;
 };
 
 GeocodeOutcome runGeocodeWindow(AppContext& ctx, const db::Sql& selection, GeocodeTheme theme,
