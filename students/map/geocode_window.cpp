@@ -1,8 +1,5 @@
 #include "students/map/geocode_window.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 
 #include "foundation/error_handler.h"
 #include "platform/maplink/map_link.h"
