@@ -1,6 +1,5 @@
 #include "students/map/geocode_window.h"
 
-
 #include "foundation/error_handler.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
