@@ -1,0 +1,74 @@
+#pragma once
+// A student's trips and their stops: the trip list rows, the student trip window, the automatic stop
+// assignment of one address and of the search, the run suggestion and the home stop.
+//
+//     const StudentOnWindow student = readStudent();             // what the student window holds
+//     if (runStudentTripWindow(ctx, student, selectedTrip(), this)) reloadTrips();
+//     AssignStops(ctx, student.intStuId, eligAddrId, this);     // reports its own failure
+//     if (!CreateHomeStop(ctx, student, this)) chkHOME_STOP->setChecked(false);
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "foundation/context.h"
+
+class QWidget;
+
+namespace zv::students {
+
+// One row of the trip list lstSTU_ADDR_RIDEKIND: every trip of the student, at all its addresses.
+struct StudentTripRow {
+    QString ridekind;   // the row text
+    QString stopId;     // "STOP": STOP.STOPID, blank when the trip has no stop or the stop is gone
+    QString stopDesc;   // "STOP DESC"
+    QString stopAddr;   // "STOP ADDR"
+    QString stopTime;   // "STOP TIME": TIME_AT_STOP of the stop and trip type, as shown
+    QString run;        // "RUN"
+    QString route;      // "ROUTE"
+    QString bus;        // "BUS #"
+    QString stuAddr;    // "STU ADDR": the trip address's ADDR1
+    QString addrType;   // "ADDR TYPE"
+    qint64 addressId = 0;  // "ADDRESSID"
+    qint64 intStopId = 0;  // the trip's INT_STOPID, 0 for none
+};
+std::vector<StudentTripRow> studentTripRows(db::Connection& routing, qint64 intStuId);
+
+// What the trip window, the home stop and the suggestion read of the student window, as it stands.
+struct StudentOnWindow {
+    qint64 intStuId = 0;  // txtINT_STUID
+    QString stuId;        // txtSTUID
+    QString lastName, firstName;
+    QString addr1, addr2, city, state, zip, country;  // the main (ELIGIBLE) address, trimmed
+    QString school;                                   // cmbSCHOOL's code
+    QString grade;                                    // cmbGRADE's value
+};
+
+// The student trip window (frmStuStop), modal: a new trip (std::nullopt, chkNEWSTOP) or the selected
+// row of the trip list. True when a trip was stored; the caller then reloads its trip list.
+bool runStudentTripWindow(AppContext& ctx, const StudentOnWindow& student,
+                          const std::optional<StudentTripRow>& trip, QWidget* parent);
+
+// AssignStops: the automatic stop assignment of the address's trips through the map, with its
+// progress window; reports a failed request itself ("An error occurred assigning stops."). True when
+// no request failed.
+bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent);
+
+// The search window's "Assign Stops": every student of `studentSearchSql` (the kept search), by grade
+// group, with progress; the search window's trip-mode search is run first when the kept one is not
+// one. `tripModeSearch` gives that search, or std::nullopt when it finds nothing ("Select Students").
+void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
+                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent);
+
+// SuggestRun: the run suggested for the one trip that `studentSql` selects, or empty.
+QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school);
+// The student window's "Suggest Run" on the selected trip row, with its messages.
+void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student, const std::optional<StudentTripRow>& trip,
+                       QWidget* parent);
+
+// CreateHomeStop: a stop at the student's address (or a sibling's at the same address) for the
+// ELIGIBLE address's trips without a stop, in one transaction; false after its own message.
+bool CreateHomeStop(AppContext& ctx, const StudentOnWindow& student, QWidget* parent);
+
+}  // namespace zv::students
