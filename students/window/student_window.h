@@ -15,7 +15,7 @@
 
 namespace zv::students {
 
-// What the student window asks of the search window that opened it (Part of its save).
+// What the student window asks of the search window that opened it.
 class StudentSearchRole {
 public:
     virtual ~StudentSearchRole() = default;
