@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "places/stops/stops_program.h"
 #include "platform/ui/multi_column_combo.h"
@@ -44,13 +45,20 @@ struct StopDesk : ReportContext {
                     "ADDR2 = 'Unit B', CITY = 'LAKEMONT', STATE = 'WI', ZIP = '53190' WHERE INT_STOPID = ?",
                     {stop}));
     }
+    // The pages of the preview that this Print opens.
     const report::Document& print(reports::ListReportWindow& window, const QString& name,
                                   const QString& title) {
+        const std::vector<report::ReportViewerWindow*> before = previews();
         window.reportList()->setText(name);
         window.titleBox()->setText(title);
         EXPECT_TRUE(window.print()) << name.toStdString();
-        EXPECT_EQ(previews().size(), 1u);
-        return previews().front()->viewer()->document();
+        for (report::ReportViewerWindow* preview : previews()) {
+            if (std::find(before.begin(), before.end(), preview) == before.end())
+                return preview->viewer()->document();
+        }
+        static const report::Document none;
+        ADD_FAILURE() << "no preview";
+        return none;
     }
 };
 

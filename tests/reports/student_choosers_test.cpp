@@ -57,7 +57,7 @@ struct Desk : StudentDistrict {
     reports::StudentReportSorts sorts{{"Last Name", "", ""}, {"Ascending", "", ""}, {}};
 };
 
-// The pages of the newest preview window, which a fixed list's Print opens.
+// The pages of a preview window that a fixed list's Print opened (the others are closed first).
 const report::Document* newestPreview() {
     const report::Document* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -125,6 +125,7 @@ TEST(StudentReportChoosers, AStudentNotYetSavedHasNoReports) {
 TEST(StudentListReports, PrintsTheChosenListOrNothing) {
     Desk d;
     ScriptedMessages messages;
+    closePreviews();
     reports::ListReportWindow* window =
         reports::showStudentListReports(d.ctx, nullptr, [&] { return d.ctx.runSelectionSql; });
     ASSERT_EQ(window->reportList()->rowCount(), 3);
@@ -173,6 +174,7 @@ TEST(StudentListReports, TheWholeDemoDistrictLaysOutCleanly) {
         "SELECT STUDENT.*, STUDENT.ADDR1 AS MAIN_ADDR, STUDENT.ZIP AS MAIN_ZIP, trim(STUDENT.LASTNAME) || ', "
         "' || "
         "trim(STUDENT.FIRSTNAME) AS STUNAME FROM STUDENT ORDER BY STUDENT.LASTNAME, STUDENT.FIRSTNAME");
+    closePreviews();
     reports::ListReportWindow* window =
         reports::showStudentListReports(d.ctx, nullptr, [&] { return d.ctx.runSelectionSql; });
     for (const char* name : {"Student Report - 2 Line", "Student's Transportation Profile"}) {
