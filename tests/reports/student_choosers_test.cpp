@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -111,6 +112,24 @@ TEST(StudentReportChoosers, TheSearchReportsReadTheKeptSearchAndTheSortsAtEachPr
     chooser->close();
     own->close();
     closePreviews();
+}
+
+TEST(StudentReportChoosers, FromAModalStudentWindowTheViewerTakesInput) {
+    Desk d;
+    closePreviews();
+    {
+        QDialog student;  // a new student's window is modal
+        student.setModal(true);
+        student.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &student);
+        reports::CustomReportChooser* chooser = reports::showOpenStudentReports(d.ctx, &student, d.alpha);
+        ASSERT_TRUE(d.print(*chooser, "Student1Line"));
+        reports::ReportPreview* viewer = reports::CustomReportChooser::viewer();
+        EXPECT_EQ(chooser->parentWidget(), &student);
+        EXPECT_EQ(viewer->parentWidget(), &student) << "a window outside the modal one takes no input";
+        EXPECT_TRUE(viewer->isWindow());
+    }
+    EXPECT_EQ(reports::CustomReportChooser::viewer(), nullptr) << "closed with the student window";
 }
 
 TEST(StudentReportChoosers, AStudentNotYetSavedHasNoReports) {
