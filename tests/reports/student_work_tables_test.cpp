@@ -162,6 +162,21 @@ TEST(StudentExport, WritesTheFoundStudentsAndEveryTripWithAStop) {
         << "no transfer, no trip without a stop or at a vanished stop";
 }
 
+TEST(StudentExport, EveryRowOfASearchLargerThanTheListIsExported) {
+    StudentDistrict d;
+    std::vector<qint64> found;
+    for (const db::Row& r : d.routing().rows("SELECT INT_STUID FROM STUDENT ORDER BY LASTNAME DESC"))
+        found.push_back(r.integer("INT_STUID"));
+    const size_t students = found.size();
+    for (qint64 gone = 1'000'000; found.size() < 40'000; ++gone)
+        found.push_back(gone);  // rows of students deleted since
+    found.push_back(found.front());
+    exportStudentTables(d.ctx, found);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM TempSelStus"), int(students));
+    EXPECT_EQ(d.count("SELECT INT_STUID FROM TempSelStus ORDER BY rowid LIMIT 1"), found.front())
+        << "in the search's order";
+}
+
 TEST(StudentExport, AnEmptyListWritesNothing) {
     StudentDistrict d;
     exportStudentTables(d.ctx, std::initializer_list<qint64>{d.alpha});
