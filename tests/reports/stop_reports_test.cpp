@@ -123,7 +123,8 @@ TEST(StopReports, PrintBeforeAnySearchOrWithATypedNameShowsNoList) {
     EXPECT_TRUE(messages.sawText("Find the stops to print first"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(previews().empty());
-    window->close();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "Escape is Exit";
 }
 
 TEST(StopReports, TheStopSearchOfStopsOpensThemFromPrint) {
