@@ -50,8 +50,7 @@ void Load_cmbGEOSTU_ADDR(ui::MultiColumnCombo& combo, db::Connection& routing, q
 
 // ---- The ELIGIBLE address of the student window ----
 
-// The address fields of the student window as typed, and a map pick not yet stored (the window's
-// AddressLinePick, students/records/address_line_pick.h, forgets it when the user types in line 1).
+// The address fields of the student window as typed, and a map pick not yet stored.
 struct StudentAddressFields {
     QString addr1, addr2, city, state, zip, country;
     std::optional<QPointF> pickedPosition;  // Xpos and YPos of a fresh "Paste Map Address to Screen"

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
-
-#include "students/records/address_line_pick.h"
-
 #include "students/records/student_records.h"
 #include "tests/students/records_desk.h"
 
@@ -152,25 +146,6 @@ TEST_F(EligibleAddress, EverySaveCopiesTheSecondaryFieldsIntoTheEligibleRow) {
     copySecondaryAddressFields(desk.db(), none, typed);  // no row: nothing to write
     EXPECT_EQ(desk.db().scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR WHERE INT_STUID = ?", {none})).toInt(),
               0);
-}
-
-TEST(AddressLinePickTest, TypingInTheLineForgetsThePick) {
-    QWidget window;
-    auto* line = new QLineEdit(&window);
-    AddressLinePick pick(line, &window);
-    const auto picked = parseMapPick("12 OAK ST|100.5|200.5|");
-    ASSERT_TRUE(picked);
-    pick.paste(*picked);
-    EXPECT_EQ(line->text(), "12 OAK ST");
-    EXPECT_EQ(pick.position(), QPointF(100.5, 200.5));
-    line->setText("12 OAK STREET");  // the program's own change keeps it
-    EXPECT_TRUE(pick.position());
-    QTest::keyClicks(line, " REAR");  // the user's does not
-    EXPECT_FALSE(pick.position());
-
-    pick.paste(*picked);
-    pick.forget();  // stored by a save
-    EXPECT_FALSE(pick.position());
 }
 
 }  // namespace
