@@ -114,6 +114,24 @@ TEST(StudentReportChoosers, TheSearchReportsReadTheKeptSearchAndTheSortsAtEachPr
     closePreviews();
 }
 
+TEST(StudentReportChoosers, EveryCatalogueReportOfTheSearchLaysOutCleanly) {
+    Desk d;
+    ScriptedMessages messages;
+    reports::CustomReportChooser* chooser =
+        reports::showStudentSearchReports(d.ctx, nullptr, [&] { return d.sorts; });
+    for (const reports::CatalogueEntry& entry : std::vector(chooser->entries())) {
+        SCOPED_TRACE(entry.alias.toStdString());
+        ASSERT_TRUE(d.print(*chooser, entry.alias));
+        const report::Document& pages = Desk::shown();
+        EXPECT_TRUE(allText(pages).contains("ALPHA, Ann"));
+        EXPECT_TRUE(problems(pages).isEmpty()) << problems(pages).join('\n').toStdString();
+        savePictures(pages, entry.alias);
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    chooser->close();
+    closePreviews();
+}
+
 TEST(StudentReportChoosers, FromAModalStudentWindowTheViewerTakesInput) {
     Desk d;
     closePreviews();
