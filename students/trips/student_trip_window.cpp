@@ -66,8 +66,9 @@ void StudentTripWindow::buildControls() {
     auto* page = new QWidget(this);
     top->addWidget(page);
     ui::FormBuilder form(page);
-    lstRidekind = form.field(QStringLiteral("Trip Type:"),
-                             new ui::MultiColumnCombo(QStringLiteral("lstRidekind"), ui::MultiColumnCombo::Kind::List));
+    lstRidekind =
+        form.field(QStringLiteral("Trip Type:"),
+                   new ui::MultiColumnCombo(QStringLiteral("lstRidekind"), ui::MultiColumnCombo::Kind::List));
     cmbGEOSTU_ADDR = form.field(
         QStringLiteral("Address:"),
         new ui::MultiColumnCombo(QStringLiteral("cmbGEOSTU_ADDR"), ui::MultiColumnCombo::Kind::List));
@@ -77,8 +78,8 @@ void StudentTripWindow::buildControls() {
     form.row(QStringLiteral("Stop:"), {txtSTOPID, txtSTOPDESC});
     txtRun = form.locked(QStringLiteral("txtRun"), QStringLiteral("Run:"));
     txtSTOPTIME = form.locked(QStringLiteral("txtSTOPTIME"), QStringLiteral("Time at Stop:"));
-    chkUpdate_Stop = form.wide(new ui::CheckBox(QStringLiteral("chkUpdate_Stop"),
-                                                QStringLiteral("Allow System to Update (during Auto Assign)")));
+    chkUpdate_Stop = form.wide(new ui::CheckBox(
+        QStringLiteral("chkUpdate_Stop"), QStringLiteral("Allow System to Update (during Auto Assign)")));
 
     auto* days = new QWidget(page);
     auto* dayRow = new QHBoxLayout(days);
@@ -192,7 +193,8 @@ QString StudentTripWindow::tripType() const {
     if (!m_new) {
         return m_key.ridekind;
     }
-    return lstRidekind->currentIndex() < 0 ? QString() : lstRidekind->cell(lstRidekind->currentIndex(), 0).trimmed();
+    return lstRidekind->currentIndex() < 0 ? QString()
+                                           : lstRidekind->cell(lstRidekind->currentIndex(), 0).trimmed();
 }
 
 std::optional<qint64> StudentTripWindow::chosenAddress() const {
@@ -251,17 +253,19 @@ bool StudentTripWindow::checkStop() {
     if (schoolInStopAssignment(routing) && !stopSchool.isEmpty() &&
         stopSchool.compare(school, Qt::CaseInsensitive) != 0) {
         m_stopRefused = true;
-        sys::showMessage(QStringLiteral("This stop is not assigned to the school, %1.  Please select one of this "
-                                        "school's stops.")
-                             .arg(school),
-                         QStringLiteral("Not a %1 Stop").arg(school), sys::Buttons::Ok, sys::Icon::Information);
+        sys::showMessage(
+            QStringLiteral("This stop is not assigned to the school, %1.  Please select one of this "
+                           "school's stops.")
+                .arg(school),
+            QStringLiteral("Not a %1 Stop").arg(school), sys::Buttons::Ok, sys::Icon::Information);
         return false;
     }
     const std::optional<StopTripType> served = stopTripType(routing, id, tripType());
     if (!served) {
-        sys::showMessage(QStringLiteral("This stop is not assigned a %1 trip type.  Please select another stop.")
-                             .arg(tripType()),
-                         QStringLiteral("Not a %1 Stop").arg(tripType()), sys::Buttons::Ok, sys::Icon::Information);
+        sys::showMessage(
+            QStringLiteral("This stop is not assigned a %1 trip type.  Please select another stop.")
+                .arg(tripType()),
+            QStringLiteral("Not a %1 Stop").arg(tripType()), sys::Buttons::Ok, sys::Icon::Information);
         txtSTOPID->clear();
         m_checkedStopText.clear();
         clearStopFields();
@@ -288,8 +292,8 @@ void StudentTripWindow::showStoredStop(qint64 stop) {
         return;
     }
     m_intStopId = stop;
-    txtSTOPDESC->setText(NoNullString(
-        routing.scalar(db::Sql("SELECT DESCRIPTION FROM STOP WHERE INT_STOPID = ?", {stop}))));
+    txtSTOPDESC->setText(
+        NoNullString(routing.scalar(db::Sql("SELECT DESCRIPTION FROM STOP WHERE INT_STOPID = ?", {stop}))));
     if (const auto served = stopTripType(routing, stop, tripType())) {
         txtRun->setText(served->run);
         txtSTOPTIME->setText(served->timeAtStop);
@@ -301,9 +305,10 @@ StopAssignment StudentTripWindow::assignmentOf(const TripKey& key) const {
 }
 
 void StudentTripWindow::tellAddressNotOnMap() {
-    sys::showMessage(QStringLiteral("Oops, the address must be geocoded before stops can be assigned.  Please "
-                                    "geocode address and try again."),
-                     QStringLiteral("Address Not On Map"), sys::Buttons::Ok, sys::Icon::None);
+    sys::showMessage(
+        QStringLiteral("Oops, the address must be geocoded before stops can be assigned.  Please "
+                       "geocode address and try again."),
+        QStringLiteral("Address Not On Map"), sys::Buttons::Ok, sys::Icon::None);
 }
 
 void StudentTripWindow::cmdAutoAssignStop_Click() {
@@ -318,10 +323,11 @@ void StudentTripWindow::cmdAutoAssignStop_Click() {
             return;
         }
         if (!lookups::GetUpdateStop(m_ctx, m_key.stuId, m_key.addressId, m_key.ridekind)) {
-            sys::showMessage(QStringLiteral("Oops, the stop is not flagged to allow updates by the system.  Click "
-                                            "the 'Allow System to Update' box, save the trip, and try again."),
-                             QStringLiteral("Automatic Assignment not Permitted"), sys::Buttons::Ok,
-                             sys::Icon::Information);
+            sys::showMessage(
+                QStringLiteral("Oops, the stop is not flagged to allow updates by the system.  Click "
+                               "the 'Allow System to Update' box, save the trip, and try again."),
+                QStringLiteral("Automatic Assignment not Permitted"), sys::Buttons::Ok,
+                sys::Icon::Information);
             return;
         }
         const AssignOutcome outcome = runAssignStopWindow(m_ctx, assignmentOf(m_key), this);
@@ -453,8 +459,9 @@ void StudentTripWindow::offerAssignment(const TripKey& key) {
         m_manualSearchOpen = false;
         return;
     }
-    if (sys::showMessage(QStringLiteral("Would you like the system to assign a stop?"), QStringLiteral("Assign Stop?"),
-                         sys::Buttons::YesNo, sys::Icon::Question) == sys::Answer::Yes) {
+    if (sys::showMessage(QStringLiteral("Would you like the system to assign a stop?"),
+                         QStringLiteral("Assign Stop?"), sys::Buttons::YesNo,
+                         sys::Icon::Question) == sys::Answer::Yes) {
         if (!addressOnMap(m_ctx, key.stuId, key.addressId)) {
             tellAddressNotOnMap();
         } else if (runAssignStopWindow(m_ctx, assignmentOf(key), this).lastAssignResult()) {
@@ -481,8 +488,8 @@ void StudentTripWindow::cmdExit_Click() {
     reject();
 }
 
-bool runStudentTripWindow(AppContext& ctx, const StudentOnWindow& student, const std::optional<StudentTripRow>& trip,
-                          QWidget* parent) {
+bool runStudentTripWindow(AppContext& ctx, const StudentOnWindow& student,
+                          const std::optional<StudentTripRow>& trip, QWidget* parent) {
     StudentTripWindow window(ctx, student, trip, parent);
     if (!window.loaded()) {
         return false;

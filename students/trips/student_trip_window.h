@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "students/trips/student_trips.h"
 #include "students/map/assign_request.h"
+#include "students/trips/student_trips.h"
 #include "students/trips/trip_store.h"
 
 class QLineEdit;
@@ -25,8 +25,8 @@ namespace zv::students {
 class StudentTripWindow final : public QDialog {
     Q_OBJECT
 public:
-    StudentTripWindow(AppContext& ctx, const StudentOnWindow& student, const std::optional<StudentTripRow>& trip,
-                      QWidget* parent = nullptr);
+    StudentTripWindow(AppContext& ctx, const StudentOnWindow& student,
+                      const std::optional<StudentTripRow>& trip, QWidget* parent = nullptr);
 
     // False when the trip to edit no longer exists (nothing to show).
     bool loaded() const { return m_loaded; }

@@ -61,9 +61,10 @@ bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* pa
 void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
                           const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent);
 
-// SuggestRun: the run suggested for the one trip that `studentSql` selects, or empty.
-QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql,
-                   const QString& school);
+// SuggestRun: the run suggested for the one trip that `studentSql` selects (bound; it is also the
+// students layer), or empty; tells the user either way. Nothing is written.
+QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
+                   QWidget* parent = nullptr);
 // The student window's "Suggest Run" on the selected trip row, with its messages.
 void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student,
                        const std::optional<StudentTripRow>& trip, QWidget* parent);
