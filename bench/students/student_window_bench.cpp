@@ -3,7 +3,7 @@
 // eligibility and distance, the stops taken off and assigned again, the search list refreshed).
 //
 //     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/sl build/bench/students/bench_students --benchmark_filter=Student
+//     ZIVAVID_BENCH_DIR=/tmp/sl build/bench/students/bench_students --benchmark_filter=StudentWindow
 //
 // The save works on a student of its own, made at the start and removed with its trips at the end.
 
@@ -33,8 +33,9 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_students";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing widgets down after the toolkit's own exit routines would crash.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct District {
@@ -106,7 +107,7 @@ qint64 busiestStudent(db::Connection& routing) {
         .toLongLong();
 }
 
-void BM_OpenStudent(benchmark::State& state) {
+void BM_StudentWindowOpen(benchmark::State& state) {
     District district;
     if (!district.ready) {
         state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
@@ -129,9 +130,9 @@ void BM_OpenStudent(benchmark::State& state) {
     }
     state.counters["trips"] = trips;
 }
-BENCHMARK(BM_OpenStudent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StudentWindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveStudentWithChain(benchmark::State& state) {
+void BM_StudentWindowSaveWithChain(benchmark::State& state) {
     District district;
     if (!district.ready) {
         state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
@@ -177,6 +178,8 @@ void BM_SaveStudentWithChain(benchmark::State& state) {
             students::openStudentWindow(district.ctx, search, students::StudentWindowOpen::edit(id), nullptr);
         auto* addr1 = window->findChild<QLineEdit*>(QStringLiteral("txtADDR1"));
         auto* zip = window->findChild<QLineEdit*>(QStringLiteral("txtZIP"));
+        // The map loads its streets on the first request; that is not the student's save.
+        window->cmdOK_Click();
         for (auto _ : state) {
             const db::Row& home = homes[static_cast<size_t>(saves % 2)];
             addr1->setText(home.text("ADDR1"));
@@ -202,6 +205,6 @@ void BM_SaveStudentWithChain(benchmark::State& state) {
     routing.execute(db::Sql("DELETE FROM STUDENT WHERE INT_STUID = ?", {id}));
     routing.execute(db::Sql("UPDATE DISTRICT SET SENDQORAP = ?", {mode}));
 }
-BENCHMARK(BM_SaveStudentWithChain)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(BM_StudentWindowSaveWithChain)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 }  // namespace
