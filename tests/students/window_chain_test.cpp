@@ -9,7 +9,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "platform/maplink/map_link_name.h"
+#include "platform/maplink/map_link_server.h"
+#include "platform/maplink/map_reply.h"
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
 #include "students/window/student_window_frame.h"
@@ -235,6 +239,42 @@ TEST(StudentSaveChain, ANewStudentIsLocatedJudgedMeasuredAndAssigned) {
     EXPECT_GT(desk.search.requestsStarted, 0);
     EXPECT_EQ(desk.search.requestsStarted, desk.search.requestsEnded);
     EXPECT_EQ(desk.endedWith, -1);
+}
+
+// While the distance is measured the window's actions wait (Cancel excepted) and the search window
+// is told; Cancel ends the wait and nothing is written.
+TEST(StudentSaveChain, CancelEndsTheDistanceAndNothingElseRunsMeanwhile) {
+    StudentDesk desk;
+    const qint64 id = curbToCurbStudent(desk);
+    desk.routing().execute(db::Sql("UPDATE STUDENT SET DISTSCHOOL = 1.25 WHERE INT_STUID = ?", {id}));
+    StudentWindow* w = desk.edit(id);
+    ASSERT_TRUE(desk.ticked(w, "chkGEOCODED"));
+    bool sawWait = false;
+    maplink::MapLinkServer map([&](const std::shared_ptr<maplink::MapCall>& call) {
+        if (!call->request().script.startsWith(u"AssignStop")) {
+            call->reply(maplink::MapReply::okay());
+            return;
+        }
+        sawWait = true;
+        EXPECT_TRUE(w->busy());
+        EXPECT_FALSE(desk.enabled(w, "cmdOK"));
+        EXPECT_FALSE(desk.enabled(w, "StuTab"));
+        EXPECT_FALSE(desk.enabled(w, "cmdEXIT"));
+        EXPECT_EQ(desk.search.requestsStarted, 1);
+        auto* cancel = w->findChild<QPushButton*>("cmdCancel");
+        ASSERT_TRUE(cancel->isVisible());
+        cancel->click();  // the answer never comes
+    });
+    map.listen(maplink::mapLinkName(desk.ctx.paths.configDir));
+    desk.click(w, "cmdUpdate");
+    EXPECT_TRUE(sawWait);
+    EXPECT_TRUE(desk.messages.sawText("Error occurred calculating distance to school"));
+    EXPECT_EQ(desk.value("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {id}).toDouble(), 1.25);
+    EXPECT_EQ(desk.text(w, "txtDISTSCHOOL"), "1.25");
+    EXPECT_FALSE(w->busy());
+    EXPECT_TRUE(desk.enabled(w, "cmdOK"));
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmdCancel")->isVisible());
+    EXPECT_EQ(desk.search.requestsEnded, 1);
 }
 
 }  // namespace
