@@ -241,6 +241,34 @@ TEST(StudentSaveChain, ANewStudentIsLocatedJudgedMeasuredAndAssigned) {
     EXPECT_EQ(desk.endedWith, -1);
 }
 
+// A check whose walk-zone file is missing has still written the enrollment pass: the window shows
+// the school and code as stored, besides the messages.
+TEST(StudentSaveChain, TheWindowShowsWhatTheEnrollmentPassWrote) {
+    StudentDesk desk;
+    test::MapdeskProcess map(desk.inst->configDir());
+    ASSERT_TRUE(map.ready());
+    const qint64 id = desk.count(
+        "SELECT MIN(S.INT_STUID) FROM STUDENT S INNER JOIN STU_ADDR A ON A.INT_STUID = S.INT_STUID AND "
+        "A.PLACEKIND = "
+        "'ELIGIBLE' WHERE S.ELIGIBILITY = 'ELIGIBLE' AND S.SCHOOL IS NOT NULL AND coalesce(A.XPOS, 0) <> 0");
+    const QString school = desk.value("SELECT SCHOOL FROM STUDENT WHERE INT_STUID = ?", {id}).toString();
+    desk.routing().execute(
+        db::Sql("UPDATE STUDENT SET SCHOOL = NULL, CHANGEDBY = 'USER' WHERE INT_STUID = ?", {id}));
+    desk.routing().execute(
+        db::Sql("UPDATE AGETIER SET GIS_WALKBNDRYFILENAME = '/nowhere/walk.shp' WHERE AGETIER = (SELECT "
+                "GRADE.AGETIER FROM "
+                "GRADE INNER JOIN STUDENT ON STUDENT.GRADE = GRADE.GRADE WHERE STUDENT.INT_STUID = ?)",
+                {id}));
+    StudentWindow* w = desk.edit(id);
+    ASSERT_EQ(desk.text(w, "cmbSCHOOL"), "");
+    desk.click(w, "cmdEligibility");
+    EXPECT_TRUE(desk.messages.sawText("An error occurred determining eligibility."));
+    EXPECT_EQ(desk.text(w, "cmbSCHOOL"), school);
+    EXPECT_EQ(desk.text(w, "txtCHANGEDBY"), "ELIGIBILITYCHK");
+    EXPECT_EQ(desk.value("SELECT SCHOOL FROM STUDENT WHERE INT_STUID = ?", {id}).toString(), school);
+    EXPECT_EQ(desk.endedWith, -1);
+}
+
 // While the distance is measured the window's actions wait (Cancel excepted) and the search window
 // is told; Cancel ends the wait and nothing is written.
 TEST(StudentSaveChain, CancelEndsTheDistanceAndNothingElseRunsMeanwhile) {

@@ -245,6 +245,75 @@ TEST(StudentWindowMapPick, OnlyARealPickChangesTheAddress) {
     EXPECT_FALSE(w->pick()) << "a typed address is another address";
 }
 
+// The address tab refuses, in this order, an address with trips, the ELIGIBLE and the DOWNLOAD
+// address; any other asks first.
+TEST(StudentWindowTabs, TheAddressTabDeletesOnlyAFurtherAddress) {
+    StudentDesk desk;
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(
+        db::Sql("INSERT INTO STU_ADDR (INT_STUID, ADDRESSID, PLACEKIND, ADDR1) VALUES (?, 2, "
+                "'DOWNLOAD', '5 Old Rd'), (?, 3, 'SITTER', '6 Care Ln'), (?, 4, 'SITTER', '7 Trip Rd')",
+                {id, id, id}));
+    desk.routing().execute(
+        db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND) VALUES (?, 4, 'AM')", {id}));
+    StudentWindow* w = desk.edit(id);
+    ui::MultiColumnList* addresses = list(w, "lstSTU_ADDR");
+    ASSERT_EQ(addresses->rowCount(), 4);
+    const struct {
+        const char* addr;
+        const char* message;
+    } refusals[] = {{"7 Trip Rd", "unable to delete this address with associated trip types"},
+                    {"1 Main St", "you can not delete the 'ELIGIBLE' address"},
+                    {"5 Old Rd", "you can not delete the 'DOWNLOAD' address"}};
+    for (const auto& r : refusals) {
+        desk.messages.clear();
+        desk.selectRow(w, "lstSTU_ADDR", addresses->findRow(r.addr, 0));
+        desk.click(w, "cmdDeleteAddress");
+        EXPECT_TRUE(desk.messages.sawText(r.message)) << r.addr;
+    }
+    EXPECT_EQ(addresses->rowCount(), 4);
+    desk.messages.clear();
+    desk.selectRow(w, "lstSTU_ADDR", addresses->findRow("6 Care Ln", 0));
+    desk.messages.answer(sys::Answer::No);
+    desk.click(w, "cmdDeleteAddress");
+    EXPECT_TRUE(desk.messages.sawText("Are you sure you would like to delete this SITTER address?"));
+    EXPECT_EQ(addresses->rowCount(), 4);
+    desk.selectRow(w, "lstSTU_ADDR", addresses->findRow("6 Care Ln", 0));
+    desk.click(w, "cmdDeleteAddress");
+    EXPECT_EQ(addresses->rowCount(), 3);
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM STU_ADDR WHERE INT_STUID = ?", {id}), 3);
+}
+
+// Buttons that need an eligible student or the map say so, and change nothing.
+TEST(StudentWindowTabs, TheButtonsTellWhatStopsThem) {
+    StudentDesk desk;
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(
+        db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'NO_SUCH_CODE' WHERE INT_STUID = ?", {id}));
+    desk.routing().execute(db::Sql("UPDATE STU_ADDR SET XPOS = 1, YPOS = 2 WHERE INT_STUID = ?", {id}));
+    desk.routing().execute(
+        db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND) VALUES (?, 1, 'AM')", {id}));
+    StudentWindow* w = desk.edit(id);
+    desk.selectRow(w, "lstSTU_ADDR_RIDEKIND", 0);
+    desk.click(w, "cmdEditStop");
+    EXPECT_TRUE(desk.messages.sawText("Sorry, student must be eligible for transportation to add a stop."));
+    // A code that has no ELIGIBILITY row may not be updated by the check.
+    desk.click(w, "cmdEligibility");
+    ASSERT_FALSE(desk.messages.shown().empty());
+    EXPECT_EQ(desk.messages.shown().back().title, "ELIGIBILITY NOT UPDATEABLE");
+    EXPECT_EQ(desk.value("SELECT ELIGIBILITY FROM STUDENT WHERE INT_STUID = ?", {id}).toString(),
+              "NO_SUCH_CODE");
+    // Without the map, Show Student says so and the program goes on.
+    desk.click(w, "cmdShow");
+    EXPECT_TRUE(desk.messages.sawText("ArcView is not open."));
+    EXPECT_FALSE(w->busy());
+    EXPECT_EQ(desk.endedWith, -1);
+
+    // A second Edit or New while the window is open brings it forward and loads nothing.
+    EXPECT_EQ(desk.edit(plainStudent(desk)), w);
+    EXPECT_EQ(w->intStuId(), id);
+}
+
 // A refused check keeps the window and writes nothing; a number in use is refused.
 TEST(StudentWindowSave, TheChecksRefuseAndFocusTheirBox) {
     StudentDesk desk;
