@@ -3,17 +3,16 @@
 // eligibility and distance, the stops taken off and assigned again, the search list refreshed).
 //
 //     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/sl build/bench/students/bench_students --benchmark_filter=StudentWindow
+//     ZIVAVID_BENCH_DIR=/tmp/sl build/bin/bench_students --benchmark_filter=StudentWindow
 //
 // The save works on a student of its own, made at the start and removed with its trips at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 
+#include "bench/support/bench_district.h"
 #include "foundation/startup.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
@@ -25,36 +24,11 @@ namespace {
 
 using namespace zv;
 
-QString districtFolder() {
-    return QDir(qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"))).absolutePath() + u'/';
-}
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_students";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing widgets down after the toolkit's own exit routines would crash.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct District {
-    AppContext ctx;
-    bool ready = false;
-    District() {
-        application();
-        qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
-        ctx.endProcess = [](int) {};
-        const StartOptions options{.programName = QStringLiteral("Students"),
+const StartOptions StudentsProgram{.programName = QStringLiteral("Students"),
                                    .title = QStringLiteral("Students"),
                                    .startupModule = QStringLiteral("mdlStudent"),
                                    .databases = Databases::all(),
                                    .usesMap = true};
-        ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
-                prepareProgram(ctx, options, {}) == StartResult::Ready;
-    }
-    db::Connection& routing() { return *ctx.zivavid; }
-};
 
 // The search window's part, as a user without one would see it: nothing to refresh.
 struct QuietSearch final : students::StudentSearchRole {
@@ -74,30 +48,6 @@ struct YesToAll final : sys::MessageSink {
     sys::MessageSink* previous;
 };
 
-class Mapdesk {
-public:
-    Mapdesk() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(ZIVAVID_BIN_DIR "/Mapdesk"), {});
-        QByteArray out;
-        while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(30000)) {
-            out += m_process.readAllStandardOutput();
-        }
-        ready = out.contains("Mapdesk ready");
-    }
-    ~Mapdesk() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    bool ready = false;
-
-private:
-    QProcess m_process;
-};
-
 // The eligible, located student with the most trips that hold a stop.
 qint64 busiestStudent(db::Connection& routing) {
     return routing
@@ -108,9 +58,8 @@ qint64 busiestStudent(db::Connection& routing) {
 }
 
 void BM_StudentWindowOpen(benchmark::State& state) {
-    District district;
-    if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
+    bench::BenchDistrict district(StudentsProgram);
+    if (!bench::ready(state, district)) {
         return;
     }
     QuietSearch search;
@@ -133,14 +82,9 @@ void BM_StudentWindowOpen(benchmark::State& state) {
 BENCHMARK(BM_StudentWindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StudentWindowSaveWithChain(benchmark::State& state) {
-    District district;
-    if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
-        return;
-    }
-    Mapdesk map;
-    if (!map.ready) {
-        state.SkipWithError("Mapdesk did not start");
+    bench::BenchDistrict district(StudentsProgram);
+    bench::BenchMapdesk map;
+    if (!bench::ready(state, district, &map)) {
         return;
     }
     db::Connection& routing = district.routing();
