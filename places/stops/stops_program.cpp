@@ -6,6 +6,7 @@
 #include "foundation/startup.h"
 #include "places/stops/stop_editor.h"
 #include "platform/ui/multi_column_list.h"
+#include "reports/students/student_reports.h"
 #include "runs/stops/stop_search_window.h"
 #include "students/map/geocode_window.h"
 
@@ -22,7 +23,11 @@ StopsDesk::StopsDesk(AppContext& ctx) : m_ctx(ctx) {
             m_search->Refresh_lstStop();
         });
     };
-    // The stop reports come with the report engine; until then Print has no hook and stays off.
+    // "Stop Reports", beside the search: each Print reads the last search that found stops.
+    hooks.openStopReports = [this] {
+        trap(m_ctx, QStringLiteral("PrintIt_Click of Module: frmSelStops."),
+             [&] { reports::showStopReports(m_ctx, m_search.get()); });
+    };
     m_search = std::make_unique<runs::StopSearchWindow>(
         ctx, runs::StopSearchOptions{.mode = runs::StopSearchMode::Maintenance, .setsReportSelection = true},
         std::move(hooks));

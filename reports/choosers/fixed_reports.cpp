@@ -79,21 +79,6 @@ constexpr FixedReport SingleRunTable[] = {
      S::RunHeader, "1"},
 };
 
-// The sub-layouts the fixed layouts run, beside them in the folder.
-constexpr const char* SubLayouts[] = {
-    "RunStopList_Short2_StuSub.rpx",
-    "RunStopList_Short2_StuSub_Detail.rpx",
-    "RunStopList_Short2_StuSub_Phone.rpx",
-    "RunStopList_Short2_StuSub_Detail2.rpx",
-    "RunStop_Rpt1_StuSub.rpx",
-    "RunStop_Rpt1_StuSub_Det.rpx",
-    "RunRpt_StopSub.rpx",
-    "RunRpt_Sub1.rpx",
-    "RunRpt_Sub2.rpx",
-    "RunRpt_StudentLong.rpx",
-    "Stu_SpecNeeds.rpx",
-};
-
 struct ReportRun {
     QString run;
     bool pickup = false;
@@ -297,13 +282,9 @@ QString fixedLayoutFolder() {
             if (file.name.startsWith(QLatin1String("RunFrame")))
                 writeLayout(folder.path(), file.name, file.text);
         }
-        for (std::span<const FixedReport> table : {runListReports(), singleRunReports()}) {
-            for (const FixedReport& report : table)
-                writeLayout(folder.path(), QString::fromLatin1(report.layout),
-                            fixedLayout(QString::fromLatin1(report.layout)));
-        }
-        for (const char* sub : SubLayouts)
-            writeLayout(folder.path(), QString::fromLatin1(sub), fixedLayout(QString::fromLatin1(sub)));
+        // Every fixed layout, those of the student and stop lists too.
+        for (const StandardLayoutFile& file : fixedLayoutFiles())
+            writeLayout(folder.path(), file.name, file.text);
         written = true;
     }
     return folder.path() + QLatin1Char('/');

@@ -13,6 +13,14 @@ std::vector<StandardLayoutFile> standardLayoutFiles() {
     return files;
 }
 
+std::vector<StandardLayoutFile> fixedLayoutFiles() {
+    std::vector<StandardLayoutFile> files;
+    for (const EmbeddedLayoutFile& file : kFixedLayoutFiles) {
+        files.push_back({QString::fromUtf8(file.name), QByteArray(file.text)});
+    }
+    return files;
+}
+
 QByteArray fixedLayout(const QString& fileName) {
     for (const EmbeddedLayoutFile& file : kFixedLayoutFiles) {
         if (fileName.compare(QLatin1String(file.name), Qt::CaseInsensitive) == 0)

@@ -16,6 +16,9 @@ struct StandardLayoutFile {
 // Every delivered layout file, ordered by name.
 std::vector<StandardLayoutFile> standardLayoutFiles();
 
+// Every fixed layout of the report windows, ordered by name.
+std::vector<StandardLayoutFile> fixedLayoutFiles();
+
 // A fixed layout of the report windows ("RunDir.rpx"), compiled into the program; empty when none
 // has that name.
 QByteArray fixedLayout(const QString& fileName);

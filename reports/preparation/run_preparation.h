@@ -4,6 +4,7 @@
 // Each step throws zv::Error; what it wrote before the error stays.
 
 #include <QString>
+#include <span>
 
 #include "foundation/context.h"
 #include "reports/preparation/status_window.h"
@@ -39,6 +40,9 @@ void Prep_Students(AppContext& ctx, const PrepStudentsArgs& args, StatusWindow* 
 // ("U", "XU"), TransferOn ("XO"), and totalstus, the sum over the stop's groups.
 void Update_StopCounts(AppContext& ctx, StatusMode mode = StatusMode::None, StatusWindow* status = nullptr);
 
+// The letters of the days set, from Monday: M T W Th F S Su run together, "" when none. Every
+// frequency text of the reports is made of these.
+QString weekdayLetters(std::span<const bool> days);
 // The weekday letters of a trip: M T W Th F S Su run together, " " when none.
 QString tripFrequency(const bool (&days)[7]);
 

@@ -20,6 +20,17 @@ public:
     virtual void setBarsVisible(bool overall, bool step) = 0;
 };
 
+// Set_Status of the report processors: the message in the status text, both bars shown and at 0.
+// Nothing without a window.
+inline void Set_Status(StatusWindow* status, const QString& message) {
+    if (!status)
+        return;
+    status->setBarsVisible(true, true);
+    status->setStatusText(message);
+    status->setOverallProgress(0);
+    status->setStepProgress(0);
+}
+
 // How a step reports: not at all, alone (it drives both bars), or inside a loop over runs whose
 // caller drives the overall bar.
 enum class StatusMode { None = 0, SingleRun = 1, InLoop = 2 };

@@ -46,26 +46,25 @@ struct SchoolStop {
     qint64 stop;
 };
 
-QString joinTrimmed(const QString& first, const QString& second) {
-    if (first.trimmed().isEmpty())
-        return second;
-    return first.trimmed() + second.trimmed();
-}
-
 QVariant flagValue(const QVariant& value) {
     return value.isNull() ? 0 : (value.toLongLong() != 0 ? 1 : 0);
 }
 
 }  // namespace
 
-QString tripFrequency(const bool (&days)[7]) {
+QString weekdayLetters(std::span<const bool> days) {
     static const char* const Letters[7] = {"M", "T", "W", "Th", "F", "S", "Su"};
-    QString frequency = QStringLiteral(" ");
-    for (int i = 0; i < 7; ++i) {
+    QString letters;
+    for (size_t i = 0; i < days.size() && i < 7; ++i) {
         if (days[i])
-            frequency = joinTrimmed(frequency, QString::fromLatin1(Letters[i]));
+            letters += QLatin1String(Letters[i]);
     }
-    return frequency;
+    return letters;
+}
+
+QString tripFrequency(const bool (&days)[7]) {
+    const QString letters = weekdayLetters(days);
+    return letters.isEmpty() ? QStringLiteral(" ") : letters;
 }
 
 void Prep_Students(AppContext& ctx, const PrepStudentsArgs& args, StatusWindow* status) {

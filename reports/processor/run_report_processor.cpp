@@ -271,14 +271,7 @@ QString RunReportProcessor::runStopStudents(Prepare what, StatusWindow* status) 
 }
 
 QString RunReportProcessor::Process_Reports(StatusWindow* status) {
-    auto setStatus = [&](const char* message) {
-        if (status) {
-            status->setBarsVisible(true, true);
-            status->setStatusText(QString::fromLatin1(message));
-            status->setOverallProgress(0);
-            status->setStepProgress(0);
-        }
-    };
+    auto setStatus = [&](const char* message) { Set_Status(status, QString::fromLatin1(message)); };
     const QString& alias = RptAlias;
     if (alias == QLatin1String("RunStopStudent") || alias == QLatin1String("RunStopList_Short1")) {
         setStatus("Selecting Stops Assigned to Run...");

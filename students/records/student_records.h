@@ -40,7 +40,8 @@ struct StudentAddressRow {
     QString placekind;
     qint64 addressId = 0;
 };
-// The student's STU_ADDR rows in table order; without "DOWNLOAD" rows for the trip window's combo.
+// The student's STU_ADDR rows by ADDRESSID; without "DOWNLOAD" rows for the trip window's combo. The
+// list shows a blank address line as one space, the combo as stored (one space for a Null).
 std::vector<StudentAddressRow> studentAddressRows(db::Connection& routing, qint64 intStuId,
                                                   bool withDownload);
 // Load_lstSTU_ADDR and Load_cmbGEOSTU_ADDR: the three columns and one row an address.
@@ -62,6 +63,8 @@ struct AddressStep {
 
 // Add_STUADDR: appends the student's row of type `placekind` (next ADDRESSID) from the fields; then
 // the position of the pick, or the geocoding decision by SENDQORAP ("P" asks, "N" never, else always).
+// An address the map did not locate gives "Geocode Student" and the focus goes to the parent's
+// txtADDR1. The caller forgets the pick once the step has stored it.
 AddressStep Add_STUADDR(AppContext& ctx, qint64 intStuId, const QString& placekind,
                         const StudentAddressFields& fields, QWidget* parent);
 // Change_STUADDR: rewrites the ELIGIBLE row (adds it when the student has none), then as Add_STUADDR.

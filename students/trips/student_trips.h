@@ -20,16 +20,16 @@ namespace zv::students {
 
 // One row of the trip list lstSTU_ADDR_RIDEKIND: every trip of the student, at all its addresses.
 struct StudentTripRow {
-    QString ridekind;   // the row text
-    QString stopId;     // "STOP": STOP.STOPID, blank when the trip has no stop or the stop is gone
-    QString stopDesc;   // "STOP DESC"
-    QString stopAddr;   // "STOP ADDR"
-    QString stopTime;   // "STOP TIME": TIME_AT_STOP of the stop and trip type, as shown
-    QString run;        // "RUN"
-    QString route;      // "ROUTE"
-    QString bus;        // "BUS #"
-    QString stuAddr;    // "STU ADDR": the trip address's ADDR1
-    QString addrType;   // "ADDR TYPE"
+    QString ridekind;      // the row text
+    QString stopId;        // "STOP": STOP.STOPID, blank when the trip has no stop or the stop is gone
+    QString stopDesc;      // "STOP DESC"
+    QString stopAddr;      // "STOP ADDR"
+    QString stopTime;      // "STOP TIME": TIME_AT_STOP of the stop and trip type, as shown
+    QString run;           // "RUN"
+    QString route;         // "ROUTE"
+    QString bus;           // "BUS #"
+    QString stuAddr;       // "STU ADDR": the trip address's ADDR1
+    QString addrType;      // "ADDR TYPE"
     qint64 addressId = 0;  // "ADDRESSID"
     qint64 intStopId = 0;  // the trip's INT_STOPID, 0 for none
 };
@@ -61,11 +61,13 @@ bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* pa
 void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
                           const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent);
 
-// SuggestRun: the run suggested for the one trip that `studentSql` selects, or empty.
-QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school);
+// SuggestRun: the run suggested for the one trip that `studentSql` selects (bound; it is also the
+// students layer), or empty; tells the user either way. Nothing is written.
+QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
+                   QWidget* parent = nullptr);
 // The student window's "Suggest Run" on the selected trip row, with its messages.
-void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student, const std::optional<StudentTripRow>& trip,
-                       QWidget* parent);
+void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student,
+                       const std::optional<StudentTripRow>& trip, QWidget* parent);
 
 // CreateHomeStop: a stop at the student's address (or a sibling's at the same address) for the
 // ELIGIBLE address's trips without a stop, in one transaction; false after its own message.

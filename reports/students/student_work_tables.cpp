@@ -1,0 +1,372 @@
+#include "reports/students/student_work_tables.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <vector>
+
+#include "foundation/small_routines.h"
+#include "reports/preparation/run_preparation.h"
+
+namespace zv::reports {
+
+namespace {
+
+// Students are read and their trips queried this many at a time.
+constexpr size_t ChunkSize = 500;
+
+const QColor RetrievingColour{0xff, 0xff, 0x00};
+
+// A column of the trip tables: the trip query's column, the table's column after the prefix ("do",
+// "pu"; none for the shared ones), and whether the export writes it too.
+struct TripColumn {
+    const char* query;
+    const char* table;
+    bool prefixed;
+    bool exported;
+};
+
+constexpr TripColumn TripColumns[] = {
+    {"INT_STOPID", "INT_STOPID", true, true},
+    {"INT_STUID", "INT_STUID", false, true},
+    {"ADDRESSID", "Addressid", true, true},
+    {"RIDEKIND", "Ridekind", true, true},
+    {"ID", "ID", true, true},
+    {"TIME_AT_STOP", "Time", true, true},
+    {"RUN", "RUN", true, true},
+    {"VEHICLE", "VEHICLE", true, true},
+    {"STOPID", "STOPID", true, true},
+    {"STOPADDR1", "STOPADDR1", true, true},
+    {"STOPCITY", "STOPCITY", true, true},
+    {"STOPSTATE", "STOPSTATE", true, true},
+    {"STOPZIP", "STOPZIP", true, true},
+    {"DESCRIPTION", "STOPDESC", true, true},
+    {"CUM_TIME", "CUMTIME", true, false},
+    {"CUM_MILES", "CUMMILES", true, false},
+    {"CATEGORY", "CATEGORY", false, true},
+    {"PLACEKIND", "Placekind", true, true},
+    {"STUADDR1", "STUADDR1", true, true},
+    {"STUADDR2", "STUADDR2", true, true},
+    {"STUCITY", "STUCITY", true, true},
+    {"STUSTATE", "STUSTATE", true, true},
+    {"STUZIP", "STUZIP", true, true},
+    {"RUNDESC", "RUNDESC", true, false},
+    {"LEGCLAN", "LEGCLAN", true, false},
+    {"RUNAREAMARK", "RUNAREAMARK", true, false},
+    {"RUNCOMMENT", "RUNCOMMENT", true, false},
+    {"ROUTEID", "ROUTEID", true, false},
+    {"ROUTENAME", "ROUTENAME", true, false},
+    {"PATHCLAN", "PATHCLAN", true, false},
+    {"ROUTEAREAMARK", "ROUTEAREAMARK", true, false},
+    {"ROUTECOMMENT", "ROUTECOMMENT", true, false},
+    {"DRIVERLASTNAME", "DRIVERLASTNAME", true, false},
+    {"DRIVERFIRSTNAME", "DRIVERFIRSTNAME", true, false},
+    {"DRIVERRPTNAME", "DRIVERRPTNAME", true, false},
+};
+
+constexpr std::array<const char*, 5> Weekdays = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY"};
+
+// The STUDENT columns copied unchanged into TempSelStus, in the table's order; the export writes
+// these alone.
+constexpr const char* StudentColumns[] = {
+    "INT_STUID",
+    "StuID",
+    "LastName",
+    "FirstName",
+    "MIDDLENAME",
+    "ADDR1",
+    "ADDR2",
+    "CITY",
+    "state",
+    "ZIP",
+    "Phone",
+    "EMAIL",
+    "Eligibility",
+    "School",
+    "GRADE",
+    "SPECIAL_NEEDS",
+    "HOME_STOP",
+    "Leave_UnAttended",
+    "gender",
+    "BIRTHDATE",
+    "USER1",
+    "USER2",
+    "USER3",
+    "USER4",
+    "USER5",
+    "USERDT1",
+    "USERDT2",
+    "COMMENT",
+    "SPECNEEDSCOMMENT",
+    "Parent",
+    "EMERGCONTACT",
+    "EMERGPHONE",
+    "ethnicity",
+    "ACTIVE",
+};
+
+QString placeholders(size_t count) {
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString insertStatement(const QString& table, const QStringList& columns) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), placeholders(size_t(columns.size())));
+}
+
+// The insert of one trip table and the row values for it, from a trip query row.
+class TripWriter {
+public:
+    TripWriter(int category, bool report) : m_report(report) {
+        const QString prefix = category == DropoffCategory ? QStringLiteral("do") : QStringLiteral("pu");
+        m_table = QStringLiteral("StuStopTimes_") + prefix;
+        QStringList columns;
+        for (const TripColumn& column : TripColumns) {
+            if (!report && !column.exported)
+                continue;
+            columns << (column.prefixed ? prefix : QString()) + QLatin1String(column.table);
+        }
+        for (const char* day : Weekdays)
+            columns << QLatin1String(day);
+        columns << prefix + QStringLiteral("FREQUENCY");
+        m_insert = insertStatement(m_table, columns);
+    }
+
+    const QString& table() const { return m_table; }
+
+    void write(db::Connection& work, const db::Row& trip) const {
+        QVariantList values;
+        for (const TripColumn& column : TripColumns) {
+            if (m_report || column.exported)
+                values << trip.value(QLatin1String(column.query));
+        }
+        // A weekday the trip does not run on keeps the column's default.
+        for (const char* day : Weekdays)
+            values << (isSet(trip.value(QLatin1String(day))) ? 1 : 0);
+        values << studentTripFrequency(trip.value("MONDAY"), trip.value("TUESDAY"), trip.value("WEDNESDAY"),
+                                       trip.value("THURSDAY"), trip.value("FRIDAY"));
+        work.execute(db::Sql(m_insert, values));
+    }
+
+    static bool isSet(const QVariant& flag) { return !flag.isNull() && flag.toLongLong() != 0; }
+
+private:
+    bool m_report;
+    QString m_table;
+    QString m_insert;
+};
+
+void emptyTables(db::Connection& work) {
+    work.execute("DELETE FROM TempSelStus");
+    work.execute("DELETE FROM StuStopTimes_do");
+    work.execute("DELETE FROM StuStopTimes_pu");
+}
+
+// The distinct students of a selection, in the order of their first row.
+std::vector<qint64> selectionStudents(AppContext& ctx, const db::Sql& selection) {
+    std::vector<qint64> students;
+    if (selection.text.trimmed().isEmpty())
+        return students;
+    QSet<qint64> seen;
+    ctx.connection(Database::Zivavid).forEach(selection, [&](const db::Row& row) {
+        const qint64 id = NoNullInteger(row.value("INT_STUID"));
+        if (id != 0 && !seen.contains(id)) {
+            seen.insert(id);
+            students.push_back(id);
+        }
+    });
+    return students;
+}
+
+QVariantList idList(std::span<const qint64> ids) {
+    QVariantList list;
+    list.reserve(qsizetype(ids.size()));
+    for (qint64 id : ids)
+        list << id;
+    return list;
+}
+
+// The STUDENT rows of the ids, with the school's name or "NOT FOUND" (no school of that code, or
+// none at all), by key.
+QHash<qint64, db::Row> studentRows(AppContext& ctx, std::span<const qint64> ids) {
+    QHash<qint64, db::Row> rows;
+    db::Connection& routing = ctx.connection(Database::Zivavid);
+    for (size_t start = 0; start < ids.size(); start += ChunkSize) {
+        const std::span<const qint64> chunk = ids.subspan(start, std::min(ChunkSize, ids.size() - start));
+        routing.forEach(
+            db::Sql(QStringLiteral("SELECT STUDENT.*, CASE WHEN SCHOOL.SCHOOL IS NULL THEN 'NOT FOUND' ELSE "
+                                   "SCHOOL.SCHOOLNAME END AS zvSCHOOLNAME FROM STUDENT LEFT JOIN SCHOOL ON "
+                                   "SCHOOL.SCHOOL = STUDENT.SCHOOL WHERE STUDENT.INT_STUID IN (%1)")
+                        .arg(placeholders(chunk.size())),
+                    idList(chunk)),
+            [&](const db::Row& row) { rows.insert(row.integer("INT_STUID"), row); });
+    }
+    return rows;
+}
+
+// The trips of one category of the ids, by student.
+QHash<qint64, db::Rows> studentTrips(AppContext& ctx, int category, std::span<const qint64> ids) {
+    QHash<qint64, db::Rows> trips;
+    db::Connection& routing = ctx.connection(Database::Zivavid);
+    for (size_t start = 0; start < ids.size(); start += ChunkSize) {
+        const std::span<const qint64> chunk = ids.subspan(start, std::min(ChunkSize, ids.size() - start));
+        routing.forEach(
+            db::Sql(studentTripQuery(category, QStringLiteral("IN (%1)").arg(placeholders(chunk.size()))),
+                    idList(chunk)),
+            [&](const db::Row& row) { trips[row.integer("INT_STUID")].push_back(row); });
+    }
+    return trips;
+}
+
+QStringList studentColumnNames() {
+    QStringList names;
+    for (const char* column : StudentColumns)
+        names << QLatin1String(column);
+    return names;
+}
+
+QVariantList studentValues(const db::Row& student) {
+    QVariantList values;
+    for (const char* column : StudentColumns)
+        values << student.value(QLatin1String(column));
+    return values;
+}
+
+}  // namespace
+
+QString studentTripQuery(int category, const QString& studentCondition) {
+    QString sql = QStringLiteral(
+        "SELECT STU_ADDR_RIDEKIND.INT_STOPID, STU_ADDR_RIDEKIND.INT_STUID, STU_ADDR_RIDEKIND.ADDRESSID, "
+        "STU_ADDR_RIDEKIND.RIDEKIND, STOP_RIDEKIND.ID, STOP_RIDEKIND.TIME_AT_STOP, STOP_RIDEKIND.RUN, "
+        "STOP_RIDEKIND.CUM_TIME, STOP_RIDEKIND.CUM_MILES, ROUTE.VEHICLE, STOP.STOPID, STOP.DESCRIPTION, "
+        "STOP.ADDR1 AS STOPADDR1, STOP.CITY AS STOPCITY, STOP.STATE AS STOPSTATE, STOP.ZIP AS STOPZIP, "
+        "RIDEKIND.CATEGORY, STU_ADDR.PLACEKIND, STU_ADDR.ADDR1 AS STUADDR1, STU_ADDR.ADDR2 AS STUADDR2, "
+        "STU_ADDR.CITY AS STUCITY, STU_ADDR.STATE AS STUSTATE, STU_ADDR.ZIP AS STUZIP, "
+        "STU_ADDR_RIDEKIND.MONDAY, STU_ADDR_RIDEKIND.TUESDAY, STU_ADDR_RIDEKIND.WEDNESDAY, "
+        "STU_ADDR_RIDEKIND.THURSDAY, STU_ADDR_RIDEKIND.FRIDAY, RUN.DESCRIPTION AS RUNDESC, RUN.LEGCLAN, "
+        "RUN.AREAMARK AS RUNAREAMARK, RUN.COMMENT AS RUNCOMMENT, ROUTE.ROUTEID, ROUTE.ROUTENAME, "
+        "ROUTE.PATHCLAN, ROUTE.AREAMARK AS ROUTEAREAMARK, ROUTE.COMMENT AS ROUTECOMMENT, "
+        "EMPLOYEE.LASTNAME AS DRIVERLASTNAME, EMPLOYEE.FIRSTNAME AS DRIVERFIRSTNAME, "
+        "ifnull(EMPLOYEE.FIRSTNAME, '') || ' ' || ifnull(EMPLOYEE.LASTNAME, '') AS DRIVERRPTNAME "
+        "FROM STU_ADDR_RIDEKIND "
+        "INNER JOIN STU_ADDR ON STU_ADDR.INT_STUID = STU_ADDR_RIDEKIND.INT_STUID "
+        "AND STU_ADDR.ADDRESSID = STU_ADDR_RIDEKIND.ADDRESSID "
+        "INNER JOIN RIDEKIND ON RIDEKIND.RIDEKIND = STU_ADDR_RIDEKIND.RIDEKIND "
+        "INNER JOIN STOP ON STOP.INT_STOPID = STU_ADDR_RIDEKIND.INT_STOPID "
+        "LEFT JOIN STOP_RIDEKIND ON STOP_RIDEKIND.INT_STOPID = STU_ADDR_RIDEKIND.INT_STOPID "
+        "AND STOP_RIDEKIND.RIDEKIND = STU_ADDR_RIDEKIND.RIDEKIND "
+        "LEFT JOIN RUN ON RUN.RUN = STOP_RIDEKIND.RUN "
+        "LEFT JOIN ROUTE ON ROUTE.INT_ROUTEID = RUN.INT_ROUTEID "
+        "LEFT JOIN EMPLOYEE ON EMPLOYEE.EMPNUM = ROUTE.EMPNUM "
+        "WHERE ifnull(STU_ADDR_RIDEKIND.INT_STOPID, 0) <> 0 AND RIDEKIND.CATEGORY = ");
+    sql += QString::number(category);
+    if (!studentCondition.trimmed().isEmpty())
+        sql += QStringLiteral(" AND STU_ADDR_RIDEKIND.INT_STUID ") + studentCondition;
+    sql += QStringLiteral(
+        " ORDER BY STU_ADDR_RIDEKIND.INT_STUID, STU_ADDR_RIDEKIND.ADDRESSID, STU_ADDR_RIDEKIND.RIDEKIND, "
+        "STOP_RIDEKIND.ID");
+    return sql;
+}
+
+QString studentTripFrequency(const QVariant& monday, const QVariant& tuesday, const QVariant& wednesday,
+                             const QVariant& thursday, const QVariant& friday) {
+    const bool days[5] = {TripWriter::isSet(monday), TripWriter::isSet(tuesday), TripWriter::isSet(wednesday),
+                          TripWriter::isSet(thursday), TripWriter::isSet(friday)};
+    return weekdayLetters(days);
+}
+
+void Prep_TempSelStus(AppContext& ctx, const db::Sql& selection, StatusWindow* status) {
+    if (status) {
+        status->setStatusText(QStringLiteral("Retrieving Student Information for Report..."),
+                              RetrievingColour);
+        status->setOverallProgress(0);
+        status->setStepProgress(0);
+    }
+    const std::vector<qint64> ids = selectionStudents(ctx, selection);
+    const QHash<qint64, db::Row> students = studentRows(ctx, ids);
+    const QHash<qint64, db::Rows> dropoffs = studentTrips(ctx, DropoffCategory, ids);
+    const QHash<qint64, db::Rows> pickups = studentTrips(ctx, PickupCategory, ids);
+
+    QStringList columns = studentColumnNames();
+    columns.insert(6, QStringLiteral("StuName"));
+    columns.insert(16, QStringLiteral("SchoolName"));
+    columns << QStringLiteral("DISTSCHOOL");
+    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), columns);
+    const TripWriter dropoffWriter(DropoffCategory, true);
+    const TripWriter pickupWriter(PickupCategory, true);
+
+    db::Connection& work = ctx.connection(Database::Work);
+    db::Transaction transaction(work);
+    emptyTables(work);
+    const qint64 total = qint64(ids.size());
+    qint64 n = 0;
+    for (qint64 id : ids) {
+        const auto found = students.constFind(id);
+        if (found == students.constEnd())
+            continue;  // deleted since the selection was made
+        const db::Row& student = *found;
+        ++n;
+        if (status)
+            status->setStepProgress(0);
+        QVariantList values = studentValues(student);
+        values.insert(6, NoNullString(student.value("LASTNAME")).trimmed() + QStringLiteral(", ") +
+                             NoNullString(student.value("FIRSTNAME")).trimmed());
+        values.insert(16, student.value("zvSCHOOLNAME"));
+        values << student.value("DISTSCHOOL");
+        work.execute(db::Sql(insertStudent, values));
+        if (status) {
+            status->setOverallProgress(double(n) / double(total) * 100.0);
+            status->setStatusText(
+                QStringLiteral("Retrieving Student Information for Report...Processing Student #:  %1 of  %2 "
+                               "selected.")
+                    .arg(n)
+                    .arg(total));
+        }
+        for (const db::Row& trip : dropoffs.value(id))
+            dropoffWriter.write(work, trip);
+        if (status)
+            status->setStepProgress(50);
+        for (const db::Row& trip : pickups.value(id))
+            pickupWriter.write(work, trip);
+        if (status)
+            status->setStepProgress(100);
+    }
+    transaction.commit();
+}
+
+void exportStudentTables(AppContext& ctx, std::span<const qint64> foundStudents) {
+    if (foundStudents.empty())
+        return;
+    std::vector<qint64> ids;
+    QSet<qint64> seen;
+    for (qint64 id : foundStudents) {
+        if (id != 0 && !seen.contains(id)) {
+            seen.insert(id);
+            ids.push_back(id);
+        }
+    }
+    const QHash<qint64, db::Row> students = studentRows(ctx, ids);
+    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), studentColumnNames());
+
+    db::Connection& routing = ctx.connection(Database::Zivavid);
+    db::Connection& work = ctx.connection(Database::Work);
+    db::Transaction transaction(work);
+    emptyTables(work);
+    for (qint64 id : ids) {
+        const auto found = students.constFind(id);
+        if (found != students.constEnd())  // a student deleted since the search is left out
+            work.execute(db::Sql(insertStudent, studentValues(*found)));
+    }
+    // Every student's trips, as the export always wrote them.
+    for (int category : {DropoffCategory, PickupCategory}) {
+        const TripWriter writer(category, false);
+        routing.forEach(db::Sql(studentTripQuery(category)),
+                        [&](const db::Row& trip) { writer.write(work, trip); });
+    }
+    transaction.commit();
+}
+
+}  // namespace zv::reports
