@@ -1,5 +1,5 @@
 // The batch actions of the student search over its kept search: Geocode, Chk Eligibility, Assign
-// Stops, Dist to School and Print.
+// Stops, Dist to School, Print and Export.
 #include <QApplication>
 #include <QPushButton>
 
@@ -11,6 +11,7 @@
 #include "students/map/eligibility_store.h"
 #include "students/map/eligibility_window.h"
 #include "students/map/geocode_window.h"
+#include "reports/students/student_work_tables.h"
 #include "students/search/student_search_window.h"
 
 namespace zv::students {
@@ -140,6 +141,25 @@ void StudentSearchWindow::PrintIt_Click() {
         // Another window may have made its own selection current since: the reports read this search.
         m_ctx.runSelectionSql = m_kept->sql();
         m_actions.showReports(this, [this] { return readSorts(); });
+    });
+}
+
+}  // namespace zv::students
+
+namespace zv::students {
+
+void StudentSearchWindow::cmdExport_Click() {
+    trap(m_ctx, QStringLiteral("cmdExport_Click") + Module, [&] {
+        if (!m_kept) {
+            return;
+        }
+        // The whole result, also beyond what the list shows.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::vector<qint64> found;
+        m_ctx.zivavid->forEach(m_kept->sql(),
+                               [&](const db::Row& r) { found.push_back(r.integer(QStringLiteral("INT_STUID"))); });
+        reports::exportStudentTables(m_ctx, found);
+        QApplication::restoreOverrideCursor();
     });
 }
 

@@ -128,8 +128,6 @@ void StudentSearchWindow::buildControls() {
     cmdExit->setText(QStringLiteral("Exit"));
     top->addLayout(lower);
     cmdSearch->setDefault(true);
-    // The export of the found students comes with the report work tables.
-    cmdExport->setToolTip(QStringLiteral("The student export is not available yet."));
     resize(1040, 760);
 }
 
@@ -330,6 +328,7 @@ void StudentSearchWindow::connectHandlers() {
     connect(cmdAssignStops, &QPushButton::clicked, this, &StudentSearchWindow::cmdAssignStops_Click);
     connect(cmdDistSchool, &QPushButton::clicked, this, &StudentSearchWindow::cmdDistSchool_Click);
     connect(PrintIt, &QPushButton::clicked, this, &StudentSearchWindow::PrintIt_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &StudentSearchWindow::cmdExport_Click);
     connect(lstStudent, &ui::MultiColumnList::rowActivated, this, [this] {
         if (m_resultButtonsOn && m_mapBusy == 0) {
             cmdEdit_Click();
@@ -387,6 +386,17 @@ void StudentSearchWindow::loadUserFields() {
         lookups::Load_cmbUSER(m_ctx, QString::fromLatin1(UserFields[i]), *userCombos[i]);
     }
     QApplication::restoreOverrideCursor();
+}
+
+void StudentSearchWindow::addUserFieldValue(const QString& field, const QString& value) {
+    for (size_t i = 0; i < UserFields.size(); ++i) {
+        if (field.compare(QLatin1String(UserFields[i]), Qt::CaseInsensitive) == 0) {
+            if (userCombos[i]->columnCount() == 0) {
+                userCombos[i]->setColumns({{QString(), 1500}});
+            }
+            userCombos[i]->addRow({value});
+        }
+    }
 }
 
 void StudentSearchWindow::loadSorts(bool withTripRows) {
@@ -504,6 +514,8 @@ reports::StudentReportSorts StudentSearchWindow::readSorts() const {
     for (size_t i = 0; i < 3; ++i) {
         sorts.sort[i] = cmbSORT[i]->text();
         sorts.order[i] = cmbORDER[i]->text();
+        const int row = sorts.sort[i].isEmpty() ? -1 : cmbSORT[i]->findRow(sorts.sort[i], 0);
+        sorts.field[i] = row < 0 ? QString() : cmbSORT[i]->cell(row, 1);
     }
     return sorts;
 }
@@ -630,10 +642,9 @@ void StudentSearchWindow::closeEvent(QCloseEvent* event) {
 void StudentSearchWindow::Enable_lstButtons(bool enable) {
     m_resultButtonsOn = enable;
     for (QPushButton* b : {cmdEdit, cmdDelete, cmdShowStudents, cmdAssignStops, PrintIt, cmdEligibility,
-                           cmdGeocode, cmdDistSchool}) {
+                           cmdGeocode, cmdExport, cmdDistSchool}) {
         b->setEnabled(enable && m_mapBusy == 0);
     }
-    cmdExport->setEnabled(false);
 }
 
 void StudentSearchWindow::setMapRequestRunning(bool running) {

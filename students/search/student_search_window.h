@@ -1,7 +1,8 @@
 #pragma once
 // frmStudentSearch, "Search Students": the first window of Students. Criteria on five tabs, Find
 // Now, the found-students list with its actions (New, Edit, Delete, Show Students, Stop:) and the
-// batch actions over the kept search (Geocode, Chk Eligibility, Assign Stops, Dist to School, Print).
+// batch actions over the kept search (Geocode, Chk Eligibility, Assign Stops, Dist to School, Print,
+// Export).
 //
 //     StudentSearchWindow search(ctx);
 //     search.show();
@@ -65,6 +66,7 @@ public:
     void cmdAssignStops_Click();
     void cmdDistSchool_Click();
     void PrintIt_Click();
+    void cmdExport_Click();
 
     void Enable_lstButtons(bool enable);
     // The list again from the criteria as they stand, keeping the selected row, the top row and
@@ -75,6 +77,7 @@ public:
     void refreshStudentList() override { Refresh_lstStudent(); }
     void selectStudentNumber(const QString& stuId) override;
     void setMapRequestRunning(bool running) override;
+    void addUserFieldValue(const QString& field, const QString& value) override;
 
     // StudentSearchSql: the last search that found rows.
     const std::optional<StudentSearchQuery>& keptSearch() const { return m_kept; }
