@@ -1,0 +1,338 @@
+#include "students/records/address_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "foundation/error_handler.h"
+#include "foundation/lookups/loaders.h"
+#include "platform/system/error.h"
+#include "platform/system/seams.h"
+#include "platform/ui/controls.h"
+#include "students/map/geocode_window.h"
+#include "students/records/student_address_store.h"
+#include "students/records/student_records.h"
+
+namespace zv::students {
+
+namespace {
+
+const QString Module = QStringLiteral("frmAddress");
+const QColor LightGreen(0, 255, 0);
+
+QString procedure(const char* name) {
+    return QStringLiteral("%1 of Module: %2.").arg(QLatin1String(name), Module);
+}
+
+// A stored "none" shows as an empty box: the save trims it back to the same value.
+QString shown(const QString& stored) {
+    return db::isNone(stored) ? QString() : stored;
+}
+
+void paintButtonFace(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ButtonText));
+    control->setPalette(palette);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+AddressWindow::AddressWindow(AppContext& ctx, qint64 intStuId, std::optional<qint64> addressId,
+                             QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_intStuId(intStuId) {
+    setObjectName(Module);
+    setWindowTitle(QStringLiteral("Address Maintenance"));
+    setWindowModality(Qt::ApplicationModal);
+    build();
+    trap(m_ctx, procedure("Form_Load"), [&] {
+        lookups::Load_cmbPlacekind(m_ctx, *this);
+        if (!addressId) {
+            m_new = true;
+            txtCOUNTRY->setText(QStringLiteral("USA"));
+            m_addressChanged = false;
+            return;
+        }
+        m_new = false;
+        const auto stored = readStudentAddress(m_ctx.connection(Database::Zivavid), intStuId, *addressId);
+        if (!stored) {
+            m_holdsAddress = false;
+            sys::showMessage(QStringLiteral("This address is no longer there: it was deleted meanwhile."),
+                             QStringLiteral("No Address Selected"), sys::Buttons::Ok, sys::Icon::Information);
+            return;
+        }
+        load(*stored);
+    });
+}
+
+AddressWindow::~AddressWindow() = default;
+
+void AddressWindow::build() {
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Address"), this);
+    title->setObjectName(QStringLiteral("TitleBar"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    title->setStyleSheet(QStringLiteral("color: #0000c0"));
+    outer->addWidget(title);
+
+    auto* page = new QWidget(this);
+    outer->addWidget(page, 1);
+    ui::FormBuilder form(page);
+    cmbPLACEKIND = form.combo(QStringLiteral("cmbPLACEKIND"), QStringLiteral("Type:"),
+                              {{QStringLiteral("Type"), 1500}, {QStringLiteral("Description"), 3000}});
+    txtADDR1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
+    txtADDR2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
+    txtCITY = form.text(QStringLiteral("txtCITY"), QStringLiteral("City:"), 15);
+    txtSTATE = form.text(QStringLiteral("txtSTATE"), QStringLiteral("State:"), 2);
+    txtZIP = form.text(QStringLiteral("txtZIP"), QStringLiteral("Zip:"), 10);
+    txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+    Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
+    chkGEOCODED = form.field(
+        QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
+    chkGEOCODED->setEnabled(false);
+    txtCOMMENT = form.field(QStringLiteral("Comments:"), new QPlainTextEdit);
+    txtCOMMENT->setObjectName(QStringLiteral("txtCOMMENT"));
+    txtCOMMENT->setTabChangesFocus(true);
+    txtCOMMENT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCOMMENT->setMinimumHeight(900 / ui::TwipsPerPixel);
+    txtSTATE->setMaximumWidth(600 / ui::TwipsPerPixel);
+    txtZIP->setMaximumWidth(1500 / ui::TwipsPerPixel);
+
+    lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
+    lblStatus->setAutoFillBackground(true);
+    lblStatus->setFrameShape(QFrame::Box);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    outer->addWidget(lblStatus);
+
+    auto* buttons = new ui::ButtonRow(this);
+    buttons->addStretch();
+    cmdOK = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    cmdExit = buttons->add(QStringLiteral("cmdExit"), QStringLiteral("Cancel"));
+    outer->addWidget(buttons);
+    ui::setDefaultButton(cmdOK);
+    cmdExit->setAutoDefault(false);
+
+    connect(cmdOK, &QPushButton::clicked, this, &AddressWindow::cmdOK_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &AddressWindow::cmdExit_Click);
+    connect(txtADDR1, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading) {
+            m_addressChanged = true;
+        }
+    });
+    resize(6600 / ui::TwipsPerPixel, 6000 / ui::TwipsPerPixel);
+}
+
+void AddressWindow::load(const StudentAddress& a) {
+    m_loading = true;
+    m_addressId = a.addressId;
+    m_loadedType = a.placekind.trimmed();
+    if (!cmbPLACEKIND->setValue(m_loadedType)) {
+        cmbPLACEKIND->setText(m_loadedType);
+    }
+    txtADDR1->setText(shown(a.addr1));
+    txtADDR2->setText(shown(a.addr2));
+    txtCITY->setText(shown(a.city));
+    txtSTATE->setText(shown(a.state));
+    txtZIP->setText(shown(a.zip));
+    txtCOUNTRY->setText(shown(a.country));
+    txtCOMMENT->setPlainText(shown(a.comment));
+    Phone->setText(a.phone.trimmed());
+    chkGEOCODED->setTickedByCode(IsGeocoded(m_ctx.connection(Database::Zivavid), m_intStuId, a.addressId) ==
+                                 1);
+    m_addressChanged = false;
+    m_loading = false;
+    if (m_loadedType.compare(u"ELIGIBLE", Qt::CaseInsensitive) == 0) {
+        lockForMainAddress();
+    }
+}
+
+// The student window keeps the main address; here only its comment is open.
+void AddressWindow::lockForMainAddress() {
+    for (QWidget* control : std::initializer_list<QWidget*>{cmbPLACEKIND, txtADDR1, txtADDR2, txtCITY,
+                                                            txtSTATE, txtZIP, txtCOUNTRY, Phone}) {
+        control->setEnabled(false);
+        paintButtonFace(control);
+    }
+    paintButtonFace(Phone->lineEdit());
+}
+
+StudentAddress AddressWindow::shownAddress() const {
+    StudentAddress a;
+    a.intStuId = m_intStuId;
+    a.addressId = m_addressId;
+    a.addr1 = txtADDR1->text();
+    a.addr2 = txtADDR2->text();
+    a.city = txtCITY->text();
+    a.state = txtSTATE->text();
+    a.zip = txtZIP->text();
+    a.country = txtCOUNTRY->text();
+    a.phone = Phone->text();
+    a.comment = txtCOMMENT->toPlainText();
+    return a;
+}
+
+// A type from the list, or the row's own type left as it was; anything typed is no type.
+std::optional<QString> AddressWindow::chosenType() const {
+    const QString typed = cmbPLACEKIND->text().trimmed();
+    if (typed.isEmpty()) {
+        return std::nullopt;
+    }
+    if (cmbPLACEKIND->isInList()) {
+        return cmbPLACEKIND->value();
+    }
+    if (!m_new && !m_loadedType.isEmpty() && typed.compare(m_loadedType, Qt::CaseInsensitive) == 0) {
+        return m_loadedType;
+    }
+    return std::nullopt;
+}
+
+void AddressWindow::showProblem(const QString& text, const QString& title, QWidget* control) {
+    sys::showMessage(text, title, sys::Buttons::Ok, sys::Icon::Critical);
+    ui::focusControl(control);
+}
+
+void AddressWindow::cmdOK_Click() {
+    if (m_saving || !m_holdsAddress) {
+        return;
+    }
+    m_saving = true;
+    bool done = false;
+    // OK reports its own errors and keeps the window open with what was typed.
+    try {
+        done = save();
+    } catch (const Error& e) {
+        sys::showMessage(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()), m_ctx.title);
+    } catch (const std::exception& e) {
+        sys::showMessage(QStringLiteral("%1 - %2").arg(ErrDatabase).arg(QString::fromUtf8(e.what())),
+                         m_ctx.title);
+    }
+    m_saving = false;
+    if (done) {
+        accept();
+    }
+}
+
+bool AddressWindow::save() {
+    const std::optional<QString> type = chosenType();
+    if (!type) {
+        showProblem(QStringLiteral("Please select an address type."),
+                    QStringLiteral("No Address Type Selected"), cmbPLACEKIND);
+        return false;
+    }
+    if (txtADDR1->text().isEmpty()) {
+        showProblem(QStringLiteral("Please enter an address."), QStringLiteral("No Address"), txtADDR1);
+        return false;
+    }
+    db::Connection& routing = m_ctx.connection(Database::Zivavid);
+    StudentAddress address = shownAddress();
+    address.placekind = *type;
+    const bool wasNew = m_new;
+    if (wasNew) {
+        {
+            WaitCursor wait;
+            m_addressId = insertStudentAddress(routing, address, std::nullopt);
+        }
+        // Stored: a second OK rewrites this row and still asks the map, whatever happens next.
+        m_new = false;
+        m_loadedType = *type;
+        m_addressChanged = true;
+        m_stored = true;
+    } else {
+        const std::vector<AddressTrip> trips = tripsAtAddress(routing, m_intStuId, m_addressId);
+        const bool hasStop =
+            std::any_of(trips.begin(), trips.end(), [](const AddressTrip& t) { return t.stopId != 0; });
+        if (hasStop &&
+            sys::showMessage(QStringLiteral("This address is associated with a stop.  When you change the "
+                                            "address, this stop may no longer be the closest.  Are you sure "
+                                            "you want to change this address?"),
+                             QStringLiteral("Stop is Assigned"), sys::Buttons::YesNo) != sys::Answer::Yes) {
+            return false;
+        }
+        bool found = false;
+        {
+            WaitCursor wait;
+            found = updateStudentAddress(routing, address,
+                                         m_addressChanged ? PositionChange::Clear : PositionChange::Keep);
+        }
+        if (!found) {
+            sys::showMessage(
+                QStringLiteral("This address is no longer there: it was deleted meanwhile.  Nothing was "
+                               "saved."),
+                QStringLiteral("Address Not Saved"), sys::Buttons::Ok, sys::Icon::Information);
+            return false;
+        }
+        m_stored = true;
+    }
+    if (m_addressChanged || wasNew) {
+        geocode();
+    }
+    QPalette palette = lblStatus->palette();
+    palette.setColor(QPalette::Window, LightGreen);
+    palette.setColor(QPalette::WindowText, ui::readableTextOn(LightGreen));
+    lblStatus->setPalette(palette);
+    lblStatus->flash(QStringLiteral("Address was saved."), 3);
+    sys::clock().sleepMs(3000);
+    return true;
+}
+
+void AddressWindow::geocode() {
+    const GeocodeOutcome outcome = runGeocodeWindow(m_ctx, studentAddressSelection(m_intStuId, m_addressId),
+                                                    GeocodeTheme::Students, this);
+    if (outcome.addressGeocoded()) {
+        chkGEOCODED->setTickedByCode(true);
+    } else {
+        chkGEOCODED->setTickedByCode(false);
+        sys::showMessage(
+            QStringLiteral("An error occurred locating student on the map (geocoding).  Please verify "
+                           "the student's address and/or the map, correct the error and resave the "
+                           "student."),
+            QStringLiteral("Error Locating Student"));
+    }
+    m_addressChanged = false;
+}
+
+void AddressWindow::cmdExit_Click() {
+    close();
+}
+
+void AddressWindow::reject() {
+    close();
+}
+
+void AddressWindow::closeEvent(QCloseEvent* event) {
+    // The confirmation and the map request finish first.
+    if (m_saving) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::reject();
+}
+
+bool runAddressWindow(AppContext& ctx, qint64 intStuId, std::optional<qint64> addressId, QWidget* parent) {
+    if (intStuId <= 0) {
+        return false;
+    }
+    AddressWindow window(ctx, intStuId, addressId, parent);
+    if (!window.holdsAddress()) {
+        return false;
+    }
+    window.exec();
+    return window.stored();
+}
+
+}  // namespace zv::students
