@@ -7,11 +7,11 @@
 #include "platform/maplink/map_link.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "reports/students/student_work_tables.h"
 #include "students/map/distance_to_school.h"
 #include "students/map/eligibility_store.h"
 #include "students/map/eligibility_window.h"
 #include "students/map/geocode_window.h"
-#include "reports/students/student_work_tables.h"
 #include "students/search/student_search_window.h"
 
 namespace zv::students {
@@ -156,8 +156,9 @@ void StudentSearchWindow::cmdExport_Click() {
         // The whole result, also beyond what the list shows.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         std::vector<qint64> found;
-        m_ctx.zivavid->forEach(m_kept->sql(),
-                               [&](const db::Row& r) { found.push_back(r.integer(QStringLiteral("INT_STUID"))); });
+        m_ctx.zivavid->forEach(m_kept->sql(), [&](const db::Row& r) {
+            found.push_back(r.integer(QStringLiteral("INT_STUID")));
+        });
         reports::exportStudentTables(m_ctx, found);
         QApplication::restoreOverrideCursor();
     });
