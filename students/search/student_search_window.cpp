@@ -260,6 +260,8 @@ QWidget* StudentSearchWindow::buildOtherTab() {
     distance->addWidget(new QLabel(QStringLiteral("and")));
     distance->addWidget(txtDISTSCHOOLTO);
     distance->addWidget(new QLabel(QStringLiteral("miles")));
+    distance->addStretch();
+    cmbPUPILSYNCSTATUS->setMinimumWidth(160);
 
     USERDEFINED = new QGroupBox(page);
     USERDEFINED->setObjectName(QStringLiteral("USERDEFINED"));
@@ -284,13 +286,13 @@ QWidget* StudentSearchWindow::buildOtherTab() {
 
     grid->addWidget(status, 0, 0, 2, 1);
     grid->addWidget(caption(QStringLiteral("&Update Status:"), cmbPUPILSYNCSTATUS), 0, 1);
-    grid->addWidget(cmbPUPILSYNCSTATUS, 0, 2);
+    grid->addWidget(cmbPUPILSYNCSTATUS, 0, 2, Qt::AlignLeft);
     grid->addWidget(caption(QStringLiteral("Dist to School &Between:"), txtDISTSCHOOLFROM), 1, 1);
     grid->addLayout(distance, 1, 2);
-    grid->addWidget(chkBndryTool, 2, 0, 1, 3);
-    grid->addWidget(USERDEFINED, 3, 0, 1, 3);
+    grid->addWidget(chkBndryTool, 2, 0, 1, 4);
+    grid->addWidget(USERDEFINED, 3, 0, 1, 4);
     grid->setRowStretch(4, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
     return page;
 }
 
