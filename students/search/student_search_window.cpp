@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "foundation/error_handler.h"
@@ -641,6 +643,17 @@ void StudentSearchWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT exitClicked();
 }
 
+void StudentSearchWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The list opens the student on Enter itself and passes the key on: no search then.
+    const bool onList = focusWidget() == lstStudent;
+    if (enter && !onList && cmdSearch->isEnabled()) {
+        cmdSearch->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void StudentSearchWindow::Enable_lstButtons(bool enable) {
     m_resultButtonsOn = enable;
     for (QPushButton* b : {cmdEdit, cmdDelete, cmdShowStudents, cmdAssignStops, PrintIt, cmdEligibility,
@@ -663,16 +676,26 @@ void StudentSearchWindow::applyBusy() {
 }
 
 void StudentSearchWindow::runWithMapBusy(const std::function<void()>& body) {
+    // An open student window waits too: its requests would share the exchange files.
+    QPointer<QWidget> student = studentWindow();
+    if (student) {
+        student->setEnabled(false);
+    }
     setMapRequestRunning(true);
+    const auto done = [&] {
+        setMapRequestRunning(false);
+        StatusMsg->hide();
+        if (student) {
+            student->setEnabled(true);
+        }
+    };
     try {
         body();
     } catch (...) {
-        setMapRequestRunning(false);
-        StatusMsg->hide();
+        done();
         throw;
     }
-    setMapRequestRunning(false);
-    StatusMsg->hide();
+    done();
 }
 
 void StudentSearchWindow::showStatus(const QString& text, const QColor& colour) {

@@ -293,6 +293,10 @@ TEST_F(SearchWindow, WhileAMapRequestRunsTheActionsAreOff) {
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     }
     EXPECT_FALSE(find<QWidget>("studentTab")->isEnabled());
+    // The list's Enter opens nothing meanwhile.
+    selectRow(0);
+    Q_EMIT list()->rowActivated(0);
+    EXPECT_TRUE(opened.empty());
     window->setMapRequestRunning(false);
     EXPECT_TRUE(resultButtonsOn());
     EXPECT_TRUE(button("cmdSearch")->isEnabled());
