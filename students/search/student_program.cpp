@@ -29,8 +29,9 @@ int runStudentsProgram(int argc, char** argv) {
     const StartOptions options{.programName = QStringLiteral("Students"),
                                .title = QStringLiteral("Students"),
                                .startupModule = QStringLiteral("mdlStudent"),
-                               .databases = Databases::firstFour(),
-                               .usesMap = true};
+                               .databases = Databases::all(),
+                               .usesMap = true,
+                               .alwaysTrapAtStart = true};
     // The command line (the user id the main menu passes) is not read.
     return runProgram(argc, argv, options, [](AppContext& ctx) {
         auto search = std::make_unique<StudentSearchWindow>(ctx, studentSearchActions(ctx));
