@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/ui/controls.h"
+#include "runs/stops/stop_search_window.h"
 #include "students/search/student_list_layouts.h"
 #include "students/search/student_search_window.h"
 #include "tests/students/map_desk.h"
@@ -261,7 +263,7 @@ TEST_F(SearchWindow, EditAndNewOpenOneStudentWindow) {
     window->cmdNew_Click();
     EXPECT_EQ(opened.size(), 1u);
     window->studentWindow()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->cmdNew_Click();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], std::nullopt);
@@ -325,6 +327,47 @@ TEST_F(SearchWindow, ShowStudentsWithoutAMapSaysSo) {
     }
     EXPECT_TRUE(boundary);
     EXPECT_TRUE(layer);
+}
+
+}  // namespace
+}  // namespace zv::students
+
+namespace zv::students {
+namespace {
+
+TEST_F(SearchWindow, TheStopButtonFillsTheStopOfThePickOnly) {
+    check("chkRIDEKINDS")->setTickedByCode(true);
+    auto* kinds = find<ui::MultiColumnList>("lstRidekind");
+    kinds->setSelected(kinds->findRow("AM"), true);
+    QString picked;
+    auto pick = [&](bool choose) {
+        QTimer::singleShot(0, window.get(), [&, choose] {
+            auto* stops = qobject_cast<runs::StopSearchWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(stops, nullptr);
+            auto* found = stops->findChild<ui::MultiColumnList*>(QStringLiteral("lstStop"));
+            // The trip type of the student search is chosen there already.
+            auto* theirKinds = stops->findChild<ui::MultiColumnList*>(QStringLiteral("lstRidekind"));
+            EXPECT_EQ(theirKinds->selectedCount(), 1);
+            if (!choose) {
+                stops->reject();
+                return;
+            }
+            stops->cmdSearch_Click();
+            ASSERT_GT(found->rowCount(), 0);
+            found->setCurrentRow(0);
+            found->setSelected(0, true);
+            picked = found->cell(0, 0);
+            stops->cmdExit_Click();
+        });
+        window->cmdSTOP_Click();
+    };
+    pick(true);
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(find<QLineEdit>("txtStopID")->text(), picked);
+    // Closed without a pick: the box keeps what the user typed; the earlier pick does not return.
+    find<QLineEdit>("txtStopID")->setText("77");
+    pick(false);
+    EXPECT_EQ(find<QLineEdit>("txtStopID")->text(), "77");
 }
 
 }  // namespace
