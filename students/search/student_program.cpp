@@ -16,9 +16,11 @@ StudentSearchActions studentSearchActions(AppContext& ctx) {
                           intStuId ? StudentWindowOpen::edit(*intStuId) : StudentWindowOpen::newStudent(),
                           parent);
     };
-    actions.assignStops =
-        [&ctx](const db::Sql& search, const std::function<std::optional<db::Sql>()>& tripModeSearch,
-               QWidget* parent) { assignStopsForSearch(ctx, search, tripModeSearch, parent); };
+    actions.assignStops = [&ctx](const db::Sql& search,
+                                 const std::function<std::optional<db::Sql>()>& tripModeSearch,
+                                 QWidget* parent, const SearchAssignmentHooks& hooks) {
+        assignStopsForSearch(ctx, search, tripModeSearch, parent, hooks);
+    };
     actions.showReports = [&ctx](QWidget* parent, std::function<reports::StudentReportSorts()> sorts) {
         reports::showStudentSearchReports(ctx, parent, std::move(sorts));
     };

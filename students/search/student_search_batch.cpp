@@ -103,8 +103,16 @@ void StudentSearchWindow::cmdAssignStops_Click() {
                                                                  : std::nullopt;
         };
         const db::Sql kept = m_kept->sql();
-        runWithMapBusy([&] { m_actions.assignStops(kept, tripModeSearch, this); });
-        cmdSearch_Click();
+        SearchAssignmentHooks hooks;
+        hooks.refreshSearch = [this] { cmdSearch_Click(); };
+        hooks.status = [this](const QString& text, const QColor& colour) {
+            if (text.isEmpty()) {
+                StatusMsg->hide();
+            } else {
+                showStatus(text, colour);
+            }
+        };
+        runWithMapBusy([&] { m_actions.assignStops(kept, tripModeSearch, this, hooks); });
     });
 }
 
@@ -114,7 +122,6 @@ void StudentSearchWindow::cmdDistSchool_Click() {
             return;
         }
         BatchDistanceOutcome outcome;
-        QString lastSchool;
         runWithMapBusy([&] {
             maplink::MapLink link(maplink::mapLinkName(m_ctx.paths.configDir));
             outcome = distToSchool(m_ctx, link, m_kept->sql().render(),

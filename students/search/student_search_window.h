@@ -15,6 +15,7 @@
 #include "foundation/context.h"
 #include "reports/students/student_reports.h"
 #include "students/search/student_search_query.h"
+#include "students/trips/student_trips.h"
 #include "students/window/student_window.h"
 
 class QLabel;
@@ -39,7 +40,7 @@ struct StudentSearchActions {
     std::function<void(StudentSearchRole& search, std::optional<qint64> intStuId, QWidget* parent)>
         openStudent;
     std::function<void(const db::Sql& search, const std::function<std::optional<db::Sql>()>& tripModeSearch,
-                       QWidget* parent)>
+                       QWidget* parent, const SearchAssignmentHooks& hooks)>
         assignStops;
     std::function<void(QWidget* parent, std::function<reports::StudentReportSorts()> sorts)> showReports;
 };
