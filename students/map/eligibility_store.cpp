@@ -123,11 +123,12 @@ QString fromPart(const QString& searchSql) {
     return m.hasMatch() ? searchSql.mid(m.capturedStart()) : QString();
 }
 
-int fillSelStu(db::Connection& routing, const QString& searchSql) {
+int fillSelStu(db::Connection& routing, const QString& searchSql, SelStuColumns columns) {
     QString rest = fromPart(searchSql).trimmed();
     while (rest.endsWith(u';')) {
         rest.chop(1);
     }
+    const bool trips = columns == SelStuColumns::WithTrips;
     db::Transaction tx(routing);
     routing.execute(db::Sql("DELETE FROM SelStu"));
     const int n = routing.execute(db::Sql(
@@ -135,16 +136,25 @@ int fillSelStu(db::Connection& routing, const QString& searchSql) {
             "INSERT INTO SelStu (INT_STUID, STUID, LASTNAME, FIRSTNAME, MAIN_ADDR, MAIN_ZIP, ELIGIBILITY, "
             "SCHOOL, GRADE, PHONE, BIRTHDATE, SPECIAL_NEEDS, HOME_STOP, LEAVE_UNATTENDED, ACTIVE, "
             "DISTSCHOOL, "
-            "ADDRESSID, PLACEKIND, ADDR1, ZIP, XPOS, YPOS, CHANGEDBY, CHANGEDDT, STUNAME, EMAIL) "
-            "SELECT STUDENT.INT_STUID, STUDENT.STUID, STUDENT.LASTNAME, STUDENT.FIRSTNAME, STUDENT.ADDR1, "
+            "ADDRESSID, PLACEKIND, ADDR1, ZIP, XPOS, YPOS, CHANGEDBY, CHANGEDDT, STUNAME, EMAIL") +
+        (trips ? QStringLiteral(", AGETIER, RIDEKIND, INT_STOPID, STOPID, TIME_AT_STOP, RUN, DESCRIPTION, "
+                                "ROUTEID, ROUTENAME, VEHICLE")
+               : QString()) +
+        QStringLiteral(
+            ") SELECT STUDENT.INT_STUID, STUDENT.STUID, STUDENT.LASTNAME, STUDENT.FIRSTNAME, STUDENT.ADDR1, "
             "STUDENT.ZIP, STUDENT.ELIGIBILITY, STUDENT.SCHOOL, STUDENT.GRADE, STUDENT.PHONE, "
             "STUDENT.BIRTHDATE, "
             "STUDENT.SPECIAL_NEEDS, STUDENT.HOME_STOP, STUDENT.LEAVE_UNATTENDED, STUDENT.ACTIVE, "
             "STUDENT.DISTSCHOOL, STU_ADDR.ADDRESSID, STU_ADDR.PLACEKIND, STU_ADDR.ADDR1, STU_ADDR.ZIP, "
             "STU_ADDR.XPOS, STU_ADDR.YPOS, STU_ADDR.CHANGEDBY, STU_ADDR.CHANGEDDT, "
             "trim(coalesce(STUDENT.LASTNAME, '')) || ', ' || trim(coalesce(STUDENT.FIRSTNAME, '')), "
-            "STUDENT.EMAIL ") +
-        rest));
+            "STUDENT.EMAIL") +
+        (trips ? QStringLiteral(", GRADE.AGETIER, STU_ADDR_RIDEKIND.RIDEKIND, STU_ADDR_RIDEKIND.INT_STOPID, "
+                                "STOP.STOPID, QRY_STOPRUNROUTE.TIME_AT_STOP, QRY_STOPRUNROUTE.RUN, "
+                                "QRY_STOPRUNROUTE.DESCRIPTION, QRY_STOPRUNROUTE.ROUTEID, "
+                                "QRY_STOPRUNROUTE.ROUTENAME, QRY_STOPRUNROUTE.VEHICLE")
+               : QString()) +
+        QStringLiteral(" ") + rest));
     tx.commit();
     return n;
 }

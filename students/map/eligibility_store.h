@@ -38,9 +38,14 @@ db::Sql studentEligibilitySelection(qint64 stuId, qint64 addressId);
 // updated; every value a quoted literal, for the map.
 db::Sql batchEligibilitySelection(const QString& grade, const QString& agetier);
 
-// Empties SelStu and fills its first 26 columns from the search's FROM part on (the first "FROM",
-// found without regard to case). Returns the rows inserted.
-int fillSelStu(db::Connection& routing, const QString& searchSql);
+// Which columns of SelStu a fill writes: the first 26 (any search), or all 36 (a search of trips,
+// whose FROM part joins the trips, their stops, QRY_STOPRUNROUTE and GRADE).
+enum class SelStuColumns { Students, WithTrips };
+
+// Empties SelStu and fills it from the search's FROM part on (the first "FROM", found without regard
+// to case). Returns the rows inserted.
+int fillSelStu(db::Connection& routing, const QString& searchSql,
+               SelStuColumns columns = SelStuColumns::Students);
 
 // The search's SQL from its first FROM on.
 QString fromPart(const QString& searchSql);

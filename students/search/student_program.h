@@ -3,8 +3,13 @@
 // (frmStudentSearch); every other window of the program is reached from it. The command line is not
 // read.
 
+#include "students/search/student_search_window.h"
+
 namespace zv::students {
 
 int runStudentsProgram(int argc, char** argv);
+
+// The windows of the other student features, as the student search opens them.
+StudentSearchActions studentSearchActions(AppContext& ctx);
 
 }  // namespace zv::students

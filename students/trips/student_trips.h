@@ -7,6 +7,7 @@
 //     AssignStops(ctx, student.intStuId, eligAddrId, this);     // reports its own failure
 //     if (!CreateHomeStop(ctx, student, this)) chkHOME_STOP->setChecked(false);
 
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -55,15 +56,27 @@ bool runStudentTripWindow(AppContext& ctx, const StudentOnWindow& student,
 // no request failed.
 bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent);
 
-// The search window's "Assign Stops": every student of `studentSearchSql` (the kept search), by grade
-// group, with progress; the search window's trip-mode search is run first when the kept one is not
-// one. `tripModeSearch` gives that search, or std::nullopt when it finds nothing ("Select Students").
-void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
-                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent);
+// What the search window lends its "Assign Stops": Find Now again after the batch, and its status
+// line StatusMsg (an empty text hides it).
+struct SearchAssignmentHooks {
+    std::function<void()> refreshSearch;
+    std::function<void(const QString& text, const QColor& colour)> status;
+};
 
-// SuggestRun: the run suggested for the one trip that `studentSql` selects, or empty.
-QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql,
-                   const QString& school);
+// The search window's "Assign Stops": every eligible student trip of `studentSearchSql` (the kept
+// search), one request a school, trip type and grade group, then "Assignment Complete". When the kept
+// search does not list trips, `tripModeSearch` switches the search to trip mode and runs it, giving
+// its query or std::nullopt when it finds nothing ("Select Students", nothing assigned). A request
+// that fails (not a student without a stop in reach) ends the batch with "An error occurred
+// assigning stops.". The caller keeps its own actions off while the call runs.
+void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
+                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
+                          const SearchAssignmentHooks& hooks = {});
+
+// SuggestRun: the run suggested for the one trip that `studentSql` selects (bound; it is also the
+// students layer), or empty; tells the user either way. Nothing is written.
+QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
+                   QWidget* parent = nullptr);
 // The student window's "Suggest Run" on the selected trip row, with its messages.
 void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student,
                        const std::optional<StudentTripRow>& trip, QWidget* parent);

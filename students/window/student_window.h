@@ -27,6 +27,9 @@ public:
     // A map request of the student window is running: the search window's actions are off (Cancel
     // excepted) until it ends.
     virtual void setMapRequestRunning(bool running) = 0;
+    // A user field's new value ("USER1" ... "USER5", "USERDT1", "USERDT2") joins the drop-down of
+    // that field on the search window, without a test for duplicates.
+    virtual void addUserFieldValue(const QString& field, const QString& value) = 0;
 };
 
 struct StudentWindowOpen {

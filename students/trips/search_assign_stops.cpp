@@ -1,0 +1,167 @@
+#include "students/trips/search_assign_stops.h"
+
+#include <QApplication>
+
+#include "platform/maplink/map_link.h"
+#include "platform/system/error.h"
+#include "platform/system/seams.h"
+#include "students/map/assign_stop_window.h"
+#include "students/map/assign_store.h"
+#include "students/map/eligibility_store.h"
+#include "students/trips/student_trips.h"
+#include "students/trips/trip_assignment.h"
+#include "students/trips/trip_queries.h"
+
+namespace zv::students {
+
+namespace {
+
+const char* const GroupCondition =
+    "selstu.SCHOOL = ? AND selstu.RIDEKIND = ? AND selstu.AGETIER = ? AND ELIGIBILITY.ELIGIBLE = 1";
+
+struct Group {
+    QString school, ridekind, agetier;
+};
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void tellSelectStudents() {
+    sys::showMessage(QStringLiteral("Sorry, you must first select a valid list of students and ridekinds."),
+                     QStringLiteral("Select Students"));
+}
+
+// The request's own steps, as the search window's status line words them for the group.
+MapProgress groupStatus(const SearchAssignmentHooks& hooks, const Group& g) {
+    return [&hooks, g](const QString& text, const QColor& colour) {
+        if (text == QLatin1String("Sending students to the map...")) {
+            tellProgress(
+                hooks.status,
+                QStringLiteral("Sending students for %1 and %2 to the map...").arg(g.school, g.ridekind),
+                colour);
+        } else if (text == QLatin1String("Sending stops to the map...")) {
+            tellProgress(
+                hooks.status,
+                QStringLiteral("Sending stops for %1 and %2 to the map...").arg(g.school, g.ridekind),
+                colour);
+        } else if (text == QLatin1String("Matching students with stops...")) {
+            tellProgress(hooks.status, text, colour);
+        }
+    };
+}
+
+bool requestFailed(const AssignOutcome& outcome) {
+    return outcome.status == AssignStatus::Failed || outcome.status == AssignStatus::Cancelled ||
+           outcome.status == AssignStatus::EmptyAnswer;
+}
+
+}  // namespace
+
+bool isTripModeSearch(db::Connection& routing, const db::Sql& search) {
+    QString rest = fromPart(search.text).trimmed();
+    while (rest.endsWith(u';')) {
+        rest.chop(1);
+    }
+    if (rest.isEmpty()) {
+        return false;
+    }
+    try {
+        routing.firstRow(db::Sql(QStringLiteral("SELECT GRADE.AGETIER, STU_ADDR_RIDEKIND.RIDEKIND, "
+                                                "STU_ADDR_RIDEKIND.INT_STOPID, STOP.STOPID, "
+                                                "QRY_STOPRUNROUTE.TIME_AT_STOP, STU_ADDR.ADDRESSID, "
+                                                "STUDENT.INT_STUID ") +
+                                     rest + QStringLiteral(" LIMIT 0"),
+                                 search.params));
+        return true;
+    } catch (const Error&) {
+        return false;  // its FROM part lacks one of them
+    }
+}
+
+db::Sql groupStudents(const QString& school, const QString& ridekind, const QString& agetier) {
+    return renderedForMap(db::Sql(QStringLiteral("SELECT selstu.* FROM selstu LEFT JOIN ELIGIBILITY ON "
+                                                 "selstu.ELIGIBILITY = ELIGIBILITY.ELIGIBILITY WHERE ") +
+                                      QLatin1String(GroupCondition),
+                                  {school, ridekind, agetier}));
+}
+
+db::Sql groupTrips(const QString& school, const QString& ridekind, const QString& agetier) {
+    return db::Sql(
+        QStringLiteral("SELECT T.INT_STUID, T.ADDRESSID, T.RIDEKIND, T.INT_STOPID, T.UPDATE_STOP FROM "
+                       "STU_ADDR_RIDEKIND AS T WHERE T.RIDEKIND = ? AND T.INT_STUID IN (SELECT "
+                       "selstu.INT_STUID FROM selstu LEFT JOIN ELIGIBILITY ON selstu.ELIGIBILITY = "
+                       "ELIGIBILITY.ELIGIBILITY WHERE ") +
+            QLatin1String(GroupCondition) + QStringLiteral(") ORDER BY T.INT_STUID"),
+        {ridekind, school, ridekind, agetier});
+}
+
+void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
+                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
+                          const SearchAssignmentHooks& hooks) {
+    Q_UNUSED(parent);
+    db::Connection& routing = ctx.connection(Database::Zivavid);
+    std::optional<WaitCursor> wait(std::in_place);
+    db::Sql search = studentSearchSql;
+    if (!isTripModeSearch(routing, search)) {
+        const std::optional<db::Sql> trips = tripModeSearch ? tripModeSearch() : std::nullopt;
+        if (!trips || !isTripModeSearch(routing, *trips)) {
+            wait.reset();
+            tellSelectStudents();
+            return;
+        }
+        search = *trips;
+    }
+    fillSelStu(routing, search.render(), SelStuColumns::WithTrips);
+    std::vector<Group> groups;
+    routing.forEach(
+        db::Sql("SELECT DISTINCT SCHOOL, RIDEKIND, AGETIER FROM SelStu ORDER BY SCHOOL, RIDEKIND, "
+                "AGETIER"),
+        [&](const db::Row& row) {
+            groups.push_back({row.text("SCHOOL"), row.text("RIDEKIND"), row.text("AGETIER")});
+        });
+    if (groups.empty()) {
+        wait.reset();
+        tellSelectStudents();
+        return;
+    }
+    const bool schoolOnly = schoolInStopAssignment(routing);
+    maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
+    bool failed = false;
+    for (const Group& g : groups) {
+        StopAssignment request;
+        request.stops = renderedForMap(candidateStopSelection({g.ridekind, g.school, schoolOnly}));
+        if (!routing.firstRow(request.stops)) {
+            continue;
+        }
+        const AssignReach reach = reachOfGroup(ctx, g.agetier);
+        request.students = groupStudents(g.school, g.ridekind, g.agetier);
+        request.trips = groupTrips(g.school, g.ridekind, g.agetier);
+        request.distanceFeet = reach.feet;
+        request.closedStreetFile = reach.closedStreetFile;
+        const AssignOutcome outcome = assignStops(ctx, link, request, groupStatus(hooks, g));
+        tellProgress(hooks.status, QString(), QColor());
+        tellAssignOutcome(outcome);
+        // The map failed, not merely a student without a stop in reach: the rest would fail alike.
+        if (requestFailed(outcome)) {
+            failed = true;
+            break;
+        }
+    }
+    link.close();
+    if (hooks.refreshSearch) {
+        hooks.refreshSearch();
+    }
+    wait.reset();
+    if (failed) {
+        tellAssignError();
+        return;
+    }
+    sys::showMessage(
+        QStringLiteral("Stops were assigned to selected students if a stop within the required distance "
+                       "for the students' ridekind and school was found."),
+        QStringLiteral("Assignment Complete"));
+}
+
+}  // namespace zv::students
