@@ -1,6 +1,7 @@
 #include "places/shared/editor_frame.h"
 
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
 
 #include "platform/system/texts.h"
@@ -39,7 +40,10 @@ QString stampText(const QString& iso) {
     return stamp.isValid() ? text::dateTimeText(stamp) : iso;
 }
 
-void RecordActivityRows::add(ui::FormBuilder& form) {
+void RecordActivityRows::add(ui::FormBuilder& outer) {
+    auto* frame = new QGroupBox(QStringLiteral("Record Activity"), outer.page());
+    frame->setObjectName(QStringLiteral("fraRecordActivity"));
+    ui::FormBuilder form(frame);
     m_active = form.check(QStringLiteral("chkACTIVE"), QStringLiteral("Active:"));
     m_active->setChecked(true);
     m_statusChanged = form.locked(QStringLiteral("txtSTATUSCHGDT"), QStringLiteral("Status Change Date:"));
@@ -47,6 +51,7 @@ void RecordActivityRows::add(ui::FormBuilder& form) {
     m_created = form.locked(QStringLiteral("txtCREATEDDT"), QStringLiteral("Create Date:"));
     m_changedBy = form.locked(QStringLiteral("txtCHANGEDBY"), QStringLiteral("Last Changed By:"));
     m_changed = form.locked(QStringLiteral("txtCHANGEDDT"), QStringLiteral("Last Change Date:"));
+    outer.wide(frame);
 }
 
 void RecordActivityRows::show(const RecordActivityStamps& s) {

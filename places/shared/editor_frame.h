@@ -32,7 +32,7 @@ struct RecordActivityStamps {
 
 class RecordActivityRows {
 public:
-    // chkACTIVE (ticked) and the five locked boxes, as rows of `form`.
+    // The frame "Record Activity" with chkACTIVE (ticked) and the five locked boxes, as a row of `form`.
     void add(ui::FormBuilder& form);
     void show(const RecordActivityStamps& stamps);
     void clear() { show({}); }

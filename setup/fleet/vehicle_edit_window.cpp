@@ -112,6 +112,7 @@ void VehicleEditWindow::build() {
     connect(type, &QComboBox::editTextChanged, this, [this] { showTypeDescription(); });
     connect(type, &ui::MultiColumnCombo::rowPicked, this,
             [this, type, typeDesc](int row) { typeDesc->setText(type->cell(row, 1).trimmed()); });
+    selectWholeTextOnFocus({"VehDesc", "VehLic", "ManYear", "Make", "FuelType", "Miles"});
     resize(7400 / TwipsPerPixel, 6200 / TwipsPerPixel);
 }
 

@@ -1,16 +1,40 @@
 #include "setup/shared/record_editor.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "foundation/error_handler.h"
 #include "foundation/small_routines.h"
 #include "platform/system/seams.h"
+#include "platform/ui/colours.h"
 #include "platform/ui/find.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/status_line.h"
 
 namespace zv::setup {
+
+namespace {
+
+// Selects a box's whole text whenever it takes the focus, so that typing replaces it.
+class SelectOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                // Once the click that gave the focus has placed the cursor.
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 RecordEditor::RecordEditor(AppContext& ctx, QString module, QString thing, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_module(std::move(module)), m_thing(std::move(thing)) {
@@ -41,7 +65,23 @@ void RecordEditor::addButtons(ui::FormBuilder& form) {
 }
 
 void RecordEditor::flashSaved(const QString& text) {
+    const QColor green(0, 255, 0);
+    QPalette p = m_status->palette();
+    p.setColor(QPalette::Window, green);
+    p.setColor(QPalette::WindowText, ui::readableTextOn(green));
+    m_status->setPalette(p);
+    m_status->setAutoFillBackground(true);
     m_status->flash(text, 5);
+}
+
+void RecordEditor::selectWholeTextOnFocus(std::initializer_list<const char*> boxes) {
+    auto* filter = new SelectOnFocus(this);
+    for (const char* name : boxes) {
+        auto* w = ui::find<QWidget>(this, QLatin1String(name));
+        auto* box = qobject_cast<QLineEdit*>(w);
+        // A masked box takes the focus in its inner line.
+        (box != nullptr ? box : w->findChild<QLineEdit*>())->installEventFilter(filter);
+    }
 }
 
 void RecordEditor::Exit_Run_Click() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -59,7 +60,10 @@ protected:
     void refuse(QWidget* control, const QString& title, const QString& text);
     // OK, the status line and Exit, as the last row of `form`.
     void addButtons(ui::FormBuilder& form);
+    // The save's text on green for five seconds.
     void flashSaved(const QString& text);
+    // These boxes select their whole text when they take the focus.
+    void selectWholeTextOnFocus(std::initializer_list<const char*> boxes);
     // The row went while the window had it: the user is told that nothing was saved, and the
     // window closes (the search list is stale).
     void closeOnGoneRow();

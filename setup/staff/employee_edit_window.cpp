@@ -125,6 +125,8 @@ void EmployeeEditWindow::build() {
         addButtons(form);
     }
     outer->addWidget(below);
+    selectWholeTextOnFocus({"FirstName", "LastName", "Addr1", "Addr2", "txtCITY", "txtSTATE", "txtZIP",
+                            "Seniority", "CertNum", "LicNum", "Phone"});
     resize(7600 / TwipsPerPixel, 7000 / TwipsPerPixel);
 }
 
