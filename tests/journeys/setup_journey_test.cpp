@@ -171,7 +171,11 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
             << program.toStdString() << ": " << run.output.toStdString();
     }
 
-    qputenv("ZIVAVID_CONFIG_DIR", dir.toUtf8());
+    // The programs in this process find the installation as the started ones do.
+    struct SelectedInstallation {
+        explicit SelectedInstallation(const QString& root) { qputenv("ZIVAVID_CONFIG_DIR", root.toUtf8()); }
+        ~SelectedInstallation() { qunsetenv("ZIVAVID_CONFIG_DIR"); }
+    } selected(dir);
     const install::Layout layout(dir);
     test::ScriptedMessages messages;
     test::FakeClock clock;
@@ -420,7 +424,6 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
 
     map.terminate();
     map.waitForFinished(5000);
-    qunsetenv("ZIVAVID_CONFIG_DIR");
 }
 
 }  // namespace
