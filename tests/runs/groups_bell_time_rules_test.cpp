@@ -70,6 +70,10 @@ struct AnchorCase {
     int expected;
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BellAnchorCases : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(BellAnchorCases, AnchorsWhereTheRunKeepsItsPlace) {

@@ -21,6 +21,10 @@ struct OverfillCase {
     std::optional<double> expected;
 };
 
+void PrintTo(const OverfillCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
 class OverfillCases : public ::testing::TestWithParam<OverfillCase> {};
 
 TEST_P(OverfillCases, ReadsANumberRefusesANumberWithTrailingTextAndWritesZeroOtherwise) {

@@ -272,6 +272,10 @@ struct FailureCase {
     bool workFilesKnown;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LegmillFailureTest : public LegmillTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LegmillFailureTest, LeavesTheRunWholeAndSaysSoFirst) {

@@ -25,6 +25,10 @@ struct NumberCase {
     double stored;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
 class DistanceToStop : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(DistanceToStop, IsRefusedUnlessItIsANumber) {

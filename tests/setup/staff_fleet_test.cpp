@@ -112,6 +112,10 @@ struct BadEntry {
     const char* title;
 };
 
+void PrintTo(const BadEntry& entry, std::ostream* out) {
+    *out << entry.box << " \"" << entry.typed << '"';
+}
+
 class EmployeeRefusals : public StaffDesk, public ::testing::WithParamInterface<BadEntry> {};
 
 TEST_P(EmployeeRefusals, MarkTheBoxKeepTheTypingAndWriteNothing) {
