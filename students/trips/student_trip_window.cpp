@@ -72,6 +72,8 @@ void StudentTripWindow::buildControls() {
     cmbGEOSTU_ADDR = form.field(
         QStringLiteral("Address:"),
         new ui::MultiColumnCombo(QStringLiteral("cmbGEOSTU_ADDR"), ui::MultiColumnCombo::Kind::List));
+    lstRidekind->setMinimumWidth(160);
+    cmbGEOSTU_ADDR->setMinimumWidth(320);
     txtSTOPID = ui::textBox(QStringLiteral("txtSTOPID"));
     txtSTOPDESC = ui::lockedBox(QStringLiteral("txtSTOPDESC"));
     txtSTOPID->setMaximumWidth(120);
@@ -127,7 +129,12 @@ void StudentTripWindow::buildControls() {
     connect(cmdManualAssignStop, &QPushButton::clicked, this, &StudentTripWindow::cmdManualAssignStop_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &StudentTripWindow::cmdRemove_Click);
     connect(cmdExit, &QPushButton::clicked, this, &StudentTripWindow::cmdExit_Click);
-    connect(txtSTOPID, &QLineEdit::editingFinished, this, &StudentTripWindow::txtStopID_LostFocus);
+    // Leaving the box checks the stop only when it changed: passing through leaves the update box be.
+    connect(txtSTOPID, &QLineEdit::editingFinished, this, [this] {
+        if (txtSTOPID->text() != m_checkedStopText) {
+            txtStopID_LostFocus();
+        }
+    });
     resize(620, 0);
 }
 

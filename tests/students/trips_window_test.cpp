@@ -90,9 +90,14 @@ TEST_F(TripWindow, OkMovesTheTripAndItsCountsAndStoresTheEdits) {
     EXPECT_FALSE(find<ui::MultiColumnCombo>(*w, "lstRidekind")->isEnabled());
     EXPECT_EQ(find<QPlainTextEdit>(*w, "txtCOMMENT")->toPlainText(), " ");  // a Null comment shows one blank
 
-    typeStop(*w, QString::number(to));
+    // Passing through the stop box changes nothing; a stop typed by hand closes the trip to updates.
+    auto* box = find<QLineEdit>(*w, "txtSTOPID");
+    Q_EMIT box->editingFinished();
+    EXPECT_TRUE(find<ui::CheckBox>(*w, "chkUpdate_Stop")->isTicked());
+    box->setText(QString::number(to));
+    Q_EMIT box->editingFinished();
     EXPECT_TRUE(t.desk.messages.shown().empty());
-    EXPECT_FALSE(find<ui::CheckBox>(*w, "chkUpdate_Stop")->isTicked());  // a stop typed by hand
+    EXPECT_FALSE(find<ui::CheckBox>(*w, "chkUpdate_Stop")->isTicked());
     find<ui::CheckBox>(*w, "chkFriday")->setChecked(false);
     find<QPlainTextEdit>(*w, "txtCOMMENT")->setPlainText("Gate code 12");
     find<ui::DateEdit>(*w, "EndDt")->setDate(QDate(2026, 6, 12));
