@@ -89,9 +89,11 @@ db::Sql groupStudents(const QString& school, const QString& ridekind, const QStr
 }
 
 db::Sql groupTrips(const QString& school, const QString& ridekind, const QString& agetier) {
+    // Found by student ("+" keeps the planner off the trip type's index, which would walk every
+    // trip of the type for each group).
     return db::Sql(
         QStringLiteral("SELECT T.INT_STUID, T.ADDRESSID, T.RIDEKIND, T.INT_STOPID, T.UPDATE_STOP FROM "
-                       "STU_ADDR_RIDEKIND AS T WHERE T.RIDEKIND = ? AND T.INT_STUID IN (SELECT "
+                       "STU_ADDR_RIDEKIND AS T WHERE +T.RIDEKIND = ? AND T.INT_STUID IN (SELECT "
                        "selstu.INT_STUID FROM selstu LEFT JOIN ELIGIBILITY ON selstu.ELIGIBILITY = "
                        "ELIGIBILITY.ELIGIBILITY WHERE ") +
             QLatin1String(GroupCondition) + QStringLiteral(") ORDER BY T.INT_STUID"),
