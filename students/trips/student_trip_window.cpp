@@ -236,6 +236,7 @@ bool StudentTripWindow::checkStop() {
     const auto done = qScopeGuard([this] { m_inStopCheck = false; });
     ++m_stopChecks;
     m_checkedStopText = txtSTOPID->text();
+    m_checkedTripType = tripType();
     m_stopRefused = false;
     m_lastCheckAccepted = false;
     db::Connection& routing = m_ctx.connection(Database::Zivavid);
@@ -404,7 +405,10 @@ void StudentTripWindow::save() {
     // A stop check still due for the stop box runs first; a refused stop is never stored.
     const int before = m_stopChecks;
     cmdOK->setFocus();
-    if (m_stopChecks == before && (txtSTOPID->text() != m_checkedStopText || m_stopRefused)) {
+    // A new trip's type chosen after its stop was checked is checked against the stop again.
+    const bool typeChanged =
+        !txtSTOPID->text().trimmed().isEmpty() && m_new && tripType() != m_checkedTripType;
+    if (m_stopChecks == before && (txtSTOPID->text() != m_checkedStopText || m_stopRefused || typeChanged)) {
         checkStop();
     }
     if ((m_stopChecks != before && !m_lastCheckAccepted) || m_stopRefused) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "foundation/lookups/loaders.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/multi_column_combo.h"
@@ -223,6 +224,19 @@ TEST_F(TripWindow, ANewTripIsAddedOnceWithItsStopOrOfferedTheAssignment) {
         EXPECT_EQ(t.desk.messages.shown().back().title, "Duplicate Entry");
         EXPECT_FALSE(w->stored());
         addresses->setCurrentIndex(1);
+        // A stop checked for another trip type is checked again for the one chosen at OK.
+        routing.execute(db::Sql("INSERT INTO RIDEKIND (RIDEKIND, DESCRIPTION) VALUES ('MID', 'Midday')"));
+        kinds->setCurrentIndex(-1);
+        lookups::Load_lstRidekind(t.desk.ctx, *w);
+        kinds->setCurrentIndex(kinds->findRow("AM"));
+        typeStop(*w, QString::number(stop));
+        kinds->setCurrentIndex(kinds->findRow("MID"));
+        t.desk.messages.clear();
+        w->cmdOK_Click();
+        ASSERT_EQ(t.desk.messages.shown().size(), 1u);
+        EXPECT_EQ(t.desk.messages.shown()[0].title, "Not a MID Stop");
+        EXPECT_FALSE(w->stored());
+        kinds->setCurrentIndex(kinds->findRow("AM"));
         typeStop(*w, QString::number(stop));
         w->cmdOK_Click();
         EXPECT_TRUE(w->stored());
