@@ -23,11 +23,14 @@ db::Sql studentTripSelection(qint64 intStuId, qint64 addressId, const QString& r
 }
 
 db::Sql candidateStopSelection(const CandidateStopOptions& options) {
+    // Of one school, the stops are found by school ("+" keeps the planner off the trip type's index,
+    // which would walk the trip type of every school).
     db::Sql sql(
         QStringLiteral("SELECT STOP.INT_STOPID, STOP.STOPID, STOP.STOPTYPE, STOP.SCHOOL, STOP.XPOS, "
                        "STOP.YPOS, STOP.ACTIVE, STOP_RIDEKIND.RIDEKIND FROM STOP INNER JOIN "
-                       "STOP_RIDEKIND ON STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID WHERE "
-                       "STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = 'REGULAR' AND STOP.ACTIVE = 1"),
+                       "STOP_RIDEKIND ON STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID WHERE ") +
+            (options.schoolOnly ? QStringLiteral("+") : QString()) +
+            QStringLiteral("STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = 'REGULAR' AND STOP.ACTIVE = 1"),
         {options.ridekind.trimmed()});
     if (options.schoolOnly) {
         sql.append(QStringLiteral(" AND STOP.SCHOOL = ?"), {options.school.trimmed()});
