@@ -7,16 +7,8 @@
 // quote goes wherever the rules let a quote into a code.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QProcess>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include "foundation/startup.h"
 #include "installation/demo/demo_shapefiles.h"
@@ -36,9 +28,11 @@
 #include "setup/fleet/vehicle_search.h"
 #include "setup/shared/record_search_window.h"
 #include "setup/staff/employee_search.h"
-#include "tests/journeys/journey_support.h"
+#include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
+#include "tests/support/queries.h"
 #include "tests/support/seams.h"
+#include "tests/support/widget_driving.h"
 
 namespace zv {
 namespace {
@@ -48,47 +42,6 @@ const QStringList SetupPrograms = {"District",    "Employee",   "Vehicle",   "Ag
                                    "Legclan",     "Pathclan",   "Placekind", "Areamark", "Careflag",
                                    "Eligibility", "Campuskind", "Clockbelt", "Grade",    "Ridekind",
                                    "Stops",       "Schools"};
-
-void click(QWidget* root, const QString& name) {
-    ASSERT_NE(root, nullptr);
-    auto* w = root->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
-    // A check box or option takes clicks on its indicator, at its left.
-    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, indicator ? QPoint(8, w->height() / 2) : QPoint());
-    QApplication::processEvents();
-}
-
-void type(QWidget* root, const QString& name, const QString& text) {
-    ASSERT_NE(root, nullptr);
-    QWidget* w = root->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QLineEdit* box = qobject_cast<QLineEdit*>(w);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        box = combo->lineEdit();
-    }
-    if (box == nullptr) {
-        box = w->findChild<QLineEdit*>();
-    }
-    ASSERT_NE(box, nullptr) << name.toStdString();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-// Runs `work` on the modal window that the next step opens, then closes it with `exitButton`.
-void whileModal(const QString& exitButton, std::function<void(QWidget&)> work) {
-    QTimer::singleShot(0, [exitButton, work] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr) << "no modal window is open";
-        work(*w);
-        if (w->isVisible()) {
-            click(w, exitButton);
-        }
-    });
-}
 
 // A program of the suite as its main() starts it, in this process.
 struct Program {
@@ -109,6 +62,9 @@ StartOptions placesOptions(const char* program, const char* module) {
             .usesMap = true,
             .alwaysTrapAtStart = true};
 }
+
+using test::click;
+using test::type;
 
 // Adds one row through a code table's list and edit windows; `more` fills further boxes.
 void addCode(const setup::CodeTable& table, const QString& key, const QString& description,
@@ -132,6 +88,22 @@ void addCode(const setup::CodeTable& table, const QString& key, const QString& d
         click(list.editor(), "Exit_Run");
     }
     EXPECT_EQ(program.endedWith, -1) << table.program.toStdString();
+}
+
+// Adds one record through a search window's New: `fill` types into the edit window, and OK saves.
+void addRecord(const StartOptions& options, const setup::RecordSearch& kind,
+               const std::function<void(QWidget&)>& fill) {
+    Program program(options);
+    ASSERT_TRUE(program.ready) << options.programName.toStdString();
+    setup::RecordSearchWindow search(program.ctx, kind);
+    search.show();
+    const bool shown = test::withModal([&] { click(&search, "cmdNew"); },
+                                       [&](QWidget& w) {
+                                           fill(w);
+                                           click(&w, "OK");
+                                       },
+                                       "Exit_Run");
+    EXPECT_TRUE(shown) << options.programName.toStdString();
 }
 
 struct Place {
@@ -179,17 +151,8 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     const install::Layout layout(dir);
     test::ScriptedMessages messages;
     test::FakeClock clock;
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    map.setProcessEnvironment(env);
-    map.start(test::builtProgram("Mapdesk"), {});
-    ASSERT_TRUE(map.waitForStarted(10000));
-    QByteArray mapOutput;
-    while (!mapOutput.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        mapOutput += map.readAllStandardOutput();
-    }
-    ASSERT_TRUE(mapOutput.contains("Mapdesk ready")) << map.readAllStandardError().toStdString();
+    const test::MapdeskProcess map(dir);
+    ASSERT_TRUE(map.ready());
 
     // The codes. A code table refuses a quote, and the refusal writes nothing.
     addCode(setup::areamarkTable(), "O'HARA", "North Side");
@@ -220,8 +183,7 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
         auto* rows = list.findChild<ui::MultiColumnList*>("ItemList");
         ASSERT_NE(rows, nullptr);
         ASSERT_GE(rows->findRow("K-5"), 0);
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                          rows->visualRect(rows->model()->index(rows->findRow("K-5"), 0)).center());
+        test::clickRow(rows, rows->findRow("K-5"));
         click(&list, "Edit");
         setup::CodeEditWindow* editor = list.editor();
         ASSERT_NE(editor, nullptr);
@@ -236,38 +198,26 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
             [](setup::CodeEditWindow& e) { type(&e, "cmbAgetier", "K-5"); });
 
     // A vehicle with a quote in its number, and its driver.
-    {
-        Program program({.programName = "Vehicle",
-                         .title = "Vehicle",
-                         .startupModule = "VehicleStartup",
-                         .databases = Databases::firstThree()});
-        setup::RecordSearchWindow search(program.ctx, setup::vehicleSearch());
-        search.show();
-        whileModal("Exit_Run", [](QWidget& w) {
-            type(&w, "Vehicle", "O'HARA 7");
-            type(&w, "cmbFLEETKIND", "FUL");
-            type(&w, "VehDesc", "Route bus");
-            click(&w, "OK");
-        });
-        click(&search, "cmdNew");
-    }
-    {
-        Program program({.programName = "Employee",
-                         .title = "Employee",
-                         .startupModule = "EmployeeStartup",
-                         .databases = Databases::firstThree()});
-        setup::RecordSearchWindow search(program.ctx, setup::employeeSearch());
-        search.show();
-        whileModal("Exit_Run", [](QWidget& w) {
-            type(&w, "FirstName", "Pat");
-            type(&w, "LastName", "O'Hara");
-            type(&w, "CmbEmpType", "DRIVER");
-            type(&w, "cmbVehicle", "O'HARA 7");
-            type(&w, "HireDate", "8/15/2024");
-            click(&w, "OK");
-        });
-        click(&search, "cmdNew");
-    }
+    addRecord({.programName = "Vehicle",
+               .title = "Vehicle",
+               .startupModule = "VehicleStartup",
+               .databases = Databases::firstThree()},
+              setup::vehicleSearch(), [](QWidget& w) {
+                  type(&w, "Vehicle", "O'HARA 7");
+                  type(&w, "cmbFLEETKIND", "FUL");
+                  type(&w, "VehDesc", "Route bus");
+              });
+    addRecord({.programName = "Employee",
+               .title = "Employee",
+               .startupModule = "EmployeeStartup",
+               .databases = Databases::firstThree()},
+              setup::employeeSearch(), [](QWidget& w) {
+                  type(&w, "FirstName", "Pat");
+                  type(&w, "LastName", "O'Hara");
+                  type(&w, "CmbEmpType", "DRIVER");
+                  type(&w, "cmbVehicle", "O'HARA 7");
+                  type(&w, "HireDate", "8/15/2024");
+              });
 
     // The district's settings: its name, and the default vehicle type.
     {
@@ -312,7 +262,7 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     messages.answer(sys::Answer::Yes);  // find the school on the map
     click(school, "cmdOK");
     EXPECT_TRUE(messages.sawText("Would you like to find the school on the map?"));
-    EXPECT_TRUE(school->findChild<QCheckBox*>("chkGEOCODED")->isChecked());
+    EXPECT_TRUE(test::ticked(school, "chkGEOCODED"));
     click(school, "Agetiers");
     QWidget* groups = school->findChild<QWidget*>("frmSchool_Agetier");
     ASSERT_NE(groups, nullptr);
@@ -340,7 +290,7 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     click(stop, "cmdOK");
     EXPECT_TRUE(messages.sawText("Would you like to locate the stop address on the map?"));
     EXPECT_FALSE(messages.sawText("Error Locating Stop"));
-    EXPECT_TRUE(stop->findChild<QCheckBox*>("chkGEOCODED")->isChecked());
+    EXPECT_TRUE(test::ticked(stop, "chkGEOCODED"));
     stop->close();
     EXPECT_EQ(stops.endedWith, -1);
     for (const sys::Message& m : messages.shown()) {
@@ -351,9 +301,7 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     auto routing =
         db::Connection::open(layout.database(install::DatabaseFile::Routing), db::OpenMode::ReadOnly);
     auto trip = db::Connection::open(layout.database(install::DatabaseFile::Trip), db::OpenMode::ReadOnly);
-    const auto count = [](db::Connection& c, const QString& sql, const QVariantList& params = {}) {
-        return c.scalar(db::Sql(sql, params)).toLongLong();
-    };
+    using test::count;
     EXPECT_EQ(count(*routing, "SELECT COUNT(*) FROM AREAMARK"), 1) << "the refused code wrote nothing";
     EXPECT_EQ(count(*routing, "SELECT COUNT(*) FROM AREAMARK WHERE AREAMARK = 'NORTH' AND ACTIVE <> 0"), 1);
     EXPECT_EQ(count(*routing, "SELECT COUNT(*) FROM CAMPUSKIND WHERE CAMPUSKIND = 'ELEM'"), 1);
@@ -421,9 +369,6 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
               2)
         << "the default trip types";
     EXPECT_EQ(count(*routing, "SELECT COUNT(*) FROM STOP"), 2);
-
-    map.terminate();
-    map.waitForFinished(5000);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "foundation/rights.h"
 #include "installation/users.h"
 #include "platform/db/database.h"
-#include "tests/journeys/journey_support.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 

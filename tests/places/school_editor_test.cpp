@@ -7,6 +7,7 @@
 #include "platform/system/files.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
+#include "tests/support/widget_driving.h"
 
 using namespace zv;
 
@@ -25,9 +26,7 @@ QStringList schoolRows(test::SchoolDesk& desk) {
     return rows;
 }
 
-bool ticked(QWidget* editor, const char* name) {
-    return editor->findChild<QCheckBox*>(name)->isChecked();
-}
+using test::ticked;
 
 }  // namespace
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
 #include "places/schools/school_editor.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
+#include "tests/support/mapdesk_process.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 
@@ -69,17 +67,10 @@ TEST(SchoolJourney, ANewSchoolIsLocatedByTheMapAndGetsItsSchoolStop) {
 
 TEST(SchoolJourney, TheProgramStartsOnADemoInstallation) {
     auto inst = test::TempInstallation::demo();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZIVAVID_CONFIG_DIR", inst->configDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QDir(qEnvironmentVariable("ZIVAVID_BIN_DIR", QCoreApplication::applicationDirPath()))
-                      .filePath("Schools"),
-                  {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(program.readAll().contains("first-window"));
+    // Real message boxes: one at the start would hold the program until the time-out.
+    const test::ProgramRun run = test::runProgram("Schools", {}, inst->configDir(),
+                                                  {"ZIVAVID_REPORT_FIRST_WINDOW=1", "ZIVAVID_MESSAGES="});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains("first-window"));
 }

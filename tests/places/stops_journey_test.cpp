@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
 #include "places/stops/stop_editor.h"
 #include "students/map/geocode_window.h"
-#include "tests/places/school_desk.h"
 #include "tests/places/stops_desk.h"
+#include "tests/support/mapdesk_process.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 
@@ -81,18 +78,10 @@ TEST(StopsJourney, ANewStopIsLocatedByTheMap) {
 
 TEST(StopsJourney, TheProgramStartsOnADemoInstallation) {
     auto inst = test::TempInstallation::demo();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZIVAVID_CONFIG_DIR", inst->configDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QDir(qEnvironmentVariable("ZIVAVID_BIN_DIR", QCoreApplication::applicationDirPath()))
-                      .filePath("Stops"),
-                  {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QByteArray out = program.readAll();
-    EXPECT_TRUE(out.contains("first-window")) << out.toStdString();
+    // Real message boxes: one at the start would hold the program until the time-out.
+    const test::ProgramRun run = test::runProgram("Stops", {}, inst->configDir(),
+                                                  {"ZIVAVID_REPORT_FIRST_WINDOW=1", "ZIVAVID_MESSAGES="});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains("first-window")) << run.output.toStdString();
 }

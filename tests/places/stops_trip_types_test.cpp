@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-
 #include "places/stops/stop_editor.h"
 #include "places/stops/stop_store.h"
 #include "platform/ui/multi_column_list.h"
 #include "tests/places/stops_desk.h"
+#include "tests/support/widget_driving.h"
 
 using namespace zv;
 
@@ -169,19 +167,18 @@ TEST(StopsTripTypes, NewAddsARowOnNoRun) {
     places::StopEditor* editor = desk.editor();
     ASSERT_NE(editor, nullptr);
     bool drove = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* window = QApplication::activeModalWidget();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(window->objectName(), "frmStopRidekind");
-        desk.click(window, "cmdOK");
-        EXPECT_TRUE(desk.messages.sawText("Please select a Ridekind"));
-        EXPECT_TRUE(window->isVisible());
-        desk.type(window, "lstRidekind", "PM");
-        desk.click(window, "cmdOK");
-        EXPECT_FALSE(window->isVisible());
-        drove = true;
-    });
-    desk.click(editor, "cmdNewStopRidekind");
+    const bool shown = test::withModal([&] { desk.click(editor, "cmdNewStopRidekind"); },
+                                       [&](QWidget& window) {
+                                           ASSERT_EQ(window.objectName(), "frmStopRidekind");
+                                           desk.click(&window, "cmdOK");
+                                           EXPECT_TRUE(desk.messages.sawText("Please select a Ridekind"));
+                                           EXPECT_TRUE(window.isVisible());
+                                           desk.type(&window, "lstRidekind", "PM");
+                                           desk.click(&window, "cmdOK");
+                                           EXPECT_FALSE(window.isVisible());
+                                           drove = true;
+                                       });
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(drove);
     const auto row = z.firstRow(db::Sql("SELECT * FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {id}));
     ASSERT_TRUE(row.has_value());

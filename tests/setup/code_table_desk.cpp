@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
-
-#include <QTest>
 
 #include "platform/ui/form_builder.h"
 #include "setup/codetables/code_edit_window.h"
+#include "tests/support/queries.h"
+#include "tests/support/widget_driving.h"
 
 namespace zv::test {
 
@@ -90,11 +86,11 @@ void CodeTableDesk::addDependent(const QString& table, const QString& column, co
 }
 
 qint64 CodeTableDesk::count(const QString& sql, const QVariantList& params) {
-    return db().scalar(db::Sql(sql, params)).toLongLong();
+    return test::count(db(), sql, params);
 }
 
 QVariant CodeTableDesk::value(const QString& sql, const QVariantList& params) {
-    return db().scalar(db::Sql(sql, params));
+    return test::value(db(), sql, params);
 }
 
 setup::CodeListWindow& CodeTableDesk::openList(const setup::CodeTable& table) {
@@ -111,13 +107,7 @@ setup::CodeEditWindow* CodeTableDesk::editor() {
 }
 
 void CodeTableDesk::click(QWidget* root, const QString& name) {
-    auto* w = root->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
-    // A check box or option takes clicks on its indicator and caption, at its left.
-    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, indicator ? QPoint(8, w->height() / 2) : QPoint());
-    QApplication::processEvents();
+    test::click(root, name);
 }
 
 void CodeTableDesk::clickEditor(const QString& name) {
@@ -129,24 +119,11 @@ void CodeTableDesk::clickEditor(const QString& name) {
 void CodeTableDesk::type(const QString& name, const QString& text) {
     auto* e = editor();
     ASSERT_NE(e, nullptr);
-    QWidget* w = e->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QLineEdit* box = qobject_cast<QLineEdit*>(w);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        box = combo->lineEdit();
-    }
-    ASSERT_NE(box, nullptr) << name.toStdString();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    test::type(e, name, text);
 }
 
 void CodeTableDesk::selectByMouse(int row) {
-    auto* view = m_list->findChild<QAbstractItemView*>(QStringLiteral("ItemList"));
-    ASSERT_NE(view, nullptr);
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    clickRow(m_list->findChild<QAbstractItemView*>(QStringLiteral("ItemList")), row);
 }
 
 int CodeTableDesk::rowOf(const QString& code) {

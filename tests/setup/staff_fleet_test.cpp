@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_combo.h"
@@ -17,6 +16,7 @@
 #include "setup/staff/employee_edit_window.h"
 #include "setup/staff/employee_search.h"
 #include "tests/setup/code_table_desk.h"
+#include "tests/support/widget_driving.h"
 
 namespace zv::test {
 namespace {
@@ -43,17 +43,18 @@ protected:
             box->setText(text);
         }
     }
-    // Opens a window from `open`, runs `work` on it while it is shown modally, then leaves it.
+    // Clicks `button` of `from`, which shows a window modally, runs `work` on that window while it is
+    // shown, then leaves it.
     template <class Window>
-    void whileOpen(std::function<void(Window&)> work) {
-        QTimer::singleShot(0, [this, work] {
-            auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr) << "no editor is open";
-            work(*w);
-            if (w->isVisible()) {
-                desk.click(w, "Exit_Run");
-            }
-        });
+    void whileOpen(QWidget& from, const QString& button, const std::function<void(Window&)>& work) {
+        const bool shown = withModal([&] { desk.click(&from, button); },
+                                     [&](QWidget& w) {
+                                         auto* window = qobject_cast<Window*>(&w);
+                                         ASSERT_NE(window, nullptr) << "no editor is open";
+                                         work(*window);
+                                     },
+                                     QStringLiteral("Exit_Run"));
+        EXPECT_TRUE(shown) << "no editor is open";
     }
     CodeTableDesk desk;
 };
@@ -85,7 +86,7 @@ TEST_F(StaffDesk, TheSearchFindsTheBeginningOfTheLastNameInAnyCase) {
 
 TEST_F(StaffDesk, ANewEmployeeStoresBlanksZeroAndNoDatesAndASecondOkChangesTheSameRow) {
     setup::RecordSearchWindow search(desk.ctx, setup::employeeSearch());
-    whileOpen<setup::EmployeeEditWindow>([&](setup::EmployeeEditWindow& e) {
+    whileOpen<setup::EmployeeEditWindow>(search, "cmdNew", [&](setup::EmployeeEditWindow& e) {
         set(&e, "CmbEmpType", "driver");
         set(&e, "Seniority", "");
         desk.click(&e, "OK");
@@ -93,7 +94,6 @@ TEST_F(StaffDesk, ANewEmployeeStoresBlanksZeroAndNoDatesAndASecondOkChangesTheSa
         set(&e, "LastName", "Jones");
         desk.click(&e, "OK");
     });
-    desk.click(&search, "cmdNew");
     ASSERT_EQ(employees(), 1);
     const auto row = desk.db().firstRow("SELECT * FROM EMPLOYEE");
     EXPECT_EQ(row->text("LASTNAME"), "Jones");
@@ -120,7 +120,7 @@ class EmployeeRefusals : public StaffDesk, public ::testing::WithParamInterface<
 
 TEST_P(EmployeeRefusals, MarkTheBoxKeepTheTypingAndWriteNothing) {
     setup::RecordSearchWindow search(desk.ctx, setup::employeeSearch());
-    whileOpen<setup::EmployeeEditWindow>([&](setup::EmployeeEditWindow& e) {
+    whileOpen<setup::EmployeeEditWindow>(search, "cmdNew", [&](setup::EmployeeEditWindow& e) {
         set(&e, "CmbEmpType", "AIDE");
         set(&e, "LastName", "Kept");
         set(&e, GetParam().box, GetParam().typed);
@@ -132,7 +132,6 @@ TEST_P(EmployeeRefusals, MarkTheBoxKeepTheTypingAndWriteNothing) {
         EXPECT_TRUE(ui::isMarkedInvalid(box));
         EXPECT_EQ(e.findChild<QLineEdit*>("LastName")->text(), "Kept");
     });
-    desk.click(&search, "cmdNew");
     EXPECT_EQ(employees(), 0);
     EXPECT_EQ(desk.endedWith, -1);
 }
@@ -167,7 +166,7 @@ TEST_F(StaffDesk, BoxesSelectTheirTextOnFocusAndASaveShowsOnGreen) {
     };
     for (const Editor& editor : editors) {
         setup::RecordSearchWindow search(desk.ctx, editor.search);
-        whileOpen<QDialog>([&](QDialog& e) {
+        whileOpen<QDialog>(search, "cmdNew", [&](QDialog& e) {
             const auto lineOf = [&](const char* name) {
                 auto* w = e.findChild<QWidget*>(name);
                 auto* line = qobject_cast<QLineEdit*>(w);
@@ -213,7 +212,6 @@ TEST_F(StaffDesk, BoxesSelectTheirTextOnFocusAndASaveShowsOnGreen) {
             EXPECT_EQ(status->text(), editor.savedText);
             EXPECT_EQ(status->palette().color(QPalette::Window), QColor(0, 255, 0));
         });
-        desk.click(&search, "cmdNew");
     }
     EXPECT_EQ(employees(), 1);
     EXPECT_EQ(vehicles(), 1);
@@ -226,14 +224,13 @@ TEST_F(StaffDesk, AnEmptiedBirthDateKeepsTheStoredOneAndAnEmptiedHireDateIsNull)
     setup::RecordSearchWindow search(desk.ctx, setup::employeeSearch());
     desk.click(&search, "cmdSearch");
     search.selectRow(0);
-    whileOpen<setup::EmployeeEditWindow>([&](setup::EmployeeEditWindow& e) {
+    whileOpen<setup::EmployeeEditWindow>(search, "cmdEdit", [&](setup::EmployeeEditWindow& e) {
         EXPECT_EQ(e.findChild<QLineEdit*>("EmpNum")->text(), "1");
         e.findChild<ui::DateEdit*>("BIRTHDATE")->setDate(std::nullopt);
         e.findChild<ui::DateEdit*>("HireDate")->setDate(std::nullopt);
         set(&e, "Seniority", "words");
         desk.click(&e, "OK");
     });
-    desk.click(&search, "cmdEdit");
     EXPECT_EQ(desk.value("SELECT BIRTHDay FROM EMPLOYEE").toString(), "1970-01-02");
     EXPECT_TRUE(desk.value("SELECT HireDate FROM EMPLOYEE").isNull());
     EXPECT_EQ(desk.value("SELECT Seniority FROM EMPLOYEE").toDouble(), 0);
@@ -250,13 +247,12 @@ TEST_F(StaffDesk, AnEmployeeDeletedElsewhereIsNotOpenedAndItsSaveWritesNothing) 
     EXPECT_EQ(desk.messages.shown().back().title, "Employee Not Found");
     EXPECT_EQ(search.rowCount(), 1) << "the list was read again";
     search.selectRow(0);
-    whileOpen<setup::EmployeeEditWindow>([&](setup::EmployeeEditWindow& e) {
+    whileOpen<setup::EmployeeEditWindow>(search, "cmdEdit", [&](setup::EmployeeEditWindow& e) {
         desk.db().execute("DELETE FROM EMPLOYEE");
         set(&e, "LastName", "Back");
         desk.click(&e, "OK");
         EXPECT_EQ(desk.messages.shown().back().title, "Employee Not Found");
     });
-    desk.click(&search, "cmdEdit");
     EXPECT_EQ(employees(), 0);
 }
 
@@ -293,7 +289,7 @@ TEST_F(StaffDesk, TheEmployeeDeleteFollowsItsRulesInOneTransaction) {
 TEST_F(StaffDesk, ANewVehicleNeedsAFreeNumberAndKeepsItLockedAfterItsFirstSave) {
     desk.db().execute("INSERT INTO VEHICLE (VEHICLE, VEHDESC, FLEETKIND) VALUES ('BUS1', 'First', 'BUS')");
     setup::RecordSearchWindow search(desk.ctx, setup::vehicleSearch());
-    whileOpen<setup::VehicleEditWindow>([&](setup::VehicleEditWindow& e) {
+    whileOpen<setup::VehicleEditWindow>(search, "cmdNew", [&](setup::VehicleEditWindow& e) {
         set(&e, "cmbFLEETKIND", " bus ");
         for (const auto& [number, title] :
              {std::pair{"   ", "Blank Vehicle"}, std::pair{" bus1 ", "Duplicate Vehicle"}}) {
@@ -316,7 +312,6 @@ TEST_F(StaffDesk, ANewVehicleNeedsAFreeNumberAndKeepsItLockedAfterItsFirstSave) 
         set(&e, "VehDesc", "Second");
         desk.click(&e, "OK");
     });
-    desk.click(&search, "cmdNew");
     EXPECT_EQ(vehicles(), 2);
     const auto row = desk.db().firstRow("SELECT * FROM VEHICLE WHERE VEHICLE = '2B'");
     ASSERT_TRUE(row.has_value());

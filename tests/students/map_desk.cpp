@@ -1,42 +1,17 @@
 #include "tests/students/map_desk.h"
 
-#include <gtest/gtest.h>
-
-#include "foundation/startup.h"
-#include "platform/maplink/map_link_name.h"
 #include "platform/system/files.h"
 
 namespace zv::test {
 
-MapDesk::MapDesk() : inst(TempInstallation::demo()) {
-    inst->select();
-    ctx.endProcess = [this](int code) { endedWith = code; };
-    const StartOptions options{.programName = QStringLiteral("Schools"),
-                               .title = QStringLiteral("Schools"),
-                               .startupModule = QStringLiteral("mdlSchool"),
-                               .databases = Databases::all(),
-                               .usesMap = true};
-    EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
-}
+MapDesk::MapDesk()
+    : ProgramDesk({.programName = QStringLiteral("Schools"),
+                   .title = QStringLiteral("Schools"),
+                   .startupModule = QStringLiteral("mdlSchool"),
+                   .databases = Databases::all(),
+                   .usesMap = true}) {}
 
 MapDesk::~MapDesk() = default;
-
-void MapDesk::startMap() {
-    m_server =
-        std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<maplink::MapCall>& call) {
-            requests.push_back(call->request());
-            if (answer) {
-                answer(call);
-            } else {
-                call->reply(maplink::MapReply::okay());
-            }
-        });
-    m_server->listen(maplink::mapLinkName(ctx.paths.configDir));
-}
-
-void MapDesk::stopMap() {
-    m_server.reset();
-}
 
 void MapDesk::writeProgramFile(const QString& name, const QByteArray& content) const {
     sys::writeFileAtomically(sys::joinPath(ctx.paths.progPath, name), content);

@@ -1,16 +1,13 @@
 #pragma once
-// The student window on a demo installation, in the test process: the program's context, a
-// search window that records what the student window asks of it, scripted message answers, a fake
-// clock and small functions that drive the widgets.
+// The student window on a demo installation, in the test process: the program desk and a search
+// window that records what the student window asks of it.
 
 #include <QPointer>
 #include <memory>
 #include <vector>
 
-#include "foundation/context.h"
 #include "students/window/student_window.h"
-#include "tests/support/installation_fixture.h"
-#include "tests/support/seams.h"
+#include "tests/support/program_desk.h"
 
 namespace zv::students {
 class StudentWindow;
@@ -34,24 +31,15 @@ public:
     QStringList userValues;
 };
 
-class StudentDesk {
+class StudentDesk : public ProgramDesk {
 public:
     explicit StudentDesk(int students = 300);
-    ~StudentDesk();
-
-    db::Connection& routing() { return *ctx.zivavid; }
-    QVariant value(const QString& sql, const QVariantList& params = {});
-    qint64 count(const QString& sql, const QVariantList& params = {});
+    ~StudentDesk() override;
 
     // Edit opens the window not modal; New is modal, so the test drives it from `whileOpen`.
     students::StudentWindow* edit(qint64 intStuId);
     void newStudent(const std::function<void(students::StudentWindow&)>& whileOpen);
 
-    void click(QWidget* root, const QString& name);
-    void type(QWidget* root, const QString& name, const QString& text);
-    QString text(QWidget* root, const QString& name);
-    bool ticked(QWidget* root, const QString& name);
-    bool enabled(QWidget* root, const QString& name);
     void selectRow(QWidget* root, const QString& list, int row);
 
     // A demo student with a located ELIGIBLE address.
@@ -59,12 +47,7 @@ public:
     // Sets the district's map switch (SENDQORAP).
     void setMapSwitch(const QString& value);
 
-    std::unique_ptr<TempInstallation> inst;
-    AppContext ctx;
-    ScriptedMessages messages;
-    FakeClock clock;
     RecordingSearch search;
-    int endedWith = -1;
     QPointer<students::StudentWindow> window;
 };
 

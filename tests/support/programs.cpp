@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 namespace zv::test {
 
@@ -13,6 +16,45 @@ QString programFolder() {
 
 QString builtProgram(const QString& name) {
     return QDir(programFolder()).filePath(name);
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& configDir,
+                      const QStringList& environment, int timeoutMs) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZIVAVID_CONFIG_DIR", configDir);
+    env.remove("ZIVAVID_SIGNON");
+    env.insert("ZIVAVID_MESSAGES", "console");
+    for (const QString& entry : environment) {
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(builtProgram(program), arguments);
+    ProgramRun run;
+    if (!process.waitForStarted()) {
+        return run;
+    }
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+QString installRecorder(const QString& folder, const QString& program) {
+    const QString script = QDir(folder).filePath(program);
+    const QString record = script + ".started";
+    QFile file(script);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(record).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return record;
 }
 
 bool eventually(const std::function<bool()>& condition, int timeoutMs) {

@@ -38,7 +38,7 @@ QStringList linesOf(const QString& text) {
 class MapdeskJourney : public ::testing::Test {
 protected:
     MapdeskInstallation install;
-    MapdeskProcess map{install};
+    LinkedMapdesk map{install};
 
     void expectOk(const QString& text) {
         const maplink::MapReply reply = map.send(text);
@@ -187,7 +187,7 @@ TEST_F(MapdeskJourney, WritesTheDeadHeadMatrix) {
     showPoints(QStringLiteral("Stops_Orig"), QStringLiteral("stops.avl"),
                QStringLiteral("Select STOP.* FROM STOP WHERE STOP.RUNENDPOINT=TRUE"));
     expectOk(QStringLiteral("av.Run(\"AssignDead\",{\"%1\"})").arg(install.prog()));
-    ASSERT_TRUE(waitUntil([&] { return install.progFileExists(QStringLiteral("DeadResSDone.txt")); }));
+    ASSERT_TRUE(eventually([&] { return install.progFileExists(QStringLiteral("DeadResSDone.txt")); }));
     EXPECT_TRUE(install.progFileExists(QStringLiteral("DeadResSDone_Miles.txt")));
     // Destinations 50 (school) and 60 (garage); end points 41 and 60. Travel along Main St and Oak Ave at 25
     // mph.
@@ -264,7 +264,7 @@ TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
     }
     raw.flush();
     int replies = 0;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(eventually([&] {
         while (raw.canReadLine()) {
             EXPECT_TRUE(raw.readLine().startsWith("ERR "));
             ++replies;
@@ -281,7 +281,7 @@ TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
 TEST(MapdeskWithoutStreets, AnswersWhatNeedsNoStreetsAndRefusesTheRest) {
     MapdeskInstallation install;
     QFile::resize(install.gis() + QStringLiteral("streets.shp"), 60);
-    MapdeskProcess map(install);
+    LinkedMapdesk map(install);
     const QString conn = install.connectionText();
     EXPECT_TRUE(map.send(maplink::buildMapRequest(
                              QStringLiteral("Show.ShowPoints"),

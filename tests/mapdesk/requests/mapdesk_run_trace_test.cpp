@@ -52,7 +52,7 @@ QString solveRun(const MapdeskInstallation& install, const QString& cost) {
 TEST(MapdeskRunTrace, WritesTheRunFilesAndStartsTheBatchProgram) {
     MapdeskInstallation install;
     install.installFakeLegmill();
-    MapdeskProcess map(install);
+    LinkedMapdesk map(install);
     writeRunsFile(install, QStringLiteral("R1"));
     EXPECT_TRUE(map.send(QStringLiteral("av.Run(\"CloseStreets\", {True, \" \", \"%1closedstreets.avl\"})")
                              .arg(install.prog()))
@@ -93,7 +93,7 @@ TEST(MapdeskRunTrace, WritesTheRunFilesAndStartsTheBatchProgram) {
     EXPECT_TRUE(install.progFileExists(QStringLiteral("R1.dbf")));
 
     // The batch program starts and sends the totals back while the map keeps serving.
-    ASSERT_TRUE(waitUntil([&] { return install.progFileExists(QStringLiteral("legmill_started.txt")); }));
+    ASSERT_TRUE(eventually([&] { return install.progFileExists(QStringLiteral("legmill_started.txt")); }));
     EXPECT_EQ(install.readProgFile(QStringLiteral("legmill_update.txt")).trimmed(), QStringLiteral("OK"));
     EXPECT_FALSE(install.progFileExists(QStringLiteral("RunDone.txt")));
 }
@@ -105,7 +105,7 @@ TEST(MapdeskRunTrace, ARunThatCannotBeTracedIsNotSaved) {
     install.db().executeScript(
         QStringLiteral("UPDATE STOP SET XPOS = NULL WHERE INT_STOPID = 42; INSERT INTO STOP_RIDEKIND VALUES "
                        "(60,'AM','R2',0,0,0), (42,'AM','R2',1,2,1);"));
-    MapdeskProcess map(install);
+    LinkedMapdesk map(install);
     writeRunsFile(install, QStringLiteral("R2"));
     EXPECT_TRUE(map.send(solveRun(install, QStringLiteral("miles"))).ok());
     EXPECT_EQ(install.readProgFile(QStringLiteral("RunDone.txt")), QStringLiteral("Run Not Saved.\r\n"));

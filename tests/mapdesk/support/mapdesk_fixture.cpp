@@ -4,13 +4,12 @@
 #include "platform/maplink/map_link_name.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QProcess>
 
 namespace zv::test {
 
@@ -132,69 +131,27 @@ bool MapdeskInstallation::progFileExists(const QString& name) const {
     return QFile::exists(sys::resolveCaseBlind(prog() + name));
 }
 
-QString mapdeskProgram() {
-    // The programs are built beside the tests when the variable does not reach the test.
-    QString folder = qEnvironmentVariable("ZIVAVID_BIN_DIR");
-    if (folder.isEmpty()) {
-        folder = QCoreApplication::applicationDirPath();
+LinkedMapdesk::LinkedMapdesk(const MapdeskInstallation& installation) : m_process(installation.config()) {
+    if (m_process.ready()) {
+        m_link = std::make_unique<maplink::MapLink>(maplink::mapLinkName(installation.config()));
     }
-    return QDir(folder).filePath(QStringLiteral("Mapdesk"));
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
-MapdeskProcess::MapdeskProcess(const MapdeskInstallation& installation) {
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), installation.config());
-    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_environment.insert(QStringLiteral("ZIVAVID_BIN_DIR"), QFileInfo(mapdeskProgram()).absolutePath());
-    m_process.setProcessEnvironment(m_environment);
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(mapdeskProgram(), {});
-    if (!m_process.waitForStarted(10000)) {
-        ADD_FAILURE() << "Mapdesk did not start: " << m_process.errorString().toStdString();
-        return;
-    }
-    // It prints a line once its link listens.
-    QByteArray out;
-    while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(20000)) {
-        out += m_process.readAllStandardOutput();
-    }
-    EXPECT_TRUE(out.contains("Mapdesk ready"))
-        << out.toStdString() << m_process.readAllStandardError().toStdString();
-    m_link = std::make_unique<maplink::MapLink>(maplink::mapLinkName(installation.config()));
-}
-
-MapdeskProcess::~MapdeskProcess() {
+LinkedMapdesk::~LinkedMapdesk() {
     m_link.reset();
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
 }
 
-maplink::MapReply MapdeskProcess::send(const QString& request, int timeoutMs) {
+maplink::MapReply LinkedMapdesk::send(const QString& request, int timeoutMs) {
     if (!m_link) {
         return maplink::MapReply::failure(ErrMapNotRunning, QStringLiteral("Mapdesk did not start"));
     }
     return m_link->send(request, timeoutMs);
 }
 
-QString MapdeskProcess::sendFromCommandLine(const QString& request) {
+QString LinkedMapdesk::sendFromCommandLine(const QString& request) {
     QProcess sender;
-    sender.setProcessEnvironment(m_environment);
-    sender.start(mapdeskProgram(), {QStringLiteral("--send"), request});
+    sender.setProcessEnvironment(m_process.environment());
+    sender.start(builtProgram(QStringLiteral("Mapdesk")), {QStringLiteral("--send"), request});
     // Its wait runs while this test serves nothing, so the reply comes from the map process alone.
     sender.waitForFinished(20000);
     return QString::fromUtf8(sender.readAllStandardOutput()).trimmed();

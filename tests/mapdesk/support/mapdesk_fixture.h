@@ -1,15 +1,17 @@
 #pragma once
 // A small installation for the map: route.ini, the two streets of the examples (feet), the
 // boundary and walk-zone files, and a routing database with students, stops and a school.
-// MapdeskProcess runs the built program on it, offscreen, and talks to it over the real link.
+// LinkedMapdesk runs the built program on it, offscreen, and talks to it over the real link.
 
 #include "platform/db/database.h"
 #include "platform/maplink/map_link.h"
 
+#include "tests/support/mapdesk_process.h"
+#include "tests/support/programs.h"
 #include "tests/support/qt_printers.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace zv::test {
 
@@ -35,25 +37,20 @@ private:
     std::unique_ptr<db::Connection> m_db;
 };
 
-class MapdeskProcess {
+// The built map program on the installation (see tests/support/mapdesk_process.h) and a link to it.
+class LinkedMapdesk {
 public:
-    explicit MapdeskProcess(const MapdeskInstallation& installation);
-    ~MapdeskProcess();
+    explicit LinkedMapdesk(const MapdeskInstallation& installation);
+    ~LinkedMapdesk();
 
     maplink::MapReply send(const QString& request, int timeoutMs = 20000);
-    bool running() const { return m_process.state() == QProcess::Running; }
+    bool running() const { return m_process.running(); }
     // `Mapdesk --send` as a separate process: its printed reply.
     QString sendFromCommandLine(const QString& request);
-    QProcessEnvironment environment() const { return m_environment; }
 
 private:
-    QProcess m_process;
-    QProcessEnvironment m_environment;
+    MapdeskProcess m_process;
     std::unique_ptr<maplink::MapLink> m_link;
 };
-
-QString mapdeskProgram();
-// Waits, running the event loop, until `condition` holds or `timeoutMs` passes.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 }  // namespace zv::test

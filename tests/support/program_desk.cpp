@@ -1,0 +1,64 @@
+#include "tests/support/program_desk.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/maplink/map_link_name.h"
+#include "tests/support/queries.h"
+#include "tests/support/widget_driving.h"
+
+namespace zv::test {
+
+ProgramDesk::ProgramDesk(const StartOptions& options, int students) : inst(TempInstallation::demo(students)) {
+    inst->select();
+    ctx.endProcess = [this](int code) { endedWith = code; };
+    EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
+}
+
+ProgramDesk::~ProgramDesk() = default;
+
+QVariant ProgramDesk::value(const QString& sql, const QVariantList& params) {
+    return test::value(routing(), sql, params);
+}
+
+qint64 ProgramDesk::count(const QString& sql, const QVariantList& params) {
+    return test::count(routing(), sql, params);
+}
+
+void ProgramDesk::click(QWidget* root, const QString& name) {
+    test::click(root, name);
+}
+
+void ProgramDesk::type(QWidget* root, const QString& name, const QString& text) {
+    test::type(root, name, text);
+}
+
+QString ProgramDesk::text(QWidget* root, const QString& name) {
+    return test::text(root, name);
+}
+
+bool ProgramDesk::ticked(QWidget* root, const QString& name) {
+    return test::ticked(root, name);
+}
+
+bool ProgramDesk::enabled(QWidget* root, const QString& name) {
+    return test::enabled(root, name);
+}
+
+void ProgramDesk::startMap() {
+    m_server =
+        std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<maplink::MapCall>& call) {
+            requests.push_back(call->request());
+            if (answer) {
+                answer(call);
+            } else {
+                call->reply(maplink::MapReply::okay());
+            }
+        });
+    m_server->listen(maplink::mapLinkName(ctx.paths.configDir));
+}
+
+void ProgramDesk::stopMap() {
+    m_server.reset();
+}
+
+}  // namespace zv::test
