@@ -239,6 +239,15 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
         return m.title.contains("Error");
     })) << messages.shown().back().text.toStdString();
 
+    // OK, and "Yes" to the question whether the map should locate the address: it does.
+    const auto saveLocated = [&](QWidget* editor, const QString& question) {
+        messages.clear();
+        messages.answer(sys::Answer::Yes);
+        click(editor, "cmdOK");
+        EXPECT_TRUE(messages.sawText(question));
+        EXPECT_TRUE(test::ticked(editor, "chkGEOCODED"));
+    };
+
     // The school, located through the map; its grade group; its school stop.
     random = install::demo::DemoRandom(62);
     const Place schoolPlace = placeOn(town, random);
@@ -258,11 +267,7 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     type(school, "txtZIP", schoolPlace.zip);
     type(school, "BELLTIME1", "8:05 AM");
     type(school, "BELLTIME2", "2:50 PM");
-    messages.clear();
-    messages.answer(sys::Answer::Yes);  // find the school on the map
-    click(school, "cmdOK");
-    EXPECT_TRUE(messages.sawText("Would you like to find the school on the map?"));
-    EXPECT_TRUE(test::ticked(school, "chkGEOCODED"));
+    saveLocated(school, "Would you like to find the school on the map?");
     click(school, "Agetiers");
     QWidget* groups = school->findChild<QWidget*>("frmSchool_Agetier");
     ASSERT_NE(groups, nullptr);
@@ -285,12 +290,8 @@ TEST(SetupJourney, ADistrictIsSetUpFromAnEmptyInstallationThroughItsPrograms) {
     type(stop, "txtZIP", stopPlace.zip);
     type(stop, "cmbSCHOOL", "O'HARA");
     type(stop, "cmbAREAMARK", "NORTH");
-    messages.clear();
-    messages.answer(sys::Answer::Yes);  // locate the stop on the map
-    click(stop, "cmdOK");
-    EXPECT_TRUE(messages.sawText("Would you like to locate the stop address on the map?"));
+    saveLocated(stop, "Would you like to locate the stop address on the map?");
     EXPECT_FALSE(messages.sawText("Error Locating Stop"));
-    EXPECT_TRUE(test::ticked(stop, "chkGEOCODED"));
     stop->close();
     EXPECT_EQ(stops.endedWith, -1);
     for (const sys::Message& m : messages.shown()) {

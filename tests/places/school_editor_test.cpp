@@ -7,6 +7,7 @@
 #include "platform/system/files.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
+#include "tests/support/queries.h"
 #include "tests/support/widget_driving.h"
 
 using namespace zv;
@@ -15,15 +16,7 @@ namespace {
 
 // Every column of every school row, to show that a refusal writes nothing.
 QStringList schoolRows(test::SchoolDesk& desk) {
-    QStringList rows;
-    desk.routing().forEach(db::Sql("SELECT * FROM SCHOOL ORDER BY SCHOOL"), [&](const db::Row& row) {
-        QStringList cells;
-        for (int i = 0; i < row.size(); ++i) {
-            cells << row.at(i).toString();
-        }
-        rows << cells.join(u'|');
-    });
-    return rows;
+    return test::rowTexts(desk.routing(), "SELECT * FROM SCHOOL ORDER BY SCHOOL");
 }
 
 using test::ticked;

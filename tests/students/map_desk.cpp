@@ -1,6 +1,7 @@
 #include "tests/students/map_desk.h"
 
 #include "platform/system/files.h"
+#include "tests/support/queries.h"
 
 namespace zv::test {
 
@@ -34,18 +35,9 @@ void MapDesk::answerGeocoding(const QStringList& lines) {
 }
 
 QStringList MapDesk::snapshot(const QString& table, const QString& key) {
-    QStringList rows;
-    routing().forEach(
-        db::Sql(QStringLiteral("SELECT %1, XPOS, YPOS, CHANGEDBY, CHANGEDDT FROM %2 ORDER BY %1")
-                    .arg(key, table)),
-        [&](const db::Row& row) {
-            QStringList cells;
-            for (int i = 0; i < row.size(); ++i) {
-                cells << row.at(i).toString();
-            }
-            rows << cells.join(u'|');
-        });
-    return rows;
+    return rowTexts(
+        routing(),
+        QStringLiteral("SELECT %1, XPOS, YPOS, CHANGEDBY, CHANGEDDT FROM %2 ORDER BY %1").arg(key, table));
 }
 
 }  // namespace zv::test

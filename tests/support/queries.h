@@ -1,7 +1,8 @@
 #pragma once
-// One value read from a database file, for the checks of a test.
+// Reading a database file for the checks of a test: one value, or whole rows as texts.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -13,5 +14,8 @@ namespace zv::test {
 QVariant value(db::Connection& db, const QString& sql, const QVariantList& params = {});
 // The same as a number: a COUNT(*), an id.
 qint64 count(db::Connection& db, const QString& sql, const QVariantList& params = {});
+
+// Every row as one text, its cells joined by '|': for "nothing changed" checks.
+QStringList rowTexts(db::Connection& db, const QString& sql, const QVariantList& params = {});
 
 }  // namespace zv::test
