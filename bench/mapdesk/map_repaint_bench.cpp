@@ -80,12 +80,3 @@ BENCHMARK_CAPTURE(repaint, neighbourhood, 8.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repaint, street_plan, 40.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

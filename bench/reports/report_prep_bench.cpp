@@ -2,7 +2,7 @@
 // the same for the first N runs of the district (N = 250, 500, 1000, 2000), with progress.
 //
 // The district is an installation made by `zivavid-install --dir DIR --demo --students 100000`;
-// ZIVAVID_BENCH_DIR names DIR (default /tmp/rl). Its work tables are refilled.
+// ZIVAVID_BENCH_DIR names DIR. Its work tables are refilled.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "bench/support/bench_district.h"
 #include "foundation/connections.h"
 #include "platform/ui/multi_column_combo.h"
 #include "reports/choosers/custom_report_chooser.h"
@@ -48,7 +49,7 @@ struct District {
     std::vector<QString> runs;
 
     District() {
-        const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/rl"));
+        const QString dir = bench::districtFolder();
         if (!QFile::exists(dir + "/data/zivavid.mdb"))
             return;
         ctx.paths.dataPath = dir + "/data/";
@@ -184,12 +185,3 @@ void BM_SelectionPreparationOnly(benchmark::State& state) {
 BENCHMARK(BM_SelectionPreparationOnly)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,7 @@
 // Times" does it: each run in its own transaction, its stops re-timed, then the dead head of all routes.
 //
 //     zivavid-install --dir /tmp/gl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/gl bench_runs --benchmark_filter=BellChange
+//     ZIVAVID_BENCH_DIR=DIR bench_runs --benchmark_filter=BellChange
 //
 // The installation's files are copied first, so it is left as it was.
 
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <variant>
 
+#include "bench/support/bench_district.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
 #include "runs/search/run_search_query.h"
@@ -30,7 +31,7 @@ struct Copy {
 
 std::unique_ptr<Copy> copyInstallation() {
     auto copy = std::make_unique<Copy>();
-    const QString root = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/gl"));
+    const QString root = bench::districtFolder();
     const QString routing = root + QStringLiteral("/data/zivavid.mdb");
     const QString dead = root + QStringLiteral("/data/DEADCROSS.mdb");
     if (!QFile::exists(routing) || !QFile::exists(dead)) {
@@ -60,7 +61,7 @@ void changeEveryBell(db::Connection& zivavid, const std::vector<runs::BellGroup>
 void BM_BellChangeOfAllRuns(benchmark::State& state) {
     auto copy = copyInstallation();
     if (!copy->ok) {
-        state.SkipWithError("no installation at ZIVAVID_BENCH_DIR (default /tmp/gl)");
+        state.SkipWithError("no installation at ZIVAVID_BENCH_DIR");
         return;
     }
     const db::Sql selection = std::get<runs::RunSearchQuery>(runs::buildRunSearch({})).schoolSelection;

@@ -2,19 +2,15 @@
 // the database write in one transaction, as the stop search's Geocode runs it. Make the district
 // first (it is not changed, save the stops' markers):
 //
-//     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/sl build/bench/students/bench_students
+//     build/bin/zivavid-install --dir DIR --demo --students 100000
+//     ZIVAVID_BENCH_DIR=DIR build/bench/students/bench_students
 //
 // BM_GeocodeAllStops runs the built Mapdesk on the district; BM_WriteGeocodedStops measures only
 // what the suite does with the answer (reading Match.txt, matching, writing).
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QProcess>
-
-#include "foundation/startup.h"
+#include "bench/support/bench_district.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
@@ -25,72 +21,20 @@ namespace {
 
 using namespace zv;
 
-QString districtFolder() {
-    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"));
-    return QDir(dir).absolutePath() + u'/';
+StartOptions stopsProgram() {
+    return {.programName = QStringLiteral("Stops"),
+            .title = QStringLiteral("Stops"),
+            .startupModule = QStringLiteral("mdlStops"),
+            .databases = Databases::all(),
+            .usesMap = true};
 }
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_students";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-struct District {
-    AppContext ctx;
-    bool ready = false;
-
-    District() {
-        application();
-        qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
-        ctx.endProcess = [](int) {};
-        const StartOptions options{.programName = QStringLiteral("Stops"),
-                                   .title = QStringLiteral("Stops"),
-                                   .startupModule = QStringLiteral("mdlStops"),
-                                   .databases = Databases::all(),
-                                   .usesMap = true};
-        ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
-                prepareProgram(ctx, options, {}) == StartResult::Ready;
-    }
-};
 
 const db::Sql AllStops("SELECT STOP.* FROM STOP");
 
-class Mapdesk {
-public:
-    Mapdesk() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(ZIVAVID_BIN_DIR "/Mapdesk"), {});
-        QByteArray out;
-        while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(30000)) {
-            out += m_process.readAllStandardOutput();
-        }
-        ready = out.contains("Mapdesk ready");
-    }
-    ~Mapdesk() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    bool ready = false;
-
-private:
-    QProcess m_process;
-};
-
 void BM_GeocodeAllStops(benchmark::State& state) {
-    District district;
-    if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
-        return;
-    }
-    Mapdesk map;
-    if (!map.ready) {
-        state.SkipWithError("Mapdesk did not start");
+    bench::BenchDistrict district(stopsProgram());
+    bench::BenchMapdesk map;
+    if (!bench::ready(state, district, &map)) {
         return;
     }
     maplink::MapLink link(maplink::mapLinkName(district.ctx.paths.configDir));
@@ -107,9 +51,8 @@ void BM_GeocodeAllStops(benchmark::State& state) {
 BENCHMARK(BM_GeocodeAllStops)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WriteGeocodedStops(benchmark::State& state) {
-    District district;
-    if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
+    bench::BenchDistrict district(stopsProgram());
+    if (!bench::ready(state, district)) {
         return;
     }
     db::Connection& routing = district.ctx.connection(Database::Zivavid);

@@ -4,16 +4,12 @@
 // type, as the batch assigns them). Both rewrite the district's codes and trips to what the map
 // finds. Make the district first, or let scripts/bench make it:
 //
-//     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/sl build/bin/bench_students --benchmark_filter='Eligibility|Assign'
+//     build/bin/zivavid-install --dir DIR --demo --students 100000
+//     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students --benchmark_filter='Eligibility|Assign'
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QProcess>
-
-#include "foundation/startup.h"
+#include "bench/support/bench_district.h"
 #include "platform/system/seams.h"
 #include "students/map/assign_stop_window.h"
 #include "students/map/eligibility_window.h"
@@ -22,17 +18,12 @@ namespace {
 
 using namespace zv;
 
-QString districtFolder() {
-    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"));
-    return QDir(dir).absolutePath() + u'/';
-}
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_students";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+StartOptions studentsProgram() {
+    return {.programName = QStringLiteral("Students"),
+            .title = QStringLiteral("Students"),
+            .startupModule = QStringLiteral("mdlStudent"),
+            .databases = Databases::all(),
+            .usesMap = true};
 }
 
 // The run checks' messages are counted, not shown.
@@ -45,61 +36,6 @@ public:
     int shown = 0;
 };
 
-struct District {
-    AppContext ctx;
-    bool ready = false;
-
-    District() {
-        application();
-        qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
-        ctx.endProcess = [](int) {};
-        const StartOptions options{.programName = QStringLiteral("Students"),
-                                   .title = QStringLiteral("Students"),
-                                   .startupModule = QStringLiteral("mdlStudent"),
-                                   .databases = Databases::all(),
-                                   .usesMap = true};
-        ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
-                prepareProgram(ctx, options, {}) == StartResult::Ready;
-    }
-    db::Connection& routing() { return ctx.connection(Database::Zivavid); }
-};
-
-class Mapdesk {
-public:
-    Mapdesk() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(ZIVAVID_BIN_DIR "/Mapdesk"), {});
-        QByteArray out;
-        while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(30000)) {
-            out += m_process.readAllStandardOutput();
-        }
-        ready = out.contains("Mapdesk ready");
-    }
-    ~Mapdesk() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    bool ready = false;
-
-private:
-    QProcess m_process;
-};
-
-bool prepared(benchmark::State& state, District& district, Mapdesk& map) {
-    if (!district.ready) {
-        state.SkipWithError("no large district: run zivavid-install --dir /tmp/sl --demo --students 100000");
-        return false;
-    }
-    if (!map.ready) {
-        state.SkipWithError("Mapdesk did not start");
-        return false;
-    }
-    return true;
-}
-
 QStringList column(db::Connection& routing, const char* sql) {
     QStringList values;
     routing.forEach(db::Sql(sql), [&](const db::Row& row) { values << row.at(0).toString(); });
@@ -107,9 +43,9 @@ QStringList column(db::Connection& routing, const char* sql) {
 }
 
 void BM_EligibilityAllStudents(benchmark::State& state) {
-    District district;
-    Mapdesk map;
-    if (!prepared(state, district, map)) {
+    bench::BenchDistrict district(studentsProgram());
+    bench::BenchMapdesk map;
+    if (!bench::ready(state, district, &map)) {
         return;
     }
     db::Connection& routing = district.routing();
@@ -143,9 +79,9 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
 BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_AssignAllTrips(benchmark::State& state) {
-    District district;
-    Mapdesk map;
-    if (!prepared(state, district, map)) {
+    bench::BenchDistrict district(studentsProgram());
+    bench::BenchMapdesk map;
+    if (!bench::ready(state, district, &map)) {
         return;
     }
     CountedMessages messages;

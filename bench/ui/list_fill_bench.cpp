@@ -121,14 +121,3 @@ void BM_SortListByHeading(benchmark::State& state) {
 BENCHMARK(BM_StepThroughQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillListOnScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortListByHeading)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -104,11 +104,17 @@ void AddressWindow::build() {
     chkGEOCODED = form.field(
         QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
     chkGEOCODED->setEnabled(false);
-    txtCOMMENT = form.field(QStringLiteral("Comments:"), new QPlainTextEdit);
+    txtCOMMENT = new QPlainTextEdit;
     txtCOMMENT->setObjectName(QStringLiteral("txtCOMMENT"));
+    form.field(QStringLiteral("Comments:"), txtCOMMENT);
     txtCOMMENT->setTabChangesFocus(true);
     txtCOMMENT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCOMMENT->setMinimumHeight(900 / ui::TwipsPerPixel);
+    // The comment takes the spare height, its label at its top.
+    form.layout()->setRowStretch(form.layout()->rowCount() - 1, 1);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lbltxtCOMMENT"))) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     txtSTATE->setMaximumWidth(600 / ui::TwipsPerPixel);
     txtZIP->setMaximumWidth(1500 / ui::TwipsPerPixel);
 

@@ -75,21 +75,17 @@ void ContactWindow::build() {
 
     QWidget* general = SSTab1->addPage(QStringLiteral("General"), QStringLiteral("General"));
     {
-        auto* layout = new QVBoxLayout(general);
-        auto* top = new QWidget(general);
-        layout->addWidget(top);
-        ui::FormBuilder form(top);
+        ui::FormBuilder form(general);
         txtFIRSTNAME = ui::textBox(QStringLiteral("txtFIRSTNAME"), 20);
         txtLASTNAME = ui::textBox(QStringLiteral("txtLASTNAME"), 40);
-        form.row(QStringLiteral("Name:"), {txtFIRSTNAME, txtLASTNAME});
         txtFIRSTNAME->setPlaceholderText(QStringLiteral("First"));
         txtLASTNAME->setPlaceholderText(QStringLiteral("Last"));
+        form.row(QStringLiteral("Name:"), {txtFIRSTNAME, txtLASTNAME});
         Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), PhoneMask);
         txtPHONEDESC = form.text(QStringLiteral("txtPHONEDESC"), QStringLiteral("Phone Description:"), 50);
 
-        auto* frame = new QGroupBox(QStringLiteral("Address"), general);
+        auto* frame = form.wide(new QGroupBox(QStringLiteral("Address")));
         frame->setObjectName(QStringLiteral("fraAddress"));
-        layout->addWidget(frame);
         ui::FormBuilder address(frame);
         txtADDR1 = address.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
         txtADDR2 = address.text(QStringLiteral("txtADDR2"), QString(), 50);
@@ -101,13 +97,17 @@ void ContactWindow::build() {
         address.row(QStringLiteral("City, State  Zip:"), {txtCITY, txtSTATE, txtZIP});
         txtCOUNTRY = address.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
 
-        auto* bottom = new QWidget(general);
-        layout->addWidget(bottom);
-        ui::FormBuilder more(bottom);
-        txtEMAIL = more.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMAIL:"), 50);
+        txtEMAIL = form.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMAIL:"), 50);
         txtRELATION =
-            more.text(QStringLiteral("txtRELATION"), QStringLiteral("Relationship to Student:"), 20);
-        layout->addStretch(1);
+            form.text(QStringLiteral("txtRELATION"), QStringLiteral("Relationship to Student:"), 20);
+        // The frame's fields come between the phone description and the e-mail.
+        const QList<QWidget*> order{txtFIRSTNAME, txtLASTNAME, Phone->lineEdit(), txtPHONEDESC,
+                                    txtADDR1,     txtADDR2,    txtCITY,           txtSTATE,
+                                    txtZIP,       txtCOUNTRY,  txtEMAIL,          txtRELATION};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QWidget::setTabOrder(order[i - 1], order[i]);
+        }
+        form.layout()->setRowStretch(form.layout()->rowCount(), 1);
     }
 
     QWidget* phones =
@@ -117,15 +117,17 @@ void ContactWindow::build() {
         auto* frame = new QGroupBox(QStringLiteral("Additional Phones"), phones);
         frame->setObjectName(QStringLiteral("fraAdditPhones"));
         layout->addWidget(frame);
+        layout->addStretch(1);
         ui::FormBuilder form(frame);
         const QString phoneNames[] = {QStringLiteral("AdditPhone1"), QStringLiteral("AdditPhone2"),
                                       QStringLiteral("ADDITPHONE3")};
         for (int i = 0; i < 3; ++i) {
-            additPhone[i] = form.masked(phoneNames[i], QStringLiteral("Phone:"), PhoneMask);
-            additPhoneDesc[i] = form.text(QStringLiteral("txtADDITPHONEDESC%1").arg(i + 1),
-                                          QStringLiteral("Description:"), 50);
+            additPhone[i] = new ui::MaskedEdit(phoneNames[i], PhoneMask);
+            additPhoneDesc[i] = ui::textBox(QStringLiteral("txtADDITPHONEDESC%1").arg(i + 1), 50);
+            auto* caption = new QLabel(QStringLiteral("Description:"));
+            caption->setBuddy(additPhoneDesc[i]);
+            form.row(QStringLiteral("Phone:"), {additPhone[i], caption, additPhoneDesc[i]});
         }
-        layout->addStretch(1);
     }
 
     QWidget* comments = SSTab1->addPage(QStringLiteral("Comments"), QStringLiteral("Comments"));

@@ -78,7 +78,9 @@ void copySecondaryAddressFields(db::Connection& routing, qint64 intStuId, const 
 
 // Add_STUADDRRIDEKIND and Add_SPECNEEDS_STUADDRRIDEKIND: the default trips of the address (school and
 // grade group, else grade group, else RIDEKIND), all in one transaction, with their questions and
-// messages. False when the caller's chain must not go on.
+// messages. The special-needs defaults replace the address's trips with consent, each trip deleted
+// with its stop's count in one transaction. False when the caller's chain must not go on: the user
+// kept the trips, or an error was reported (the program goes on).
 bool Add_STUADDRRIDEKIND(AppContext& ctx, qint64 intStuId, qint64 addressId, const QString& school,
                          const QString& gradeGroup, QWidget* parent);
 bool Add_SPECNEEDS_STUADDRRIDEKIND(AppContext& ctx, qint64 intStuId, qint64 addressId, const QString& school,
@@ -88,11 +90,13 @@ bool Add_SPECNEEDS_STUADDRRIDEKIND(AppContext& ctx, qint64 intStuId, qint64 addr
 
 // Shows the address window modal for the student's address `addressId`, or empty for a new address
 // (std::nullopt). The stop search's New in the student program opens it empty for the open student;
-// with no student open (intStuId 0) nothing opens. True when an address was stored.
+// with no student open (intStuId 0) nothing opens, and an address that is gone gives a message and
+// no window. True when an address was stored.
 bool runAddressWindow(AppContext& ctx, qint64 intStuId, std::optional<qint64> addressId, QWidget* parent);
 
-// Shows the contact window modal for the student's contact `contactId`, or empty for a new one.
-// True when the contact was stored.
+// Shows the contact window modal for the student's contact `contactId`, or empty for a new one; a
+// contact that is gone gives a message and no window. True when the contact was stored. Deleting a
+// contact: deleteStudentContact (students/records/contact_store.h).
 bool runContactWindow(AppContext& ctx, qint64 intStuId, std::optional<qint64> contactId, QWidget* parent);
 
 }  // namespace zv::students

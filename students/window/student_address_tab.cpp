@@ -7,6 +7,7 @@
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "students/records/student_address_store.h"
 #include "students/records/student_records.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"

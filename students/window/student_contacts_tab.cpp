@@ -7,6 +7,7 @@
 #include "foundation/small_routines.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "students/records/contact_store.h"
 #include "students/records/student_records.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"
@@ -46,9 +47,9 @@ void StudentWindow::Load_lstSTU_CONTACTS() {
     lstSTU_CONTACTS->setColumns({{QStringLiteral("FIRST NAME"), 1500},
                                  {QStringLiteral("LAST NAME"), 1500},
                                  {QStringLiteral("ADDRESS"), 2500},
-                                 {QStringLiteral("PHONE")},
+                                 {QStringLiteral("PHONE"), 1800},
                                  {QStringLiteral("COMMENT"), 3500},
-                                 {QString()}});
+                                 {QString(), 50}});
     ui::ListRows rows;
     for (const ContactRow& c : studentContacts(routing(), m_intStuId)) {
         rows.push_back({NoNullString(c.firstName), NoNullString(c.lastName), NoNullString(c.addr1),

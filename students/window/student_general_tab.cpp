@@ -36,8 +36,10 @@ QWidget* StudentWindow::buildGeneralTab() {
     txtMIDDLENAME->setPlaceholderText(QStringLiteral("Middle"));
     txtLASTNAME = ui::textBox(QStringLiteral("txtLASTNAME"), 40);
     txtLASTNAME->setPlaceholderText(QStringLiteral("Last"));
+    txtLASTNAME->setMinimumWidth(ui::twipsToPixels(1500, txtLASTNAME));
     form.row(QStringLiteral("Name:"), {txtFIRSTNAME, txtMIDDLENAME, txtLASTNAME});
     BIRTHDATE = new ui::DateEdit(QStringLiteral("BIRTHDATE"));
+    BIRTHDATE->setMinimumWidth(BIRTHDATE->sizeHint().width());
     cmbGRADE = new ui::MultiColumnCombo(QStringLiteral("cmbGRADE"), ui::MultiColumnCombo::Kind::List);
     auto* gradeLabel = new QLabel(QStringLiteral("&Grade:"));
     gradeLabel->setBuddy(cmbGRADE);
@@ -54,6 +56,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
     cmbSCHOOL = new ui::MultiColumnCombo(QStringLiteral("cmbSCHOOL"));
     txtSchoolname = ui::lockedBox(QStringLiteral("txtSchoolname"));
+    txtSchoolname->setMinimumWidth(ui::twipsToPixels(2400, txtSchoolname));
     form.row(QStringLiteral("School:"), {cmbSCHOOL, txtSchoolname});
     cmbELIGIBILITY = form.combo(QStringLiteral("cmbELIGIBILITY"), QStringLiteral("Eligibility:"));
     txtEthnicity = form.text(QStringLiteral("txtEthnicity"), QStringLiteral("Ethnicity:"), 50);

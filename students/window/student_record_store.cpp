@@ -202,21 +202,6 @@ std::vector<ContactRow> studentContacts(db::Connection& routing, qint64 intStuId
     return rows;
 }
 
-bool deleteStudentContact(db::Connection& routing, qint64 intStuId, qint64 contactId) {
-    db::Transaction transaction(routing);
-    const int links = routing.execute(
-        db::Sql("DELETE FROM STU_CONTACTS WHERE INT_STUID = ? AND CONTACTID = ?", {intStuId, contactId}));
-    if (links == 0) {
-        return false;
-    }
-    routing.execute(
-        db::Sql("DELETE FROM CONTACTS WHERE CONTACTID = ? AND NOT EXISTS (SELECT 1 FROM "
-                "STU_CONTACTS WHERE STU_CONTACTS.CONTACTID = CONTACTS.CONTACTID)",
-                {contactId}));
-    transaction.commit();
-    return true;
-}
-
 std::vector<QString> studentCareflags(db::Connection& routing, qint64 intStuId) {
     std::vector<QString> codes;
     routing.forEach(db::Sql("SELECT CAREFLAG_CODE FROM STU_CAREFLAG WHERE INT_STUID = ?", {intStuId}),
@@ -244,13 +229,6 @@ std::optional<qint64> findTripStop(db::Connection& routing, const TripKey& trip)
         return std::nullopt;
     }
     return row->integer("INT_STOPID");
-}
-
-bool addressHasTrips(db::Connection& routing, qint64 intStuId, qint64 addressId) {
-    return routing
-        .firstRow(db::Sql("SELECT 1 FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ? AND ADDRESSID = ?",
-                          {intStuId, addressId}))
-        .has_value();
 }
 
 void deleteStudentAddress(db::Connection& routing, qint64 intStuId, qint64 addressId) {

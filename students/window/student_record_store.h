@@ -53,10 +53,6 @@ struct ContactRow {
 };
 std::vector<ContactRow> studentContacts(db::Connection& routing, qint64 intStuId);
 
-// Removes the student's link to the contact, and the contact when no other student links to it,
-// in one transaction. False when the link had gone already.
-bool deleteStudentContact(db::Connection& routing, qint64 intStuId, qint64 contactId);
-
 // ---- Special needs ----
 
 std::vector<QString> studentCareflags(db::Connection& routing, qint64 intStuId);
@@ -68,7 +64,6 @@ void removeStudentCareflag(db::Connection& routing, qint64 intStuId, const QStri
 
 // The trip's stop (0 for none); nothing when the trip is gone.
 std::optional<qint64> findTripStop(db::Connection& routing, const TripKey& trip);
-bool addressHasTrips(db::Connection& routing, qint64 intStuId, qint64 addressId);
 void deleteStudentAddress(db::Connection& routing, qint64 intStuId, qint64 addressId);
 
 // ---- The follow-up steps of the save ----

@@ -374,6 +374,11 @@ void StudentWindow::setBusy(bool busy) {
     } else {
         Enable_lstButtons(!m_isNew);
         Print->setEnabled(!m_isNew);
+        if (m_addrChanged) {
+            // An address typed but not saved yet is not the one on the map.
+            cmdGeocode->setEnabled(false);
+            cmdEligibility->setEnabled(false);
+        }
     }
     m_search.setMapRequestRunning(busy);
 }

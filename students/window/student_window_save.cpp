@@ -25,10 +25,11 @@ void StudentWindow::cmdOK_Click() {
         return;  // a second OK while one runs does nothing
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setBusy(true);
     // A database error is reported and rolled back; the window keeps what was typed.
     trapAndContinue(m_ctx, trapName("cmdOK_Click"), [&] { saveClick(); });
-    setBusy(false);
+    if (m_busy) {
+        setBusy(false);
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -64,6 +65,8 @@ void StudentWindow::saveClick() {
         return;
     }
 
+    // From the write on, the window's actions wait for the save and its map steps.
+    setBusy(true);
     const StudentSaveState state{m_isNew, m_activeAtLoad, m_userShown, m_userDateShown};
     const StudentWritten written = saveStudentRow(routing(), typed, state, generate, sys::now());
     if (!written.found) {

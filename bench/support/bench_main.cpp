@@ -1,4 +1,4 @@
-// The benchmarks of runs/ measure windows too, so they run under a (display-less) application.
+// The benchmarks measure windows too, so they run under a display-less application.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -1,0 +1,65 @@
+#include "bench/support/bench_district.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+namespace zv::bench {
+
+QString districtFolder() {
+    const QString fallback =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../large-district"));
+    return QDir(qEnvironmentVariable("ZIVAVID_BENCH_DIR", fallback)).absolutePath() + u'/';
+}
+
+QString builtProgram(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+BenchDistrict::BenchDistrict(const StartOptions& options) {
+    qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
+    ctx.endProcess = [](int) {};
+    ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
+            prepareProgram(ctx, options, {}) == StartResult::Ready;
+}
+
+BenchMapdesk::BenchMapdesk() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(env);
+    m_process.start(builtProgram(QStringLiteral("Mapdesk")), {});
+    QByteArray out;
+    while (!out.contains("Mapdesk ready") && m_process.waitForReadyRead(30000)) {
+        out += m_process.readAllStandardOutput();
+    }
+    m_ready = out.contains("Mapdesk ready");
+}
+
+BenchMapdesk::~BenchMapdesk() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map) {
+    if (!district.ready) {
+        state.SkipWithError(
+            QStringLiteral("no large district in %1: make it with zivavid-install --dir %1 --demo "
+                           "--students 100000 (scripts/bench does)")
+                .arg(districtFolder())
+                .toStdString()
+                .c_str());
+        return false;
+    }
+    if (map != nullptr && !map->ready()) {
+        state.SkipWithError("Mapdesk did not start");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zv::bench

@@ -1,0 +1,51 @@
+#pragma once
+// What the benchmarks on the large district share: its folder, the district opened as one of its
+// programs opens it, and the built map program running on it. scripts/bench makes the district:
+//
+//     build/bin/zivavid-install --dir DIR --demo --students 100000
+//     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students
+//
+//     BenchDistrict district({.programName = "Students", ...});
+//     BenchMapdesk map(district);
+//     if (!ready(state, district, &map)) return;   // skipped with the reason
+
+#include <benchmark/benchmark.h>
+
+#include <QProcess>
+#include <QString>
+
+#include "foundation/context.h"
+#include "foundation/startup.h"
+
+namespace zv::bench {
+
+// ZIVAVID_BENCH_DIR, ending in "/" (default build/large-district beside the benchmarks).
+QString districtFolder();
+// A program built beside the benchmarks.
+QString builtProgram(const QString& name);
+
+struct BenchDistrict {
+    AppContext ctx;
+    bool ready = false;
+
+    // Reads the district's route.ini and opens its databases as `options` says; the end of the process
+    // that a failure would cause is caught.
+    explicit BenchDistrict(const StartOptions& options);
+    db::Connection& routing() { return ctx.connection(Database::Zivavid); }
+};
+
+class BenchMapdesk {
+public:
+    BenchMapdesk();
+    ~BenchMapdesk();
+    bool ready() const { return m_ready; }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// False, with the benchmark skipped and the reason given, when the district (or the map) is missing.
+bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map = nullptr);
+
+}  // namespace zv::bench
