@@ -1,5 +1,6 @@
 #include "students/trips/run_suggestion.h"
 
+#include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/seams.h"
@@ -61,7 +62,9 @@ RunSuggestion RunSuggestionWindow::run(const db::Sql& students, const db::Sql& s
     return suggestion;
 }
 
-QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
+namespace {
+
+QString suggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
                    QWidget* parent) {
     const bool schoolOnly = schoolInStopAssignment(ctx.connection(Database::Zivavid));
     const db::Sql stops = renderedForMap(candidateStopSelection({ridekind, school, schoolOnly, true}));
@@ -78,6 +81,16 @@ QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& stud
                        "the same ridekinds."),
         QStringLiteral("No Run Suggested"), sys::Buttons::Ok, sys::Icon::None);
     return {};
+}
+
+}  // namespace
+
+QString SuggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& studentSql, const QString& school,
+                   QWidget* parent) {
+    QString run;
+    trap(ctx, QStringLiteral("SuggestRun of Module: mdlStudent."),
+         [&] { run = suggestRun(ctx, ridekind, studentSql, school, parent); });
+    return run;
 }
 
 void suggestRunForTrip(AppContext& ctx, const StudentOnWindow& student,

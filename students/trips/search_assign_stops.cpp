@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "foundation/error_handler.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -88,19 +89,22 @@ db::Sql groupStudents(const QString& school, const QString& ridekind, const QStr
 }
 
 db::Sql groupTrips(const QString& school, const QString& ridekind, const QString& agetier) {
+    // Found by student ("+" keeps the planner off the trip type's index, which would walk every
+    // trip of the type for each group).
     return db::Sql(
         QStringLiteral("SELECT T.INT_STUID, T.ADDRESSID, T.RIDEKIND, T.INT_STOPID, T.UPDATE_STOP FROM "
-                       "STU_ADDR_RIDEKIND AS T WHERE T.RIDEKIND = ? AND T.INT_STUID IN (SELECT "
+                       "STU_ADDR_RIDEKIND AS T WHERE +T.RIDEKIND = ? AND T.INT_STUID IN (SELECT "
                        "selstu.INT_STUID FROM selstu LEFT JOIN ELIGIBILITY ON selstu.ELIGIBILITY = "
                        "ELIGIBILITY.ELIGIBILITY WHERE ") +
             QLatin1String(GroupCondition) + QStringLiteral(") ORDER BY T.INT_STUID"),
         {ridekind, school, ridekind, agetier});
 }
 
-void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
-                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
-                          const SearchAssignmentHooks& hooks) {
-    Q_UNUSED(parent);
+namespace {
+
+void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
+                  const std::function<std::optional<db::Sql>()>& tripModeSearch,
+                  const SearchAssignmentHooks& hooks) {
     db::Connection& routing = ctx.connection(Database::Zivavid);
     std::optional<WaitCursor> wait(std::in_place);
     db::Sql search = studentSearchSql;
@@ -162,6 +166,16 @@ void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         QStringLiteral("Stops were assigned to selected students if a stop within the required distance "
                        "for the students' ridekind and school was found."),
         QStringLiteral("Assignment Complete"));
+}
+
+}  // namespace
+
+void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
+                          const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
+                          const SearchAssignmentHooks& hooks) {
+    Q_UNUSED(parent);  // the batch opens no window of its own
+    trap(ctx, QStringLiteral("cmdAssignStops_Click of Module: frmStudentSearch."),
+         [&] { assignSearch(ctx, studentSearchSql, tripModeSearch, hooks); });
 }
 
 }  // namespace zv::students

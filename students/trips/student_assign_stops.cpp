@@ -1,7 +1,6 @@
 // The student window's automatic stop assignment: one request a trip of the address.
 
-#include <QApplication>
-
+#include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
 #include "platform/system/seams.h"
 #include "students/map/assign_stop_window.h"
@@ -11,7 +10,9 @@
 
 namespace zv::students {
 
-bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent) {
+namespace {
+
+bool assignStopsOfAddress(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent) {
     db::Connection& routing = ctx.connection(Database::Zivavid);
     std::vector<TripKey> trips;
     QString school;
@@ -45,6 +46,15 @@ bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* pa
         tellAssignError();
     }
     return !anyFailed;
+}
+
+}  // namespace
+
+bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent) {
+    bool ok = false;
+    trap(ctx, QStringLiteral("AssignStops of Module: frmStudent."),
+         [&] { ok = assignStopsOfAddress(ctx, intStuId, addressId, parent); });
+    return ok;
 }
 
 }  // namespace zv::students

@@ -72,6 +72,8 @@ void StudentTripWindow::buildControls() {
     cmbGEOSTU_ADDR = form.field(
         QStringLiteral("Address:"),
         new ui::MultiColumnCombo(QStringLiteral("cmbGEOSTU_ADDR"), ui::MultiColumnCombo::Kind::List));
+    lstRidekind->setMinimumWidth(160);
+    cmbGEOSTU_ADDR->setMinimumWidth(320);
     txtSTOPID = ui::textBox(QStringLiteral("txtSTOPID"));
     txtSTOPDESC = ui::lockedBox(QStringLiteral("txtSTOPDESC"));
     txtSTOPID->setMaximumWidth(120);
@@ -127,7 +129,12 @@ void StudentTripWindow::buildControls() {
     connect(cmdManualAssignStop, &QPushButton::clicked, this, &StudentTripWindow::cmdManualAssignStop_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &StudentTripWindow::cmdRemove_Click);
     connect(cmdExit, &QPushButton::clicked, this, &StudentTripWindow::cmdExit_Click);
-    connect(txtSTOPID, &QLineEdit::editingFinished, this, &StudentTripWindow::txtStopID_LostFocus);
+    // Leaving the box checks the stop only when it changed: passing through leaves the update box be.
+    connect(txtSTOPID, &QLineEdit::editingFinished, this, [this] {
+        if (txtSTOPID->text() != m_checkedStopText) {
+            txtStopID_LostFocus();
+        }
+    });
     resize(620, 0);
 }
 
@@ -229,6 +236,7 @@ bool StudentTripWindow::checkStop() {
     const auto done = qScopeGuard([this] { m_inStopCheck = false; });
     ++m_stopChecks;
     m_checkedStopText = txtSTOPID->text();
+    m_checkedTripType = tripType();
     m_stopRefused = false;
     m_lastCheckAccepted = false;
     db::Connection& routing = m_ctx.connection(Database::Zivavid);
@@ -397,7 +405,10 @@ void StudentTripWindow::save() {
     // A stop check still due for the stop box runs first; a refused stop is never stored.
     const int before = m_stopChecks;
     cmdOK->setFocus();
-    if (m_stopChecks == before && (txtSTOPID->text() != m_checkedStopText || m_stopRefused)) {
+    // A new trip's type chosen after its stop was checked is checked against the stop again.
+    const bool typeChanged =
+        !txtSTOPID->text().trimmed().isEmpty() && m_new && tripType() != m_checkedTripType;
+    if (m_stopChecks == before && (txtSTOPID->text() != m_checkedStopText || m_stopRefused || typeChanged)) {
         checkStop();
     }
     if ((m_stopChecks != before && !m_lastCheckAccepted) || m_stopRefused) {

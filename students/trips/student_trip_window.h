@@ -72,6 +72,7 @@ private:
     bool m_endDtChanged = false;
     // The stop box as last checked, and whether that check refused it: OK stores no refused stop.
     QString m_checkedStopText;
+    QString m_checkedTripType;
     bool m_stopRefused = false;
     bool m_inStopCheck = false;
     int m_stopChecks = 0;

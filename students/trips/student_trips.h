@@ -51,9 +51,10 @@ struct StudentOnWindow {
 bool runStudentTripWindow(AppContext& ctx, const StudentOnWindow& student,
                           const std::optional<StudentTripRow>& trip, QWidget* parent);
 
-// AssignStops: the automatic stop assignment of the address's trips through the map, with its
-// progress window; reports a failed request itself ("An error occurred assigning stops."). True when
-// no request failed.
+// AssignStops: the automatic stop assignment of the address's trips through the map, one request and
+// progress window a trip, with the reach of the student's stored grade (the save has just written the
+// window's). A trip closed to updates ends it with its message. Reports a failed request itself ("An
+// error occurred assigning stops."); true when no request failed, also when none was made.
 bool AssignStops(AppContext& ctx, qint64 intStuId, qint64 addressId, QWidget* parent);
 
 // What the search window lends its "Assign Stops": Find Now again after the batch, and its status

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTimer>
+
+#include "students/map/assign_stop_window.h"
 #include "students/trips/student_trips.h"
 #include "students/trips/trip_queries.h"
 #include "tests/students/trips_fixture.h"
@@ -185,6 +189,28 @@ TEST_F(StudentAssignStops, AnyFailedRequestIsReportedAndNoneMadeIsNot) {
     ASSERT_FALSE(t.desk.messages.shown().empty());
     EXPECT_EQ(t.desk.messages.shown().back().title, "Error Assigning Stops");
     EXPECT_EQ(t.desk.messages.shown().back().text, "An error occurred assigning stops.");
+    EXPECT_EQ(t.countDrift(), QStringList());
+}
+
+TEST_F(StudentAssignStops, ACancelledTripLeavesTheOthersTheirRequests) {
+    ASSERT_TRUE(map.ready());
+    const qint64 stu = t.rider();
+    t.clearStop({stu, 1, "AM"});
+    t.clearStop({stu, 1, "PM"});
+    int windows = 0;
+    setAssignStopWindowObserver([&](AssignStopWindow& window) {
+        if (windows++ == 0) {
+            QTimer::singleShot(0, &window,
+                               [&window] { window.findChild<QPushButton*>("cmdCancel")->click(); });
+        }
+    });
+    EXPECT_FALSE(AssignStops(t.desk.ctx, stu, 1, nullptr));
+    setAssignStopWindowObserver({});
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(t.stopOf({stu, 1, "AM"}), 0);
+    EXPECT_GT(t.stopOf({stu, 1, "PM"}), 0);
+    EXPECT_TRUE(t.desk.messages.sawText("User stopped Assigning process."));
+    EXPECT_EQ(t.desk.messages.shown().back().title, "Error Assigning Stops");
     EXPECT_EQ(t.countDrift(), QStringList());
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "students/trips/home_stop.h"
+#include "students/trips/home_stop_store.h"
 #include "students/trips/student_trips.h"
 #include "tests/students/trips_fixture.h"
 
