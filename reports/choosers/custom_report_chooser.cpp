@@ -1,5 +1,6 @@
 #include "reports/choosers/custom_report_chooser.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,15 @@ const QString WindowTitle = QStringLiteral("Reports");
 QPointer<ReportPreview>& viewerWindow() {
     static QPointer<ReportPreview> window;
     return window;
+}
+
+// Whether `owner` is `widget` or one of its parents, across windows.
+bool ownedBy(const QWidget* widget, const QWidget* owner) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == owner)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -123,8 +133,13 @@ bool CustomReportChooser::print() {
     }
     m_handler = report.handler;
     QPointer<ReportPreview>& window = viewerWindow();
+    // Beside a modal window (the student window of a new student, which opened this chooser) the
+    // viewer takes input only as that window's child; it then closes with it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (window && modal && !ownedBy(window, modal))
+        window->setParent(modal, Qt::Window);
     if (!window) {
-        window = new ReportPreview(m_ctx.paths.progPath);
+        window = new ReportPreview(m_ctx.paths.progPath, modal);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->setDocument(std::move(report.pages));

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +34,6 @@ ListReportWindow::ListReportWindow(ListReportSettings settings, QWidget* parent)
     heading->setStyleSheet(QStringLiteral("color: #008000;"));
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
     m_print->setObjectName(QStringLiteral("Print"));
-    m_print->setDefault(true);
     m_exit->setObjectName(QStringLiteral("Exit"));
 
     auto* form = new QFormLayout;
@@ -59,7 +59,17 @@ ListReportWindow::ListReportWindow(ListReportSettings settings, QWidget* parent)
 
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    // Enter in the title prints; Escape is Exit (keyPressEvent).
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { print(); });
     loadReports();
+}
+
+void ListReportWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ListReportWindow::loadReports() {

@@ -11,16 +11,6 @@
 
 namespace zv::reports {
 
-QString StudentTripScript::StopTimeQuery(int category) const {
-    return studentTripQuery(category, QStringLiteral("= ?"));
-}
-
-QString StudentTripScript::Frequency(const QVariant& monday, const QVariant& tuesday,
-                                     const QVariant& wednesday, const QVariant& thursday,
-                                     const QVariant& friday) const {
-    return studentTripFrequency(monday, tuesday, wednesday, thursday, friday);
-}
-
 namespace {
 
 void setFrame(AppContext& ctx, report::Report& layout, const QString& title) {

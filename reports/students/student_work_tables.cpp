@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "foundation/small_routines.h"
@@ -189,36 +190,36 @@ QVariantList idList(std::span<const qint64> ids) {
     return list;
 }
 
-// The STUDENT rows of the ids, with the school's name or "NOT FOUND" (no school of that code, or
-// none at all), by key.
-QHash<qint64, db::Row> studentRows(AppContext& ctx, std::span<const qint64> ids) {
+// The STUDENT rows of a chunk of ids, with the school's name or "NOT FOUND" (no school of that
+// code, or none at all), by key.
+QHash<qint64, db::Row> studentRows(AppContext& ctx, std::span<const qint64> chunk) {
     QHash<qint64, db::Row> rows;
-    db::Connection& routing = ctx.connection(Database::Zivavid);
-    for (size_t start = 0; start < ids.size(); start += ChunkSize) {
-        const std::span<const qint64> chunk = ids.subspan(start, std::min(ChunkSize, ids.size() - start));
-        routing.forEach(
-            db::Sql(QStringLiteral("SELECT STUDENT.*, CASE WHEN SCHOOL.SCHOOL IS NULL THEN 'NOT FOUND' ELSE "
-                                   "SCHOOL.SCHOOLNAME END AS zvSCHOOLNAME FROM STUDENT LEFT JOIN SCHOOL ON "
-                                   "SCHOOL.SCHOOL = STUDENT.SCHOOL WHERE STUDENT.INT_STUID IN (%1)")
+    ctx.connection(Database::Zivavid)
+        .forEach(
+            db::Sql(QStringLiteral("SELECT STUDENT.*, CASE WHEN SCHOOL.SCHOOL IS NULL THEN 'NOT FOUND' "
+                                   "ELSE SCHOOL.SCHOOLNAME END AS zvSCHOOLNAME FROM STUDENT LEFT JOIN "
+                                   "SCHOOL ON SCHOOL.SCHOOL = STUDENT.SCHOOL WHERE STUDENT.INT_STUID IN (%1)")
                         .arg(placeholders(chunk.size())),
                     idList(chunk)),
             [&](const db::Row& row) { rows.insert(row.integer("INT_STUID"), row); });
-    }
     return rows;
 }
 
-// The trips of one category of the ids, by student.
-QHash<qint64, db::Rows> studentTrips(AppContext& ctx, int category, std::span<const qint64> ids) {
+// The trips of one category of a chunk of ids, by student.
+QHash<qint64, db::Rows> studentTrips(AppContext& ctx, int category, std::span<const qint64> chunk) {
     QHash<qint64, db::Rows> trips;
-    db::Connection& routing = ctx.connection(Database::Zivavid);
-    for (size_t start = 0; start < ids.size(); start += ChunkSize) {
-        const std::span<const qint64> chunk = ids.subspan(start, std::min(ChunkSize, ids.size() - start));
-        routing.forEach(
+    ctx.connection(Database::Zivavid)
+        .forEach(
             db::Sql(studentTripQuery(category, QStringLiteral("IN (%1)").arg(placeholders(chunk.size()))),
                     idList(chunk)),
             [&](const db::Row& row) { trips[row.integer("INT_STUID")].push_back(row); });
-    }
     return trips;
+}
+
+// The ids a chunk at a time, so that a large selection is read in a few queries and never held whole.
+void forEachChunk(std::span<const qint64> ids, const std::function<void(std::span<const qint64>)>& visit) {
+    for (size_t start = 0; start < ids.size(); start += ChunkSize)
+        visit(ids.subspan(start, std::min(ChunkSize, ids.size() - start)));
 }
 
 QStringList studentColumnNames() {
@@ -286,13 +287,10 @@ void Prep_TempSelStus(AppContext& ctx, const db::Sql& selection, StatusWindow* s
         status->setStepProgress(0);
     }
     const std::vector<qint64> ids = selectionStudents(ctx, selection);
-    const QHash<qint64, db::Row> students = studentRows(ctx, ids);
-    const QHash<qint64, db::Rows> dropoffs = studentTrips(ctx, DropoffCategory, ids);
-    const QHash<qint64, db::Rows> pickups = studentTrips(ctx, PickupCategory, ids);
 
     QStringList columns = studentColumnNames();
-    columns.insert(6, QStringLiteral("StuName"));
-    columns.insert(16, QStringLiteral("SchoolName"));
+    columns.insert(5, QStringLiteral("StuName"));
+    columns.insert(15, QStringLiteral("SchoolName"));
     columns << QStringLiteral("DISTSCHOOL");
     const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), columns);
     const TripWriter dropoffWriter(DropoffCategory, true);
@@ -303,37 +301,41 @@ void Prep_TempSelStus(AppContext& ctx, const db::Sql& selection, StatusWindow* s
     emptyTables(work);
     const qint64 total = qint64(ids.size());
     qint64 n = 0;
-    for (qint64 id : ids) {
-        const auto found = students.constFind(id);
-        if (found == students.constEnd())
-            continue;  // deleted since the selection was made
-        const db::Row& student = *found;
-        ++n;
-        if (status)
-            status->setStepProgress(0);
-        QVariantList values = studentValues(student);
-        values.insert(6, NoNullString(student.value("LASTNAME")).trimmed() + QStringLiteral(", ") +
-                             NoNullString(student.value("FIRSTNAME")).trimmed());
-        values.insert(16, student.value("zvSCHOOLNAME"));
-        values << student.value("DISTSCHOOL");
-        work.execute(db::Sql(insertStudent, values));
-        if (status) {
-            status->setOverallProgress(double(n) / double(total) * 100.0);
-            status->setStatusText(
-                QStringLiteral("Retrieving Student Information for Report...Processing Student #:  %1 of  %2 "
-                               "selected.")
-                    .arg(n)
-                    .arg(total));
+    forEachChunk(ids, [&](std::span<const qint64> chunk) {
+        const QHash<qint64, db::Row> students = studentRows(ctx, chunk);
+        const QHash<qint64, db::Rows> dropoffs = studentTrips(ctx, DropoffCategory, chunk);
+        const QHash<qint64, db::Rows> pickups = studentTrips(ctx, PickupCategory, chunk);
+        for (qint64 id : chunk) {
+            const auto found = students.constFind(id);
+            if (found == students.constEnd())
+                continue;  // deleted since the selection was made
+            const db::Row& student = *found;
+            ++n;
+            if (status)
+                status->setStepProgress(0);
+            QVariantList values = studentValues(student);
+            values.insert(5, NoNullString(student.value("LASTNAME")).trimmed() + QStringLiteral(", ") +
+                                 NoNullString(student.value("FIRSTNAME")).trimmed());
+            values.insert(15, student.value("zvSCHOOLNAME"));
+            values << student.value("DISTSCHOOL");
+            work.execute(db::Sql(insertStudent, values));
+            if (status) {
+                status->setOverallProgress(double(n) / double(total) * 100.0);
+                status->setStatusText(QStringLiteral("Retrieving Student Information for Report...Processing "
+                                                     "Student #:  %1 of  %2 selected.")
+                                          .arg(n)
+                                          .arg(total));
+            }
+            for (const db::Row& trip : dropoffs.value(id))
+                dropoffWriter.write(work, trip);
+            if (status)
+                status->setStepProgress(50);
+            for (const db::Row& trip : pickups.value(id))
+                pickupWriter.write(work, trip);
+            if (status)
+                status->setStepProgress(100);
         }
-        for (const db::Row& trip : dropoffs.value(id))
-            dropoffWriter.write(work, trip);
-        if (status)
-            status->setStepProgress(50);
-        for (const db::Row& trip : pickups.value(id))
-            pickupWriter.write(work, trip);
-        if (status)
-            status->setStepProgress(100);
-    }
+    });
     transaction.commit();
 }
 
@@ -348,18 +350,20 @@ void exportStudentTables(AppContext& ctx, std::span<const qint64> foundStudents)
             ids.push_back(id);
         }
     }
-    const QHash<qint64, db::Row> students = studentRows(ctx, ids);
     const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), studentColumnNames());
 
     db::Connection& routing = ctx.connection(Database::Zivavid);
     db::Connection& work = ctx.connection(Database::Work);
     db::Transaction transaction(work);
     emptyTables(work);
-    for (qint64 id : ids) {
-        const auto found = students.constFind(id);
-        if (found != students.constEnd())  // a student deleted since the search is left out
-            work.execute(db::Sql(insertStudent, studentValues(*found)));
-    }
+    forEachChunk(ids, [&](std::span<const qint64> chunk) {
+        const QHash<qint64, db::Row> students = studentRows(ctx, chunk);
+        for (qint64 id : chunk) {
+            const auto found = students.constFind(id);
+            if (found != students.constEnd())  // a student deleted since the search is left out
+                work.execute(db::Sql(insertStudent, studentValues(*found)));
+        }
+    });
     // Every student's trips, as the export always wrote them.
     for (int category : {DropoffCategory, PickupCategory}) {
         const TripWriter writer(category, false);

@@ -17,50 +17,13 @@
 #include "reports/choosers/prep_status_panel.h"
 #include "reports/choosers/run_reports.h"
 #include "tests/reports/report_context.h"
+#include "tests/reports/report_pages.h"
 #include "tests/support/seams.h"
 
 namespace zv::test {
 namespace {
 
 using reports::FixedReport;
-
-QString allText(const report::Document& doc, int page = -1) {
-    QStringList all;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (page >= 0 && i != page)
-            continue;
-        for (const report::Item& item : doc.pages[size_t(i)].items) {
-            if (const auto* t = std::get_if<report::TextItem>(&item))
-                all << t->text;
-        }
-    }
-    return all.join('\n');
-}
-
-// Texts that print over one another, or outside the page's printable part.
-QStringList faults(const report::Document& doc) {
-    QStringList found;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        std::vector<const report::TextItem*> texts;
-        for (const report::Item& item : doc.pages[size_t(p)].items) {
-            if (const auto* t = std::get_if<report::TextItem>(&item); t && !t->text.trimmed().isEmpty())
-                texts.push_back(t);
-        }
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const QRectF a = texts[i]->rect.adjusted(1, 1, -1, -1);
-            if (a.left() < 0 || a.top() < 0 || a.right() > doc.pageSize.width() ||
-                a.bottom() > doc.pageSize.height())
-                found << QStringLiteral("page %1: \"%2\" leaves the page").arg(p + 1).arg(texts[i]->text);
-            for (size_t j = i + 1; j < texts.size(); ++j) {
-                if (a.intersects(texts[j]->rect.adjusted(1, 1, -1, -1)))
-                    found << QStringLiteral("page %1: \"%2\" over \"%3\"")
-                                 .arg(p + 1)
-                                 .arg(texts[i]->text, texts[j]->text);
-            }
-        }
-    }
-    return found;
-}
 
 int ticks(const report::Document& doc) {
     int n = 0;
@@ -71,16 +34,6 @@ int ticks(const report::Document& doc) {
         }
     }
     return n / 2;  // a tick is two strokes
-}
-
-// Pictures of the first pages, for looking at; kept when ZIVAVID_REPORT_PICTURES names a folder.
-void savePictures(const report::Document& doc, const QString& name) {
-    const QString folder = qEnvironmentVariable("ZIVAVID_REPORT_PICTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    for (int i = 0; i < std::min(doc.pageCount(), 2); ++i)
-        report::renderPage(doc, i, 96).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(i + 1));
 }
 
 struct Desk : ReportContext {
