@@ -82,9 +82,7 @@ StudentWindow::StudentWindow(AppContext& ctx, StudentSearchRole& search, const S
     trap(m_ctx, trapName("Form_Load"), [&] { Form_Load(open); });
 }
 
-StudentWindow::~StudentWindow() {
-    QGuiApplication::restoreOverrideCursor();
-}
+StudentWindow::~StudentWindow() = default;
 
 QString StudentWindow::trapName(const char* procedure) const {
     return QStringLiteral("%1 of Module: %2.").arg(QLatin1String(procedure), Module);
@@ -396,7 +394,7 @@ void StudentWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QGuiApplication::restoreOverrideCursor();
+    // Every handler puts back the pointer it set, so closing has none left to restore.
     event->accept();
     QDialog::reject();
 }

@@ -130,43 +130,93 @@ TEST(StudentSaveChain, TheOtherAddressLinesAndAPickReachTheEligibleRow) {
     EXPECT_EQ(desk.endedWith, -1);
 }
 
-// A curb-to-curb student who moves takes its own stop along; Yes takes the stop off its run, and
-// the run is traced again; a stop that another student uses stays.
+// A curb-to-curb student who moves takes its own stop along; Yes takes the stop off its run, No
+// keeps it there, and either way the run is traced again; a stop that another student uses stays.
 TEST(StudentSaveChain, AHomeStopMovesWithItsStudent) {
+    for (const sys::Answer answer : {sys::Answer::Yes, sys::Answer::No}) {
+        StudentDesk desk;
+        desk.setMapSwitch("N");
+        const qint64 id = curbToCurbStudent(desk);
+        const QString run = desk.value("SELECT MIN(RUN) FROM RUN").toString();
+        const qint64 own = stopAt(desk, "1 Main St", "AM", run);
+        const qint64 shared = stopAt(desk, "1 Main St Corner", "PM", QVariant());
+        desk.routing().execute(
+            db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID) "
+                    "VALUES (?, 1, 'AM', ?), (?, 1, 'PM', ?), (1, 1, 'PM', ?)",
+                    {id, own, id, shared, shared}));
+        desk.routing().execute(db::Sql("UPDATE RUN SET REGENERATE = 0"));
+        StudentWindow* w = desk.edit(id);
+        QGuiApplication::clipboard()->setText(QStringLiteral("20 Moved Rd|100|200|"));
+        desk.click(w, "Clip");
+        desk.messages.answer(sys::Answer::Ok);  // the distance cannot be measured without the map
+        desk.messages.answer(answer);           // take the home stop off its run?
+        desk.messages.answer(sys::Answer::No);  // keep the stops already assigned
+        desk.click(w, "cmdOK");
+
+        EXPECT_TRUE(desk.messages.sawText("Run ID: " + run));
+        EXPECT_EQ(
+            desk.value("SELECT ADDR1 || '|' || CAST(XPOS AS INTEGER) FROM STOP WHERE INT_STOPID = ?", {own})
+                .toString(),
+            "20 Moved Rd|100");
+        EXPECT_EQ(desk.value("SELECT RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {own}).isNull(),
+                  answer == sys::Answer::Yes);
+        EXPECT_EQ(desk.count("SELECT NUM_STUDENTS FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {own}), 1);
+        EXPECT_EQ(desk.count("SELECT REGENERATE FROM RUN WHERE RUN = ?", {run}), 1);
+        EXPECT_EQ(desk.value("SELECT ADDR1 FROM STOP WHERE INT_STOPID = ?", {shared}).toString(),
+                  "1 Main St Corner");
+        EXPECT_TRUE(desk.messages.sawText("Student is currently assigned stops."));
+        EXPECT_EQ(desk.count(
+                      "SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ? AND INT_STOPID IS NOT NULL",
+                      {id}),
+                  2)
+            << "No keeps every stop";
+        EXPECT_EQ(desk.endedWith, -1);
+    }
+}
+
+// Special needs ticked on an edited student give its address the special-needs trips once; a new
+// curb-to-curb student picked on the map gets its home stop once, and a second OK makes no other.
+TEST(StudentSaveChain, SpecialNeedsTripsAndAHomeStopComeOnce) {
     StudentDesk desk;
     desk.setMapSwitch("N");
     const qint64 id = curbToCurbStudent(desk);
-    const QString run = desk.value("SELECT MIN(RUN) FROM RUN").toString();
-    const qint64 own = stopAt(desk, "1 Main St", "AM", run);
-    const qint64 shared = stopAt(desk, "1 Main St Corner", "PM", QVariant());
-    desk.routing().execute(
-        db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID) VALUES "
-                "(?, 1, 'AM', ?), (?, 1, 'PM', ?), (1, 1, 'PM', ?)",
-                {id, own, id, shared, shared}));
-    desk.routing().execute(db::Sql("UPDATE RUN SET REGENERATE = 0"));
+    desk.routing().execute(db::Sql("UPDATE STUDENT SET HOME_STOP = 0 WHERE INT_STUID = ?", {id}));
     StudentWindow* w = desk.edit(id);
-    QGuiApplication::clipboard()->setText(QStringLiteral("20 Moved Rd|100|200|"));
-    desk.click(w, "Clip");
-    desk.messages.answer(sys::Answer::Ok);   // the distance cannot be measured without the map
-    desk.messages.answer(sys::Answer::Yes);  // take the home stop off its run
-    desk.messages.answer(sys::Answer::No);   // keep the stops already assigned
+    desk.click(w, "chkSPECIAL_NEEDS");
     desk.click(w, "cmdOK");
+    const qint64 trips = desk.count("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {id});
+    EXPECT_GT(trips, 0);
+    desk.messages.clear();
+    desk.click(w, "cmdOK");
+    EXPECT_FALSE(desk.messages.sawText("Special Needs trip types can not be added")) << "only once";
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {id}), trips);
+    w->close();
+    QApplication::processEvents();
 
-    EXPECT_TRUE(desk.messages.sawText("Run ID: " + run));
-    EXPECT_EQ(desk.value("SELECT ADDR1 || '|' || CAST(XPOS AS INTEGER) FROM STOP WHERE INT_STOPID = ?", {own})
-                  .toString(),
-              "20 Moved Rd|100");
-    EXPECT_TRUE(desk.value("SELECT RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {own}).isNull());
-    EXPECT_EQ(desk.count("SELECT NUM_STUDENTS FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {own}), 1);
-    EXPECT_EQ(desk.count("SELECT REGENERATE FROM RUN WHERE RUN = ?", {run}), 1);
-    EXPECT_EQ(desk.value("SELECT ADDR1 FROM STOP WHERE INT_STOPID = ?", {shared}).toString(),
-              "1 Main St Corner");
-    EXPECT_TRUE(desk.messages.sawText("Student is currently assigned stops."));
-    EXPECT_EQ(
-        desk.count("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ? AND INT_STOPID IS NOT NULL",
-                   {id}),
-        2)
-        << "No keeps every stop";
+    const auto school =
+        desk.routing().firstRow(db::Sql("SELECT SCHOOL, GRADE FROM STUDENT WHERE INT_STUID = ?", {id}));
+    qint64 newId = 0;
+    desk.newStudent([&](StudentWindow& n) {
+        typeNewStudent(desk, n, "40 Curb Ct");
+        n.findChild<ui::MultiColumnCombo*>("cmbGRADE")->setValue(school->text("GRADE"));
+        n.findChild<ui::MultiColumnCombo*>("cmbSCHOOL")->setValue(school->text("SCHOOL"));
+        desk.click(&n, "chkHOME_STOP");
+        QGuiApplication::clipboard()->setText(QStringLiteral("40 Curb Ct|300|400|"));
+        desk.click(&n, "Clip");
+        desk.click(&n, "cmdOK");
+        newId = n.intStuId();
+        desk.click(&n, "cmdOK");
+        EXPECT_TRUE(desk.ticked(&n, "chkHOME_STOP"));
+    });
+    ASSERT_NE(newId, 0);
+    EXPECT_EQ(desk.count("SELECT COUNT(*) FROM STOP WHERE ADDR1 = '40 Curb Ct'"), 1);
+    EXPECT_GT(
+        desk.count(
+            "SELECT COUNT(*) FROM STU_ADDR_RIDEKIND T INNER JOIN STOP ON STOP.INT_STOPID = T.INT_STOPID "
+            "WHERE T.INT_STUID = ? AND STOP.ADDR1 = '40 Curb Ct'",
+            {newId}),
+        0);
+    EXPECT_EQ(desk.count("SELECT HOME_STOP FROM STUDENT WHERE INT_STUID = ?", {newId}), 1);
     EXPECT_EQ(desk.endedWith, -1);
 }
 

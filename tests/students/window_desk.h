@@ -1,7 +1,7 @@
 #pragma once
 // The student window on a demo installation, in the test process: the program's context, a
 // search window that records what the student window asks of it, scripted message answers, a fake
-// clock and helpers that drive the widgets.
+// clock and small functions that drive the widgets.
 
 #include <QPointer>
 #include <memory>
