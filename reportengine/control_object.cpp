@@ -49,19 +49,13 @@ QObject* ControlObject::subreportObject() const {
     return subreport();
 }
 
-// A report assigned by a script stays alive while assigned; the one it replaces goes back to the
-// script engine that made it, which frees it when no script refers to it any more.
+// A report that a script made is adopted by this control and lives as long as it: a script may keep
+// it in a variable and assign it again later, and handing it back to the script engine would let
+// the report's own engine, which holds it as "rpt", free it a second time.
 void ControlObject::setSubreportObject(QObject* object) {
     auto* report = qobject_cast<report::Report*>(object);
-    if (m_assigned == report)
-        return;
-    if (m_assigned && m_assigned->parent() == this) {
-        m_assigned->setParent(nullptr);
-        QJSEngine::setObjectOwnership(m_assigned.data(), QJSEngine::JavaScriptOwnership);
-    }
     m_assigned = report;
-    // Only a report that a script made is adopted; one that a caller owns, or this control's own
-    // host, stays where it is.
+    // One that a caller owns, or this control's own host, stays where it is.
     if (report && !report->parent() && QJSEngine::objectOwnership(report) == QJSEngine::JavaScriptOwnership) {
         QJSEngine::setObjectOwnership(report, QJSEngine::CppOwnership);
         report->setParent(this);

@@ -17,8 +17,12 @@ void EmptyInstallation(benchmark::State& state) {
 }
 BENCHMARK(EmptyInstallation)->Unit(benchmark::kMillisecond);
 
+// range(1): the runs traced along the streets and saved by the run pipeline, as the installer
+// makes them, or left timed along straight lines.
 void DemoDistrict(benchmark::State& state) {
     const int students = static_cast<int>(state.range(0));
+    const auto runs =
+        state.range(1) != 0 ? zv::install::DemoRuns::Traced : zv::install::DemoRuns::StraightLine;
     zv::install::DemoFigures figures;
     for (auto _ : state) {
         state.PauseTiming();
@@ -26,7 +30,7 @@ void DemoDistrict(benchmark::State& state) {
         const zv::install::Layout layout =
             zv::install::createInstallation(tmp.path() + QStringLiteral("/inst"));
         state.ResumeTiming();
-        figures = zv::install::fillDemoDistrict(layout, students);
+        figures = zv::install::fillDemoDistrict(layout, students, runs);
     }
     state.counters["schools"] = figures.schools;
     state.counters["riders"] = figures.riders;
@@ -35,8 +39,8 @@ void DemoDistrict(benchmark::State& state) {
     state.counters["routes"] = figures.routes;
     state.counters["segments"] = figures.streetSegments;
 }
-BENCHMARK(DemoDistrict)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DemoDistrict)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(DemoDistrict)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoDistrict)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 

@@ -99,8 +99,10 @@ QString scratchParent() {
 std::unique_ptr<db::Connection> createWorkDatabase(const QString& folder) {
     auto work =
         db::Connection::create(folder + QString::fromLatin1(databaseFileInfo(DatabaseFile::Work).fileName));
-    // A scratch file: nothing is lost when it is not on disk at every commit.
+    // A scratch file: nothing is lost when it is not on disk at every commit, and its rollback
+    // journal needs no file of its own (each run's statements would make and remove one).
     work->execute(db::Sql(QStringLiteral("PRAGMA synchronous = OFF")));
+    work->execute(db::Sql(QStringLiteral("PRAGMA journal_mode = MEMORY")));
     work->executeScript(schemaScript(DatabaseFile::Work));
     return work;
 }
@@ -179,7 +181,8 @@ void saveRun(AppContext& ctx, const QString& runId, const mapdesk::TracedRun& tr
     handOff(ctx, runId);
     runwork::PipelineState state;
     state.mode = runwork::RunMode::Together;
-    const runwork::PipelineLog log(prog);
+    // The trace keeps no log: its work folder goes at the end, and a failure says what went wrong.
+    const runwork::PipelineLog log([](const QString&) {});
     NoMap map;
     try {
         runwork::parseStage(ctx, state, log, map);

@@ -1,6 +1,5 @@
 #include "places/schools/school_editor.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,6 +14,8 @@
 #include "places/schools/school_map.h"
 #include "places/schools/school_rules.h"
 #include "places/schools/school_store.h"
+#include "places/shared/address_block.h"
+#include "places/shared/editor_frame.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
@@ -25,17 +26,11 @@ namespace zv::places {
 namespace {
 
 const QString Module = QStringLiteral("frmSchool");
-const QColor Yellow(255, 255, 0);
-
-QString stampText(const QString& iso) {
-    const QDateTime stamp = QDateTime::fromString(iso, Qt::ISODate);
-    return stamp.isValid() ? text::dateTimeText(stamp) : iso;
-}
 
 }  // namespace
 
 SchoolEditor::SchoolEditor(AppContext& ctx, std::optional<SchoolRecord> existing, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx) {
+    : QDialog(parent), m_ctx(ctx), m_address(new AddressBlock(ctx, Module, this)) {
     setObjectName(Module);
     setWindowTitle(QStringLiteral("School Maintenance"));
     setWindowModality(Qt::ApplicationModal);
@@ -60,14 +55,7 @@ QString SchoolEditor::trapName(const char* procedure) const {
 
 void SchoolEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("School"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
+    outer->addWidget(editorTitleBar(QStringLiteral("School"), this));
 
     m_tabs = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(m_tabs, 1);
@@ -79,18 +67,7 @@ void SchoolEditor::build() {
         txtSchoolName = form.text(QStringLiteral("txtSchoolName"), QStringLiteral("Name:"), 50);
         cmbCAMPUSKIND = form.combo(QStringLiteral("cmbCAMPUSKIND"), QStringLiteral("Type:"));
         cmbAREAMARK = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Location:"));
-        chkGEOCODED = form.field(
-            QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
-        chkGEOCODED->setEnabled(false);
-        txtADDR1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
-        txtADDR2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
-        txtCITY = ui::textBox(QStringLiteral("txtCITY"), 15);
-        txtSTATE = ui::textBox(QStringLiteral("txtSTATE"), 2);
-        txtSTATE->setMaximumWidth(50);
-        txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-        txtZIP->setMaximumWidth(110);
-        form.row(QStringLiteral("City, State  Zip:"), {txtCITY, txtSTATE, txtZIP});
-        txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+        m_address->addAddressRows(form);
         PHONE =
             form.masked(QStringLiteral("PHONE"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
         FAX = form.masked(QStringLiteral("FAX"), QStringLiteral("Fax:"), QStringLiteral("(###) ###-####"));
@@ -98,13 +75,9 @@ void SchoolEditor::build() {
         txtContact = form.text(QStringLiteral("txtContact"), QStringLiteral("Contact:"), 50);
         txtPrincipal = form.text(QStringLiteral("txtPrincipal"), QStringLiteral("Principal:"), 50);
         txtSecretary = form.text(QStringLiteral("txtSecretary"), QStringLiteral("Secretary:"), 50);
-        ui::ButtonRow* mapButtons = form.buttons();
-        QPushButton* btnFindAddr =
-            mapButtons->add(QStringLiteral("btnFindAddr"), QStringLiteral("Get Address From Map"));
-        QPushButton* clip =
-            mapButtons->add(QStringLiteral("Clip"), QStringLiteral("Paste Map Address to Screen"));
-        connect(btnFindAddr, &QPushButton::clicked, this, &SchoolEditor::btnFindAddr_Click);
-        connect(clip, &QPushButton::clicked, this, &SchoolEditor::Clip_Click);
+        m_address->addMapButtons(form);
+        // A pick ticks "Located on Map" at once: it has both coordinates.
+        connect(m_address, &AddressBlock::pickPasted, this, [this] { m_address->showLocated(true); });
     }
 
     QWidget* bells = m_tabs->addPage(QStringLiteral("BellTimes"), QStringLiteral("Bell Times"));
@@ -128,13 +101,8 @@ void SchoolEditor::build() {
         txtComment = form.field(QStringLiteral("Comments:"), new QPlainTextEdit);
         txtComment->setObjectName(QStringLiteral("txtComment"));
         txtComment->setTabChangesFocus(true);
-        chkACTIVE = form.check(QStringLiteral("chkACTIVE"), QStringLiteral("Active:"));
-        chkACTIVE->setChecked(true);
-        txtSTATUSCHGDT = form.locked(QStringLiteral("txtSTATUSCHGDT"), QStringLiteral("Status Change Date:"));
-        txtCREATEDBY = form.locked(QStringLiteral("txtCREATEDBY"), QStringLiteral("Created By:"));
-        txtCREATEDDT = form.locked(QStringLiteral("txtCREATEDDT"), QStringLiteral("Create Date:"));
-        txtCHANGEDBY = form.locked(QStringLiteral("txtCHANGEDBY"), QStringLiteral("Last Changed By:"));
-        txtCHANGEDDT = form.locked(QStringLiteral("txtCHANGEDDT"), QStringLiteral("Last Change Date:"));
+        m_activity.add(form);
+        chkACTIVE = m_activity.active();
     }
 
     auto* buttons = new ui::ButtonRow(this);
@@ -145,8 +113,7 @@ void SchoolEditor::build() {
     QPushButton* ok = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
     QPushButton* exit = buttons->add(QStringLiteral("cmdEXIT"), QStringLiteral("EXIT"));
     outer->addWidget(buttons);
-    lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
-    lblStatus->setAutoFillBackground(true);
+    lblStatus = savedStatusLine(this);
     outer->addWidget(lblStatus);
     ui::setDefaultButton(ok);
     exit->setAutoDefault(false);
@@ -156,27 +123,16 @@ void SchoolEditor::build() {
     connect(show, &QPushButton::clicked, this, &SchoolEditor::cmdShowSchools_Click);
     connect(grades, &QPushButton::clicked, this, &SchoolEditor::Agetiers_Click);
     connect(cmdCreateStop, &QPushButton::clicked, this, &SchoolEditor::cmdCreateStop_Click);
-    connect(txtADDR1, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading) {
-            m_addressChanged = true;
-        }
-    });
     resize(9000 / ui::TwipsPerPixel, 7600 / ui::TwipsPerPixel);
 }
 
 void SchoolEditor::load(const SchoolRecord& s) {
-    m_loading = true;
     m_storedCode = s.school;
     txtSchool->setText(s.school);
     txtSchoolName->setText(s.name);
     cmbCAMPUSKIND->setText(s.campuskind);
     cmbAREAMARK->setText(s.areamark);
-    txtADDR1->setText(s.addr1);
-    txtADDR2->setText(s.addr2);
-    txtCITY->setText(s.city);
-    txtSTATE->setText(s.state);
-    txtZIP->setText(s.zip);
-    txtCOUNTRY->setText(s.country);
+    m_address->load(addressOf(s));
     PHONE->setText(s.phone);
     FAX->setText(s.fax);
     txtEMAIL->setText(s.email);
@@ -190,19 +146,9 @@ void SchoolEditor::load(const SchoolRecord& s) {
     txtComment->setPlainText(s.comment.trimmed());
     chkACTIVE->setChecked(s.active);
     m_lastSavedActive = s.active;
-    showRecordActivity(s);
-    chkGEOCODED->setChecked(isLocated(s.xpos, s.ypos));
+    m_activity.show(stampsOf(s));
+    m_address->showLocated(isLocated(s.xpos, s.ypos));
     cmdCreateStop->setEnabled(true);
-    m_addressChanged = false;
-    m_loading = false;
-}
-
-void SchoolEditor::showRecordActivity(const SchoolRecord& s) {
-    txtSTATUSCHGDT->setText(stampText(s.statusChanged));
-    txtCREATEDBY->setText(s.createdBy);
-    txtCREATEDDT->setText(stampText(s.created));
-    txtCHANGEDBY->setText(s.changedBy);
-    txtCHANGEDDT->setText(stampText(s.changed));
 }
 
 SchoolRecord SchoolEditor::shownSchool() const {
@@ -211,12 +157,7 @@ SchoolRecord SchoolEditor::shownSchool() const {
     s.name = txtSchoolName->text();
     s.campuskind = cmbCAMPUSKIND->text();
     s.areamark = cmbAREAMARK->text();
-    s.addr1 = txtADDR1->text();
-    s.addr2 = txtADDR2->text();
-    s.city = txtCITY->text();
-    s.state = txtSTATE->text();
-    s.zip = txtZIP->text();
-    s.country = txtCOUNTRY->text();
+    setAddress(s, m_address->lines());
     s.phone = PHONE->text();
     s.fax = FAX->text();
     s.email = txtEMAIL->text();
@@ -241,16 +182,12 @@ void SchoolEditor::showProblem(const QString& text, const QString& title, QWidge
 }
 
 void SchoolEditor::flashStatus(const QString& text) {
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, Yellow);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(Yellow));
-    lblStatus->setPalette(p);
-    lblStatus->flash(text, 3);
+    flashSaved(*lblStatus, text);
 }
 
 void SchoolEditor::refreshLocated(const QString& code) {
     const auto stored = loadSchool(m_ctx.connection(Database::Zivavid), code);
-    chkGEOCODED->setChecked(stored && isLocated(stored->xpos, stored->ypos));
+    m_address->showLocated(stored && isLocated(stored->xpos, stored->ypos));
 }
 
 void SchoolEditor::cmdOK_Click() {
@@ -320,9 +257,10 @@ bool SchoolEditor::save() {
     const bool wasNew = isNew();
     const QString code = school.school.trimmed();
     school.school = code;
-    SchoolSave request{school, m_storedCode, writesActive(wasNew, school.active, m_lastSavedActive),
-                       m_pick ? std::optional<QPointF>(m_pick->position()) : std::nullopt,
-                       m_pendingGradeCode};
+    SchoolSave request{
+        school, m_storedCode, writesActive(wasNew, school.active, m_lastSavedActive),
+        m_address->pick() ? std::optional<QPointF>(m_address->pick()->position()) : std::nullopt,
+        m_pendingGradeCode};
     switch (saveSchool(routing, request, sys::now())) {
         case SchoolSaveResult::Saved:
             break;
@@ -344,15 +282,15 @@ bool SchoolEditor::save() {
     m_storedCode = code;
     m_pendingGradeCode.clear();
     m_lastSavedActive = school.active;
-    const bool pickStored = m_pick.has_value();
-    const bool mapStep = wasNew || m_addressChanged || pickStored;
-    m_pick.reset();
-    m_addressChanged = false;
+    const bool pickStored = m_address->pick().has_value();
+    const bool mapStep = wasNew || m_address->addressChanged() || pickStored;
+    m_address->forgetPick();
+    m_address->forgetAddressChange();
     txtSchool->setText(code);
     cmdCreateStop->setEnabled(true);
     if (wasNew) {
         if (const auto stored = loadSchool(routing, code)) {
-            showRecordActivity(*stored);
+            m_activity.show(stampsOf(*stored));
         }
     }
     if (mapStep) {
@@ -376,7 +314,7 @@ void SchoolEditor::locateAfterSave(const QString& code, bool pickStored) {
                                   QStringLiteral("Geocode School?"), sys::Buttons::YesNo) != sys::Answer::No;
     }
     if (!locate) {
-        chkGEOCODED->setChecked(false);
+        m_address->showLocated(false);
         return;
     }
     students::runGeocodeWindow(m_ctx, schoolRowSql(code), students::GeocodeTheme::Schools, this);
@@ -406,23 +344,11 @@ void SchoolEditor::closeEvent(QCloseEvent* event) {
 }
 
 void SchoolEditor::btnFindAddr_Click() {
-    trap(m_ctx, trapName("btnFindAddr_Click"), [&] {
-        m_pick.reset();
-        students::FindAddr(m_ctx);
-    });
+    m_address->btnFindAddr_Click();
 }
 
 void SchoolEditor::Clip_Click() {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto pick = students::parseMapPick(clipboard != nullptr ? clipboard->text() : QString());
-    if (!pick) {
-        return;  // not a pick: nothing changes
-    }
-    if (txtADDR1->text() != pick->address) {
-        txtADDR1->setText(pick->address);
-    }
-    m_pick = pick;
-    chkGEOCODED->setChecked(true);
+    m_address->Clip_Click();
 }
 
 void SchoolEditor::cmdShowSchools_Click() {

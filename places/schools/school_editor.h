@@ -10,8 +10,8 @@
 
 #include "foundation/context.h"
 #include "places/schools/school_record.h"
+#include "places/shared/editor_frame.h"
 #include "platform/system/seams.h"
-#include "students/map/map_pick.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,6 +27,8 @@ class TimeEdit;
 }  // namespace zv::ui
 
 namespace zv::places {
+
+class AddressBlock;
 
 class SchoolEditor final : public QDialog {
     Q_OBJECT
@@ -60,7 +62,6 @@ protected:
 private:
     void build();
     void load(const SchoolRecord& school);
-    void showRecordActivity(const SchoolRecord& school);
     bool save();
     void locateAfterSave(const QString& code, bool pickStored);
     void showProblem(const QString& text, const QString& title, QWidget* control, sys::Icon icon);
@@ -71,10 +72,9 @@ private:
     AppContext& m_ctx;
     QString m_storedCode;
     bool m_lastSavedActive = true;
-    bool m_addressChanged = false;
-    bool m_loading = false;
     bool m_saving = false;
-    std::optional<students::MapPick> m_pick;
+    AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
+    RecordActivityRows m_activity;
     QString m_pendingGradeCode;  // a new school's grade groups, kept under this code until saved
 
     ui::Tabs* m_tabs = nullptr;
@@ -82,17 +82,12 @@ private:
     QLineEdit* txtSchoolName = nullptr;
     ui::MultiColumnCombo* cmbCAMPUSKIND = nullptr;
     ui::MultiColumnCombo* cmbAREAMARK = nullptr;
-    ui::CheckBox* chkGEOCODED = nullptr;
-    QLineEdit *txtADDR1 = nullptr, *txtADDR2 = nullptr, *txtCITY = nullptr, *txtSTATE = nullptr,
-              *txtZIP = nullptr, *txtCOUNTRY = nullptr;
     ui::MaskedEdit *PHONE = nullptr, *FAX = nullptr;
     QLineEdit *txtEMAIL = nullptr, *txtContact = nullptr, *txtPrincipal = nullptr, *txtSecretary = nullptr;
     std::array<ui::TimeEdit*, 6> m_bellTimes{};
     std::array<QLineEdit*, 6> m_bellDescriptions{};
     QPlainTextEdit* txtComment = nullptr;
     ui::CheckBox* chkACTIVE = nullptr;
-    QLineEdit *txtSTATUSCHGDT = nullptr, *txtCREATEDBY = nullptr, *txtCREATEDDT = nullptr,
-              *txtCHANGEDBY = nullptr, *txtCHANGEDDT = nullptr;
     QPushButton* cmdCreateStop = nullptr;
     ui::StatusLine* lblStatus = nullptr;
 };

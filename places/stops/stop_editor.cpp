@@ -1,6 +1,5 @@
 #include "places/stops/stop_editor.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 #include "foundation/lookups/loaders.h"
 #include "places/schools/school_record.h"
 #include "places/schools/school_rules.h"
+#include "places/shared/address_block.h"
 #include "places/stops/stop_rules.h"
 #include "places/stops/stop_store.h"
 #include "platform/system/texts.h"
@@ -25,12 +25,6 @@ namespace zv::places {
 namespace {
 
 const QString Module = QStringLiteral("frmStops");
-const QColor Yellow(255, 255, 0);
-
-QString stampText(const QString& iso) {
-    const QDateTime stamp = QDateTime::fromString(iso, Qt::ISODate);
-    return stamp.isValid() ? text::dateTimeText(stamp) : iso;
-}
 
 QString positionText(const std::optional<double>& value) {
     return value ? QString::number(*value, 'g', 15) : QString();
@@ -39,7 +33,7 @@ QString positionText(const std::optional<double>& value) {
 }  // namespace
 
 StopEditor::StopEditor(AppContext& ctx, StopEditorMode mode, const QString& stopId, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx) {
+    : QDialog(parent), m_ctx(ctx), m_address(new AddressBlock(ctx, Module, this)) {
     setObjectName(Module);
     setWindowTitle(QStringLiteral("Stop Maintenance"));
     setWindowModality(Qt::ApplicationModal);
@@ -89,16 +83,8 @@ QString StopEditor::trapName(const char* procedure) const {
 
 void StopEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Stop"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
-    lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
-    lblStatus->setAutoFillBackground(true);
+    outer->addWidget(editorTitleBar(QStringLiteral("Stop"), this));
+    lblStatus = savedStatusLine(this);
     outer->addWidget(lblStatus);
 
     StopTab = new ui::Tabs(QStringLiteral("StopTab"), this);
@@ -108,18 +94,7 @@ void StopEditor::build() {
     {
         ui::FormBuilder form(general);
         txtSTOPID = form.text(QStringLiteral("txtSTOPID"), QStringLiteral("Stop ID:"), 20);
-        chkGEOCODED = form.field(
-            QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
-        chkGEOCODED->setEnabled(false);
-        txtADDR1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
-        txtADDR2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
-        txtCITY = ui::textBox(QStringLiteral("txtCITY"), 15);
-        txtSTATE = ui::textBox(QStringLiteral("txtSTATE"), 2);
-        txtSTATE->setMaximumWidth(50);
-        txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-        txtZIP->setMaximumWidth(110);
-        form.row(QStringLiteral("City, State  Zip:"), {txtCITY, txtSTATE, txtZIP});
-        txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+        m_address->addAddressRows(form);
         txtDESCRIPTION = form.text(QStringLiteral("txtDESCRIPTION"), QStringLiteral("Description:"), 100);
         cmbSCHOOL = new ui::MultiColumnCombo(QStringLiteral("cmbSCHOOL"));
         txtSCHOOLNAME = ui::lockedBox(QStringLiteral("txtSCHOOLNAME"));
@@ -136,13 +111,12 @@ void StopEditor::build() {
         memCOMMENT->setObjectName(QStringLiteral("memCOMMENT"));
         memCOMMENT->setTabChangesFocus(true);
         memCOMMENT->setMaximumHeight(80);
-        ui::ButtonRow* mapButtons = form.buttons();
-        QPushButton* find =
-            mapButtons->add(QStringLiteral("btnFindAddr"), QStringLiteral("Get Address From Map"));
-        QPushButton* clip =
-            mapButtons->add(QStringLiteral("Clip"), QStringLiteral("Paste Map Address to Screen"));
-        connect(find, &QPushButton::clicked, this, &StopEditor::btnFindAddr_Click);
-        connect(clip, &QPushButton::clicked, this, &StopEditor::Clip_Click);
+        m_address->addMapButtons(form);
+        // A pick fills the hidden position boxes; the next save stores it.
+        connect(m_address, &AddressBlock::pickPasted, this, [this](const students::MapPick& pick) {
+            Xpos->setText(pick.xText.trimmed());
+            YPos->setText(pick.yText.trimmed());
+        });
     }
 
     QWidget* kinds = StopTab->addPage(QStringLiteral("Ridekinds"), QStringLiteral("Ridekinds"));
@@ -169,13 +143,8 @@ void StopEditor::build() {
     QWidget* info = StopTab->addPage(QStringLiteral("Info"), QStringLiteral("Info"));
     {
         ui::FormBuilder form(info);
-        chkACTIVE = form.check(QStringLiteral("chkACTIVE"), QStringLiteral("Active:"));
-        chkACTIVE->setChecked(true);
-        txtSTATUSCHGDT = form.locked(QStringLiteral("txtSTATUSCHGDT"), QStringLiteral("Status Change Date:"));
-        txtCREATEDBY = form.locked(QStringLiteral("txtCREATEDBY"), QStringLiteral("Created By:"));
-        txtCREATEDDT = form.locked(QStringLiteral("txtCREATEDDT"), QStringLiteral("Create Date:"));
-        txtCHANGEDBY = form.locked(QStringLiteral("txtCHANGEDBY"), QStringLiteral("Last Changed By:"));
-        txtCHANGEDDT = form.locked(QStringLiteral("txtCHANGEDDT"), QStringLiteral("Last Change Date:"));
+        m_activity.add(form);
+        chkACTIVE = m_activity.active();
         form.layout()->setRowStretch(form.layout()->rowCount(), 1);
     }
 
@@ -202,15 +171,10 @@ void StopEditor::build() {
     connect(cmdGeocode, &QPushButton::clicked, this, &StopEditor::cmdGeocode_Click);
     connect(cmdNEW, &QPushButton::clicked, this, &StopEditor::cmdNEW_Click);
     connect(cmdExit, &QPushButton::clicked, this, &StopEditor::cmdExit_Click);
-    connect(txtADDR1, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading) {
-            m_addressChanged = true;
-            cmdGeocode->setEnabled(false);
-        }
-    });
-    connect(txtADDR1, &QLineEdit::editingFinished, this, [this] {
+    connect(m_address, &AddressBlock::addressTyped, this, [this] { cmdGeocode->setEnabled(false); });
+    connect(m_address->firstLine(), &QLineEdit::editingFinished, this, [this] {
         if (txtDESCRIPTION->text().trimmed().isEmpty()) {
-            txtDESCRIPTION->setText(txtADDR1->text());
+            txtDESCRIPTION->setText(m_address->firstLine()->text());
         }
     });
     connect(cmbSCHOOL, &QComboBox::currentTextChanged, this, [this] { describe(cmbSCHOOL, txtSCHOOLNAME); });
@@ -254,7 +218,6 @@ void StopEditor::startNew() {
 }
 
 void StopEditor::load(const StopRecord& s) {
-    m_loading = true;
     m_holdsStop = true;
     m_intStopId = s.intStopId;
     m_savedStopId = s.stopId;
@@ -264,30 +227,15 @@ void StopEditor::load(const StopRecord& s) {
     cmbSCHOOL->setText(s.school);
     cmbAREAMARK->setText(s.areamark);
     txtDESCRIPTION->setText(s.description);
-    txtADDR1->setText(s.addr1);
-    txtADDR2->setText(s.addr2);
-    txtCITY->setText(s.city);
-    txtSTATE->setText(s.state);
-    txtZIP->setText(s.zip);
-    txtCOUNTRY->setText(s.country);
+    m_address->load(addressOf(s));
     memCOMMENT->setPlainText(s.comment);
     chkACTIVE->setTickedByCode(s.active);
     m_lastSavedActive = s.active;
     chkRIGHTSIDE->setTickedByCode(s.rightSide);
     Xpos->setText(positionText(s.xpos));
     YPos->setText(positionText(s.ypos));
-    chkGEOCODED->setTickedByCode(isLocated(s.xpos, s.ypos));
-    showRecordActivity(s);
-    m_addressChanged = false;
-    m_loading = false;
-}
-
-void StopEditor::showRecordActivity(const StopRecord& s) {
-    txtSTATUSCHGDT->setText(stampText(s.statusChanged));
-    txtCREATEDBY->setText(s.createdBy);
-    txtCREATEDDT->setText(stampText(s.created));
-    txtCHANGEDBY->setText(s.changedBy);
-    txtCHANGEDDT->setText(stampText(s.changed));
+    m_address->showLocated(isLocated(s.xpos, s.ypos));
+    m_activity.show(stampsOf(s));
 }
 
 // The hidden position boxes and "Located on Map" follow the row, whoever wrote it last.
@@ -298,7 +246,7 @@ void StopEditor::showStoredPosition() {
     }
     Xpos->setText(positionText(stored->xpos));
     YPos->setText(positionText(stored->ypos));
-    chkGEOCODED->setTickedByCode(isLocated(stored->xpos, stored->ypos));
+    m_address->showLocated(isLocated(stored->xpos, stored->ypos));
 }
 
 StopRecord StopEditor::shownStop() const {
@@ -309,12 +257,7 @@ StopRecord StopEditor::shownStop() const {
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text();
     s.areamark = cmbAREAMARK->isInList() ? cmbAREAMARK->value() : cmbAREAMARK->text();
     s.description = txtDESCRIPTION->text();
-    s.addr1 = txtADDR1->text();
-    s.addr2 = txtADDR2->text();
-    s.city = txtCITY->text();
-    s.state = txtSTATE->text();
-    s.zip = txtZIP->text();
-    s.country = txtCOUNTRY->text();
+    setAddress(s, m_address->lines());
     s.comment = memCOMMENT->toPlainText();
     s.active = chkACTIVE->isTicked();
     s.rightSide = chkRIGHTSIDE->isTicked();
@@ -351,7 +294,7 @@ bool StopEditor::save() {
     db::Connection& routing = m_ctx.connection(Database::Zivavid);
     StopRecord stop = shownStop();
     if (const auto problem = checkStopAddress(stop.addr1)) {
-        showProblem(problem->text, problem->title, txtADDR1);
+        showProblem(problem->text, problem->title, m_address->firstLine());
         return false;
     }
     bool generate = false;
@@ -375,12 +318,13 @@ bool StopEditor::save() {
     request.stop = stop;
     request.generateNumber = generate;
     request.writeActive = writesActive(wasNew, stop.active, m_lastSavedActive.value_or(!stop.active));
-    if (m_pick) {
-        request.position = m_pick->position();
-    } else if (m_copyPosition && !m_addressChanged) {
+    const std::optional<students::MapPick>& pick = m_address->pick();
+    if (pick) {
+        request.position = pick->position();
+    } else if (m_copyPosition && !m_address->addressChanged()) {
         request.position = m_copyPosition;
     }
-    request.clearPosition = m_addressChanged && !m_pick;
+    request.clearPosition = m_address->addressChanged() && !pick;
     const StopSaved written = saveStop(routing, request, sys::now());
     if (written.result == StopSaveResult::Missing) {
         if (generate) {
@@ -394,32 +338,28 @@ bool StopEditor::save() {
     }
 
     // Every state change of the save is made before anything that may wait.
-    const bool pickStored = m_pick.has_value();
+    const bool pickStored = pick.has_value();
     m_intStopId = written.intStopId;
     txtINT_STOPID->setText(QString::number(written.intStopId));
     txtSTOPID->setText(written.stopId);
     m_savedStopId = written.stopId;
     m_lastSavedActive = stop.active;
-    m_pick.reset();
+    m_address->forgetPick();
     m_copyPosition.reset();
     if (pickStored) {
-        m_addressChanged = false;
+        m_address->forgetAddressChange();
     }
-    ui::clearInvalid(txtADDR1);
+    ui::clearInvalid(m_address->firstLine());
     ui::clearInvalid(txtSTOPID);
     if (wasNew) {
         if (const auto stored = loadStop(routing, m_intStopId)) {
-            showRecordActivity(*stored);
+            m_activity.show(stampsOf(*stored));
         }
     }
     showStoredPosition();
     cmdGeocode->setEnabled(true);
     cmdNewStopRidekind->setEnabled(true);
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, Yellow);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(Yellow));
-    lblStatus->setPalette(p);
-    lblStatus->flash(QStringLiteral("Stop has been saved."), 3);
+    flashSaved(*lblStatus, QStringLiteral("Stop has been saved."));
     Q_EMIT saved(written.stopId, wasNew);
     afterSave(wasNew, pickStored);
     return true;
@@ -427,14 +367,14 @@ bool StopEditor::save() {
 
 // The map position and the default trip types of a saved stop.
 void StopEditor::afterSave(bool wasNew, bool pickStored) {
-    if (m_addressChanged && !pickStored) {
+    if (m_address->addressChanged() && !pickStored) {
         QGuiApplication::restoreOverrideCursor();
         const sys::Answer answer =
             sys::showMessage(QStringLiteral("Would you like to locate the stop address on the map?"),
                              QStringLiteral("Geocode Address"), sys::Buttons::YesNo);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (answer == sys::Answer::Yes) {
-            m_addressChanged = false;
+            m_address->forgetAddressChange();
             geocode();
         } else {
             addDefaults();
@@ -489,18 +429,16 @@ void StopEditor::cmdNEW_Click() {
     trap(m_ctx, trapName("cmdNEW_Click"), [&] {
         lstSTOP_RIDEKIND->clear();
         txtINT_STOPID->clear();
-        for (QLineEdit* box : {txtSTOPID, txtDESCRIPTION, txtADDR1, txtADDR2, txtCITY, txtSTATE, txtZIP,
-                               txtCOUNTRY, txtSTATUSCHGDT, txtCREATEDBY, txtCREATEDDT, txtCHANGEDBY,
-                               txtCHANGEDDT, Xpos, YPos, txtSCHOOLNAME}) {
+        for (QLineEdit* box : {txtSTOPID, txtDESCRIPTION, Xpos, YPos, txtSCHOOLNAME}) {
             box->clear();
         }
+        m_address->clear();
+        m_activity.clear();
         cmbSCHOOL->clearRows();
         cmbSCHOOL->clearText();
         memCOMMENT->clear();
         chkACTIVE->setTickedByCode(true);
-        chkGEOCODED->setTickedByCode(false);
         chkRIGHTSIDE->setTickedByCode(false);
-        m_pick.reset();
         m_copyPosition.reset();
         loadLookups();
         startNew();
@@ -524,22 +462,11 @@ void StopEditor::closeEvent(QCloseEvent* event) {
 }
 
 void StopEditor::btnFindAddr_Click() {
-    trap(m_ctx, trapName("btnFindAddr_Click"), [&] {
-        m_pick.reset();
-        students::FindAddr(m_ctx);
-    });
+    m_address->btnFindAddr_Click();
 }
 
 void StopEditor::Clip_Click() {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto pick = students::parseMapPick(clipboard != nullptr ? clipboard->text() : QString());
-    if (!pick) {
-        return;  // not a pick: nothing changes
-    }
-    txtADDR1->setText(pick->address);
-    Xpos->setText(pick->xText.trimmed());
-    YPos->setText(pick->yText.trimmed());
-    m_pick = pick;
+    m_address->Clip_Click();
 }
 
 void StopEditor::Enable_lstButtons(bool blnEnable) {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "foundation/context.h"
+#include "places/shared/editor_frame.h"
 #include "places/stops/stop_record.h"
 #include "platform/system/seams.h"
-#include "students/map/map_pick.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +26,8 @@ class Tabs;
 }  // namespace zv::ui
 
 namespace zv::places {
+
+class AddressBlock;
 
 enum class StopEditorMode { New, Edit, Copy };
 
@@ -70,7 +72,6 @@ private:
     void loadLookups();
     void startNew();
     void load(const StopRecord& stop);
-    void showRecordActivity(const StopRecord& stop);
     void showStoredPosition();
     bool save();
     void afterSave(bool wasNew, bool pickStored);
@@ -86,17 +87,14 @@ private:
     bool m_holdsStop = false;
     // ACTIVE as last saved or loaded; none for a stop not yet saved, whose first save writes it.
     std::optional<bool> m_lastSavedActive;
-    bool m_addressChanged = false;
-    bool m_loading = false;
     bool m_saving = false;
-    std::optional<students::MapPick> m_pick;  // a pasted pick, stored by the next save
-    std::optional<QPointF> m_copyPosition;    // a copy's source position, stored by its first save
+    AddressBlock* m_address;  // the address lines, the pasted pick and the typed-address mark
+    RecordActivityRows m_activity;
+    std::optional<QPointF> m_copyPosition;  // a copy's source position, stored by its first save
 
     ui::Tabs* StopTab = nullptr;
     QLineEdit* txtSTOPID = nullptr;
-    ui::CheckBox* chkGEOCODED = nullptr;
-    QLineEdit *txtADDR1 = nullptr, *txtADDR2 = nullptr, *txtCITY = nullptr, *txtSTATE = nullptr,
-              *txtZIP = nullptr, *txtCOUNTRY = nullptr, *txtDESCRIPTION = nullptr;
+    QLineEdit* txtDESCRIPTION = nullptr;
     ui::MultiColumnCombo *cmbSCHOOL = nullptr, *cmbSTOPTYPE = nullptr, *cmbAREAMARK = nullptr;
     QLineEdit *txtSCHOOLNAME = nullptr, *txtSTOPTYPEDESC = nullptr, *txtAREAMARKDESC = nullptr;
     ui::CheckBox* chkRIGHTSIDE = nullptr;
@@ -105,8 +103,6 @@ private:
     QPushButton *cmdNewStopRidekind = nullptr, *cmdEditStopRidekind = nullptr,
                 *cmdDeleteStopRidekind = nullptr;
     ui::CheckBox* chkACTIVE = nullptr;
-    QLineEdit *txtSTATUSCHGDT = nullptr, *txtCREATEDBY = nullptr, *txtCREATEDDT = nullptr,
-              *txtCHANGEDBY = nullptr, *txtCHANGEDDT = nullptr;
     QLineEdit *txtINT_STOPID = nullptr, *Xpos = nullptr, *YPos = nullptr;
     QPushButton *cmdOK = nullptr, *cmdGeocode = nullptr, *cmdNEW = nullptr, *cmdExit = nullptr;
     ui::StatusLine* lblStatus = nullptr;

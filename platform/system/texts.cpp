@@ -38,7 +38,7 @@ QString dateTimeText(const QDateTime& dt) {
 
 std::optional<QTime> parseTime(const QString& input) {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(?:\d{4}-\d{2}-\d{2}[ T])?(\d{1,2})(?::(\d{2}))?(?::(\d{2}))?(?:\.\d+)?\s*([AaPp])?\.?[Mm]?\.?\s*$)"));
+        R"(^\s*(?:\d{4}-\d{2}-\d{2}[ T]|\d{1,2}/\d{1,2}/(?:\d{4}|\d{2})\s+)?(\d{1,2})(?::(\d{2}))?(?::(\d{2}))?(?:\.\d+)?\s*([AaPp])?\.?[Mm]?\.?\s*$)"));
     const auto match = pattern.match(input);
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(4).isEmpty())) {
         return std::nullopt;

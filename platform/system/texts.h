@@ -16,7 +16,8 @@ QString dateText(const QDate& date);
 QString dateTimeText(const QDateTime& dt);
 
 // Reads a time as users type or the database stores it: "7:05", "7:05 AM", "07:05:00", "19:05",
-// "7:05:00 PM", "2025-09-02 07:05:00". Empty optional when it is not a time.
+// "7:05:00 PM", "2025-09-02 07:05:00", and the time of a date and time as shown,
+// "9/2/2025 7:05:00 AM". Empty optional when it is not a time.
 std::optional<QTime> parseTime(const QString& text);
 // Reads "9/2/2025", "09/02/2025", "2025-09-02" (a time part may follow).
 std::optional<QDate> parseDate(const QString& text);

@@ -10,6 +10,10 @@ PipelineLog::PipelineLog(const QString& progPath)
     : m_path(sys::joinPath(progPath, QStringLiteral("log.txt"))) {}
 
 void PipelineLog::write(const QString& line) const {
+    if (m_sink) {
+        m_sink(line);
+        return;
+    }
     AppendToTextFile(m_path, line, AppendOptions{.retryPauseSeconds = 3});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/system/seams.h"
 
 #include <QString>
+#include <functional>
 
 namespace zv::runwork {
 
@@ -25,11 +26,15 @@ struct PipelineState {
 class PipelineLog {
 public:
     explicit PipelineLog(const QString& progPath);
+    // A log whose lines go to `sink` instead of a file, for a caller that keeps no log.txt (the
+    // installer tracing a whole district, whose work folder goes at the end).
+    explicit PipelineLog(std::function<void(const QString&)> sink) : m_sink(std::move(sink)) {}
     void write(const QString& line) const;
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_path; }  // empty for a sink
 
 private:
     QString m_path;
+    std::function<void(const QString&)> m_sink;
 };
 
 // " The time is: 9/2/2025 7:05:00 AM" style stamps of the log lines.

@@ -1,6 +1,5 @@
 #include "setup/fleet/vehicle_edit_window.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -11,7 +10,6 @@
 #include "foundation/small_routines.h"
 #include "platform/ui/find.h"
 #include "platform/ui/form_builder.h"
-#include "platform/ui/status_line.h"
 #include "setup/fleet/vehicle_store.h"
 #include "setup/shared/record_fields.h"
 
@@ -21,9 +19,8 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-// Text columns and their boxes: one blank when left blank, otherwise as typed.
-const std::vector<std::pair<const char*, const char*>>& textColumns() {
-    static const std::vector<std::pair<const char*, const char*>> columns = {
+const TextColumns& textColumns() {
+    static const TextColumns columns = {
         {"VEHDESC", "VehDesc"}, {"MAKE", "Make"}, {"FUELTYPE", "FuelType"}, {"VEHLIC", "VehLic"}};
     return columns;
 }
@@ -38,71 +35,50 @@ const std::vector<NumberColumn>& numberColumns() {
     return columns;
 }
 
-QVariant stored(const VehicleValues& row, const char* column) {
-    const auto it = row.find(QLatin1String(column));
-    return it == row.end() ? QVariant() : it->second;
-}
-
 }  // namespace
 
 VehicleEditWindow* VehicleEditWindow::open(AppContext& ctx, const std::optional<QString>& vehicle,
                                            QWidget* parent) {
-    auto window = std::unique_ptr<VehicleEditWindow>(new VehicleEditWindow(ctx, parent));
-    bool found = true;
-    trap(ctx, window->procedure("Form_Load"), [&] {
-        VehicleEditWindow& w = *window;
-        lookups::Load_cmbFleetkind(ctx, w);
-        if (!vehicle) {
-            w.lockNumber(false);
-            ui::find<ui::CheckBox>(&w, QStringLiteral("Active"))->setChecked(true);
-            for (const NumberColumn& n : numberColumns()) {
-                ui::find<QLineEdit>(&w, QLatin1String(n.box))->setText(QStringLiteral("0"));
-            }
-            ui::find<QWidget>(&w, QStringLiteral("Vehicle"))->setFocus();
-            return;
-        }
-        const auto row = loadVehicle(ctx.connection(Database::Trip), *vehicle);
-        if (!row) {
-            found = false;
-            return;
-        }
-        w.m_isNew = false;
-        w.m_vehicle = stored(*row, "VEHICLE").toString().trimmed();
-        ui::find<QLineEdit>(&w, QStringLiteral("Vehicle"))->setText(w.m_vehicle);
-        w.lockNumber(true);
-        const QString type = NoNullString(stored(*row, "FLEETKIND")).trimmed();
-        ui::find<ui::MultiColumnCombo>(&w, QStringLiteral("cmbFLEETKIND"))->setText(type);
-        ui::find<QLineEdit>(&w, QStringLiteral("FleetkindDesc"))
-            ->setText(lookups::GetFleetkind(ctx, type).trimmed());
-        for (const auto& [column, name] : textColumns()) {
-            ui::find<QLineEdit>(&w, QLatin1String(name))
-                ->setText(NoNullString(stored(*row, column)).trimmed());
-        }
-        for (const NumberColumn& n : numberColumns()) {
-            ui::find<QLineEdit>(&w, QLatin1String(n.box))
-                ->setText(QString::number(NoNullNumber(stored(*row, n.column))));
-        }
-        ui::find<ui::CheckBox>(&w, QStringLiteral("Active"))->setChecked(stored(*row, "ACTIVE").toBool());
-        ui::find<QWidget>(&w, QStringLiteral("cmbFLEETKIND"))->setFocus();
-    });
-    if (!found) {
-        sys::showMessage(
-            QStringLiteral("Oops, this Vehicle is no longer in the database; another user may have "
-                           "deleted it."),
-            QStringLiteral("Vehicle Not Found"), sys::Buttons::Ok, sys::Icon::Warning);
-        return nullptr;
-    }
-    return window.release();
+    return openOn<VehicleEditWindow>(std::unique_ptr<VehicleEditWindow>(new VehicleEditWindow(ctx, parent)),
+                                     [&](VehicleEditWindow& w) { return w.load(vehicle); });
 }
 
-VehicleEditWindow::VehicleEditWindow(AppContext& ctx, QWidget* parent) : RecordEditor(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frmVehicle"));
-    setWindowTitle(QStringLiteral("Vehicle"));
+VehicleEditWindow::VehicleEditWindow(AppContext& ctx, QWidget* parent)
+    : RecordEditor(ctx, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"), parent) {
     build();
 }
 
-QString VehicleEditWindow::procedure(const char* name) const {
-    return QStringLiteral("%1 of Module: frmVehicle.").arg(QLatin1String(name));
+bool VehicleEditWindow::load(const std::optional<QString>& vehicle) {
+    lookups::Load_cmbFleetkind(m_ctx, *this);
+    if (!vehicle) {
+        lockNumber(false);
+        ui::find<ui::CheckBox>(this, QStringLiteral("Active"))->setChecked(true);
+        for (const NumberColumn& n : numberColumns()) {
+            ui::find<QLineEdit>(this, QLatin1String(n.box))->setText(QStringLiteral("0"));
+        }
+        ui::find<QWidget>(this, QStringLiteral("Vehicle"))->setFocus();
+        return true;
+    }
+    const auto row = loadVehicle(m_ctx.connection(Database::Trip), *vehicle);
+    if (!row) {
+        return false;
+    }
+    m_isNew = false;
+    m_vehicle = stored(*row, "VEHICLE").toString().trimmed();
+    ui::find<QLineEdit>(this, QStringLiteral("Vehicle"))->setText(m_vehicle);
+    lockNumber(true);
+    const QString type = NoNullString(stored(*row, "FLEETKIND")).trimmed();
+    ui::find<ui::MultiColumnCombo>(this, QStringLiteral("cmbFLEETKIND"))->setText(type);
+    ui::find<QLineEdit>(this, QStringLiteral("FleetkindDesc"))
+        ->setText(lookups::GetFleetkind(m_ctx, type).trimmed());
+    showTexts(textColumns(), *row);
+    for (const NumberColumn& n : numberColumns()) {
+        ui::find<QLineEdit>(this, QLatin1String(n.box))
+            ->setText(QString::number(NoNullNumber(stored(*row, n.column))));
+    }
+    ui::find<ui::CheckBox>(this, QStringLiteral("Active"))->setChecked(stored(*row, "ACTIVE").toBool());
+    ui::find<QWidget>(this, QStringLiteral("cmbFLEETKIND"))->setFocus();
+    return true;
 }
 
 void VehicleEditWindow::build() {
@@ -132,18 +108,11 @@ void VehicleEditWindow::build() {
     form.field(QStringLiteral("Total Miles:"), miles);
     form.check(QStringLiteral("Active"), QStringLiteral("Active:"));
     form.layout()->setRowStretch(form.layout()->rowCount(), 1);
-    ui::ButtonRow* buttons = form.buttons();
-    QPushButton* ok = buttons->add(QStringLiteral("OK"), QStringLiteral("OK"));
-    m_status = new ui::StatusLine(QStringLiteral("Status"), buttons);
-    static_cast<QHBoxLayout*>(buttons->layout())->addWidget(m_status, 1);
-    QPushButton* exit = buttons->add(QStringLiteral("Exit_Run"), QStringLiteral("Exit"));
-    ui::setDefaultButton(ok);
-    exit->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &VehicleEditWindow::OK_Click);
-    connect(exit, &QPushButton::clicked, this, &VehicleEditWindow::Exit_Run_Click);
+    addButtons(form);
     connect(type, &QComboBox::editTextChanged, this, [this] { showTypeDescription(); });
     connect(type, &ui::MultiColumnCombo::rowPicked, this,
             [this, type, typeDesc](int row) { typeDesc->setText(type->cell(row, 1).trimmed()); });
+    selectWholeTextOnFocus({"VehDesc", "VehLic", "ManYear", "Make", "FuelType", "Miles"});
     resize(7400 / TwipsPerPixel, 6200 / TwipsPerPixel);
 }
 
@@ -174,12 +143,6 @@ void VehicleEditWindow::showTypeDescription() {
         }
     }
     // A text that matches no listed type leaves the last description shown.
-}
-
-void VehicleEditWindow::refuse(QWidget* control, const QString& title, const QString& text) {
-    ui::markInvalid(control);
-    ui::focusControl(control);
-    sys::showMessage(text, title, sys::Buttons::Ok, sys::Icon::Information);
 }
 
 int VehicleEditWindow::Check_For_Error() {
@@ -234,10 +197,7 @@ void VehicleEditWindow::OK_Click() {
             return;
         }
         VehicleValues values;
-        for (const auto& [column, name] : textColumns()) {
-            values[QLatin1String(column)] =
-                NoNullString(ui::find<QLineEdit>(this, QLatin1String(name))->text());
-        }
+        readTexts(textColumns(), values);
         for (const NumberColumn& n : numberColumns()) {
             values[QLatin1String(n.column)] =
                 numberToStore(ui::find<QLineEdit>(this, QLatin1String(n.box))->text(), n.whole);
@@ -253,12 +213,7 @@ void VehicleEditWindow::OK_Click() {
                 Check_For_Error();  // taken on another desktop meanwhile: say so
                 return;
             case VehicleSave::Gone:
-                sys::showMessage(
-                    QStringLiteral("Oops, this Vehicle is no longer in the database; another user may "
-                                   "have deleted it.  Nothing was saved."),
-                    QStringLiteral("Vehicle Not Found"), sys::Buttons::Ok, sys::Icon::Warning);
-                markSaved();  // the search list is stale
-                accept();
+                closeOnGoneRow();
                 return;
             case VehicleSave::Saved:
                 break;
@@ -271,15 +226,9 @@ void VehicleEditWindow::OK_Click() {
             ui::find<QLineEdit>(this, QStringLiteral("Vehicle"))->setText(number);
             lockNumber(true);
         }
-        m_status->flash(
-            QStringLiteral("Vehicle %1, %2 saved.")
-                .arg(number, ui::find<QLineEdit>(this, QStringLiteral("VehDesc"))->text().trimmed()),
-            5);
+        flashSaved(QStringLiteral("Vehicle %1, %2 saved.")
+                       .arg(number, ui::find<QLineEdit>(this, QStringLiteral("VehDesc"))->text().trimmed()));
     });
-}
-
-void VehicleEditWindow::Exit_Run_Click() {
-    trap(m_ctx, procedure("Exit_Run_Click"), [&] { accept(); });
 }
 
 }  // namespace zv::setup

@@ -4,10 +4,6 @@
 
 #include "setup/shared/record_search.h"
 
-namespace zv::ui {
-class StatusLine;
-}
-
 namespace zv::setup {
 
 class VehicleEditWindow final : public RecordEditor {
@@ -20,21 +16,17 @@ public:
     bool isNew() const { return m_isNew; }
     // 0 passed; 1 number blank or already used; 2 vehicle type not found; 3 a number that is none.
     int Check_For_Error();
-    void OK_Click();
-    void Exit_Run_Click();
+    void OK_Click() override;
 
 private:
     VehicleEditWindow(AppContext& ctx, QWidget* parent);
     void build();
+    bool load(const std::optional<QString>& vehicle);
     void lockNumber(bool locked);
     void showTypeDescription();
-    void refuse(QWidget* control, const QString& title, const QString& text);
-    QString procedure(const char* name) const;
 
-    AppContext& m_ctx;
     bool m_isNew = true;
     QString m_vehicle;  // the stored number
-    ui::StatusLine* m_status = nullptr;
 };
 
 }  // namespace zv::setup

@@ -2,7 +2,6 @@
 // The descriptor of a search window over one table of the trip file (employees, vehicles): its
 // names and words, its query, its delete and its editor. One window reads it.
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "foundation/context.h"
 #include "platform/system/seams.h"
+#include "setup/shared/record_editor.h"
 
 namespace zv::setup {
 
@@ -24,20 +24,6 @@ struct SearchColumn {
 struct DeleteResult {
     enum Kind { Deleted, Refused, Gone } kind = Deleted;
     sys::Message refusal;
-};
-
-// An editor the search window shows modally. It tells, once closed, whether it saved a row.
-class RecordEditor : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-    bool savedSomething() const { return m_saved; }
-
-protected:
-    void markSaved() { m_saved = true; }  // RefreshFlag
-
-private:
-    bool m_saved = false;
 };
 
 struct RecordSearch {

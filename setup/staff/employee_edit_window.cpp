@@ -1,6 +1,5 @@
 #include "setup/staff/employee_edit_window.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,7 +9,6 @@
 #include "foundation/small_routines.h"
 #include "platform/ui/find.h"
 #include "platform/ui/form_builder.h"
-#include "platform/ui/status_line.h"
 #include "platform/ui/tabs.h"
 #include "setup/shared/record_fields.h"
 #include "setup/staff/employee_store.h"
@@ -21,73 +19,52 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-// Text columns and their boxes: one blank when left blank, otherwise as typed.
-const std::vector<std::pair<const char*, const char*>>& textColumns() {
-    static const std::vector<std::pair<const char*, const char*>> columns = {
+const TextColumns& textColumns() {
+    static const TextColumns columns = {
         {"FIRSTNAME", "FirstName"}, {"LASTNAME", "LastName"}, {"ADDR1", "Addr1"},
         {"ADDR2", "Addr2"},         {"CITY", "txtCITY"},      {"STATE", "txtSTATE"},
         {"ZIP", "txtZIP"},          {"CERTNUM", "CertNum"},   {"LICNUM", "LicNum"},
     };
     return columns;
 }
-const std::vector<std::pair<const char*, const char*>>& maskedColumns() {
-    static const std::vector<std::pair<const char*, const char*>> columns = {{"SOCSEC", "SocSec"},
-                                                                             {"PHONE", "Phone"}};
+const TextColumns& maskedColumns() {
+    static const TextColumns columns = {{"SOCSEC", "SocSec"}, {"PHONE", "Phone"}};
     return columns;
 }
 // Date columns that an empty box stores as Null; the birth date is kept instead.
-const std::vector<std::pair<const char*, const char*>>& dateColumns() {
-    static const std::vector<std::pair<const char*, const char*>> columns = {
+const TextColumns& dateColumns() {
+    static const TextColumns columns = {
         {"HIREDATE", "HireDate"}, {"CERTDATE", "CertDate"}, {"LICEXPDATE", "LicExpDate"}};
     return columns;
-}
-
-QVariant stored(const std::map<QString, QVariant>& row, const char* column) {
-    const auto it = row.find(QLatin1String(column));
-    return it == row.end() ? QVariant() : it->second;
 }
 
 }  // namespace
 
 EmployeeEditWindow* EmployeeEditWindow::open(AppContext& ctx, const std::optional<QString>& empnum,
                                              QWidget* parent) {
-    auto window = std::unique_ptr<EmployeeEditWindow>(new EmployeeEditWindow(ctx, parent));
-    bool found = true;
-    trap(ctx, window->procedure("Form_Load"), [&] {
-        window->BuildDropDowns();
-        if (!empnum) {
-            window->findChild<ui::CheckBox*>(QStringLiteral("Active"))->setChecked(true);
-            window->findChild<QLineEdit*>(QStringLiteral("Seniority"))->setText(QStringLiteral("0"));
-            return;
-        }
-        bool isNumber = false;
-        const qint64 number = empnum->trimmed().toLongLong(&isNumber);
-        const auto row = isNumber ? loadEmployee(ctx.connection(Database::Trip), number) : std::nullopt;
-        if (!row) {
-            found = false;
-            return;
-        }
-        window->m_empnum = number;
-        window->fill(*row);
-    });
-    if (!found) {
-        sys::showMessage(
-            QStringLiteral("Oops, this Employee is no longer in the database; another user may have "
-                           "deleted it."),
-            QStringLiteral("Employee Not Found"), sys::Buttons::Ok, sys::Icon::Warning);
-        return nullptr;
-    }
-    return window.release();
+    return openOn<EmployeeEditWindow>(
+        std::unique_ptr<EmployeeEditWindow>(new EmployeeEditWindow(ctx, parent)), [&](EmployeeEditWindow& w) {
+            w.BuildDropDowns();
+            if (!empnum) {
+                ui::find<ui::CheckBox>(&w, QStringLiteral("Active"))->setChecked(true);
+                ui::find<QLineEdit>(&w, QStringLiteral("Seniority"))->setText(QStringLiteral("0"));
+                return true;
+            }
+            bool isNumber = false;
+            const qint64 number = empnum->trimmed().toLongLong(&isNumber);
+            const auto row = isNumber ? loadEmployee(ctx.connection(Database::Trip), number) : std::nullopt;
+            if (!row) {
+                return false;
+            }
+            w.m_empnum = number;
+            w.fill(*row);
+            return true;
+        });
 }
 
-EmployeeEditWindow::EmployeeEditWindow(AppContext& ctx, QWidget* parent) : RecordEditor(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frmEmployee"));
-    setWindowTitle(QStringLiteral("Employee"));
+EmployeeEditWindow::EmployeeEditWindow(AppContext& ctx, QWidget* parent)
+    : RecordEditor(ctx, QStringLiteral("frmEmployee"), QStringLiteral("Employee"), parent) {
     build();
-}
-
-QString EmployeeEditWindow::procedure(const char* name) const {
-    return QStringLiteral("%1 of Module: frmEmployee.").arg(QLatin1String(name));
 }
 
 void EmployeeEditWindow::build() {
@@ -145,17 +122,11 @@ void EmployeeEditWindow::build() {
     {
         ui::FormBuilder form(below);
         form.check(QStringLiteral("Active"), QStringLiteral("Active:"));
-        ui::ButtonRow* buttons = form.buttons();
-        QPushButton* ok = buttons->add(QStringLiteral("OK"), QStringLiteral("OK"));
-        m_status = new ui::StatusLine(QStringLiteral("Status"), buttons);
-        static_cast<QHBoxLayout*>(buttons->layout())->addWidget(m_status, 1);
-        QPushButton* exit = buttons->add(QStringLiteral("Exit_Run"), QStringLiteral("Exit"));
-        ui::setDefaultButton(ok);
-        exit->setAutoDefault(false);
-        connect(ok, &QPushButton::clicked, this, &EmployeeEditWindow::OK_Click);
-        connect(exit, &QPushButton::clicked, this, &EmployeeEditWindow::Exit_Run_Click);
+        addButtons(form);
     }
     outer->addWidget(below);
+    selectWholeTextOnFocus({"FirstName", "LastName", "Addr1", "Addr2", "txtCITY", "txtSTATE", "txtZIP",
+                            "Seniority", "CertNum", "LicNum", "Phone"});
     resize(7600 / TwipsPerPixel, 7000 / TwipsPerPixel);
 }
 
@@ -164,11 +135,9 @@ void EmployeeEditWindow::BuildDropDowns() {
     lookups::Load_cmbEmpType(m_ctx, *this);
 }
 
-void EmployeeEditWindow::fill(const std::map<QString, QVariant>& row) {
+void EmployeeEditWindow::fill(const RecordValues& row) {
     ui::find<QLineEdit>(this, QStringLiteral("EmpNum"))->setText(QString::number(*m_empnum));
-    for (const auto& [column, name] : textColumns()) {
-        ui::find<QLineEdit>(this, QLatin1String(name))->setText(NoNullString(stored(row, column)).trimmed());
-    }
+    showTexts(textColumns(), row);
     for (const auto& [column, name] : maskedColumns()) {
         ui::find<ui::MaskedEdit>(this, QLatin1String(name))
             ->setText(NoNullString(stored(row, column)).trimmed());
@@ -184,12 +153,6 @@ void EmployeeEditWindow::fill(const std::map<QString, QVariant>& row) {
     ui::find<ui::MultiColumnCombo>(this, QStringLiteral("cmbVehicle"))
         ->setText(NoNullString(stored(row, "VEHICLE")).trimmed());
     ui::find<ui::CheckBox>(this, QStringLiteral("Active"))->setChecked(stored(row, "ACTIVE").toBool());
-}
-
-void EmployeeEditWindow::refuse(QWidget* control, const QString& title, const QString& text) {
-    ui::markInvalid(control);
-    ui::focusControl(control);
-    sys::showMessage(text, title, sys::Buttons::Ok, sys::Icon::Information);
 }
 
 int EmployeeEditWindow::Check_For_Error() {
@@ -234,10 +197,7 @@ void EmployeeEditWindow::OK_Click() {
             return;
         }
         EmployeeValues values;
-        for (const auto& [column, name] : textColumns()) {
-            values[QLatin1String(column)] =
-                NoNullString(ui::find<QLineEdit>(this, QLatin1String(name))->text());
-        }
+        readTexts(textColumns(), values);
         for (const auto& [column, name] : maskedColumns()) {
             values[QLatin1String(column)] =
                 NoNullString(ui::find<ui::MaskedEdit>(this, QLatin1String(name))->text());
@@ -259,25 +219,15 @@ void EmployeeEditWindow::OK_Click() {
         values[QStringLiteral("ACTIVE")] =
             ui::find<ui::CheckBox>(this, QStringLiteral("Active"))->isTicked() ? 1 : 0;
         if (!saveEmployee(m_ctx.connection(Database::Trip), values, m_empnum)) {
-            sys::showMessage(
-                QStringLiteral("Oops, this Employee is no longer in the database; another user may "
-                               "have deleted it.  Nothing was saved."),
-                QStringLiteral("Employee Not Found"), sys::Buttons::Ok, sys::Icon::Warning);
-            markSaved();  // the search list is stale
-            accept();
+            closeOnGoneRow();
             return;
         }
         markSaved();
         ui::find<QLineEdit>(this, QStringLiteral("EmpNum"))->setText(QString::number(*m_empnum));
-        m_status->flash(QStringLiteral("Employee %1, %2 saved.")
-                            .arg(ui::find<QLineEdit>(this, QStringLiteral("LastName"))->text().trimmed(),
-                                 ui::find<QLineEdit>(this, QStringLiteral("FirstName"))->text().trimmed()),
-                        5);
+        flashSaved(QStringLiteral("Employee %1, %2 saved.")
+                       .arg(ui::find<QLineEdit>(this, QStringLiteral("LastName"))->text().trimmed(),
+                            ui::find<QLineEdit>(this, QStringLiteral("FirstName"))->text().trimmed()));
     });
-}
-
-void EmployeeEditWindow::Exit_Run_Click() {
-    trap(m_ctx, procedure("Exit_Run_Click"), [&] { accept(); });
 }
 
 }  // namespace zv::setup

@@ -4,13 +4,6 @@
 
 #include "setup/shared/record_search.h"
 
-class QLineEdit;
-
-namespace zv::ui {
-class StatusLine;
-class CheckBox;
-}  // namespace zv::ui
-
 namespace zv::setup {
 
 class EmployeeEditWindow final : public RecordEditor {
@@ -23,20 +16,15 @@ public:
     bool isNew() const { return !m_empnum.has_value(); }
     // 0 passed; 2 employee type not found; 3 a date or number that is none.
     int Check_For_Error();
-    void OK_Click();
-    void Exit_Run_Click();
+    void OK_Click() override;
 
 private:
     EmployeeEditWindow(AppContext& ctx, QWidget* parent);
     void build();
     void BuildDropDowns();
-    void fill(const std::map<QString, QVariant>& row);
-    void refuse(QWidget* control, const QString& title, const QString& text);
-    QString procedure(const char* name) const;
+    void fill(const RecordValues& row);
 
-    AppContext& m_ctx;
     std::optional<qint64> m_empnum;
-    ui::StatusLine* m_status = nullptr;
 };
 
 }  // namespace zv::setup

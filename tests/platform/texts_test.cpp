@@ -27,6 +27,7 @@ TEST(Texts, TimesAreReadAsUsersTypeThem) {
         {"12:15 pm", QTime(12, 15)},
         {"2025-09-02 07:05:30", QTime(7, 5, 30)},
         {"7 PM", QTime(19, 0)},
+        {"9/2/2025 7:05:00 PM", QTime(19, 5)},
     };
     for (const Case& c : cases) {
         const auto t = parseTime(QString::fromLatin1(c.text));

@@ -25,6 +25,7 @@ TEST(ValueFormat, DatesTimesNumbersAndNamedFormats) {
         {"2025-09-02", "Short Date", "9/2/2025"},
         {"2025-09-02", "Long Date", "Tuesday, September 2, 2025"},
         {"2025-09-02 07:05:00", "General Date", "9/2/2025 7:05:00 AM"},
+        {"9/2/2025 7:05:00 PM", "General Date", "9/2/2025 7:05:00 PM"},  // what Now() gives
         {QDateTime(QDate(2025, 1, 31), QTime(16, 0)), "Medium Time", "4:00 PM"},
         {"not a time", "h:mm AM/PM", "not a time"},
         {1234.5, "#,##0.00", "1,234.50"},

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/status_line.h"
 #include "setup/fleet/vehicle_edit_window.h"
 #include "setup/fleet/vehicle_search.h"
 #include "setup/shared/record_search_window.h"
@@ -138,6 +140,80 @@ INSTANTIATE_TEST_SUITE_P(Entries, EmployeeRefusals,
                                            BadEntry{"BIRTHDATE", "soon", "Invalid Date"},
                                            BadEntry{"Seniority", "12a", "Invalid Seniority"}),
                          [](const auto& param) { return std::to_string(param.index); });
+
+// Both editors: the boxes that hold a blank for an empty column select their whole text when they
+// take the focus, so typing replaces the blank; a save says so on green.
+TEST_F(StaffDesk, BoxesSelectTheirTextOnFocusAndASaveShowsOnGreen) {
+    struct Editor {
+        const setup::RecordSearch& search;
+        std::vector<const char*> selecting;
+        const char* notSelecting;
+        const char* savedText;
+    };
+    const Editor editors[] = {
+        {setup::employeeSearch(),
+         {"FirstName", "LastName", "Addr1", "Addr2", "txtCITY", "txtSTATE", "txtZIP", "Seniority", "CertNum",
+          "LicNum", "Phone"},
+         "SocSec",
+         "Employee Jones,  saved."},
+        {setup::vehicleSearch(),
+         {"VehDesc", "VehLic", "ManYear", "Make", "FuelType", "Miles"},
+         "Vehicle",
+         "Vehicle 12, Bus saved."},
+    };
+    for (const Editor& editor : editors) {
+        setup::RecordSearchWindow search(desk.ctx, editor.search);
+        whileOpen<QDialog>([&](QDialog& e) {
+            const auto lineOf = [&](const char* name) {
+                auto* w = e.findChild<QWidget*>(name);
+                auto* line = qobject_cast<QLineEdit*>(w);
+                return line != nullptr ? line : w->findChild<QLineEdit*>();
+            };
+            const auto focusIn = [&](QLineEdit* line) {
+                line->deselect();
+                QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);  // a click: no selection of its own
+                QApplication::sendEvent(line, &in);
+                QApplication::processEvents();
+            };
+            for (const char* name : editor.selecting) {
+                QLineEdit* line = lineOf(name);
+                if (line->text().isEmpty()) {
+                    line->setText(" ");
+                }
+                focusIn(line);
+                EXPECT_EQ(line->selectionStart(), 0) << name;
+                EXPECT_EQ(line->selectionLength(), line->displayText().size()) << name;
+            }
+            QLineEdit* other = lineOf(editor.notSelecting);
+            other->setText("12");
+            focusIn(other);
+            EXPECT_FALSE(other->hasSelectedText()) << editor.notSelecting;
+
+            for (const auto& [box, text] : {std::pair{"LastName", "Jones"},
+                                            {"FirstName", " "},
+                                            {"CmbEmpType", "DRIVER"},
+                                            {"VehDesc", "Bus"},
+                                            {"cmbFLEETKIND", "BUS"},
+                                            {"SocSec", ""},
+                                            {"Seniority", "0"},
+                                            {"ManYear", "0"},
+                                            {"Miles", "0"}}) {
+                if (e.findChild<QWidget*>(box) != nullptr) {
+                    set(&e, box, text);
+                }
+            }
+            desk.click(&e, "OK");
+            auto* status = e.findChild<ui::StatusLine*>("Status");
+            ASSERT_NE(status, nullptr);
+            EXPECT_TRUE(status->isShowing());
+            EXPECT_EQ(status->text(), editor.savedText);
+            EXPECT_EQ(status->palette().color(QPalette::Window), QColor(0, 255, 0));
+        });
+        desk.click(&search, "cmdNew");
+    }
+    EXPECT_EQ(employees(), 1);
+    EXPECT_EQ(vehicles(), 1);
+}
 
 TEST_F(StaffDesk, AnEmptiedBirthDateKeepsTheStoredOneAndAnEmptiedHireDateIsNull) {
     desk.db().execute(
