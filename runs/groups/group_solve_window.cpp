@@ -202,6 +202,7 @@ void GroupSolveWindow::handOver(const QString& runId) {
     MapWaitOptions waitOptions;
     waitOptions.progPath = m_ctx.paths.progPath;
     waitOptions.pollMs = std::max(1000, m_options.pollMs);
+    waitOptions.runId = h.runId;
     auto* waiter = new MapResultWaiter(waitOptions, this);
     m_waiter = waiter;
     auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("Group_Run_Solve"), this);

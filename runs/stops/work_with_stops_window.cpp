@@ -455,6 +455,7 @@ bool WorkWithStopsWindow::handToMap() {
     QWidget* home = m_editor.editorWindow();
     MapWaitOptions waitOptions;
     waitOptions.progPath = m_ctx.paths.progPath;
+    waitOptions.runId = m_runId;
     auto* waiter = new MapResultWaiter(waitOptions, home);
     auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("RUN"), home);
     RunEditorRole* editor = &m_editor;

@@ -16,6 +16,7 @@
 #include "runs/groups/group_solve_window.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/handoff/run_work_files.h"
 #include "tests/runs/groups_fixture.h"
 
 namespace zv::runs {
@@ -210,6 +211,7 @@ TEST_F(GroupSolve, AWaitPastItsBoundStopsTheSolveWithAMessage) {
 TEST_F(GroupSolve, ABusyRunIsSkippedWithItsMessageAndTheNextFollows) {
     startMap();
     sys::writeFileAtomically(f.progFile("E001-A01.dbf"), "busy");
+    const RunWorkLock legmillAtWork(f.ctx.paths.progPath, "E001-A01");
     open({"E001-A01", "E002-A01"});
     solve();
     EXPECT_TRUE(f.messages.sawText("has not finished processing and removing"));

@@ -5,6 +5,7 @@
 #include "installation/layout.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
+#include "runs/handoff/run_work_files.h"
 #include "runwork/pipeline/legmill.h"
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
@@ -253,11 +254,19 @@ TEST_F(LegmillTest, ARoutingFileInUseOnlyDelaysTheRun) {
     EXPECT_TRUE(logLines().join('\n').contains("trying the stage again."));
 }
 
-TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTime) {
+TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTimeWithTheRunStillBusy) {
     programs.running = {"Scratchsweep"};
+    std::vector<runs::RunWorkState> whileWaiting;
+    clock.onSleep = [&] { whileWaiting.push_back(runs::runWorkState(programPath(), "R101")); };
     RecordingMap map;
     ASSERT_EQ(run(map), 0);
     EXPECT_EQ(clock.sleptMs(), 60000);
+    ASSERT_FALSE(whileWaiting.empty());
+    EXPECT_EQ(std::count(whileWaiting.begin(), whileWaiting.end(), runs::RunWorkState::Working),
+              std::ssize(whileWaiting))
+        << "Legmill holds the run's marker until it ends";
+    EXPECT_EQ(runs::runWorkState(programPath(), "R101"), runs::RunWorkState::Abandoned)
+        << "the sweep did not run, and nobody holds the files any more";
     EXPECT_TRUE(
         logLines().last().startsWith("In Legstore - Scratchsweep is still running; not waiting longer."));
     EXPECT_EQ(programFile("RunDone.txt"), kSaved);
