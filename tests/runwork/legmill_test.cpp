@@ -331,3 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "hand-off row of run R101", true}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+
+TEST_F(LegmillTest, TheRunsRowsAreFoundWithoutRegardToCaseOrOuterBlanks) {
+    // A school row the trace left out, stored with the id in another case and with blanks, goes too.
+    auto db = routing();
+    db->execute("INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE) VALUES (15, 'SCH2', 'SCHOOL')");
+    db->execute(
+        "INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (15, 'am', ' r101 ', 7)");
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = 15").toInt(), 0);
+}
