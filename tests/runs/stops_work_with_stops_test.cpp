@@ -148,8 +148,16 @@ TEST_F(WorkWithStops, AStopOffTheMapDisablesSolveRunAndAStopWithoutTripTypeIsRef
     auto* solve = control<ui::CheckBox>("SolveRun");
     EXPECT_FALSE(solve->isTicked());
     EXPECT_FALSE(solve->isEnabled());
+    control<ui::CheckBox>("chkActive")->setTickedByCode(false);
+    control<ui::CheckBox>("chkInactive")->setTickedByCode(true);
     click("cmdReset");
     EXPECT_FALSE(solve->isTicked()) << "Reset checks Solve Run only while it is enabled";
+    EXPECT_TRUE(control<ui::CheckBox>("chkActive")->isTicked());
+    EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isTicked());
+    EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isEnabled());
+    EXPECT_TRUE(control<ui::CheckBox>("chkGeocode")->isTicked());
+    EXPECT_TRUE(control<QLineEdit>("txtStopID")->text().isEmpty());
+    EXPECT_EQ(found().rowCount(), 0);
 }
 
 TEST_F(WorkWithStops, SchoolStopsGetAndLoseARowOfTheirOwn) {
