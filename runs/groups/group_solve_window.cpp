@@ -75,7 +75,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     connect(m_changeIt, &QPushButton::clicked, this,
             [this] { trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [this] { ChangeIt_Click(); }); });
     connect(m_closeIt, &QPushButton::clicked, this, &GroupSolveWindow::CloseIt_Click);
-    m_poll.setInterval(std::max(100, m_options.pollMs));
+    m_poll.setInterval(std::max(10, m_options.pollMs));
     connect(&m_poll, &QTimer::timeout, this,
             [this] { trap(m_ctx, QStringLiteral("Timer1_Timer") + Module, [this] { poll(); }); });
 }
@@ -256,6 +256,7 @@ void GroupSolveWindow::runFinished(const RunDone& result) {
         log(savedRunLogLine(result.stopsSaved));
     } else {
         ++m_notSaved;  // "Run Not Saved." or a text that says nothing else
+        log(notSavedRunLogLine(m_current));
     }
     raise();
     // The next run follows once no sweep of work files is running.
