@@ -9,30 +9,23 @@
 
 namespace zv::runs {
 
-StopCriteriaControls::StopCriteriaControls(QWidget* form)
+StopCriteriaControls::StopCriteriaControls()
     : txtStopID(ui::textBox(QStringLiteral("txtStopID"), 20)),
       txtStopDesc(ui::textBox(QStringLiteral("txtStopDesc"), 100)),
       txtADDR1(ui::textBox(QStringLiteral("txtADDR1"), 100)),
       txtZIP(ui::textBox(QStringLiteral("txtZIP"), 10)),
-      cmbAREAMARK(new ui::MultiColumnCombo(QStringLiteral("cmbAREAMARK"), form)),
-      cmbSTOPTYPE(new ui::MultiColumnCombo(QStringLiteral("cmbSTOPTYPE"), form)),
-      lstSchool(new ui::MultiColumnList(QStringLiteral("lstSchool"), form)),
-      lstRidekind(new ui::MultiColumnList(QStringLiteral("lstRidekind"), form)),
-      chkActive(new ui::CheckBox(QStringLiteral("chkActive"), QStringLiteral("Active Only:"), form)),
-      chkInactive(new ui::CheckBox(QStringLiteral("chkInactive"), QStringLiteral("Inactive Only:"), form)),
-      chkGeocode(
-          new ui::CheckBox(QStringLiteral("chkGeocode"), QStringLiteral("Only Show Stops on Map"), form)),
-      chkNoGeocode(new ui::CheckBox(QStringLiteral("chkNoGeocode"),
-                                    QStringLiteral("Only Show Stops Not on Map"), form)),
-      chkGarage(
-          new ui::CheckBox(QStringLiteral("chkGarage"), QStringLiteral("Show all Garage Stops:"), form)),
-      chkSchool(
-          new ui::CheckBox(QStringLiteral("chkSchool"), QStringLiteral("Show all School Stops:"), form)),
-      chkNOSTUDENTS(
-          new ui::CheckBox(QStringLiteral("chkNOSTUDENTS"), QStringLiteral("Stops w/o Students"), form)) {
-    for (QLineEdit* box : {txtStopID, txtStopDesc, txtADDR1, txtZIP}) {
-        box->setParent(form);
-    }
+      cmbAREAMARK(new ui::MultiColumnCombo(QStringLiteral("cmbAREAMARK"))),
+      cmbSTOPTYPE(new ui::MultiColumnCombo(QStringLiteral("cmbSTOPTYPE"))),
+      lstSchool(new ui::MultiColumnList(QStringLiteral("lstSchool"))),
+      lstRidekind(new ui::MultiColumnList(QStringLiteral("lstRidekind"))),
+      chkActive(new ui::CheckBox(QStringLiteral("chkActive"), QStringLiteral("Active Only:"))),
+      chkInactive(new ui::CheckBox(QStringLiteral("chkInactive"), QStringLiteral("Inactive Only:"))),
+      chkGeocode(new ui::CheckBox(QStringLiteral("chkGeocode"), QStringLiteral("Only Show Stops on Map"))),
+      chkNoGeocode(
+          new ui::CheckBox(QStringLiteral("chkNoGeocode"), QStringLiteral("Only Show Stops Not on Map"))),
+      chkGarage(new ui::CheckBox(QStringLiteral("chkGarage"), QStringLiteral("Show all Garage Stops:"))),
+      chkSchool(new ui::CheckBox(QStringLiteral("chkSchool"), QStringLiteral("Show all School Stops:"))),
+      chkNOSTUDENTS(new ui::CheckBox(QStringLiteral("chkNOSTUDENTS"), QStringLiteral("Stops w/o Students"))) {
     lstSchool->setMultiSelect(true);
     lstRidekind->setMultiSelect(true);
 }
@@ -77,6 +70,19 @@ StopCriteria StopCriteriaControls::read() const {
     c.allSchoolStops = chkSchool->isTicked();
     c.allGarageStops = chkGarage->isTicked();
     return c;
+}
+
+void setTabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* before = nullptr;
+    for (QWidget* control : controls) {
+        if (before) {
+            QWidget::setTabOrder(before, control);
+        }
+        before = control;
+    }
+    if (controls.size() > 0) {
+        (*controls.begin())->setFocus();
+    }
 }
 
 QStringList selectedCodes(const ui::MultiColumnList& list) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include "runs/store/stop_search_query.h"
 
@@ -25,9 +26,9 @@ class MultiColumnList;
 namespace zv::runs {
 
 struct StopCriteriaControls {
-    // Makes the controls as children of `form`; the window ticks "Active Only:" once its interlocks are
-    // connected.
-    explicit StopCriteriaControls(QWidget* form);
+    // Makes the controls without a parent: the window's layouts adopt them, so that the tab order follows
+    // its own layout. The window ticks "Active Only:" once its interlocks are connected.
+    StopCriteriaControls();
 
     // Form_Load: the school, location, trip type and stop type lists. The loaders find the lists in
     // `form` by name.
@@ -43,6 +44,9 @@ struct StopCriteriaControls {
     ui::MultiColumnList *lstSchool, *lstRidekind;
     ui::CheckBox *chkActive, *chkInactive, *chkGeocode, *chkNoGeocode, *chkGarage, *chkSchool, *chkNOSTUDENTS;
 };
+
+// Tab moves through `controls` in the order given; the first one has the focus when the window opens.
+void setTabChain(std::initializer_list<QWidget*> controls);
 
 // The codes of the selected rows, in list order.
 QStringList selectedCodes(const ui::MultiColumnList& list);

@@ -27,7 +27,7 @@ const QString Module = QStringLiteral(" of Module: frmSelStops.");
 
 StopSearchWindow::StopSearchWindow(AppContext& ctx, const StopSearchOptions& options, StopSearchHooks hooks,
                                    QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_options(options), m_hooks(std::move(hooks)), m_find(this) {
+    : QDialog(parent), m_ctx(ctx), m_options(options), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("frmSelStops"));
     setWindowTitle(QStringLiteral("Search Stops"));
     buildControls();
@@ -69,6 +69,8 @@ void StopSearchWindow::buildControls() {
         grid->addWidget(m_find.lstSchool, 0, 3, row, 1);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 2);
+        setTabChain({m_find.txtStopID, m_find.txtStopDesc, m_find.txtADDR1, chkEntireAddress, m_find.txtZIP,
+                     m_find.cmbAREAMARK, m_find.chkNoGeocode, m_find.chkGeocode, m_find.lstSchool});
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("TripTypes"), QStringLiteral("Trip Types"));

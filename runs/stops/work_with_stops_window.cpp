@@ -30,7 +30,7 @@ const QString Module = QStringLiteral(" of Module: Add_Remove_Stops.");
 
 WorkWithStopsWindow::WorkWithStopsWindow(AppContext& ctx, RunEditorRole& editor,
                                          const WorkWithStopsOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_editor(editor), m_options(options), m_find(this) {
+    : QWidget(parent, Qt::Window), m_ctx(ctx), m_editor(editor), m_options(options) {
     setObjectName(QStringLiteral("Add_Remove_Stops"));
     setWindowTitle(QStringLiteral("Add / Remove Stops"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,6 +87,7 @@ void WorkWithStopsWindow::buildControls() {
         grid->addWidget(m_find.lstSchool, 0, 3, 4, 1);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 2);
+        setTabChain({m_find.txtStopID, m_find.txtADDR1, m_find.txtZIP, m_find.txtStopDesc, m_find.lstSchool});
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("TripTypes"), QStringLiteral("Trip Types"));
