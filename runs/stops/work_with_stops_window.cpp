@@ -211,21 +211,26 @@ StopCriteria WorkWithStopsWindow::readCriteria() const {
 }
 
 void WorkWithStopsWindow::Search_Click() {
-    m_searchDone = true;
-    const db::Sql sql = buildStopSearch(readCriteria(), {true});
-    showFoundStops(*lstStop, *m_ctx.zivavid, sql, FoundForm::WorkWithStops);
-    StopsFound->setText(QString::number(lstStop->rowCount()));
+    // A search that fails (a file held by another program) is reported and the window stays.
+    trapAndContinue(m_ctx, QStringLiteral("Load_lstSTOP_RIDEKIND") + Module, [&] {
+        m_searchDone = true;
+        const db::Sql sql = buildStopSearch(readCriteria(), {true});
+        showFoundStops(*lstStop, *m_ctx.zivavid, sql, FoundForm::WorkWithStops);
+        StopsFound->setText(QString::number(lstStop->rowCount()));
+    });
 }
 
 void WorkWithStopsWindow::Build_StopList() {
-    StopList->clear();
-    StopList->setColumns(runListColumns());
-    ui::ListRows cells;
-    for (const db::Row& row : loadRunStops(*m_ctx.zivavid, m_runId)) {
-        cells.push_back(runListCells(row));
-    }
-    StopList->setRows(std::move(cells));
-    StopsInRun->setText(QString::number(StopList->rowCount()));
+    trap(m_ctx, QStringLiteral("Build_StopList") + Module, [&] {
+        StopList->clear();
+        StopList->setColumns(runListColumns());
+        ui::ListRows cells;
+        for (const db::Row& row : loadRunStops(*m_ctx.zivavid, m_runId)) {
+            cells.push_back(runListCells(row));
+        }
+        StopList->setRows(std::move(cells));
+        StopsInRun->setText(QString::number(StopList->rowCount()));
+    });
 }
 
 void WorkWithStopsWindow::cmdReset_Click() {

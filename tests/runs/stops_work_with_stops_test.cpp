@@ -78,6 +78,17 @@ TEST_F(WorkWithStops, OpensOnTheEditorsRunWithItsStopList) {
     EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isEnabled());
 }
 
+TEST_F(WorkWithStops, ASearchThatFailsIsReportedAndTheWindowStays) {
+    open();
+    f.ctx.zivavid->execute("ALTER TABLE STOP RENAME TO STOP_AWAY");
+    click("Search");
+    f.ctx.zivavid->execute("ALTER TABLE STOP_AWAY RENAME TO STOP");
+    ASSERT_FALSE(f.messages.shown().empty());
+    EXPECT_TRUE(window) << "the window stays";
+    click("Search");
+    EXPECT_EQ(control<QLineEdit>("StopsFound")->text(), QString::number(found().rowCount()));
+}
+
 TEST_F(WorkWithStops, SearchListsOnlyTripTypeRowsOnNoRunAndTakesPercentLiterally) {
     f.addStop("ZQ1", "REGULAR", {"AM", "PM"});
     f.putOnRun(f.rowOf(f.addStop("ZQ2", "REGULAR", {"AM"})), 0);
