@@ -155,27 +155,35 @@ void StopSearchWindow::buildControls() {
     connect(cmdDeleteAll, &QPushButton::clicked, this, &StopSearchWindow::cmdDelete_ClickAll);
     connect(cmdShowStops, &QPushButton::clicked, this, &StopSearchWindow::cmdShowStops_Click);
     connect(cmdNew, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openStopEditor) {
-            m_hooks.openStopEditor(QString(), true, false);
-        }
+        trap(m_ctx, QStringLiteral("cmdNew_Click") + Module, [&] {
+            if (m_hooks.openStopEditor) {
+                m_hooks.openStopEditor(QString(), true, false);
+            }
+        });
     });
     connect(cmdCOPY, &QPushButton::clicked, this, [this] {
-        if (lstStop->selectedCount() == 0) {
-            sys::showMessage(QStringLiteral("Please select a stop from the list to copy."),
-                             QStringLiteral("Select a Stop"));
-        } else if (m_hooks.openStopEditor) {
-            m_hooks.openStopEditor(lstStop->currentText(), false, true);
-        }
+        trap(m_ctx, QStringLiteral("cmdCOPY_Click") + Module, [&] {
+            if (lstStop->selectedCount() == 0) {
+                sys::showMessage(QStringLiteral("Please select a stop from the list to copy."),
+                                 QStringLiteral("Select a Stop"));
+            } else if (m_hooks.openStopEditor) {
+                m_hooks.openStopEditor(lstStop->currentText(), false, true);
+            }
+        });
     });
     connect(cmdGeocode, &QPushButton::clicked, this, [this] {
-        if (m_hooks.geocode && m_searchSql) {
-            m_hooks.geocode(*m_searchSql);
-        }
+        trap(m_ctx, QStringLiteral("cmdGEOCODE_Click") + Module, [&] {
+            if (m_hooks.geocode && m_searchSql) {
+                m_hooks.geocode(*m_searchSql);
+            }
+        });
     });
     connect(PrintIt, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openStopReports) {
-            m_hooks.openStopReports();
-        }
+        trap(m_ctx, QStringLiteral("PrintIt_Click") + Module, [&] {
+            if (m_hooks.openStopReports) {
+                m_hooks.openStopReports();
+            }
+        });
     });
     connect(m_find.chkActive, &ui::CheckBox::clickedOrSet, this,
             [this] { statusInterlock(m_find.chkActive, m_find.chkInactive); });
