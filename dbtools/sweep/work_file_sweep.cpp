@@ -3,6 +3,7 @@
 #include "foundation/small_routines.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/rules/work_files.h"
 #include "runwork/rules/direction_report.h"
 
@@ -26,6 +27,8 @@ private:
 }  // namespace
 
 bool sweepWorkFiles(const QString& progPath, const SweepOptions& options) {
+    // While the sweep works, the folder's runs are not handed over again (see the group solve).
+    const runs::FolderWorkLock folderLock(progPath);
     const SweepLog log(progPath);
     log.write(QStringLiteral("about to read runs.txt."));
     const QString runsPath = sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("runs.txt")));

@@ -18,6 +18,7 @@
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/store/run_row_store.h"
 #include "runs/store/stop_store.h"
 
@@ -130,8 +131,7 @@ void GroupSolveWindow::poll() {
     if (m_phase == Phase::Sweeping) {
         // Legmill writes RunDone.txt before it sweeps the run's work files, Runs.txt among them: the
         // next run waits until Legmill and its sweep are both done, or the sweep would take its record.
-        if (sys::programs().isRunning(QStringLiteral("Scratchsweep")) ||
-            sys::programs().isRunning(QStringLiteral("Legmill"))) {
+        if (sweepOrLegmillRunning()) {
             if (m_since.secsTo(sys::now()) > m_options.sweepBoundSeconds) {
                 stop(sweepTimedOutText(m_options.sweepBoundSeconds / 60));
             }
@@ -147,6 +147,19 @@ void GroupSolveWindow::poll() {
         }
         m_waiter->poll();
     }
+}
+
+bool GroupSolveWindow::sweepOrLegmillRunning() const {
+    // Before the first run: the sweep this window started. After a run: its Legmill, which holds the
+    // program folder until it and its own sweep are done; a Legmill of another installation does not count.
+    if (m_next == 0) {
+        return sys::programs().isRunning(QStringLiteral("Scratchsweep"));
+    }
+    if (const std::optional<bool> working = folderHasWorker(m_ctx.paths.progPath)) {
+        return *working;
+    }
+    return sys::programs().isRunning(QStringLiteral("Scratchsweep")) ||
+           sys::programs().isRunning(QStringLiteral("Legmill"));
 }
 
 void GroupSolveWindow::nextRun() {

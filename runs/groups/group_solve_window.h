@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     enum class Phase { Idle, Sweeping, Waiting };
     void nextRun();
+    bool sweepOrLegmillRunning() const;
     void handOver(const QString& runId);
     void runFinished(const RunDone& result);
     void abandon();

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "foundation/small_routines.h"
 #include "platform/system/files.h"
@@ -45,6 +47,48 @@ RunWorkLock::~RunWorkLock() {
     if (m_fd >= 0) {
         ::close(m_fd);  // drops the lock
     }
+}
+
+namespace {
+
+int openFolder(const QString& progPath) {
+    return ::open(QFile::encodeName(QDir::cleanPath(progPath.trimmed())).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+FolderWorkLock::FolderWorkLock(const QString& progPath) {
+    const int fd = openFolder(progPath);
+    if (fd < 0) {
+        return;
+    }
+    if (::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+FolderWorkLock::~FolderWorkLock() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+std::optional<bool> folderHasWorker(const QString& progPath) {
+    const int fd = openFolder(progPath);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<bool> working;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        working = false;
+    } else if (errno == EWOULDBLOCK) {
+        working = true;
+    }
+    ::close(fd);  // drops the probe's own lock
+    return working;
 }
 
 RunWorkState runWorkState(const QString& progPath, const QString& runId) {

@@ -5,6 +5,7 @@
 // files (a Legmill that was killed), so its files may be swept and the run handed over again.
 
 #include <QString>
+#include <optional>
 
 namespace zv::runs {
 
@@ -21,6 +22,26 @@ public:
 private:
     int m_fd = -1;
 };
+
+// Held (shared) by Legmill for its whole life, its wait for the sweep included: while any holder lives, a
+// run of this program folder is still being saved or swept. The lock is on the folder itself, so it belongs
+// to this installation alone and needs no file of its own.
+class FolderWorkLock {
+public:
+    explicit FolderWorkLock(const QString& progPath);
+    ~FolderWorkLock();
+    FolderWorkLock(const FolderWorkLock&) = delete;
+    FolderWorkLock& operator=(const FolderWorkLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// True while a FolderWorkLock of the folder is held; nothing when the folder's file system keeps no such
+// locks (the caller then falls back on the running programs).
+std::optional<bool> folderHasWorker(const QString& progPath);
 
 enum class RunWorkState {
     Free,       // no marker: the run may be handed over

@@ -124,6 +124,7 @@ int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options)
         readProgramFile(ctx.paths.progPath, QStringLiteral("runname.txt"));
     const std::optional<QString> tracedRun = runIdFromRunName(runName ? runName->value(0) : QString());
     const runs::RunWorkLock workLock(ctx.paths.progPath, tracedRun.value_or(QString()));
+    const runs::FolderWorkLock folderLock(ctx.paths.progPath);
 
     if (runStage(ctx, state, log, QStringLiteral("Command1_Click of Module: Tracecheck."),
                  QStringLiteral("In Tracecheck - received error:"),
