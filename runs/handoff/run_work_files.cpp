@@ -132,7 +132,7 @@ RunWorkState sweepAbandonedRun(const QString& progPath, const QString& runId, co
     AppendToTextFile(
         sys::joinPath(progPath.trimmed(), QStringLiteral("log.txt")),
         who +
-            QStringLiteral(" - the work files of run %1 were left by a map session that did not finish; %2  ")
+            QStringLiteral(" - the work files of run %1 were left by a trace that did not finish; %2  ")
                 .arg(runId.trimmed(),
                      gone ? QStringLiteral("removed them.") : QStringLiteral("they could not be removed.")) +
             text::dateTimeText(sys::now()));

@@ -92,7 +92,7 @@ TEST(HandoffFiles, AMarkerIsBusyOnlyWhileSomeoneHoldsItAndAnAbandonedOneIsSwept)
     EXPECT_EQ(sweepAbandonedRun(prog, "T1", "In Legdesk"), RunWorkState::Free);
     EXPECT_EQ(QDir(prog).entryList(QDir::Files), (QStringList{"log.txt", "T10.txt"}));
     EXPECT_TRUE(QString::fromUtf8(sys::readFile(prog + "log.txt").value_or(""))
-                    .startsWith("In Legdesk - the work files of run T1 were left by a map session"));
+                    .startsWith("In Legdesk - the work files of run T1 were left by a trace"));
     EXPECT_EQ(runWorkState(prog, "T1"), RunWorkState::Free);
 }
 

@@ -236,7 +236,7 @@ TEST_F(JourneyFailedTrace, ARunIsBusyWhileItsLegmillWorksAndIsSolvedOnceThatLegm
     EXPECT_FALSE(messages.sawText("has not finished processing"));
     EXPECT_NE(runState(), handedOver);
     EXPECT_TRUE(QString::fromUtf8(sys::readFile(prog + "log.txt").value_or(""))
-                    .contains("were left by a map session that did not finish; removed them."));
+                    .contains("were left by a trace that did not finish; removed them."));
 }
 
 }  // namespace
