@@ -352,10 +352,14 @@ StudentRecord StudentWindow::typedStudent() const {
 }
 
 void StudentWindow::Enable_lstButtons(bool blnEnable) {
-    for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop, cmdEligibility, cmdGeocode}) {
+    for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop}) {
         b->setEnabled(blnEnable);
     }
-    cmdShow->setEnabled(blnEnable && chkGEOCODED->isTicked());
+    // The buttons below the tabs wait with the others while a save runs; its end enables them.
+    for (QPushButton* b : {cmdEligibility, cmdGeocode}) {
+        b->setEnabled(blnEnable && !m_busy);
+    }
+    cmdShow->setEnabled(blnEnable && !m_busy && chkGEOCODED->isTicked());
 }
 
 // While a save or a map request runs, the window's actions wait; Cancel stays.
