@@ -490,6 +490,10 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
             }
             case 9: {  // a home stop for the ELIGIBLE address's trips without a stop
                 if (const auto trip = randomTrip()) {
+                    if (pick(2) == 0) {
+                        setTripStop(routing, *trip, std::nullopt,
+                                    now);  // something for the home stop to take
+                    }
                     YesButNoSuggestion answers;
                     CreateHomeStop(desk.ctx, studentOnWindow(routing, trip->stuId), nullptr);
                 }
