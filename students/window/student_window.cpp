@@ -352,14 +352,10 @@ StudentRecord StudentWindow::typedStudent() const {
 }
 
 void StudentWindow::Enable_lstButtons(bool blnEnable) {
-    for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop}) {
+    for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop, cmdEligibility, cmdGeocode}) {
         b->setEnabled(blnEnable);
     }
-    // The buttons below the tabs wait with the others while a save runs; its end enables them.
-    for (QPushButton* b : {cmdEligibility, cmdGeocode}) {
-        b->setEnabled(blnEnable && !m_busy);
-    }
-    cmdShow->setEnabled(blnEnable && !m_busy && chkGEOCODED->isTicked());
+    cmdShow->setEnabled(blnEnable && chkGEOCODED->isTicked());
 }
 
 // While a save or a map request runs, the window's actions wait; Cancel stays.
