@@ -84,7 +84,7 @@ void StudentWindow::saveClick() {
     for (const ChangedUserValue& v : written.changedUserValues) {
         m_search.addUserFieldValue(v.field, v.value);
     }
-    Enable_lstButtons(true);
+    // The list buttons come on when the save ends (setBusy), not while its chain still runs.
 
     SaveChainInput in;
     in.student = studentOnWindow();

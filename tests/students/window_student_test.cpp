@@ -376,5 +376,44 @@ TEST(StudentWindowSave, ADatabaseErrorKeepsTheWindowAndTheTyping) {
     EXPECT_EQ(desk.routing().transactionDepth(), 0);
 }
 
+// While the save runs, its questions find the map buttons off, as every other action is.
+TEST(StudentWindowSave, TheMapButtonsWaitForTheSave) {
+    class ButtonsAtEachQuestion final : public sys::MessageSink {
+    public:
+        explicit ButtonsAtEachQuestion(QWidget* w) : m_window(w), m_previous(sys::setMessageSink(this)) {}
+        ~ButtonsAtEachQuestion() override { sys::setMessageSink(m_previous); }
+        sys::Answer show(const sys::Message& message) override {
+            for (const char* name : {"cmdGeocode", "cmdEligibility", "cmdShow", "cmdOK"}) {
+                if (m_window->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) {
+                    live << message.title + u':' + QString::fromLatin1(name);
+                }
+            }
+            ++questions;
+            return sys::Answer::No;
+        }
+        QStringList live;
+        int questions = 0;
+
+    private:
+        QWidget* m_window;
+        sys::MessageSink* m_previous;
+    };
+    StudentDesk desk;
+    desk.setMapSwitch("P");
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(db::Sql("UPDATE STU_ADDR SET XPOS = 1, YPOS = 2 WHERE INT_STUID = ?", {id}));
+    StudentWindow* w = desk.edit(id);
+    desk.type(w, "txtADDR1", "3 Main St");
+    {
+        ButtonsAtEachQuestion answers(w);
+        desk.click(w, "cmdOK");
+        EXPECT_GT(answers.questions, 0);
+        EXPECT_EQ(answers.live, QStringList());
+    }
+    EXPECT_FALSE(w->busy());
+    EXPECT_TRUE(desk.enabled(w, "cmdOK"));
+    EXPECT_EQ(desk.endedWith, -1);
+}
+
 }  // namespace
 }  // namespace zv::students
