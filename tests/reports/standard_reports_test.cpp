@@ -95,6 +95,7 @@ TEST(StandardReports, EveryRunReportRunsOnTheDemoDistrict) {
             const QStringList all = texts(rpt.pages);
             EXPECT_TRUE(std::any_of(demo.selected.begin(), demo.selected.end(),
                                     [&](const QString& run) { return all.join('\n').contains(run); }));
+            EXPECT_EQ(faults(rpt.pages) + cutTexts(rpt.pages), QStringList());
             savePictures(rpt.pages, QStringLiteral("%1-%2").arg(scope.group, entry.alias));
         }
     }
