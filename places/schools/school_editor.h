@@ -26,9 +26,11 @@ class Tabs;
 class TimeEdit;
 }  // namespace zv::ui
 
-namespace zv::places {
-
+namespace zv::students {
 class AddressBlock;
+}
+
+namespace zv::places {
 
 class SchoolEditor final : public QDialog {
     Q_OBJECT
@@ -73,7 +75,7 @@ private:
     QString m_storedCode;
     bool m_lastSavedActive = true;
     bool m_saving = false;
-    AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
+    students::AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
     RecordActivityRows m_activity;
     QString m_pendingGradeCode;  // a new school's grade groups, kept under this code until saved
 

@@ -15,6 +15,7 @@
 #include "platform/system/error.h"
 #include "platform/ui/controls.h"
 #include "students/map/geocode_window.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
@@ -50,14 +51,7 @@ QString SchoolSearchWindow::trapName(const char* procedure) const {
 
 void SchoolSearchWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Schools"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
+    outer->addWidget(students::windowTitleBar(QStringLiteral("Schools"), this));
 
     schoolTab = new ui::Tabs(QStringLiteral("schoolTab"), this);
     QWidget* general = schoolTab->addPage(QStringLiteral("General"), QStringLiteral("General"));

@@ -2,38 +2,11 @@
 
 #include <QDateTime>
 #include <QGroupBox>
-#include <QLabel>
 
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 
 namespace zv::places {
-
-QLabel* editorTitleBar(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    return title;
-}
-
-ui::StatusLine* savedStatusLine(QWidget* parent) {
-    auto* status = new ui::StatusLine(QStringLiteral("lblStatus"), parent);
-    status->setAutoFillBackground(true);
-    return status;
-}
-
-void flashSaved(ui::StatusLine& status, const QString& text) {
-    const QColor yellow(255, 255, 0);
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, yellow);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(yellow));
-    status.setPalette(p);
-    status.flash(text, 3);
-}
 
 QString stampText(const QString& iso) {
     const QDateTime stamp = QDateTime::fromString(iso, Qt::ISODate);

@@ -1,27 +1,18 @@
 #pragma once
-// What the stop and school editors share around their fields: the title bar, the yellow status
-// line of a save, and the "Record Activity" rows (Active, the status change and the audit stamps).
+// What the stop and school editors share around their fields besides the frame of every record
+// window (students/map/window_frame.h): the "Record Activity" rows (Active, the status change and
+// the audit stamps).
 
 #include <QString>
 
-class QLabel;
 class QLineEdit;
-class QWidget;
 
 namespace zv::ui {
 class CheckBox;
 class FormBuilder;
-class StatusLine;
 }  // namespace zv::ui
 
 namespace zv::places {
-
-// The large blue caption at the top of an editor (TitleBar).
-QLabel* editorTitleBar(const QString& text, QWidget* parent);
-
-// A status line that shows a save's text on yellow for three seconds.
-ui::StatusLine* savedStatusLine(QWidget* parent);
-void flashSaved(ui::StatusLine& status, const QString& text);
 
 // A stored ISO stamp as the windows show it; a text that is no stamp stays as it is.
 QString stampText(const QString& iso);

@@ -12,13 +12,14 @@
 #include "foundation/lookups/loaders.h"
 #include "places/schools/school_record.h"
 #include "places/schools/school_rules.h"
-#include "places/shared/address_block.h"
 #include "places/stops/stop_rules.h"
 #include "places/stops/stop_store.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "runs/stops/stops_windows.h"
+#include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
@@ -33,7 +34,7 @@ QString positionText(const std::optional<double>& value) {
 }  // namespace
 
 StopEditor::StopEditor(AppContext& ctx, StopEditorMode mode, const QString& stopId, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_address(new AddressBlock(ctx, Module, this)) {
+    : QDialog(parent), m_ctx(ctx), m_address(new students::AddressBlock(ctx, {.module = Module}, this)) {
     setObjectName(Module);
     setWindowTitle(QStringLiteral("Stop Maintenance"));
     setWindowModality(Qt::ApplicationModal);
@@ -83,8 +84,8 @@ QString StopEditor::trapName(const char* procedure) const {
 
 void StopEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(editorTitleBar(QStringLiteral("Stop"), this));
-    lblStatus = savedStatusLine(this);
+    outer->addWidget(students::windowTitleBar(QStringLiteral("Stop"), this));
+    lblStatus = students::savedStatusLine(this);
     outer->addWidget(lblStatus);
 
     StopTab = new ui::Tabs(QStringLiteral("StopTab"), this);
@@ -94,6 +95,7 @@ void StopEditor::build() {
     {
         ui::FormBuilder form(general);
         txtSTOPID = form.text(QStringLiteral("txtSTOPID"), QStringLiteral("Stop ID:"), 20);
+        m_address->addLocatedRow(form);
         m_address->addAddressRows(form);
         txtDESCRIPTION = form.text(QStringLiteral("txtDESCRIPTION"), QStringLiteral("Description:"), 100);
         cmbSCHOOL = new ui::MultiColumnCombo(QStringLiteral("cmbSCHOOL"));
@@ -113,7 +115,7 @@ void StopEditor::build() {
         memCOMMENT->setMaximumHeight(80);
         m_address->addMapButtons(form);
         // A pick fills the hidden position boxes; the next save stores it.
-        connect(m_address, &AddressBlock::pickPasted, this, [this](const students::MapPick& pick) {
+        connect(m_address, &students::AddressBlock::pickPasted, this, [this](const students::MapPick& pick) {
             Xpos->setText(pick.xText.trimmed());
             YPos->setText(pick.yText.trimmed());
         });
@@ -171,7 +173,8 @@ void StopEditor::build() {
     connect(cmdGeocode, &QPushButton::clicked, this, &StopEditor::cmdGeocode_Click);
     connect(cmdNEW, &QPushButton::clicked, this, &StopEditor::cmdNEW_Click);
     connect(cmdExit, &QPushButton::clicked, this, &StopEditor::cmdExit_Click);
-    connect(m_address, &AddressBlock::addressTyped, this, [this] { cmdGeocode->setEnabled(false); });
+    connect(m_address, &students::AddressBlock::addressTyped, this,
+            [this] { cmdGeocode->setEnabled(false); });
     connect(m_address->firstLine(), &QLineEdit::editingFinished, this, [this] {
         if (txtDESCRIPTION->text().trimmed().isEmpty()) {
             txtDESCRIPTION->setText(m_address->firstLine()->text());
@@ -227,7 +230,7 @@ void StopEditor::load(const StopRecord& s) {
     cmbSCHOOL->setText(s.school);
     cmbAREAMARK->setText(s.areamark);
     txtDESCRIPTION->setText(s.description);
-    m_address->load(addressOf(s));
+    m_address->load(students::addressOf(s));
     memCOMMENT->setPlainText(s.comment);
     chkACTIVE->setTickedByCode(s.active);
     m_lastSavedActive = s.active;
@@ -257,7 +260,7 @@ StopRecord StopEditor::shownStop() const {
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text();
     s.areamark = cmbAREAMARK->isInList() ? cmbAREAMARK->value() : cmbAREAMARK->text();
     s.description = txtDESCRIPTION->text();
-    setAddress(s, m_address->lines());
+    students::setAddress(s, m_address->lines());
     s.comment = memCOMMENT->toPlainText();
     s.active = chkACTIVE->isTicked();
     s.rightSide = chkRIGHTSIDE->isTicked();
@@ -359,7 +362,7 @@ bool StopEditor::save() {
     showStoredPosition();
     cmdGeocode->setEnabled(true);
     cmdNewStopRidekind->setEnabled(true);
-    flashSaved(*lblStatus, QStringLiteral("Stop has been saved."));
+    students::flashSaved(*lblStatus, QStringLiteral("Stop has been saved."));
     Q_EMIT saved(written.stopId, wasNew);
     afterSave(wasNew, pickStored);
     return true;

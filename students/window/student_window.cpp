@@ -218,12 +218,7 @@ void StudentWindow::loadStudent(const StudentRecord& s) {
     txtMIDDLENAME->setText(s.middleName.trimmed());
     BIRTHDATE->setDate(text::parseDate(s.birthDate));
     cmbGRADE->setValue(s.grade);
-    txtADDR1->setText(s.addr1.trimmed());
-    txtADDR2->setText(s.addr2.trimmed());
-    txtCITY->setText(s.city.trimmed());
-    txtSTATE->setText(s.state.trimmed());
-    txtZIP->setText(s.zip.trimmed());
-    txtCOUNTRY->setText(s.country.trimmed());
+    m_address->load(addressOf(s).trimmed());
     Phone->setText(s.phone.trimmed());
     txtEMAIL->setText(s.email.trimmed());
     cmbSCHOOL->setValue(s.school);
@@ -256,13 +251,12 @@ void StudentWindow::loadStudent(const StudentRecord& s) {
     }
     chkPUPILSYNCSTATUS->setTickedByCode(s.updateStu);
     txtPUPILSYNC_STATUS->setText(pupilsyncStatusText(s.pupilsyncStatus));
-    chkGEOCODED->setTickedByCode(
-        IsGeocoded(routing(), m_intStuId, lookups::GetEligAddrid(m_ctx, m_intStuId)) == 1);
+    m_address->showLocated(IsGeocoded(routing(), m_intStuId, lookups::GetEligAddrid(m_ctx, m_intStuId)) == 1);
     Load_lstSTU_ADDR();
     Load_lstSTU_CONTACTS();
     Load_lstSTU_ADDR_RIDEKIND();
     Load_lstSTU_CAREFLAG();
-    m_addrChanged = false;
+    m_address->forgetAddressChange();
     m_loading = false;
     Enable_lstButtons(true);
     Print->setEnabled(true);
@@ -298,12 +292,7 @@ StudentOnWindow StudentWindow::studentOnWindow() const {
     s.stuId = txtSTUID->text().trimmed();
     s.lastName = txtLASTNAME->text().trimmed();
     s.firstName = txtFIRSTNAME->text().trimmed();
-    s.addr1 = txtADDR1->text().trimmed();
-    s.addr2 = txtADDR2->text().trimmed();
-    s.city = txtCITY->text().trimmed();
-    s.state = txtSTATE->text().trimmed();
-    s.zip = txtZIP->text().trimmed();
-    s.country = txtCOUNTRY->text().trimmed();
+    setAddress(s, m_address->lines().trimmed());
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text().trimmed();
     s.grade = cmbGRADE->isInList() ? cmbGRADE->value() : cmbGRADE->text().trimmed();
     return s;
@@ -318,12 +307,7 @@ StudentRecord StudentWindow::typedStudent() const {
     s.lastName = txtLASTNAME->text();
     s.birthDate = BIRTHDATE->text();
     s.grade = cmbGRADE->isInList() ? cmbGRADE->value() : QString();
-    s.addr1 = txtADDR1->text();
-    s.addr2 = txtADDR2->text();
-    s.city = txtCITY->text();
-    s.state = txtSTATE->text();
-    s.zip = txtZIP->text();
-    s.country = txtCOUNTRY->text();
+    setAddress(s, m_address->lines());
     s.phone = Phone->text();
     s.email = txtEMAIL->text();
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text().trimmed();
@@ -355,7 +339,7 @@ void StudentWindow::Enable_lstButtons(bool blnEnable) {
     for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop, cmdEligibility, cmdGeocode}) {
         b->setEnabled(blnEnable);
     }
-    cmdShow->setEnabled(blnEnable && chkGEOCODED->isTicked());
+    cmdShow->setEnabled(blnEnable && m_address->located());
 }
 
 // While a save or a map request runs, the window's actions wait; Cancel stays.
@@ -372,7 +356,7 @@ void StudentWindow::setBusy(bool busy) {
     } else {
         Enable_lstButtons(!m_isNew);
         Print->setEnabled(!m_isNew);
-        if (m_addrChanged) {
+        if (m_address->addressChanged()) {
             // An address typed but not saved yet is not the one on the map.
             cmdGeocode->setEnabled(false);
             cmdEligibility->setEnabled(false);

@@ -89,9 +89,9 @@ void StudentWindow::saveClick() {
     SaveChainInput in;
     in.student = studentOnWindow();
     in.isNew = wasNew;
-    in.addrChanged = m_addrChanged;
-    if (m_pick) {
-        in.pickedPosition = m_pick->position();
+    in.addrChanged = m_address->addressChanged();
+    if (m_address->pick()) {
+        in.pickedPosition = m_address->pick()->position();
     }
     in.agetier = agetier;
     in.specialNeeds = typed.specialNeeds;
@@ -122,11 +122,11 @@ void StudentWindow::applyChainOutcome(const SaveChainOutcome& out) {
     m_homeStopCreated = out.homeStopCreated;
     if (out.addressStepRan) {
         Load_lstSTU_ADDR();
-        chkGEOCODED->setTickedByCode(out.addressGeocoded);
-        m_addrChanged = false;
+        m_address->showLocated(out.addressGeocoded);
+        m_address->forgetAddressChange();
     }
     if (out.pickUsed) {
-        m_pick.reset();  // a later address is geocoded, not stored at this position
+        m_address->forgetPick();  // a later address is geocoded, not stored at this position
     }
     if (out.codesChanged) {
         showCodes();

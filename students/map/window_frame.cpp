@@ -1,0 +1,49 @@
+#include "students/map/window_frame.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include "platform/ui/controls.h"
+
+namespace zv::students {
+
+QLabel* windowTitleBar(const QString& text, QWidget* parent) {
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("TitleBar"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    title->setStyleSheet(QStringLiteral("color: #0000c0"));
+    return title;
+}
+
+ui::StatusLine* savedStatusLine(QWidget* parent) {
+    auto* status = new ui::StatusLine(QStringLiteral("lblStatus"), parent);
+    status->setAutoFillBackground(true);
+    status->setAlignment(Qt::AlignCenter);
+    return status;
+}
+
+void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour) {
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
+    status.setPalette(p);
+    status.flash(text, 3);
+}
+
+OkExitButtons addOkExitButtons(QBoxLayout& layout, QWidget* parent, const QString& exitCaption) {
+    auto* row = new ui::ButtonRow(parent);
+    row->addStretch();
+    OkExitButtons buttons;
+    buttons.ok = row->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    buttons.exit = row->add(QStringLiteral("cmdExit"), exitCaption);
+    layout.addWidget(row);
+    ui::setDefaultButton(buttons.ok);
+    ui::setCancelButton(buttons.exit);
+    buttons.exit->setAutoDefault(false);
+    return buttons;
+}
+
+}  // namespace zv::students
