@@ -355,18 +355,7 @@ void SchoolEditor::Clip_Click() {
 
 void SchoolEditor::cmdShowSchools_Click() {
     const QString code = isNew() ? txtSchool->text().trimmed() : m_storedCode;
-    try {
-        showSchoolsOnMap(m_ctx, schoolRowSql(code));
-    } catch (const std::exception& e) {
-        const Error* error = dynamic_cast<const Error*>(&e);
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(trapName("cmdShowSchools_Click"))
-                .arg(error != nullptr ? error->number() : ErrDatabase)
-                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-        ShutDown(m_ctx, 1);
-    }
+    showSchoolsOrEnd(m_ctx, schoolRowSql(code), trapName("cmdShowSchools_Click"));
 }
 
 void SchoolEditor::Agetiers_Click() {

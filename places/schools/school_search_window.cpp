@@ -311,18 +311,7 @@ void SchoolSearchWindow::cmdShowSchools_Click() {
     if (needsSearch()) {
         return;
     }
-    try {
-        showSchoolsOnMap(m_ctx, *m_keptSql);
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const Error*>(&e);
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(trapName("cmdShowSchools_Click"))
-                .arg(error != nullptr ? error->number() : ErrDatabase)
-                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-        ShutDown(m_ctx, 1);
-    }
+    showSchoolsOrEnd(m_ctx, *m_keptSql, trapName("cmdShowSchools_Click"));
 }
 
 void SchoolSearchWindow::cmdExit_Click() {

@@ -26,11 +26,15 @@ ui::StatusLine* savedStatusLine(QWidget* parent) {
 }
 
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour) {
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
-    status.setPalette(p);
+    paintStatus(status, colour);
     status.flash(text, 3);
+}
+
+void paintStatus(QLabel& status, const QColor& background) {
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, ui::readableTextOn(background));
+    status.setPalette(p);
 }
 
 OkExitButtons addOkExitButtons(QBoxLayout& layout, QWidget* parent, const QString& exitCaption) {

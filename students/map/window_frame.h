@@ -31,6 +31,8 @@ inline const QColor SavedYellow{255, 255, 0};
 inline const QColor SavedGreen{0, 255, 0};
 ui::StatusLine* savedStatusLine(QWidget* parent);
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour = SavedYellow);
+// A status text's background, with a text colour that reads on it.
+void paintStatus(QLabel& status, const QColor& background);
 
 // cmdOK and cmdExit, at the right of a row added to `layout`. Enter clicks OK, Escape the exit button.
 struct OkExitButtons {

@@ -22,6 +22,7 @@
 #include "reports/students/student_reports.h"
 #include "runs/handoff/map_hand_off.h"
 #include "students/map/map_messages.h"
+#include "students/map/window_frame.h"
 #include "students/records/student_records.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"
@@ -94,13 +95,8 @@ db::Connection& StudentWindow::routing() const {
 
 void StudentWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    lblTitle = new QLabel(QStringLiteral("Student"), this);
+    lblTitle = windowTitleBar(QStringLiteral("Student"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = lblTitle->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    lblTitle->setFont(big);
-    lblTitle->setStyleSheet(QStringLiteral("color: #0000c0"));
     auto* top = new QHBoxLayout;
     top->addWidget(lblTitle);
     lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
@@ -424,10 +420,7 @@ void StudentWindow::cmdShow_Click() {
 }
 
 void StudentWindow::showMapStatus(const QString& text, const QColor& colour) {
-    QPalette p = StatusMsg->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
-    StatusMsg->setPalette(p);
+    paintStatus(*StatusMsg, colour);
     StatusMsg->setText(text);
     StatusMsg->show();
 }

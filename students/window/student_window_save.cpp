@@ -8,6 +8,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "students/map/window_frame.h"
 #include "students/records/student_records.h"
 #include "students/window/student_save.h"
 #include "students/window/student_window_frame.h"
@@ -138,10 +139,7 @@ void StudentWindow::applyChainOutcome(const SaveChainOutcome& out) {
         chkHOME_STOP->setTickedByCode(false);
     }
     if (out.savedStatus) {
-        QPalette p = lblStatus->palette();
-        p.setColor(QPalette::Window, LightYellow);
-        p.setColor(QPalette::WindowText, ui::readableTextOn(LightYellow));
-        lblStatus->setPalette(p);
+        paintStatus(*lblStatus, LightYellow);
         lblStatus->flash(QStringLiteral("Student has been saved."), 5);
     }
     Load_lstSTU_ADDR_RIDEKIND();
