@@ -24,6 +24,10 @@ void AddressBlock::addLocatedRow(ui::FormBuilder& form) {
 void AddressBlock::addAddressRows(ui::FormBuilder& form, CityRow cityRow) {
     m_addr1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
     m_addr2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
+    // A street address stays readable however narrow the window is made.
+    const int addressWidth = m_addr1->fontMetrics().averageCharWidth() * 28;
+    m_addr1->setMinimumWidth(addressWidth);
+    m_addr2->setMinimumWidth(addressWidth);
     if (cityRow == CityRow::OneRow) {
         m_city = ui::textBox(QStringLiteral("txtCITY"), 15);
         m_state = ui::textBox(QStringLiteral("txtSTATE"), 2);

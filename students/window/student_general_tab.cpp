@@ -84,7 +84,9 @@ QWidget* StudentWindow::buildGeneralTab() {
         chkLEAVE_UNATTENDED =
             f.check(QStringLiteral("chkLEAVE_UNATTENDED"), QStringLiteral("OK to Leave Unattended:"));
         txtDISTSCHOOL = ui::lockedBox(QStringLiteral("txtDISTSCHOOL"));
-        txtDISTSCHOOL->setMaximumWidth(90);
+        // Room for a distance of hundreds of miles with its decimals.
+        txtDISTSCHOOL->setMaximumWidth(
+            txtDISTSCHOOL->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
         cmdUpdate = new QPushButton(QStringLiteral("Update"));
         cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
         cmdUpdate->setAutoDefault(false);

@@ -18,10 +18,11 @@ QWidget* StudentWindow::buildOtherTab() {
     txtComment = new QPlainTextEdit(page);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     txtComment->setTabChangesFocus(true);
-    txtComment->setMaximumHeight(80);
+    txtComment->setMinimumHeight(txtComment->fontMetrics().lineSpacing() * 4);
     commentLabel->setBuddy(txtComment);
     outer->addWidget(commentLabel);
-    outer->addWidget(txtComment);
+    // The comment takes the spare height; the frames below keep the height their fields need.
+    outer->addWidget(txtComment, 1);
 
     auto* row = new QHBoxLayout;
     USERDEFINED = new QGroupBox(QStringLiteral("User Defined"), page);
@@ -62,7 +63,7 @@ QWidget* StudentWindow::buildOtherTab() {
         form.layout()->setRowStretch(form.layout()->rowCount(), 1);
     }
     row->addWidget(activity, 1);
-    outer->addLayout(row, 1);
+    outer->addLayout(row);
 
     auto* sync = new QWidget(page);
     new QVBoxLayout(sync);

@@ -102,9 +102,10 @@ TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     EXPECT_EQ(desk.text(w, "USER2"), "L-7");
     EXPECT_FALSE(w->findChild<QLineEdit*>("USERDT1")->isHidden());
     EXPECT_FALSE(w->findChild<QWidget*>("USERDEFINED")->isHidden());
-    // Contacts: six columns, a missing name one blank, the key last.
+    // Contacts: six columns, a missing name one blank, the key last and out of sight.
     ui::MultiColumnList* contacts = list(w, "lstSTU_CONTACTS");
     ASSERT_EQ(contacts->columnCount(), 6);
+    EXPECT_TRUE(contacts->isColumnHidden(5));
     ASSERT_EQ(contacts->rowCount(), 1);
     EXPECT_EQ(contacts->cell(0, 0), " ");
     EXPECT_EQ(contacts->cell(0, 1), "Aunt");
