@@ -14,12 +14,12 @@
 #include "places/schools/school_map.h"
 #include "places/schools/school_rules.h"
 #include "places/schools/school_store.h"
-#include "places/shared/editor_frame.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
+#include "students/map/record_activity.h"
 #include "students/map/window_frame.h"
 
 namespace zv::places {
@@ -148,7 +148,7 @@ void SchoolEditor::load(const SchoolRecord& s) {
     txtComment->setPlainText(s.comment.trimmed());
     chkACTIVE->setChecked(s.active);
     m_lastSavedActive = s.active;
-    m_activity.show(stampsOf(s));
+    m_activity.show(students::stampsOf(s));
     m_address->showLocated(isLocated(s.xpos, s.ypos));
     cmdCreateStop->setEnabled(true);
 }
@@ -292,7 +292,7 @@ bool SchoolEditor::save() {
     cmdCreateStop->setEnabled(true);
     if (wasNew) {
         if (const auto stored = loadSchool(routing, code)) {
-            m_activity.show(stampsOf(*stored));
+            m_activity.show(students::stampsOf(*stored));
         }
     }
     if (mapStep) {

@@ -10,8 +10,8 @@
 
 #include "foundation/context.h"
 #include "places/schools/school_record.h"
-#include "places/shared/editor_frame.h"
 #include "platform/system/seams.h"
+#include "students/map/record_activity.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,7 +76,7 @@ private:
     bool m_lastSavedActive = true;
     bool m_saving = false;
     students::AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
-    RecordActivityRows m_activity;
+    students::RecordActivityRows m_activity;
     QString m_pendingGradeCode;  // a new school's grade groups, kept under this code until saved
 
     ui::Tabs* m_tabs = nullptr;

@@ -238,7 +238,7 @@ void StopEditor::load(const StopRecord& s) {
     Xpos->setText(positionText(s.xpos));
     YPos->setText(positionText(s.ypos));
     m_address->showLocated(isLocated(s.xpos, s.ypos));
-    m_activity.show(stampsOf(s));
+    m_activity.show(students::stampsOf(s));
 }
 
 // The hidden position boxes and "Located on Map" follow the row, whoever wrote it last.
@@ -356,7 +356,7 @@ bool StopEditor::save() {
     ui::clearInvalid(txtSTOPID);
     if (wasNew) {
         if (const auto stored = loadStop(routing, m_intStopId)) {
-            m_activity.show(stampsOf(*stored));
+            m_activity.show(students::stampsOf(*stored));
         }
     }
     showStoredPosition();

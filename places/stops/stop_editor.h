@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "foundation/context.h"
-#include "places/shared/editor_frame.h"
 #include "places/stops/stop_record.h"
 #include "platform/system/seams.h"
+#include "students/map/record_activity.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -91,7 +91,7 @@ private:
     std::optional<bool> m_lastSavedActive;
     bool m_saving = false;
     students::AddressBlock* m_address;  // the address lines, the pasted pick and the typed-address mark
-    RecordActivityRows m_activity;
+    students::RecordActivityRows m_activity;
     std::optional<QPointF> m_copyPosition;  // a copy's source position, stored by its first save
 
     ui::Tabs* StopTab = nullptr;

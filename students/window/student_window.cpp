@@ -33,12 +33,9 @@ namespace {
 
 const QString Module = QStringLiteral("frmStudent");
 
-QString stampText(const QString& stored) {
-    if (db::isNone(stored)) {
-        return QStringLiteral(" ");
-    }
-    const QDateTime stamp = QDateTime::fromString(stored.trimmed(), Qt::ISODate);
-    return stamp.isValid() ? text::dateTimeText(stamp) : stored;
+// A stored "none" shows as one blank, as the other boxes of the window do.
+QString blankIfNone(const QString& stored) {
+    return db::isNone(stored) ? QStringLiteral(" ") : stored;
 }
 
 }  // namespace
@@ -259,11 +256,8 @@ void StudentWindow::loadStudent(const StudentRecord& s) {
 }
 
 void StudentWindow::showRecordActivity(const StudentRecord& s) {
-    txtSTATUSCHGDT->setText(stampText(s.statusChanged));
-    txtCREATEDBY->setText(db::isNone(s.createdBy) ? QStringLiteral(" ") : s.createdBy);
-    txtCREATEDDT->setText(stampText(s.created));
-    txtCHANGEDBY->setText(db::isNone(s.changedBy) ? QStringLiteral(" ") : s.changedBy);
-    txtCHANGEDDT->setText(stampText(s.changed));
+    m_activity.show({blankIfNone(s.statusChanged), blankIfNone(s.createdBy), blankIfNone(s.created),
+                     blankIfNone(s.changedBy), blankIfNone(s.changed)});
 }
 
 // The four controls that the eligibility check and the chain may rewrite, read back from the row.
@@ -272,8 +266,7 @@ void StudentWindow::showCodes() {
     cmbSCHOOL->setValue(codes.school);
     describeSchool();
     cmbELIGIBILITY->setValue(codes.eligibility);
-    txtCHANGEDBY->setText(db::isNone(codes.changedBy) ? QStringLiteral(" ") : codes.changedBy);
-    txtCHANGEDDT->setText(stampText(codes.changed));
+    m_activity.showChanged(blankIfNone(codes.changedBy), blankIfNone(codes.changed));
 }
 
 void StudentWindow::describeSchool() {

@@ -10,6 +10,7 @@
 
 #include "foundation/context.h"
 #include "students/map/address_block.h"
+#include "students/map/record_activity.h"
 #include "students/trips/student_trips.h"
 #include "students/window/student_record.h"
 #include "students/window/student_save_chain.h"
@@ -190,8 +191,8 @@ private:
     std::array<QLabel*, UserDateCount> lblUSERDTCAPT{};
     std::array<ui::DateEdit*, UserDateCount> USERDT{};
     ui::CheckBox* chkACTIVE = nullptr;
-    QLineEdit *txtCREATEDBY = nullptr, *txtCREATEDDT = nullptr, *txtCHANGEDBY = nullptr,
-              *txtSTATUSCHGDT = nullptr, *txtCHANGEDDT = nullptr, *txtPUPILSYNC_STATUS = nullptr;
+    RecordActivityRows m_activity;  // chkACTIVE and the audit stamps
+    QLineEdit* txtPUPILSYNC_STATUS = nullptr;
     ui::CheckBox* chkPUPILSYNCSTATUS = nullptr;
 };
 
