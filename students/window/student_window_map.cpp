@@ -84,10 +84,11 @@ void StudentWindow::cmdEligibility_Click() {
 }
 
 void StudentWindow::cmdUpdate_Click() {
-    if (m_busy || m_intStuId == 0) {
+    if (m_busy) {
         return;
     }
-    if (!m_address->located()) {
+    // A student not saved yet has no position on the map either, even with a pick pasted.
+    if (m_intStuId == 0 || !m_address->located()) {
         sys::showMessage(
             QStringLiteral("Oops, the student is not geocoded.  Student must be geocoded before the "
                            "distance to a school can be determined."),

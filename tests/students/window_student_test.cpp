@@ -72,6 +72,12 @@ TEST(StudentWindowLoad, ANewStudentStartsEligibleActiveAndWithoutListButtons) {
         desk.click(&w, "chkSPECIAL_NEEDS");
         desk.click(&w, "cmdAddSpecNeeds");
         EXPECT_TRUE(desk.messages.sawText("Sorry, this student is not saved."));
+        // Update of the distance is no silent button: an unsaved student is not on the map.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12 Elm St|1234.5|987.25|"));
+        desk.click(&w, "Clip");
+        desk.click(&w, "cmdUpdate");
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, "Student Not Geocoded");
     });
     EXPECT_EQ(desk.endedWith, -1);
 }
