@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "bench/support/bench_district.h"
 #include "foundation/context.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
@@ -59,12 +60,9 @@ private:
     ui::StatusLine* m_status;
 };
 
-QString bin(const QString& name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
-
 void StopsOkToSavedRun30Stops(benchmark::State& state) {
-    if (!QFileInfo::exists(bin("Mapdesk")) || !QFileInfo::exists(bin("Legmill"))) {
+    if (!QFileInfo::exists(bench::builtProgram("Mapdesk")) ||
+        !QFileInfo::exists(bench::builtProgram("Legmill"))) {
         state.SkipWithError("Mapdesk or Legmill is not built");
         return;
     }
@@ -96,7 +94,7 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
     env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), layout.root());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     map.setProcessEnvironment(env);
-    map.start(bin("Mapdesk"), {});
+    map.start(bench::builtProgram("Mapdesk"), {});
     QByteArray out;
     while (map.waitForStarted(10000) && !out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
         out += map.readAllStandardOutput();

@@ -1,8 +1,8 @@
 // The student map operations on the large demo district, through the built Mapdesk, each in its
 // live progress window and with the database writes: the eligibility of every student (each grade
-// group's enrollment and walk-zone tests) and the stop of every trip (a request per school and trip
-// type, as the batch assigns them). Both rewrite the district's codes and trips to what the map
-// finds. Make the district first, or let scripts/bench make it:
+// group's enrollment and walk-zone tests) and the stop of every trip (the student search's Assign
+// Stops on a trip-type search of the whole district). Both rewrite the district's codes and trips to what the
+// map finds. Make the district first, or let scripts/bench make it:
 //
 //     build/bin/zivavid-install --dir DIR --demo --students 100000
 //     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students --benchmark_filter='Eligibility|Assign'
@@ -11,8 +11,9 @@
 
 #include "bench/support/bench_district.h"
 #include "platform/system/seams.h"
-#include "students/map/assign_stop_window.h"
 #include "students/map/eligibility_window.h"
+#include "students/search/student_search_query.h"
+#include "students/trips/student_trips.h"
 
 namespace {
 
@@ -87,64 +88,24 @@ void BM_AssignAllTrips(benchmark::State& state) {
     CountedMessages messages;
     sys::MessageSink* previous = sys::setMessageSink(&messages);
     db::Connection& routing = district.routing();
-    const QStringList schools = column(routing, "SELECT SCHOOL FROM SCHOOL ORDER BY SCHOOL");
-    const QStringList kinds =
-        column(routing, "SELECT DISTINCT RIDEKIND FROM STU_ADDR_RIDEKIND ORDER BY RIDEKIND");
-    students::AssignStopWindow window(district.ctx);
-    int assigned = 0;
-    int requests = 0;
+    // The search window's Assign Stops on a trip-type search of the whole district.
+    students::StudentSearchCriteria everyTrip;
+    everyTrip.tripTypeMode = true;
+    const db::Sql search =
+        std::get<students::StudentSearchQuery>(students::buildStudentSearch(everyTrip)).sql();
     for (auto _ : state) {
         state.PauseTiming();
         routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
         routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
+        messages.shown = 0;
         state.ResumeTiming();
-        assigned = 0;
-        requests = 0;
-        for (const QString& school : schools) {
-            const double feet =
-                routing
-                    .scalar(db::Sql("SELECT AGETIER.DIST_TOSTOP FROM SCHOOL_AGETIER INNER JOIN "
-                                    "AGETIER ON SCHOOL_AGETIER.AGETIER = AGETIER.AGETIER WHERE "
-                                    "SCHOOL_AGETIER.SCHOOL = ?",
-                                    {school}))
-                    .toDouble();
-            for (const QString& kind : kinds) {
-                students::StopAssignment request;
-                request.students = db::Sql(
-                    db::Sql(
-                        "SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.XPOS, STU_ADDR.YPOS FROM "
-                        "STUDENT CROSS JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE "
-                        "STUDENT.SCHOOL = ? AND STU_ADDR.PLACEKIND = 'ELIGIBLE' AND EXISTS (SELECT 1 FROM "
-                        "STU_ADDR_RIDEKIND AS T WHERE T.INT_STUID = STU_ADDR.INT_STUID AND T.ADDRESSID = "
-                        "STU_ADDR.ADDRESSID AND T.RIDEKIND = ?)",
-                        {school, kind})
-                        .render());
-                request.stops = db::Sql(
-                    db::Sql("SELECT STOP.* FROM STOP INNER JOIN STOP_RIDEKIND ON STOP.INT_STOPID = "
-                            "STOP_RIDEKIND.INT_STOPID WHERE STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = "
-                            "'REGULAR' AND STOP.ACTIVE = 1 AND STOP.SCHOOL = ?",
-                            {kind, school})
-                        .render());
-                request.trips = db::Sql(
-                    "SELECT T.* FROM STU_ADDR_RIDEKIND AS T WHERE T.INT_STUID IN (SELECT INT_STUID FROM "
-                    "STUDENT "
-                    "WHERE SCHOOL = ?) AND +T.RIDEKIND = ?",
-                    {school, kind});
-                request.distanceFeet = feet;
-                const students::AssignOutcome outcome = window.run(request);
-                if (outcome.status != students::AssignStatus::NoStudents &&
-                    outcome.status != students::AssignStatus::NoStops) {
-                    ++requests;
-                }
-                assigned += outcome.assigned;
-            }
-        }
+        students::assignStopsForSearch(district.ctx, search, {}, nullptr);
     }
     sys::setMessageSink(previous);
-    state.counters["trips_assigned"] = assigned;
+    state.counters["trips_assigned"] =
+        routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STOPID > 0")).toDouble();
     state.counters["trips"] = routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND")).toDouble();
-    state.counters["requests"] = requests;
-    state.counters["run_messages"] = messages.shown;
+    state.counters["messages"] = messages.shown;
     const double drift =
         routing
             .scalar(db::Sql("SELECT COUNT(*) FROM STOP_RIDEKIND AS SR LEFT JOIN QRY_NUMPASSENGERS "

@@ -4,10 +4,10 @@
 //     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
 //     ZIVAVID_BENCH_DIR=/tmp/sl build/bin/bench_students --benchmark_filter=Search
 //
-// BM_SearchWindow is the whole click: the criteria read from the window, the query built and run,
-// the list's rows made and shown (at most 32,768; a longer result is cut with a message, answered
-// here at once). BM_SearchBareQuery steps through every row of the same query, BM_SearchBareListQuery
-// through as many as the list takes.
+// BM_SearchWindow is the whole click: the criteria read from the window, the query built, the list's
+// own query (its columns over the search's FROM part) run, its rows made and shown (at most 32,768;
+// a longer result is cut with a message, answered here at once). BM_SearchBareQuery steps through
+// every row of the kept search, BM_SearchBareListQuery through as many as the list takes.
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,9 @@
 #include "foundation/small_routines.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "runs/handoff/run_work_files.h"
+#include "runs/rules/work_files.h"
 #include "runwork/rules/direction_report.h"
-#include "runwork/rules/work_files.h"
 
 #include <QStringList>
 
@@ -26,6 +27,8 @@ private:
 }  // namespace
 
 bool sweepWorkFiles(const QString& progPath, const SweepOptions& options) {
+    // While the sweep works, the folder's runs are not handed over again (see the group solve).
+    const runs::FolderWorkLock folderLock(progPath);
     const SweepLog log(progPath);
     log.write(QStringLiteral("about to read runs.txt."));
     const QString runsPath = sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("runs.txt")));
@@ -37,13 +40,13 @@ bool sweepWorkFiles(const QString& progPath, const SweepOptions& options) {
     }
 
     QStringList pending;
-    for (const QString& id : runwork::runIdsOfRunsFile(runwork::workFileLines(QString::fromUtf8(*content)))) {
-        if (!runwork::isSafeWorkFileRunId(id)) {
+    for (const QString& id : runs::runIdsOfRunsFile(runwork::workFileLines(QString::fromUtf8(*content)))) {
+        if (!runs::isSafeWorkFileRunId(id)) {
             log.write(
                 QStringLiteral("skipping the run id \"%1\": its work files would not be its own.").arg(id));
             continue;
         }
-        for (const QString& name : runwork::runWorkFileNames(id)) {
+        for (const QString& name : runs::runWorkFileNames(id)) {
             if (const std::optional<QString> path = sys::fileInFolder(progPath, name)) {
                 pending << *path;
             }

@@ -13,9 +13,10 @@ struct SweepOptions {
     std::function<bool(const QString& path)> removeFile;
 };
 
-// Returns true when the listed work files and Runs.txt are gone (or there was no Runs.txt). An id holding a
-// path separator or naming one of the suite's own files is skipped with a log line; after the last try the
-// files still there are named in the log and the sweep gives up.
+// It holds the program folder's work lock meanwhile. Returns true when the listed work files and Runs.txt are
+// gone (or there was no Runs.txt). An id holding a path separator or naming one of the suite's own files is
+// skipped with a log line; after the last try the files still there are named in the log and the sweep gives
+// up.
 bool sweepWorkFiles(const QString& progPath, const SweepOptions& options = {});
 
 }  // namespace zv::dbtools

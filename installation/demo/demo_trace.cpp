@@ -18,6 +18,7 @@
 #include "platform/system/texts.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/handoff/hand_off_files.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/store/run_row_store.h"
 #include "runs/store/run_stops_store.h"
 #include "runs/store/stop_store.h"
@@ -107,27 +108,6 @@ std::unique_ptr<db::Connection> createWorkDatabase(const QString& folder) {
     return work;
 }
 
-// The pipeline finds a run's rows by its trimmed id. While every run of the district is saved in a
-// row, these indexes keep each look-up from reading the tables whole; they go when the trace is done.
-constexpr std::pair<const char*, const char*> TraceIndexes[] = {
-    {"DEMO_TRACE_STOP_RIDEKIND_RUN", "STOP_RIDEKIND"},
-    {"DEMO_TRACE_RUNDIR_RUN", "RUNDIR"},
-    {"DEMO_TRACE_RUNWARNING_RUN", "RUNWARNING"},
-};
-
-void createTraceIndexes(db::Connection& routing) {
-    for (const auto& [name, table] : TraceIndexes) {
-        routing.execute(db::Sql(QStringLiteral("CREATE INDEX %1 ON %2 (TRIM(RUN))")
-                                    .arg(QLatin1String(name), QLatin1String(table))));
-    }
-}
-
-void dropTraceIndexes(db::Connection& routing) {
-    for (const auto& [name, table] : TraceIndexes) {
-        routing.execute(db::Sql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name))));
-    }
-}
-
 // The StartEnd row the group solve writes for a run.
 void handOff(AppContext& ctx, const QString& runId) {
     const std::optional<runs::RunRecord> run = runs::readRun(*ctx.zivavid, runId);
@@ -191,7 +171,7 @@ void saveRun(AppContext& ctx, const QString& runId, const mapdesk::TracedRun& tr
     } catch (const runwork::RunNotSaved& e) {
         throw Error(ErrDatabase, QStringLiteral("Demo run %1 was not saved: %2").arg(runId, e.description()));
     }
-    runwork::removeRunWorkFiles(prog, runId);
+    runs::removeRunWorkFiles(prog, runId);
     takeOver(*ctx.zivavid, runId, stamp);
 }
 
@@ -308,12 +288,10 @@ TraceFigures traceDemoRuns(const Layout& layout, const QDateTime& stamp) {
 
     // One transaction for the district: it is traced whole or not at all.
     db::Transaction transaction(*ctx.zivavid);
-    createTraceIndexes(*ctx.zivavid);
     for (std::size_t i = 0; i < runIds.size(); ++i) {
         saveRun(ctx, runIds[i], traced[i], stampText);
         ++figures.runs;
     }
-    dropTraceIndexes(*ctx.zivavid);
     transaction.commit();
 
     auto deadCross = db::Connection::open(layout.database(DatabaseFile::Deadhead));

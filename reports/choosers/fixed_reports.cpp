@@ -187,8 +187,9 @@ db::Sql stopQuery(const std::vector<ReportRun>& runs, bool oneRun) {
         "LEFT JOIN EMPLOYEE AS DRIVER ON DRIVER.EMPNUM = ROUTE.EMPNUM LEFT JOIN EMPLOYEE AS AIDE ON "
         "AIDE.EMPNUM = ROUTE.AID_EMPNUM WHERE upper(STOP.STOPTYPE) IN ('REGULAR', 'SCHOOL', 'GARAGE') AND ");
     sql += runCondition(QStringLiteral("STOP_RIDEKIND.RUN"), runs);
-    sql += oneRun ? QStringLiteral(" ORDER BY STOP_RIDEKIND.RUNSEQ")
-                  : QStringLiteral(" ORDER BY RUN.STARTTIME, STOP_RIDEKIND.RUN, STOP_RIDEKIND.RUNSEQ");
+    sql += oneRun ? QStringLiteral(" ORDER BY STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.ID")
+                  : QStringLiteral(
+                        " ORDER BY RUN.STARTTIME, STOP_RIDEKIND.RUN, STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.ID");
     return db::Sql(sql, runIds(runs));
 }
 

@@ -169,7 +169,7 @@ QString RunReportProcessor::stopQuery(const std::vector<SelectedRun>* runs, cons
     if (run) {
         sql += QStringLiteral(
                    "STOP_RIDEKIND.RUN = %1 AND STOP.STOPTYPE IN ('Regular', 'School', 'Garage') "
-                   "ORDER BY STOP_RIDEKIND.RUNSEQ")
+                   "ORDER BY STOP_RIDEKIND.RUNSEQ, STOP_RIDEKIND.ID")
                    .arg(quoted(run->runId));
         return sql;
     }

@@ -24,7 +24,10 @@ void RunEditorWindow::MapIt_Click() {
             return;  // a refused save hands nothing over
         }
         const RunHandOffValues values = handOffValues();
-        auto* waiter = new MapResultWaiter({m_ctx.paths.progPath}, this);
+        MapWaitOptions waitOptions;
+        waitOptions.progPath = m_ctx.paths.progPath;
+        waitOptions.runId = values.runId;
+        auto* waiter = new MapResultWaiter(waitOptions, this);
         auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("RUN"), this);
         connect(waiter, &MapResultWaiter::finished, waiter, [this, waiter](const RunDone& done) {
             if (done.kind == RunDone::Kind::Saved) {

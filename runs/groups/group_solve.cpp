@@ -67,4 +67,10 @@ QString savedRunLogLine(int stopsSaved) {
         .arg(stopsSaved);
 }
 
+QString notSavedRunLogLine(const QString& runId) {
+    return QStringLiteral(
+               "In Group_Run_Solve, run %1 was not saved; it is left as it was, still to be traced. ")
+        .arg(runId.trimmed());
+}
+
 }  // namespace zv::runs

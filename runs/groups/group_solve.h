@@ -22,5 +22,8 @@ QString solveRunText(const QString& runId);  // "Changed information for run: 12
 QString solveTimedOutText(const QString& runId, int minutes);
 QString sweepTimedOutText(int minutes);
 QString savedRunLogLine(int stopsSaved);  // the Timer2 line of log.txt, without its date
+// The line of log.txt for a run that came back not saved (the map could not trace it, or Legmill did not
+// save it): the run is left as it was, still to be traced.
+QString notSavedRunLogLine(const QString& runId);
 
 }  // namespace zv::runs

@@ -18,6 +18,7 @@
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/store/run_row_store.h"
 #include "runs/store/stop_store.h"
 
@@ -75,7 +76,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     connect(m_changeIt, &QPushButton::clicked, this,
             [this] { trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [this] { ChangeIt_Click(); }); });
     connect(m_closeIt, &QPushButton::clicked, this, &GroupSolveWindow::CloseIt_Click);
-    m_poll.setInterval(std::max(100, m_options.pollMs));
+    m_poll.setInterval(std::max(10, m_options.pollMs));
     connect(&m_poll, &QTimer::timeout, this,
             [this] { trap(m_ctx, QStringLiteral("Timer1_Timer") + Module, [this] { poll(); }); });
 }
@@ -130,8 +131,7 @@ void GroupSolveWindow::poll() {
     if (m_phase == Phase::Sweeping) {
         // Legmill writes RunDone.txt before it sweeps the run's work files, Runs.txt among them: the
         // next run waits until Legmill and its sweep are both done, or the sweep would take its record.
-        if (sys::programs().isRunning(QStringLiteral("Scratchsweep")) ||
-            sys::programs().isRunning(QStringLiteral("Legmill"))) {
+        if (sweepOrLegmillRunning()) {
             if (m_since.secsTo(sys::now()) > m_options.sweepBoundSeconds) {
                 stop(sweepTimedOutText(m_options.sweepBoundSeconds / 60));
             }
@@ -147,6 +147,19 @@ void GroupSolveWindow::poll() {
         }
         m_waiter->poll();
     }
+}
+
+bool GroupSolveWindow::sweepOrLegmillRunning() const {
+    // Before the first run: the sweep this window started. After a run: its Legmill, which holds the
+    // program folder until it and its own sweep are done; a Legmill of another installation does not count.
+    if (m_next == 0) {
+        return sys::programs().isRunning(QStringLiteral("Scratchsweep"));
+    }
+    if (const std::optional<bool> working = folderHasWorker(m_ctx.paths.progPath)) {
+        return *working;
+    }
+    return sys::programs().isRunning(QStringLiteral("Scratchsweep")) ||
+           sys::programs().isRunning(QStringLiteral("Legmill"));
 }
 
 void GroupSolveWindow::nextRun() {
@@ -202,6 +215,7 @@ void GroupSolveWindow::handOver(const QString& runId) {
     MapWaitOptions waitOptions;
     waitOptions.progPath = m_ctx.paths.progPath;
     waitOptions.pollMs = std::max(1000, m_options.pollMs);
+    waitOptions.runId = h.runId;
     auto* waiter = new MapResultWaiter(waitOptions, this);
     m_waiter = waiter;
     auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("Group_Run_Solve"), this);
@@ -255,6 +269,7 @@ void GroupSolveWindow::runFinished(const RunDone& result) {
         log(savedRunLogLine(result.stopsSaved));
     } else {
         ++m_notSaved;  // "Run Not Saved." or a text that says nothing else
+        log(notSavedRunLogLine(m_current));
     }
     raise();
     // The next run follows once no sweep of work files is running.

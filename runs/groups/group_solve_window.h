@@ -30,7 +30,9 @@ class MapLink;
 namespace zv::runs {
 
 struct GroupSolveOptions {
-    int pollMs = 2000;              // how often the sweep and RunDone.txt are looked for
+    // How often the end of the sweep and of Legmill is looked for: each wait ends as soon as they have
+    // (RunDone.txt is seen at once, as the program folder is watched).
+    int pollMs = 50;
     int sweepBoundSeconds = 600;    // the sweep of the work files
     int runBoundSeconds = 30 * 60;  // one run on the map, from "SolveRun" to RunDone.txt
 };
@@ -60,6 +62,7 @@ Q_SIGNALS:
 private:
     enum class Phase { Idle, Sweeping, Waiting };
     void nextRun();
+    bool sweepOrLegmillRunning() const;
     void handOver(const QString& runId);
     void runFinished(const RunDone& result);
     void abandon();

@@ -78,11 +78,6 @@ void renewRunsFile(const QString& progPath, const QString& recordLine) {
     sys::writeFileAtomically(runs, content);
 }
 
-bool runIsBusy(const QString& progPath, const QString& runId) {
-    const auto marker = sys::fileInFolder(progPath.trimmed(), runId.trimmed() + QStringLiteral(".dbf"));
-    return !marker || sys::fileExists(*marker);
-}
-
 void clearRunDone(const QString& progPath) {
     const QString done =
         sys::resolveCaseBlind(sys::joinPath(progPath.trimmed(), QStringLiteral("RunDone.txt")));

@@ -47,10 +47,6 @@ QString runRecordLine(const RunsFileRecord& record);
 // followed by the record, written whole under a temporary name. Throws zv::Error.
 void renewRunsFile(const QString& progPath, const QString& recordLine);
 
-// The busy marker "<run>.dbf": the map's work files of the run's last hand-off are still there.
-// A run id that cannot name a file of the folder counts as busy, so nothing is handed over.
-bool runIsBusy(const QString& progPath, const QString& runId);
-
 // Deletes RunDone.txt, so that the waiter sees only the coming result.
 void clearRunDone(const QString& progPath);
 

@@ -2,6 +2,7 @@
 
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/store/stop_store.h"
 
 namespace zv::runs {
@@ -50,6 +51,12 @@ void writeHandOffFiles(db::Connection& work, const SolveRunHandOff& h) {
                                              h.startEnd.vehCapacity}));
 }
 
+// The work files of an earlier hand-off that nobody works on any more are swept; a run that a Legmill
+// still works on is busy.
+bool runWorkIsFree(const SolveRunHandOff& h) {
+    return sweepAbandonedRun(h.progPath, h.runId, QStringLiteral("In Legdesk")) == RunWorkState::Free;
+}
+
 std::vector<MapArgument> traceArguments(const SolveRunHandOff& h, bool solve) {
     return {MapArgument::ofText(h.progPath), MapArgument::ofText(h.hasStops ? "1" : "0"),
             MapArgument::ofText(solve ? "YES" : "NO"), MapArgument::ofText(h.runCost)};
@@ -61,7 +68,7 @@ HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const Sol
     if (!sendCloseStreets(link, h.closedStreetFile, h.progPath)) {
         return HandOffResult::Cancelled;
     }
-    if (runIsBusy(h.progPath, h.runId)) {
+    if (!runWorkIsFree(h)) {
         return HandOffResult::Busy;
     }
     writeHandOffFiles(work, h);
@@ -71,7 +78,7 @@ HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const Sol
 }
 
 HandOffResult startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
-    if (runIsBusy(h.progPath, h.runId)) {
+    if (!runWorkIsFree(h)) {
         return HandOffResult::Busy;
     }
     writeHandOffFiles(work, h);

@@ -27,11 +27,12 @@ struct SolveRunHandOff {
 
 enum class HandOffResult {
     Sent,       // the map traces the run; RunDone.txt will tell
-    Busy,       // the run's work files of the last hand-off are still there: nothing handed over
+    Busy,       // a Legmill still works on the run's files of the last hand-off: nothing handed over
     Cancelled,  // the user cancelled the wait for the map's answer
 };
 
-// CloseStreets first (also for a busy run), then everything else unless the run is busy.
+// CloseStreets first (also for a busy run), then everything else unless the run is busy. Work files that an
+// earlier hand-off left and nobody works on (a Legmill that was killed) are swept first.
 HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
 
 // "Work with Map": the same files, then "ShowMap" and "StartRun", which shows the run for the user to

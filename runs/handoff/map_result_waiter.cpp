@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
+#include "runs/handoff/run_work_files.h"
 
 namespace zv::runs {
 
@@ -60,6 +61,9 @@ void MapResultWaiter::cancel() {
     m_timer.stop();
     m_watcher.removePaths(m_watcher.directories());
     m_state = State::Idle;
+    if (!m_options.runId.trimmed().isEmpty()) {
+        sweepAbandonedRun(m_options.progPath, m_options.runId, QStringLiteral("In Legdesk"));
+    }
     Q_EMIT cancelled();
 }
 

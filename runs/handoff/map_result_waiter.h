@@ -19,6 +19,9 @@ namespace zv::runs {
 
 struct MapWaitOptions {
     QString progPath;
+    // The run handed over: a Cancel sweeps its work files when nobody works on them any more (a Legmill
+    // that was killed left them), so the run can be handed over again at once.
+    QString runId;
     // How often RunDone.txt is looked for, at least once a second; a change in the program folder
     // also makes it look at once, so the result is taken over as soon as it is there.
     int pollMs = 1000;
@@ -38,7 +41,8 @@ public:
     void start();
     // Looks once; the timer calls it, tests call it after moving the clock.
     void poll();
-    // Ends the wait, also one not started yet (a refused hand-off): nothing is taken over.
+    // Ends the wait, also one not started yet (a refused hand-off): nothing is taken over. The run's
+    // abandoned work files are swept.
     void cancel();
     bool waiting() const { return m_state != State::Idle; }
 

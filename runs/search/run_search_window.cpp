@@ -601,55 +601,64 @@ GroupSolveWindow* RunSearchWindow::groupSolveWindow() const {
 }
 
 void RunSearchWindow::PrintIt_Click() {
-    if (!HasRight(m_ctx, QStringLiteral("RTG270"), false)) {
-        return;
-    }
-    // The chooser reads the selection at each of its Prints, as it then stands.
-    reports::showRunSearchReports(m_ctx, this, [this] {
-        return reports::RunSelection{m_ctx.runSelectionSql, m_state.runSelectionSchool};
+    trap(m_ctx, procedure("PrintIt_Click"), [&] {
+        if (!HasRight(m_ctx, QStringLiteral("RTG270"), false)) {
+            return;
+        }
+        // The chooser reads the selection at each of its Prints, as it then stands.
+        reports::showRunSearchReports(m_ctx, this, [this] {
+            return reports::RunSelection{m_ctx.runSelectionSql, m_state.runSelectionSchool};
+        });
     });
 }
 
 void RunSearchWindow::ChangeBell_Click() {
-    if (!HasRight(m_ctx, QStringLiteral("RTG250"), false)) {
-        return;
-    }
-    if (!m_bellWindow) {
-        m_bellWindow = new BellTimeChangeWindow(m_ctx, m_state.runSelectionSchool, this);
-        ownWindow(m_bellWindow);
-        connect(m_bellWindow, &BellTimeChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
-    }
-    m_bellWindow->show();
-    m_bellWindow->raise();
-    m_bellWindow->activateWindow();
+    trap(m_ctx, procedure("ChangeBell_Click"), [&] {
+        if (!HasRight(m_ctx, QStringLiteral("RTG250"), false)) {
+            return;
+        }
+        if (!m_bellWindow) {
+            m_bellWindow = new BellTimeChangeWindow(m_ctx, m_state.runSelectionSchool, this);
+            ownWindow(m_bellWindow);
+            connect(m_bellWindow, &BellTimeChangeWindow::runsChanged, this,
+                    &RunSearchWindow::cmdSearch_Click);
+        }
+        m_bellWindow->show();
+        m_bellWindow->raise();
+        m_bellWindow->activateWindow();
+    });
 }
 
 void RunSearchWindow::GroupChange_Click() {
-    if (!HasRight(m_ctx, QStringLiteral("RTG260"), false)) {
-        return;
-    }
-    GroupChangeWindow window(m_ctx, selectedRunIds(), this);
-    connect(&window, &GroupChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
-    window.exec();
+    trap(m_ctx, procedure("GroupChange_Click"), [&] {
+        if (!HasRight(m_ctx, QStringLiteral("RTG260"), false)) {
+            return;
+        }
+        GroupChangeWindow window(m_ctx, selectedRunIds(), this);
+        connect(&window, &GroupChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
+        window.exec();
+    });
 }
 
 void RunSearchWindow::GroupSolve_Click() {
-    if (m_solveWindow && !m_solveWindow->solving()) {
-        delete m_solveWindow.data();  // an idle window gives way to one on the rows selected now
-    }
-    if (!m_solveWindow) {
-        m_solveWindow = new GroupSolveWindow(m_ctx, selectedRunIds(), {}, this);
-        ownWindow(m_solveWindow);
-        // The solved runs lose their red "to be traced" mark in the list.
-        connect(m_solveWindow, &GroupSolveWindow::solveEnded, this, [this] {
-            if (m_runList->rowCount() > 0) {
-                cmdSearch_Click();
-            }
-        });
-    }
-    m_solveWindow->show();
-    m_solveWindow->raise();
-    m_solveWindow->activateWindow();
+    trap(m_ctx, procedure("GroupSolve_Click"), [&] {
+        if (m_solveWindow && !m_solveWindow->solving()) {
+            delete m_solveWindow.data();  // an idle window gives way to one on the rows selected now
+        }
+        if (!m_solveWindow) {
+            m_solveWindow = new GroupSolveWindow(m_ctx, selectedRunIds(), {}, this);
+            ownWindow(m_solveWindow);
+            // The solved runs lose their red "to be traced" mark in the list.
+            connect(m_solveWindow, &GroupSolveWindow::solveEnded, this, [this] {
+                if (m_runList->rowCount() > 0) {
+                    cmdSearch_Click();
+                }
+            });
+        }
+        m_solveWindow->show();
+        m_solveWindow->raise();
+        m_solveWindow->activateWindow();
+    });
 }
 
 void RunSearchWindow::closeEvent(QCloseEvent* event) {

@@ -12,8 +12,43 @@ QString number(const QVariant& value) {
 
 }  // namespace
 
-ui::ListColumns foundListColumns() {
+QString searchStopTime(const QVariant& stored) {
+    const QString text = NoNullTime(stored);
+    if (text.trimmed().isEmpty()) {
+        return {};
+    }
+    const int head = text.indexOf(QLatin1Char(':')) == 1 ? 4 : 5;
+    return text.left(head) + text.right(3);
+}
+
+ui::ListColumns foundColumns(FoundForm form) {
     const auto right = Qt::AlignRight;
+    switch (form) {
+        case FoundForm::Stop:
+            return {{"Stop ID", 900}, {"Address", 2550},
+                    {"School", 1000}, {"Description", 3000},
+                    {"Stop Type"},    {"Location"},
+                    {"Active"},       {"INT_STOPID", 0, Qt::AlignLeft, true}};
+        case FoundForm::TripType:
+            return {{"Stop ID", 900},
+                    {"Address", 2550},
+                    {"School", 700},
+                    {"Trip Type", 1900},
+                    {"Description", 3000},
+                    {"Run"},
+                    {"Students", 1000, right},
+                    {"Stop Time", 1000},
+                    {"Vehicle", 1000},
+                    {"Time", 800, right},
+                    {"Miles", 800, right},
+                    {"Seq", 800, right},
+                    {"Stop Type"},
+                    {"Location"},
+                    {"Active"},
+                    {"INT_STOPID", 0, Qt::AlignLeft, true}};
+        case FoundForm::WorkWithStops:
+            break;
+    }
     return {{"Stop ID", 1700},
             {"Address", 2550},
             {"School"},
@@ -34,25 +69,119 @@ ui::ListColumns foundListColumns() {
             {"YPOS"}};
 }
 
-QStringList foundListCells(const db::Row& r) {
-    return {r.text("STOPID"),
-            r.text("ADDR1"),
-            NoNullString(r.value("SCHOOL")),
-            NoNullString(r.value("RIDEKIND")),
-            NoNullString(r.value("DESCRIPTION")),
-            NoNullString(r.value("RUN")),
-            number(r.value("NUM_STUDENTS")),
-            NoNullTime(r.value("TIME_AT_STOP")),
-            number(r.value("CUM_TIME")),
-            number(r.value("CUM_MILES")),
-            number(r.value("RUNSEQ")),
-            r.text("STOPTYPE"),
-            NoNullString(r.value("AREAMARK")),
-            r.flag("ACTIVE") ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"),
-            QString::number(r.integer("ID")),
-            QString::number(r.integer("INT_STOPID")),
-            number(r.value("XPOS")),
-            number(r.value("YPOS"))};
+namespace {
+
+// The found list's cells by column position, resolved from the first row of a search.
+class FoundCells {
+public:
+    FoundCells(const db::Row& first, FoundForm form) : m_form(form) {
+        auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+        m_stopId = at("STOPID");
+        m_addr1 = at("ADDR1");
+        m_school = at("SCHOOL");
+        m_desc = at("DESCRIPTION");
+        m_type = at("STOPTYPE");
+        m_area = at("AREAMARK");
+        m_active = at("ACTIVE");
+        m_intStopId = at("INT_STOPID");
+        if (form == FoundForm::Stop) {
+            return;
+        }
+        m_ridekind = at("RIDEKIND");
+        m_run = at("RUN");
+        m_students = at("NUM_STUDENTS");
+        m_time = at("TIME_AT_STOP");
+        m_cumTime = at("CUM_TIME");
+        m_cumMiles = at("CUM_MILES");
+        m_seq = at("RUNSEQ");
+        if (form == FoundForm::TripType) {
+            m_vehicle = at("VEHICLE");
+        } else {
+            m_id = at("ID");
+            m_xpos = at("XPOS");
+            m_ypos = at("YPOS");
+        }
+    }
+
+    QStringList operator()(const db::Row& r) const {
+        const QString active =
+            r.at(m_active).toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+        switch (m_form) {
+            case FoundForm::Stop:
+                return {r.at(m_stopId).toString(),
+                        r.at(m_addr1).toString(),
+                        NoNullString(r.at(m_school)),
+                        NoNullString(r.at(m_desc)),
+                        r.at(m_type).toString(),
+                        NoNullString(r.at(m_area)),
+                        active,
+                        r.at(m_intStopId).toString()};
+            case FoundForm::TripType:
+                return {r.at(m_stopId).toString(),
+                        r.at(m_addr1).toString(),
+                        NoNullString(r.at(m_school)),
+                        NoNullString(r.at(m_ridekind)),
+                        NoNullString(r.at(m_desc)),
+                        NoNullString(r.at(m_run)),
+                        number(r.at(m_students)),
+                        searchStopTime(r.at(m_time)),
+                        NoNullString(r.at(m_vehicle)),
+                        number(r.at(m_cumTime)),
+                        number(r.at(m_cumMiles)),
+                        number(r.at(m_seq)),
+                        r.at(m_type).toString(),
+                        NoNullString(r.at(m_area)),
+                        active,
+                        r.at(m_intStopId).toString()};
+            case FoundForm::WorkWithStops:
+                break;
+        }
+        return {r.at(m_stopId).toString(),
+                r.at(m_addr1).toString(),
+                NoNullString(r.at(m_school)),
+                NoNullString(r.at(m_ridekind)),
+                NoNullString(r.at(m_desc)),
+                NoNullString(r.at(m_run)),
+                number(r.at(m_students)),
+                NoNullTime(r.at(m_time)),
+                number(r.at(m_cumTime)),
+                number(r.at(m_cumMiles)),
+                number(r.at(m_seq)),
+                r.at(m_type).toString(),
+                NoNullString(r.at(m_area)),
+                active,
+                QString::number(r.at(m_id).toLongLong()),
+                QString::number(r.at(m_intStopId).toLongLong()),
+                number(r.at(m_xpos)),
+                number(r.at(m_ypos))};
+    }
+
+private:
+    FoundForm m_form;
+    int m_stopId = 0, m_addr1 = 0, m_school = 0, m_desc = 0, m_type = 0, m_area = 0, m_active = 0,
+        m_intStopId = 0;
+    int m_ridekind = 0, m_run = 0, m_students = 0, m_time = 0, m_vehicle = 0, m_cumTime = 0, m_cumMiles = 0,
+        m_seq = 0;
+    int m_id = 0, m_xpos = 0, m_ypos = 0;
+};
+
+}  // namespace
+
+int showFoundStops(ui::MultiColumnList& list, db::Connection& db, const db::Sql& sql, FoundForm form) {
+    ui::ListRows cells;
+    std::optional<FoundCells> makeCells;
+    db.forEach(sql, [&](const db::Row& r) {
+        if (!makeCells) {
+            makeCells.emplace(r, form);
+        }
+        cells.push_back((*makeCells)(r));
+    });
+    list.clear();
+    if (!cells.empty()) {
+        list.setColumns(foundColumns(form));
+        list.setRows(std::move(cells));
+    }
+    return list.rowCount();
 }
 
 FoundStopRow foundStopFromCells(const QStringList& c) {

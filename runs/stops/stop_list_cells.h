@@ -1,16 +1,31 @@
 #pragma once
-// The cells of the work-with-stops window's two lists, from the rows of the store. The column
-// order is fixed: the add, remove and move operations read the cells by position.
+// The cells of the stop lists, from the rows of the store: the found list of the stop search and of the
+// work-with-stops window, and the run's list. The column order is fixed: the add, remove and move
+// operations read the cells by position.
 
 #include <QStringList>
 
 #include "platform/db/database.h"
 #include "platform/ui/list_model.h"
+#include "platform/ui/multi_column_list.h"
 #include "runs/stops/run_stop_changes.h"
 
 namespace zv::runs {
 
-// The found list lstStop: 18 columns, "Stop ID" ... "Int. Stop ID", "XPOS", "YPOS".
+// The forms of the found list lstStop: the stop search's stop form (one row a stop, 8 columns) and trip-type
+// form (one row a stop and trip type, 16 columns), and the work-with-stops window's (18 columns).
+enum class FoundForm { Stop, TripType, WorkWithStops };
+ui::ListColumns foundColumns(FoundForm form);
+
+// Runs the search and shows its rows in the list, whose columns are set only when there are rows; returns
+// the number of rows. The cell positions are taken once from the first row: a name look-up per cell would
+// cost more than the query itself on a large district.
+int showFoundStops(ui::MultiColumnList& list, db::Connection& db, const db::Sql& sql, FoundForm form);
+
+// "7:05 AM" from "7:05:00 AM"; empty when there is no time.
+QString searchStopTime(const QVariant& stored);
+
+// The work-with-stops form, read back by position.
 enum FoundColumn {
     FoundStopId = 0,
     FoundTripType = 3,
@@ -20,8 +35,6 @@ enum FoundColumn {
     FoundXpos = 16,
     FoundYpos = 17
 };
-ui::ListColumns foundListColumns();
-QStringList foundListCells(const db::Row& row);
 FoundStopRow foundStopFromCells(const QStringList& cells);
 
 // The run's list StopList: 17 columns, "Stop ID" ... "Int. ID", "ID".

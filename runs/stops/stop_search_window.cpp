@@ -15,6 +15,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "runs/handoff/map_hand_off.h"
+#include "runs/stops/stop_criteria_controls.h"
 #include "runs/store/stop_store.h"
 
 namespace zv::runs {
@@ -22,117 +23,7 @@ namespace {
 
 const QString Module = QStringLiteral(" of Module: frmSelStops.");
 
-QStringList selectedCodes(const ui::MultiColumnList& list) {
-    QStringList codes;
-    for (const int row : list.selectedRows()) {
-        codes << list.text(row);
-    }
-    return codes;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QString number(const QVariant& v) {
-    return QString::number(NoNullNumber(v));
-}
-
 }  // namespace
-
-namespace {
-
-// The found list's cells by column position, resolved once a search: a name look-up per cell would
-// cost more than the query itself on a large district.
-class FoundCells {
-public:
-    FoundCells(const db::Row& first, bool tripForm) : m_tripForm(tripForm) {
-        auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
-        m_stopId = at("STOPID");
-        m_addr1 = at("ADDR1");
-        m_school = at("SCHOOL");
-        m_desc = at("DESCRIPTION");
-        m_type = at("STOPTYPE");
-        m_area = at("AREAMARK");
-        m_active = at("ACTIVE");
-        m_intStopId = at("INT_STOPID");
-        if (tripForm) {
-            m_ridekind = at("RIDEKIND");
-            m_run = at("RUN");
-            m_students = at("NUM_STUDENTS");
-            m_time = at("TIME_AT_STOP");
-            m_vehicle = at("VEHICLE");
-            m_cumTime = at("CUM_TIME");
-            m_cumMiles = at("CUM_MILES");
-            m_seq = at("RUNSEQ");
-        }
-    }
-    QStringList operator()(const db::Row& r) const {
-        const QString active =
-            r.at(m_active).toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
-        if (!m_tripForm) {
-            return {r.at(m_stopId).toString(),
-                    r.at(m_addr1).toString(),
-                    NoNullString(r.at(m_school)),
-                    NoNullString(r.at(m_desc)),
-                    r.at(m_type).toString(),
-                    NoNullString(r.at(m_area)),
-                    active,
-                    r.at(m_intStopId).toString()};
-        }
-        return {r.at(m_stopId).toString(),      r.at(m_addr1).toString(),     NoNullString(r.at(m_school)),
-                NoNullString(r.at(m_ridekind)), NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
-                number(r.at(m_students)),       searchStopTime(r.at(m_time)), NoNullString(r.at(m_vehicle)),
-                number(r.at(m_cumTime)),        number(r.at(m_cumMiles)),     number(r.at(m_seq)),
-                r.at(m_type).toString(),        NoNullString(r.at(m_area)),   active,
-                r.at(m_intStopId).toString()};
-    }
-
-private:
-    bool m_tripForm;
-    int m_stopId = 0, m_addr1 = 0, m_school = 0, m_desc = 0, m_type = 0, m_area = 0, m_active = 0,
-        m_intStopId = 0;
-    int m_ridekind = 0, m_run = 0, m_students = 0, m_time = 0, m_vehicle = 0, m_cumTime = 0, m_cumMiles = 0,
-        m_seq = 0;
-};
-
-}  // namespace
-
-QString searchStopTime(const QVariant& stored) {
-    const QString text = NoNullTime(stored);
-    if (text.trimmed().isEmpty()) {
-        return {};
-    }
-    const int head = text.indexOf(QLatin1Char(':')) == 1 ? 4 : 5;
-    return text.left(head) + text.right(3);
-}
-
-ui::ListColumns stopFormColumns() {
-    return {{"Stop ID", 900}, {"Address", 2550}, {"School", 1000}, {"Description", 3000},
-            {"Stop Type"},    {"Location"},      {"Active"},       {"INT_STOPID", 0, Qt::AlignLeft, true}};
-}
-
-ui::ListColumns tripTypeFormColumns() {
-    const auto right = Qt::AlignRight;
-    return {{"Stop ID", 900},
-            {"Address", 2550},
-            {"School", 700},
-            {"Trip Type", 1900},
-            {"Description", 3000},
-            {"Run"},
-            {"Students", 1000, right},
-            {"Stop Time", 1000},
-            {"Vehicle", 1000},
-            {"Time", 800, right},
-            {"Miles", 800, right},
-            {"Seq", 800, right},
-            {"Stop Type"},
-            {"Location"},
-            {"Active"},
-            {"INT_STOPID", 0, Qt::AlignLeft, true}};
-}
 
 StopSearchWindow::StopSearchWindow(AppContext& ctx, const StopSearchOptions& options, StopSearchHooks hooks,
                                    QWidget* parent)
@@ -142,13 +33,10 @@ StopSearchWindow::StopSearchWindow(AppContext& ctx, const StopSearchOptions& opt
     buildControls();
     trap(m_ctx, QStringLiteral("Form_Load") + Module, [&] {
         StopTab->showTab(0);
-        lookups::Load_lstSchool(m_ctx, *this);
-        lookups::Load_cmbAREAMARK(m_ctx, *this);
-        lookups::Load_lstRidekind(m_ctx, *this);
-        lookups::Load_cmbSTOPTYPE(m_ctx, *this);
+        m_find.loadLists(m_ctx, *this);
         lookups::Load_cmbRUN(m_ctx, *this);
     });
-    chkActive->setTickedByCode(true);
+    m_find.chkActive->setTickedByCode(true);
     tripTypeInterlock();
     Enable_lstButtons(false);
     applyMode();
@@ -161,37 +49,28 @@ void StopSearchWindow::buildControls() {
     {
         QWidget* page = StopTab->addPage(QStringLiteral("General"), QStringLiteral("General"));
         auto* grid = new QGridLayout(page);
-        txtStopID = ui::textBox(QStringLiteral("txtStopID"), 20);
-        txtStopDesc = ui::textBox(QStringLiteral("txtStopDesc"), 100);
-        txtADDR1 = ui::textBox(QStringLiteral("txtADDR1"), 100);
         chkEntireAddress = new ui::CheckBox(QStringLiteral("chkEntireAddress"),
                                             QStringLiteral("Search Entire Address"), page);
-        txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-        cmbAREAMARK = new ui::MultiColumnCombo(QStringLiteral("cmbAREAMARK"), page);
-        chkNoGeocode = new ui::CheckBox(QStringLiteral("chkNoGeocode"),
-                                        QStringLiteral("Only Show Stops Not on Map"), page);
-        chkGeocode =
-            new ui::CheckBox(QStringLiteral("chkGeocode"), QStringLiteral("Only Show Stops on Map"), page);
-        lstSchool = new ui::MultiColumnList(QStringLiteral("lstSchool"), page);
-        lstSchool->setMultiSelect(true);
         int row = 0;
-        grid->addWidget(caption(QStringLiteral("Stop &ID:"), txtStopID), row, 0);
-        grid->addWidget(txtStopID, row++, 1);
-        grid->addWidget(caption(QStringLiteral("&Description:"), txtStopDesc), row, 0);
-        grid->addWidget(txtStopDesc, row++, 1);
-        grid->addWidget(caption(QStringLiteral("&Address:"), txtADDR1), row, 0);
-        grid->addWidget(txtADDR1, row++, 1);
+        grid->addWidget(caption(QStringLiteral("Stop &ID:"), m_find.txtStopID), row, 0);
+        grid->addWidget(m_find.txtStopID, row++, 1);
+        grid->addWidget(caption(QStringLiteral("&Description:"), m_find.txtStopDesc), row, 0);
+        grid->addWidget(m_find.txtStopDesc, row++, 1);
+        grid->addWidget(caption(QStringLiteral("&Address:"), m_find.txtADDR1), row, 0);
+        grid->addWidget(m_find.txtADDR1, row++, 1);
         grid->addWidget(chkEntireAddress, row++, 1);
-        grid->addWidget(caption(QStringLiteral("&Zip:"), txtZIP), row, 0);
-        grid->addWidget(txtZIP, row++, 1);
-        grid->addWidget(caption(QStringLiteral("&Location:"), cmbAREAMARK), row, 0);
-        grid->addWidget(cmbAREAMARK, row++, 1);
-        grid->addWidget(chkNoGeocode, row++, 1);
-        grid->addWidget(chkGeocode, row++, 1);
-        grid->addWidget(caption(QStringLiteral("&School:"), lstSchool), 0, 2);
-        grid->addWidget(lstSchool, 0, 3, row, 1);
+        grid->addWidget(caption(QStringLiteral("&Zip:"), m_find.txtZIP), row, 0);
+        grid->addWidget(m_find.txtZIP, row++, 1);
+        grid->addWidget(caption(QStringLiteral("&Location:"), m_find.cmbAREAMARK), row, 0);
+        grid->addWidget(m_find.cmbAREAMARK, row++, 1);
+        grid->addWidget(m_find.chkNoGeocode, row++, 1);
+        grid->addWidget(m_find.chkGeocode, row++, 1);
+        grid->addWidget(caption(QStringLiteral("&School:"), m_find.lstSchool), 0, 2);
+        grid->addWidget(m_find.lstSchool, 0, 3, row, 1);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 2);
+        setTabChain({m_find.txtStopID, m_find.txtStopDesc, m_find.txtADDR1, chkEntireAddress, m_find.txtZIP,
+                     m_find.cmbAREAMARK, m_find.chkNoGeocode, m_find.chkGeocode, m_find.lstSchool});
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("TripTypes"), QStringLiteral("Trip Types"));
@@ -202,43 +81,31 @@ void StopSearchWindow::buildControls() {
         chkRIDEKINDS->setTristate(true);
         frameLayout->addWidget(chkRIDEKINDS);
         frameLayout->addStretch();
-        lstRidekind = new ui::MultiColumnList(QStringLiteral("lstRidekind"), page);
-        lstRidekind->setMultiSelect(true);
-        lblRIDEKIND = caption(QStringLiteral("&Ridekind:"), lstRidekind);
+        lblRIDEKIND = caption(QStringLiteral("&Ridekind:"), m_find.lstRidekind);
         lblRIDEKIND->setObjectName(QStringLiteral("lblRIDEKIND"));
         cmbRUN = new ui::MultiColumnCombo(QStringLiteral("cmbRUN"), page);
         cmdRun = new QPushButton(QStringLiteral("Run:"), page);
         cmdRun->setObjectName(QStringLiteral("cmdRun"));
         chkNORUN = new ui::CheckBox(QStringLiteral("chkNORUN"), QStringLiteral("Stops w/o a Run"), page);
-        chkNOSTUDENTS =
-            new ui::CheckBox(QStringLiteral("chkNOSTUDENTS"), QStringLiteral("Stops w/o Students"), page);
         grid->addWidget(frame, 0, 0, 1, 2);
         grid->addWidget(lblRIDEKIND, 1, 0);
-        grid->addWidget(lstRidekind, 1, 1);
+        grid->addWidget(m_find.lstRidekind, 1, 1);
         grid->addWidget(cmdRun, 2, 0);
         grid->addWidget(cmbRUN, 2, 1);
         grid->addWidget(chkNORUN, 3, 1);
-        grid->addWidget(chkNOSTUDENTS, 4, 1);
+        grid->addWidget(m_find.chkNOSTUDENTS, 4, 1);
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("Other"), QStringLiteral("Other"));
         auto* grid = new QGridLayout(page);
-        chkGarage =
-            new ui::CheckBox(QStringLiteral("chkGarage"), QStringLiteral("Show all Garage Stops:"), page);
-        chkSchool =
-            new ui::CheckBox(QStringLiteral("chkSchool"), QStringLiteral("Show all School Stops:"), page);
-        cmbSTOPTYPE = new ui::MultiColumnCombo(QStringLiteral("cmbSTOPTYPE"), page);
         auto* status = new QGroupBox(QStringLiteral("Search Status"), page);
         auto* statusLayout = new QVBoxLayout(status);
-        chkActive = new ui::CheckBox(QStringLiteral("chkActive"), QStringLiteral("Active Only:"), status);
-        chkInactive =
-            new ui::CheckBox(QStringLiteral("chkInactive"), QStringLiteral("Inactive Only:"), status);
-        statusLayout->addWidget(chkActive);
-        statusLayout->addWidget(chkInactive);
-        grid->addWidget(chkGarage, 0, 0, 1, 2);
-        grid->addWidget(chkSchool, 1, 0, 1, 2);
-        grid->addWidget(caption(QStringLiteral("Show Only Specific &Type:"), cmbSTOPTYPE), 2, 0);
-        grid->addWidget(cmbSTOPTYPE, 2, 1);
+        statusLayout->addWidget(m_find.chkActive);
+        statusLayout->addWidget(m_find.chkInactive);
+        grid->addWidget(m_find.chkGarage, 0, 0, 1, 2);
+        grid->addWidget(m_find.chkSchool, 1, 0, 1, 2);
+        grid->addWidget(caption(QStringLiteral("Show Only Specific &Type:"), m_find.cmbSTOPTYPE), 2, 0);
+        grid->addWidget(m_find.cmbSTOPTYPE, 2, 1);
         grid->addWidget(status, 0, 2, 3, 1);
         grid->setRowStretch(3, 1);
     }
@@ -288,32 +155,40 @@ void StopSearchWindow::buildControls() {
     connect(cmdDeleteAll, &QPushButton::clicked, this, &StopSearchWindow::cmdDelete_ClickAll);
     connect(cmdShowStops, &QPushButton::clicked, this, &StopSearchWindow::cmdShowStops_Click);
     connect(cmdNew, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openStopEditor) {
-            m_hooks.openStopEditor(QString(), true, false);
-        }
+        trap(m_ctx, QStringLiteral("cmdNew_Click") + Module, [&] {
+            if (m_hooks.openStopEditor) {
+                m_hooks.openStopEditor(QString(), true, false);
+            }
+        });
     });
     connect(cmdCOPY, &QPushButton::clicked, this, [this] {
-        if (lstStop->selectedCount() == 0) {
-            sys::showMessage(QStringLiteral("Please select a stop from the list to copy."),
-                             QStringLiteral("Select a Stop"));
-        } else if (m_hooks.openStopEditor) {
-            m_hooks.openStopEditor(lstStop->currentText(), false, true);
-        }
+        trap(m_ctx, QStringLiteral("cmdCOPY_Click") + Module, [&] {
+            if (lstStop->selectedCount() == 0) {
+                sys::showMessage(QStringLiteral("Please select a stop from the list to copy."),
+                                 QStringLiteral("Select a Stop"));
+            } else if (m_hooks.openStopEditor) {
+                m_hooks.openStopEditor(lstStop->currentText(), false, true);
+            }
+        });
     });
     connect(cmdGeocode, &QPushButton::clicked, this, [this] {
-        if (m_hooks.geocode && m_searchSql) {
-            m_hooks.geocode(*m_searchSql);
-        }
+        trap(m_ctx, QStringLiteral("cmdGEOCODE_Click") + Module, [&] {
+            if (m_hooks.geocode && m_searchSql) {
+                m_hooks.geocode(*m_searchSql);
+            }
+        });
     });
     connect(PrintIt, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openStopReports) {
-            m_hooks.openStopReports();
-        }
+        trap(m_ctx, QStringLiteral("PrintIt_Click") + Module, [&] {
+            if (m_hooks.openStopReports) {
+                m_hooks.openStopReports();
+            }
+        });
     });
-    connect(chkActive, &ui::CheckBox::clickedOrSet, this,
-            [this] { statusInterlock(chkActive, chkInactive); });
-    connect(chkInactive, &ui::CheckBox::clickedOrSet, this,
-            [this] { statusInterlock(chkInactive, chkActive); });
+    connect(m_find.chkActive, &ui::CheckBox::clickedOrSet, this,
+            [this] { statusInterlock(m_find.chkActive, m_find.chkInactive); });
+    connect(m_find.chkInactive, &ui::CheckBox::clickedOrSet, this,
+            [this] { statusInterlock(m_find.chkInactive, m_find.chkActive); });
     connect(chkRIDEKINDS, &ui::CheckBox::clickedOrSet, this, &StopSearchWindow::tripTypeInterlock);
     connect(lstStop, &ui::MultiColumnList::rowDoubleClicked, this, &StopSearchWindow::rowDoubleClicked);
     resize(1000, 680);
@@ -336,22 +211,22 @@ void StopSearchWindow::applyMode() {
         chkNORUN->setEnabled(false);
         cmbRUN->setEnabled(false);
         cmdRun->setEnabled(false);
-        chkActive->setEnabled(false);
+        m_find.chkActive->setEnabled(false);
         tripTypeInterlock();
         return;
     }
     // Student mode: the student's school and trip type, regular stops; listed at once.
     chkRIDEKINDS->setTickedByCode(true);
-    const int kind = lstRidekind->findRow(m_options.ridekind);
+    const int kind = m_find.lstRidekind->findRow(m_options.ridekind);
     if (kind >= 0) {
-        lstRidekind->setSelected(kind, true);
+        m_find.lstRidekind->setSelected(kind, true);
     }
-    const int school = lstSchool->findRow(m_options.school);
+    const int school = m_find.lstSchool->findRow(m_options.school);
     if (school >= 0) {
-        lstSchool->setSelected(school, true);
+        m_find.lstSchool->setSelected(school, true);
     }
-    cmbSTOPTYPE->setValue(QStringLiteral("REGULAR"));
-    if (lstSchool->selectedCount() > 0) {
+    m_find.cmbSTOPTYPE->setValue(QStringLiteral("REGULAR"));
+    if (m_find.lstSchool->selectedCount() > 0) {
         cmdSearch_Click();
     }
 }
@@ -368,7 +243,8 @@ void StopSearchWindow::statusInterlock(ui::CheckBox* changed, ui::CheckBox* othe
 void StopSearchWindow::tripTypeInterlock() {
     const bool on = runMode() || chkRIDEKINDS->isTicked();
     if (on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{lstRidekind, lblRIDEKIND, chkNOSTUDENTS}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_find.lstRidekind, lblRIDEKIND, m_find.chkNOSTUDENTS}) {
             w->setEnabled(true);
         }
         if (!runMode()) {
@@ -378,38 +254,23 @@ void StopSearchWindow::tripTypeInterlock() {
         }
         return;
     }
-    if (lstRidekind->selectedCount() > 0) {
+    if (m_find.lstRidekind->selectedCount() > 0) {
         lookups::Load_lstRidekind(m_ctx, *this);
     }
     chkNORUN->setTickedByCode(false);
-    chkNOSTUDENTS->setTickedByCode(false);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{lstRidekind, lblRIDEKIND, cmbRUN, cmdRun, chkNORUN, chkNOSTUDENTS}) {
+    m_find.chkNOSTUDENTS->setTickedByCode(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_find.lstRidekind, lblRIDEKIND, cmbRUN, cmdRun,
+                                                      chkNORUN, m_find.chkNOSTUDENTS}) {
         w->setEnabled(false);
     }
 }
 
 StopCriteria StopSearchWindow::readCriteria() const {
-    StopCriteria c;
-    c.stopId = txtStopID->text();
-    c.description = txtStopDesc->text();
-    c.address = txtADDR1->text();
+    StopCriteria c = m_find.read();
     c.entireAddress = chkEntireAddress->isTicked();
-    c.zip = txtZIP->text();
-    c.areamark = cmbAREAMARK->text();
-    c.schools = selectedCodes(*lstSchool);
-    c.stopType = cmbSTOPTYPE->value().isEmpty() ? cmbSTOPTYPE->text() : cmbSTOPTYPE->value();
-    c.activeOnly = chkActive->isTicked();
-    c.inactiveOnly = chkInactive->isTicked();
-    c.onMap = chkGeocode->isTicked();
-    c.notOnMap = chkNoGeocode->isTicked();
-    c.ridekinds = selectedCodes(*lstRidekind);
     c.ridekindsBox = chkRIDEKINDS->value();
     c.run = cmbRUN->value().isEmpty() ? cmbRUN->text() : cmbRUN->value();
     c.noRun = chkNORUN->isTicked();
-    c.noStudents = chkNOSTUDENTS->isTicked();
-    c.allSchoolStops = chkSchool->isTicked();
-    c.allGarageStops = chkGarage->isTicked();
     return c;
 }
 
@@ -430,19 +291,9 @@ void StopSearchWindow::cmdSearch_Click() {
         const StopCriteria criteria = readCriteria();
         const bool tripForm = isTripTypeForm(criteria, {});
         const db::Sql sql = buildStopSearch(criteria, {});
-        ui::ListRows cells;
-        std::optional<FoundCells> makeCells;
-        m_ctx.zivavid->forEach(sql, [&](const db::Row& r) {
-            if (!makeCells) {
-                makeCells.emplace(r, tripForm);
-            }
-            cells.push_back((*makeCells)(r));
-        });
-        lstStop->clear();
         Enable_lstButtons(false);
-        if (!cells.empty()) {
-            lstStop->setColumns(tripForm ? tripTypeFormColumns() : stopFormColumns());
-            lstStop->setRows(std::move(cells));
+        if (showFoundStops(*lstStop, *m_ctx.zivavid, sql, tripForm ? FoundForm::TripType : FoundForm::Stop) >
+            0) {
             Enable_lstButtons(true);
             m_searchSql = sql;
             // Only Stops reports on its stop search; Legdesk and Students keep their own selection.
@@ -458,25 +309,14 @@ void StopSearchWindow::cmdSearch_Click() {
 
 void StopSearchWindow::cmdReset_Click() {
     trap(m_ctx, QStringLiteral("cmdReset_Click") + Module, [&] {
-        for (QLineEdit* box : {txtStopID, txtStopDesc, txtADDR1, txtZIP}) {
-            box->clear();
-        }
+        m_find.reset(m_ctx, *this);
         chkEntireAddress->setTickedByCode(false);
-        cmbAREAMARK->clearText();
-        chkActive->setTickedByCode(true);
-        chkGarage->setTickedByCode(false);
-        chkSchool->setTickedByCode(false);
-        chkNoGeocode->setTickedByCode(false);
-        cmbSTOPTYPE->clearText();
-        lookups::Load_lstRidekind(m_ctx, *this);
         cmbRUN->clearText();
-        chkNOSTUDENTS->setTickedByCode(false);
         if (!runMode()) {
             chkNORUN->setTickedByCode(false);
             chkRIDEKINDS->setTickedByCode(false);
         }
         tripTypeInterlock();
-        lookups::Load_lstSchool(m_ctx, *this);
         lstStop->clear();
         lblNumSelected->clear();
         txtNumSelected->clear();
@@ -486,7 +326,7 @@ void StopSearchWindow::cmdReset_Click() {
 
 void StopSearchWindow::cmdExit_Click() {
     trap(m_ctx, QStringLiteral("cmdExit_Click") + Module, [&] {
-        if (runMode() && lstRidekind->selectedCount() == 0) {
+        if (runMode() && m_find.lstRidekind->selectedCount() == 0) {
             sys::showMessage(
                 QStringLiteral("Oops, you have NOT selected a trip type.  Since you") +
                     QStringLiteral(" are working on runs you MUST select at least one Trip Type.  "

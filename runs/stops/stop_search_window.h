@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "platform/ui/list_model.h"
+#include "runs/stops/stop_criteria_controls.h"
+#include "runs/stops/stop_list_cells.h"
 #include "runs/stops/stops_windows.h"
 #include "runs/store/stop_search_query.h"
 
@@ -65,15 +67,13 @@ private:
     StopSearchHooks m_hooks;
     std::optional<db::Sql> m_searchSql;  // SearchSql: the last search that found rows
     QString m_pickedStopId;
+    StopCriteriaControls m_find;
 
     ui::Tabs* StopTab = nullptr;
-    QLineEdit *txtStopID = nullptr, *txtStopDesc = nullptr, *txtADDR1 = nullptr, *txtZIP = nullptr;
     ui::CheckBox* chkEntireAddress = nullptr;
-    ui::MultiColumnCombo *cmbAREAMARK = nullptr, *cmbRUN = nullptr, *cmbSTOPTYPE = nullptr;
-    ui::MultiColumnList *lstSchool = nullptr, *lstRidekind = nullptr, *lstStop = nullptr;
-    ui::CheckBox *chkNoGeocode = nullptr, *chkGeocode = nullptr, *chkRIDEKINDS = nullptr, *chkNORUN = nullptr,
-                 *chkNOSTUDENTS = nullptr, *chkGarage = nullptr, *chkSchool = nullptr, *chkActive = nullptr,
-                 *chkInactive = nullptr;
+    ui::MultiColumnCombo* cmbRUN = nullptr;
+    ui::MultiColumnList* lstStop = nullptr;
+    ui::CheckBox *chkRIDEKINDS = nullptr, *chkNORUN = nullptr;
     QLabel* lblRIDEKIND = nullptr;
     QPushButton* cmdRun = nullptr;
     QLabel* lblNumSelected = nullptr;
@@ -82,11 +82,5 @@ private:
                 *cmdCOPY = nullptr, *cmdDelete = nullptr, *cmdDeleteAll = nullptr, *cmdGeocode = nullptr,
                 *cmdShowStops = nullptr, *PrintIt = nullptr, *cmdExit = nullptr;
 };
-
-// The cells of the two forms of the found list.
-ui::ListColumns stopFormColumns();
-ui::ListColumns tripTypeFormColumns();
-// "7:05 AM" from "7:05:00 AM"; empty when there is no time.
-QString searchStopTime(const QVariant& stored);
 
 }  // namespace zv::runs

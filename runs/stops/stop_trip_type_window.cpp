@@ -231,7 +231,8 @@ bool StopTripTypeWindow::save() {
         return false;
     }
     bool ok = false;
-    trapAndContinue(m_ctx, QStringLiteral("cmdOK_Click") + Module, [&] {
+    // "OK" catches its own errors: the number and the description, and the window stays open.
+    try {
         StopRidekindEdit e;
         e.id = m_row.id;
         e.intStopId = m_row.intStopId;
@@ -246,10 +247,14 @@ bool StopTripTypeWindow::save() {
         if (active != m_loadedActive) {
             e.active = active == 1;
         }
-        e.updateTime = m_options.showAllowRecalc ? AllowRecalc->isTicked() : true;
+        // The build without the box neither shows nor writes UPDATE_TIME.
+        e.updateTime =
+            m_options.showAllowRecalc ? std::optional<bool>(AllowRecalc->isTicked()) : std::nullopt;
         m_row.id = saveStopRidekind(*m_ctx.zivavid, e, sys::now());
         ok = true;
-    });
+    } catch (const Error& error) {
+        sys::showMessage(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()), m_ctx.title);
+    }
     if (!ok) {
         return false;
     }

@@ -17,6 +17,7 @@
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/stops/stop_criteria_controls.h"
 #include "runs/stops/stop_list_cells.h"
 #include "runs/store/stop_store.h"
 
@@ -24,20 +25,6 @@ namespace zv::runs {
 namespace {
 
 const QString Module = QStringLiteral(" of Module: Add_Remove_Stops.");
-
-QStringList selectedCodes(const ui::MultiColumnList& list) {
-    QStringList codes;
-    for (const int row : list.selectedRows()) {
-        codes << list.text(row);
-    }
-    return codes;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
 
 }  // namespace
 
@@ -55,13 +42,10 @@ WorkWithStopsWindow::WorkWithStopsWindow(AppContext& ctx, RunEditorRole& editor,
     RunDesc->setText(m_editor.runDescription());
     StopTab->showTab(0);
     trap(m_ctx, QStringLiteral("Form_Load") + Module, [&] {
-        lookups::Load_lstSchool(m_ctx, *this);
-        lookups::Load_cmbAREAMARK(m_ctx, *this);
-        lookups::Load_lstRidekind(m_ctx, *this);
-        lookups::Load_cmbSTOPTYPE(m_ctx, *this);
+        m_find.loadLists(m_ctx, *this);
         Build_StopList();
     });
-    chkActive->setTickedByCode(true);
+    m_find.chkActive->setTickedByCode(true);
     const bool mapOn = m_editor.mapEnabled();
     SolveRun->setTickedByCode(mapOn);
     SolveRun->setEnabled(mapOn);
@@ -91,71 +75,48 @@ void WorkWithStopsWindow::buildControls() {
     {
         QWidget* page = StopTab->addPage(QStringLiteral("General"), QStringLiteral("General"));
         auto* grid = new QGridLayout(page);
-        txtStopID = ui::textBox(QStringLiteral("txtStopID"), 20);
-        txtADDR1 = ui::textBox(QStringLiteral("txtADDR1"), 100);
-        txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-        txtStopDesc = ui::textBox(QStringLiteral("txtStopDesc"), 100);
-        grid->addWidget(caption(QStringLiteral("Stop &ID:"), txtStopID), 0, 0);
-        grid->addWidget(txtStopID, 0, 1);
-        grid->addWidget(caption(QStringLiteral("&Address:"), txtADDR1), 1, 0);
-        grid->addWidget(txtADDR1, 1, 1);
-        grid->addWidget(caption(QStringLiteral("&Zip:"), txtZIP), 2, 0);
-        grid->addWidget(txtZIP, 2, 1);
-        grid->addWidget(caption(QStringLiteral("&Description:"), txtStopDesc), 3, 0);
-        grid->addWidget(txtStopDesc, 3, 1);
-        lstSchool = new ui::MultiColumnList(QStringLiteral("lstSchool"), page);
-        lstSchool->setMultiSelect(true);
-        grid->addWidget(caption(QStringLiteral("&School:"), lstSchool), 0, 2);
-        grid->addWidget(lstSchool, 0, 3, 4, 1);
+        grid->addWidget(caption(QStringLiteral("Stop &ID:"), m_find.txtStopID), 0, 0);
+        grid->addWidget(m_find.txtStopID, 0, 1);
+        grid->addWidget(caption(QStringLiteral("&Address:"), m_find.txtADDR1), 1, 0);
+        grid->addWidget(m_find.txtADDR1, 1, 1);
+        grid->addWidget(caption(QStringLiteral("&Zip:"), m_find.txtZIP), 2, 0);
+        grid->addWidget(m_find.txtZIP, 2, 1);
+        grid->addWidget(caption(QStringLiteral("&Description:"), m_find.txtStopDesc), 3, 0);
+        grid->addWidget(m_find.txtStopDesc, 3, 1);
+        grid->addWidget(caption(QStringLiteral("&School:"), m_find.lstSchool), 0, 2);
+        grid->addWidget(m_find.lstSchool, 0, 3, 4, 1);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 2);
+        setTabChain({m_find.txtStopID, m_find.txtADDR1, m_find.txtZIP, m_find.txtStopDesc, m_find.lstSchool});
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("TripTypes"), QStringLiteral("Trip Types"));
         auto* grid = new QGridLayout(page);
-        lstRidekind = new ui::MultiColumnList(QStringLiteral("lstRidekind"), page);
-        lstRidekind->setMultiSelect(true);
-        chkNOSTUDENTS =
-            new ui::CheckBox(QStringLiteral("chkNOSTUDENTS"), QStringLiteral("Stops w/o Students"), page);
-        grid->addWidget(caption(QStringLiteral("&Ridekind:"), lstRidekind), 0, 0);
-        grid->addWidget(lstRidekind, 0, 1);
-        grid->addWidget(chkNOSTUDENTS, 1, 1);
+        grid->addWidget(caption(QStringLiteral("&Ridekind:"), m_find.lstRidekind), 0, 0);
+        grid->addWidget(m_find.lstRidekind, 0, 1);
+        grid->addWidget(m_find.chkNOSTUDENTS, 1, 1);
     }
     {
         QWidget* page = StopTab->addPage(QStringLiteral("Other"), QStringLiteral("Other"));
         auto* grid = new QGridLayout(page);
         auto* typeFrame = new QGroupBox(QStringLiteral("Stop Type"), page);
         auto* typeGrid = new QGridLayout(typeFrame);
-        chkGarage = new ui::CheckBox(QStringLiteral("chkGarage"), QStringLiteral("Show all Garage Stops:"),
-                                     typeFrame);
-        chkSchool = new ui::CheckBox(QStringLiteral("chkSchool"), QStringLiteral("Show all School Stops:"),
-                                     typeFrame);
-        cmbSTOPTYPE = new ui::MultiColumnCombo(QStringLiteral("cmbSTOPTYPE"), typeFrame);
-        typeGrid->addWidget(chkGarage, 0, 0, 1, 2);
-        typeGrid->addWidget(chkSchool, 1, 0, 1, 2);
-        typeGrid->addWidget(caption(QStringLiteral("Show Only Specific &Type:"), cmbSTOPTYPE), 2, 0);
-        typeGrid->addWidget(cmbSTOPTYPE, 2, 1);
+        typeGrid->addWidget(m_find.chkGarage, 0, 0, 1, 2);
+        typeGrid->addWidget(m_find.chkSchool, 1, 0, 1, 2);
+        typeGrid->addWidget(caption(QStringLiteral("Show Only Specific &Type:"), m_find.cmbSTOPTYPE), 2, 0);
+        typeGrid->addWidget(m_find.cmbSTOPTYPE, 2, 1);
         auto* statusFrame = new QGroupBox(QStringLiteral("Search Status"), page);
         auto* statusGrid = new QVBoxLayout(statusFrame);
-        chkActive =
-            new ui::CheckBox(QStringLiteral("chkActive"), QStringLiteral("Active Only:"), statusFrame);
-        chkInactive =
-            new ui::CheckBox(QStringLiteral("chkInactive"), QStringLiteral("Inactive Only:"), statusFrame);
-        statusGrid->addWidget(chkActive);
-        statusGrid->addWidget(chkInactive);
-        cmbAREAMARK = new ui::MultiColumnCombo(QStringLiteral("cmbAREAMARK"), page);
-        chkGeocode =
-            new ui::CheckBox(QStringLiteral("chkGeocode"), QStringLiteral("Only Show Stops on Map"), page);
-        chkNoGeocode = new ui::CheckBox(QStringLiteral("chkNoGeocode"),
-                                        QStringLiteral("Only Show Stops Not on Map"), page);
+        statusGrid->addWidget(m_find.chkActive);
+        statusGrid->addWidget(m_find.chkInactive);
         SolveRun = new ui::CheckBox(QStringLiteral("SolveRun"), QStringLiteral("Solve Run"), page);
-        chkGeocode->setTickedByCode(true);
+        m_find.chkGeocode->setTickedByCode(true);
         grid->addWidget(typeFrame, 0, 0, 3, 1);
         grid->addWidget(statusFrame, 0, 1, 2, 1);
-        grid->addWidget(caption(QStringLiteral("&Location:"), cmbAREAMARK), 0, 2);
-        grid->addWidget(cmbAREAMARK, 0, 3);
-        grid->addWidget(chkGeocode, 1, 2, 1, 2);
-        grid->addWidget(chkNoGeocode, 2, 2, 1, 2);
+        grid->addWidget(caption(QStringLiteral("&Location:"), m_find.cmbAREAMARK), 0, 2);
+        grid->addWidget(m_find.cmbAREAMARK, 0, 3);
+        grid->addWidget(m_find.chkGeocode, 1, 2, 1, 2);
+        grid->addWidget(m_find.chkNoGeocode, 2, 2, 1, 2);
         grid->addWidget(SolveRun, 2, 1);
     }
 
@@ -229,91 +190,59 @@ void WorkWithStopsWindow::buildControls() {
     connect(Move_To_Top, &QPushButton::clicked, this, &WorkWithStopsWindow::Move_To_Top_Click);
     connect(Move_to_Bottom, &QPushButton::clicked, this, &WorkWithStopsWindow::Move_to_Bottom_Click);
     connect(ExitAddRun, &QPushButton::clicked, this, &WorkWithStopsWindow::ExitAddRun_Click);
-    connect(chkActive, &ui::CheckBox::clickedOrSet, this, &WorkWithStopsWindow::activeInterlock);
-    for (QLineEdit* box : {txtStopID, txtADDR1, txtZIP, txtStopDesc}) {
+    connect(m_find.chkActive, &ui::CheckBox::clickedOrSet, this, &WorkWithStopsWindow::activeInterlock);
+    for (QLineEdit* box : {m_find.txtStopID, m_find.txtADDR1, m_find.txtZIP, m_find.txtStopDesc}) {
         connect(box, &QLineEdit::returnPressed, this, &WorkWithStopsWindow::Search_Click);
     }
     resize(1100, 760);
 }
 
 void WorkWithStopsWindow::activeInterlock() {
-    if (chkActive->isTicked()) {
-        chkInactive->setTickedByCode(false);
-        chkInactive->setEnabled(false);
+    if (m_find.chkActive->isTicked()) {
+        m_find.chkInactive->setTickedByCode(false);
+        m_find.chkInactive->setEnabled(false);
     } else {
-        chkInactive->setEnabled(true);
+        m_find.chkInactive->setEnabled(true);
     }
 }
 
 StopCriteria WorkWithStopsWindow::readCriteria() const {
-    StopCriteria c;
-    c.stopId = txtStopID->text();
-    c.description = txtStopDesc->text();
-    c.address = txtADDR1->text();
-    c.zip = txtZIP->text();
-    c.areamark = cmbAREAMARK->text();
-    c.schools = selectedCodes(*lstSchool);
-    c.stopType = cmbSTOPTYPE->value().isEmpty() ? cmbSTOPTYPE->text() : cmbSTOPTYPE->value();
-    c.activeOnly = chkActive->isTicked();
-    c.inactiveOnly = chkInactive->isTicked();
-    c.onMap = chkGeocode->isTicked();
-    c.notOnMap = chkNoGeocode->isTicked();
-    c.ridekinds = selectedCodes(*lstRidekind);
-    c.noStudents = chkNOSTUDENTS->isTicked();
-    c.allSchoolStops = chkSchool->isTicked();
-    c.allGarageStops = chkGarage->isTicked();
-    return c;
+    return m_find.read();
 }
 
 void WorkWithStopsWindow::Search_Click() {
-    m_searchDone = true;
-    const db::Sql sql = buildStopSearch(readCriteria(), {true});
-    const db::Rows rows = m_ctx.zivavid->rows(sql);
-    lstStop->clear();
-    if (!rows.empty()) {
-        ui::ListRows cells;
-        cells.reserve(rows.size());
-        for (const db::Row& row : rows) {
-            cells.push_back(foundListCells(row));
-        }
-        lstStop->setColumns(foundListColumns());
-        lstStop->setRows(std::move(cells));
-    }
-    StopsFound->setText(QString::number(lstStop->rowCount()));
+    // A search that fails (a file held by another program) is reported and the window stays.
+    trapAndContinue(m_ctx, QStringLiteral("Load_lstSTOP_RIDEKIND") + Module, [&] {
+        m_searchDone = true;
+        const db::Sql sql = buildStopSearch(readCriteria(), {true});
+        showFoundStops(*lstStop, *m_ctx.zivavid, sql, FoundForm::WorkWithStops);
+        StopsFound->setText(QString::number(lstStop->rowCount()));
+    });
 }
 
 void WorkWithStopsWindow::Build_StopList() {
-    StopList->clear();
-    StopList->setColumns(runListColumns());
-    ui::ListRows cells;
-    for (const db::Row& row : loadRunStops(*m_ctx.zivavid, m_runId)) {
-        cells.push_back(runListCells(row));
-    }
-    StopList->setRows(std::move(cells));
-    StopsInRun->setText(QString::number(StopList->rowCount()));
+    trap(m_ctx, QStringLiteral("Build_StopList") + Module, [&] {
+        StopList->clear();
+        StopList->setColumns(runListColumns());
+        ui::ListRows cells;
+        for (const db::Row& row : loadRunStops(*m_ctx.zivavid, m_runId)) {
+            cells.push_back(runListCells(row));
+        }
+        StopList->setRows(std::move(cells));
+        StopsInRun->setText(QString::number(StopList->rowCount()));
+    });
 }
 
 void WorkWithStopsWindow::cmdReset_Click() {
     trap(m_ctx, QStringLiteral("cmdReset_Click") + Module, [&] {
-        for (QLineEdit* box : {txtStopID, txtStopDesc, txtADDR1, txtZIP}) {
-            box->clear();
-        }
-        cmbAREAMARK->clearText();
-        chkActive->setTickedByCode(true);
+        m_find.reset(m_ctx, *this);
         activeInterlock();
-        chkGarage->setTickedByCode(false);
-        chkSchool->setTickedByCode(false);
-        chkNoGeocode->setTickedByCode(false);
-        chkGeocode->setTickedByCode(true);
+        m_find.chkGeocode->setTickedByCode(true);
         // "Solve Run" is checked again only while it may be used: a run with a stop off the map
         // must not go to the map.
         if (SolveRun->isEnabled()) {
             SolveRun->setTickedByCode(true);
         }
-        cmbSTOPTYPE->clearText();
-        lookups::Load_lstRidekind(m_ctx, *this);
-        chkNOSTUDENTS->setTickedByCode(false);
-        lookups::Load_lstSchool(m_ctx, *this);
         lstStop->clear();
         StopsFound->clear();
     });
@@ -455,6 +384,7 @@ bool WorkWithStopsWindow::handToMap() {
     QWidget* home = m_editor.editorWindow();
     MapWaitOptions waitOptions;
     waitOptions.progPath = m_ctx.paths.progPath;
+    waitOptions.runId = m_runId;
     auto* waiter = new MapResultWaiter(waitOptions, home);
     auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("RUN"), home);
     RunEditorRole* editor = &m_editor;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "runs/stops/run_stop_changes.h"
+#include "runs/stops/stop_criteria_controls.h"
 #include "runs/stops/stops_windows.h"
 #include "runs/store/stop_search_query.h"
 
@@ -68,6 +69,7 @@ private:
     AppContext& m_ctx;
     RunEditorRole& m_editor;
     WorkWithStopsOptions m_options;
+    StopCriteriaControls m_find;
     bool m_stopsChanged = false;
     bool m_searchDone = false;
     bool m_closing = false;
@@ -75,11 +77,6 @@ private:
 
     QLineEdit *RunID = nullptr, *RunDesc = nullptr;
     ui::Tabs* StopTab = nullptr;
-    QLineEdit *txtStopID = nullptr, *txtADDR1 = nullptr, *txtZIP = nullptr, *txtStopDesc = nullptr;
-    ui::MultiColumnList *lstSchool = nullptr, *lstRidekind = nullptr;
-    ui::CheckBox *chkNOSTUDENTS = nullptr, *chkGarage = nullptr, *chkSchool = nullptr;
-    ui::MultiColumnCombo *cmbSTOPTYPE = nullptr, *cmbAREAMARK = nullptr;
-    ui::CheckBox *chkActive = nullptr, *chkInactive = nullptr, *chkGeocode = nullptr, *chkNoGeocode = nullptr;
     ui::CheckBox* SolveRun = nullptr;
     ui::MultiColumnList *lstStop = nullptr, *StopList = nullptr;
     QLineEdit *StopsFound = nullptr, *StopsInRun = nullptr;

@@ -113,9 +113,12 @@ qint64 saveStopRidekind(db::Connection& db, const StopRidekindEdit& e, const QDa
         db.execute({QStringLiteral("UPDATE STOP_RIDEKIND SET ACTIVE = ?, STATUSCHGDT = ? WHERE ID = ?"),
                     {*e.active ? 1 : 0, stamp, id}});
     }
-    db.execute({QStringLiteral(
-                    "UPDATE STOP_RIDEKIND SET UPDATE_TIME = ?, CHANGEDBY = ?, CHANGEDDT = ? WHERE ID = ?"),
-                {e.updateTime ? 1 : 0, e.user, stamp, id}});
+    if (e.updateTime) {
+        db.execute({QStringLiteral("UPDATE STOP_RIDEKIND SET UPDATE_TIME = ? WHERE ID = ?"),
+                    {*e.updateTime ? 1 : 0, id}});
+    }
+    db.execute({QStringLiteral("UPDATE STOP_RIDEKIND SET CHANGEDBY = ?, CHANGEDDT = ? WHERE ID = ?"),
+                {e.user, stamp, id}});
     tx.commit();
     return id;
 }

@@ -42,10 +42,10 @@ struct StopRidekindEdit {
     qint64 id = 0;  // 0: a new row, on no run
     qint64 intStopId = 0;
     QString ridekind;
-    std::optional<double> loadTime;  // none: keep the stored one
-    std::optional<int> timeAtStop;   // none: keep the stored one
-    std::optional<bool> active;      // set only when it changed; STATUSCHGDT follows
-    bool updateTime = true;
+    std::optional<double> loadTime;         // none: keep the stored one
+    std::optional<int> timeAtStop;          // none: keep the stored one
+    std::optional<bool> active;             // set only when it changed; STATUSCHGDT follows
+    std::optional<bool> updateTime = true;  // none: not written (a new row keeps its default, True)
     QString user = QStringLiteral("USER");
 };
 // Saves the row in one transaction; returns its ID.

@@ -2,7 +2,6 @@
 
 #include "platform/system/files.h"
 #include "runwork/rules/direction_report.h"
-#include "runwork/rules/work_files.h"
 
 namespace zv::runwork {
 
@@ -48,18 +47,6 @@ void writeRunDone(const QString& progPath, std::optional<int> savedStops) {
 void writeValDone(const QString& progPath) {
     writeWithTwoLines(progPath, QStringLiteral("ValDoneOrg.txt"), QStringLiteral("valdone.txt"),
                       QStringLiteral("validation done."));
-}
-
-void removeRunWorkFiles(const QString& progPath, const QString& runId) {
-    if (!isSafeWorkFileRunId(runId)) {
-        return;
-    }
-    for (const QString& name : runWorkFileNames(runId)) {
-        if (const std::optional<QString> path = sys::fileInFolder(progPath, name);
-            path && sys::fileExists(*path)) {
-            sys::removeFile(*path);
-        }
-    }
 }
 
 }  // namespace zv::runwork

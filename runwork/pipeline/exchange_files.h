@@ -18,8 +18,4 @@ QString runDonePath(const QString& progPath);
 // valdone.txt: the template ValDoneOrg.txt, then "validation done." twice.
 void writeValDone(const QString& progPath);
 
-// Removes the run's work files (<run>.dbf first, so the run is no longer busy); missing ones are no error.
-// An id that could name one of the suite's own files removes nothing.
-void removeRunWorkFiles(const QString& progPath, const QString& runId);
-
 }  // namespace zv::runwork

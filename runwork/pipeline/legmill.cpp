@@ -4,6 +4,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/small_routines.h"
 #include "platform/system/seams.h"
+#include "runs/handoff/run_work_files.h"
 #include "runwork/pipeline/exchange_files.h"
 #include "runwork/pipeline/stages.h"
 #include "runwork/rules/direction_report.h"
@@ -23,7 +24,7 @@ void failRun(const AppContext& ctx, const PipelineState& state) {
     } catch (const Error&) {
         // Nothing more can be done for the waiting editor; the error itself is reported next.
     }
-    removeRunWorkFiles(ctx.paths.progPath, state.workFileRunId);
+    runs::removeRunWorkFiles(ctx.paths.progPath, state.workFileRunId);
 }
 
 // Each stage writes in transactions of its own, so a database file that another program holds only delays
@@ -110,7 +111,7 @@ void markStartFailed(const QString& progPath) {
     }
     const std::optional<QStringList> runName = readProgramFile(progPath, QStringLiteral("runname.txt"));
     if (const std::optional<QString> runId = runIdFromRunName(runName ? runName->value(0) : QString())) {
-        removeRunWorkFiles(progPath, *runId);
+        runs::removeRunWorkFiles(progPath, *runId);
     }
 }
 
@@ -118,6 +119,12 @@ int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options)
     PipelineState state;
     state.mode = RunMode::Together;
     const PipelineLog log(ctx.paths.progPath);
+    // Held until Legmill ends: while it is, the run is busy for every hand-off.
+    const std::optional<QStringList> runName =
+        readProgramFile(ctx.paths.progPath, QStringLiteral("runname.txt"));
+    const std::optional<QString> tracedRun = runIdFromRunName(runName ? runName->value(0) : QString());
+    const runs::RunWorkLock workLock(ctx.paths.progPath, tracedRun.value_or(QString()));
+    const runs::FolderWorkLock folderLock(ctx.paths.progPath);
 
     if (runStage(ctx, state, log, QStringLiteral("Command1_Click of Module: Tracecheck."),
                  QStringLiteral("In Tracecheck - received error:"),

@@ -132,7 +132,8 @@ Changes logChanges(db::Connection& routing, const std::vector<SaveEntry>& entrie
                       "it was added to the run.")
                       .arg(row.stopId));
         db::Sql lookup{
-            "SELECT RUNSEQ FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND TRIM(RIDEKIND) = ? AND TRIM(RUN) = ?",
+            "SELECT RUNSEQ FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND TRIM(RIDEKIND) = ? COLLATE NOCASE "
+            "COLLATE NOCASE AND TRIM(RUN) = ? COLLATE NOCASE",
             {row.intStopId, row.rideKind.trimmed(), run}};
         if (isSchoolOrGarage(row.stopType)) {
             lookup.append(QStringLiteral(" AND RUNSEQ = ?"), {row.runSeq});
@@ -181,7 +182,8 @@ Changes logChanges(db::Connection& routing, const std::vector<SaveEntry>& entrie
     std::vector<Removed> removed;
     routing.forEach(
         {"SELECT sr.INT_STOPID, sr.RUNSEQ, s.STOPTYPE, sr.RIDEKIND, s.STOPID FROM STOP_RIDEKIND sr "
-         "JOIN STOP s ON s.INT_STOPID = sr.INT_STOPID WHERE TRIM(sr.RUN) = ? ORDER BY sr.RUNSEQ, sr.ID",
+         "JOIN STOP s ON s.INT_STOPID = sr.INT_STOPID WHERE TRIM(sr.RUN) = ? COLLATE NOCASE ORDER BY "
+         "sr.RUNSEQ, sr.ID",
          {run}},
         [&](const db::Row& r) {
             removed.push_back({r.integer(QStringLiteral("INT_STOPID")),
@@ -221,7 +223,7 @@ Changes logChanges(db::Connection& routing, const std::vector<SaveEntry>& entrie
 void saveDirections(db::Connection& routing, db::Connection& work, const std::vector<SaveEntry>& entries,
                     const QString& runId, const PipelineLog& log) {
     log.write(QStringLiteral("In Legstore / SaveDir - about to start the module"));
-    routing.execute({"DELETE FROM RUNDIR WHERE TRIM(RUN) = ?", {runId.trimmed()}});
+    routing.execute({"DELETE FROM RUNDIR WHERE TRIM(RUN) = ? COLLATE NOCASE", {runId.trimmed()}});
     auto blank = [](const QString& value) { return value.trimmed().isEmpty() ? QStringLiteral(" ") : value; };
     for (const DirectionLine& line : readDirectionLines(work)) {
         qint64 intStopId = 0;  // GetInt_StopID: the first traced stop with that number
@@ -245,7 +247,7 @@ void saveDirections(db::Connection& routing, db::Connection& work, const std::ve
 void saveWarnings(db::Connection& routing, db::Connection& work, const QString& runId,
                   const PipelineLog& log) {
     log.write(QStringLiteral("In Legstore / SaveWarn - about to start the module"));
-    routing.execute({"DELETE FROM RUNWARNING WHERE TRIM(RUN) = ?", {runId.trimmed()}});
+    routing.execute({"DELETE FROM RUNWARNING WHERE TRIM(RUN) = ? COLLATE NOCASE", {runId.trimmed()}});
     for (const db::Row& w :
          work.rows("SELECT WARNINGTYPE, WARNINGDATETIME, WARNINGTEXT FROM TEMP_RUNWARNING ORDER BY rowid")) {
         routing.execute(
@@ -317,7 +319,7 @@ void deleteDroppedDirStops(db::Connection& routing, const Changes& changes, cons
 void deleteSchoolGarageRows(db::Connection& routing, const QString& runId, const PipelineLog& log) {
     log.write(QStringLiteral("In Legstore / DelSchoolGar - about to start the module"));
     const db::Sql sql{
-        "DELETE FROM STOP_RIDEKIND WHERE TRIM(RUN) = ? AND EXISTS (SELECT 1 FROM STOP WHERE "
+        "DELETE FROM STOP_RIDEKIND WHERE TRIM(RUN) = ? COLLATE NOCASE AND EXISTS (SELECT 1 FROM STOP WHERE "
         "STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID AND UPPER(TRIM(STOPTYPE)) IN ('SCHOOL', 'GARAGE'))",
         {runId.trimmed()}};
     log.write(QStringLiteral("In Legstore / DelSchoolGar - About to execute SQL.  SQL Statement:") +
@@ -334,7 +336,8 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
     const QString run = runId.trimmed();
     routing.execute(
         {"UPDATE STOP_RIDEKIND SET RUN = NULL, RUNSEQ = 0, TIME_AT_STOP = NULL, TIME_TOSTOP = 0, "
-         "DIST_TOSTOP = 0, CUM_TIME = 0, CUM_MILES = 0 WHERE TRIM(RUN) = ? AND EXISTS (SELECT 1 FROM STOP "
+         "DIST_TOSTOP = 0, CUM_TIME = 0, CUM_MILES = 0 WHERE TRIM(RUN) = ? COLLATE NOCASE AND EXISTS (SELECT "
+         "1 FROM STOP "
          "WHERE STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID AND UPPER(TRIM(STOPTYPE)) = 'REGULAR')",
          {run}});
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -349,10 +352,11 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
             if (const auto added = newRows.find(i); added != newRows.end()) {
                 id = added->second;
             } else {
-                id = routing.scalar(
-                    {"SELECT ID FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND TRIM(RIDEKIND) = ? "
-                     "ORDER BY ID LIMIT 1",
-                     {e.row.intStopId, e.row.rideKind.trimmed()}});
+                id =
+                    routing.scalar({"SELECT ID FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND TRIM(RIDEKIND) = "
+                                    "? COLLATE NOCASE "
+                                    "ORDER BY ID LIMIT 1",
+                                    {e.row.intStopId, e.row.rideKind.trimmed()}});
             }
             if (!id.isValid() || id.isNull()) {
                 continue;
@@ -384,7 +388,7 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
     log.write(
         QStringLiteral("In Legstore / UpdateStops - about to update Run Regenerate to False for Run: ") +
         run);
-    routing.execute({"UPDATE RUN SET REGENERATE = 0 WHERE TRIM(RUN) = ?", {run}});
+    routing.execute({"UPDATE RUN SET REGENERATE = 0 WHERE TRIM(RUN) = ? COLLATE NOCASE", {run}});
     log.write(QStringLiteral("In Legstore / UpdateStops - about to leave the module"));
 }
 
@@ -414,7 +418,8 @@ int saveStage(AppContext& ctx, PipelineState& state, const PipelineLog& log) {
     const int saved = static_cast<int>(
         routing
             .scalar({"SELECT COUNT(*) FROM STOP_RIDEKIND sr JOIN STOP s ON s.INT_STOPID = sr.INT_STOPID "
-                     "WHERE TRIM(sr.RUN) = ? AND UPPER(TRIM(COALESCE(s.STOPTYPE, ''))) <> 'DIRECTIONAL'",
+                     "WHERE TRIM(sr.RUN) = ? COLLATE NOCASE AND UPPER(TRIM(COALESCE(s.STOPTYPE, ''))) <> "
+                     "'DIRECTIONAL'",
                      {runId.trimmed()}})
             .toLongLong());
     tx.commit();

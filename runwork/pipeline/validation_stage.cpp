@@ -3,11 +3,11 @@
 #include "platform/system/files.h"
 #include "platform/system/texts.h"
 #include "runs/rules/stop_times.h"
+#include "runs/rules/work_files.h"
 #include "runwork/pipeline/exchange_files.h"
 #include "runwork/pipeline/map_requests.h"
 #include "runwork/pipeline/stages.h"
 #include "runwork/pipeline/work_tables.h"
-#include "runwork/rules/work_files.h"
 
 namespace zv::runwork {
 
@@ -132,7 +132,7 @@ std::vector<runs::CheckStop> checkStops(db::Connection& routing, const std::vect
             routing.forEach({"SELECT c.CAREFLAG_CODE AS CODE, COUNT(*) AS N FROM STU_ADDR_RIDEKIND t "
                              "JOIN STUDENT s ON s.INT_STUID = t.INT_STUID "
                              "JOIN STU_CAREFLAG c ON c.INT_STUID = t.INT_STUID "
-                             "WHERE t.INT_STOPID = ? AND TRIM(t.RIDEKIND) = ? "
+                             "WHERE t.INT_STOPID = ? AND TRIM(t.RIDEKIND) = ? COLLATE NOCASE "
                              "GROUP BY c.CAREFLAG_CODE ORDER BY c.CAREFLAG_CODE",
                              {row.intStopId, row.rideKind.trimmed()}},
                             [&](const db::Row& r) {
@@ -147,16 +147,16 @@ std::vector<runs::CheckStop> checkStops(db::Connection& routing, const std::vect
 
 std::vector<runs::VehicleNeed> vehicleNeeds(db::Connection& routing, const QString& fleetKind) {
     std::vector<runs::VehicleNeed> needs;
-    routing.forEach(
-        {"SELECT CAREFLAG_CODE, CAPACITY FROM FLEETKIND_CAREFLAG WHERE TRIM(FLEETKIND) = ? ORDER BY rowid",
-         {fleetKind.trimmed()}},
-        [&](const db::Row& r) {
-            runs::VehicleNeed need{r.text(QStringLiteral("CAREFLAG_CODE")), std::nullopt};
-            if (!r.isNull(QStringLiteral("CAPACITY"))) {
-                need.capacity = r.real(QStringLiteral("CAPACITY"));
-            }
-            needs.push_back(need);
-        });
+    routing.forEach({"SELECT CAREFLAG_CODE, CAPACITY FROM FLEETKIND_CAREFLAG WHERE TRIM(FLEETKIND) = ? "
+                     "COLLATE NOCASE ORDER BY rowid",
+                     {fleetKind.trimmed()}},
+                    [&](const db::Row& r) {
+                        runs::VehicleNeed need{r.text(QStringLiteral("CAREFLAG_CODE")), std::nullopt};
+                        if (!r.isNull(QStringLiteral("CAPACITY"))) {
+                            need.capacity = r.real(QStringLiteral("CAPACITY"));
+                        }
+                        needs.push_back(need);
+                    });
     return needs;
 }
 
@@ -164,7 +164,7 @@ std::vector<runs::VehicleNeed> vehicleNeeds(db::Connection& routing, const QStri
 std::vector<SavedStopTime> savedStopTimes(db::Connection& routing, const QString& runId) {
     std::vector<SavedStopTime> saved;
     routing.forEach({"SELECT INT_STOPID, RIDEKIND, UPDATE_TIME, TIME_AT_STOP FROM STOP_RIDEKIND "
-                     "WHERE TRIM(RUN) = ? ORDER BY RUNSEQ, ID",
+                     "WHERE TRIM(RUN) = ? COLLATE NOCASE ORDER BY RUNSEQ, ID",
                      {runId.trimmed()}},
                     [&](const db::Row& r) {
                         SavedStopTime s;
@@ -189,7 +189,7 @@ QString runIdOfStage(AppContext& ctx, PipelineState& state) {
     const QString line = lines ? lines->value(0) : QString();
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     const QString runId = line.left(comma);
-    if (comma < 0 || !isSafeWorkFileRunId(runId)) {
+    if (comma < 0 || !runs::isSafeWorkFileRunId(runId)) {
         throw Error(ErrGarbledWorkFile, QStringLiteral("Validate.txt does not name a run: \"%1\"").arg(line));
     }
     state.validateFlag = line.mid(comma + 1);

@@ -36,7 +36,7 @@ bool readUpdateMap(db::Connection& work) {
 std::optional<HandOff> readHandOff(db::Connection& work, const QString& runId) {
     const std::optional<db::Row> row =
         work.firstRow({"SELECT STARTOREND, CALCTIME, FLEETKIND, BELLTIME, PICKUP, VEHCAPACITY FROM StartEnd "
-                       "WHERE TRIM(RUN) = ? ORDER BY rowid LIMIT 1",
+                       "WHERE TRIM(RUN) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1",
                        {runId.trimmed()}});
     if (!row) {
         return std::nullopt;

@@ -14,27 +14,51 @@ namespace {
 enum class Shown { AsStored, Text, Number, Time };
 
 struct Field {
-    const char* name;
+    const char* name;    // the result column
+    const char* source;  // what the list's own query selects for it
     Shown shown;
 };
 
 const std::vector<Field>& fieldsOf(StudentListLayout layout) {
-    static const std::vector<Field> plain = {
-        {"STUID", Shown::AsStored}, {"LASTNAME", Shown::AsStored}, {"FIRSTNAME", Shown::Text},
-        {"MAIN_ADDR", Shown::Text}, {"ELIGIBILITY", Shown::Text},  {"SCHOOL", Shown::Text},
-        {"GRADE", Shown::Text},     {"DISTSCHOOL", Shown::Number}, {"INT_STUID", Shown::AsStored}};
+    static const Field stuId{"STUID", "STUDENT.STUID", Shown::AsStored};
+    static const Field lastName{"LASTNAME", "STUDENT.LASTNAME", Shown::AsStored};
+    static const Field firstName{"FIRSTNAME", "STUDENT.FIRSTNAME", Shown::Text};
+    static const Field mainAddr{"MAIN_ADDR", "STUDENT.ADDR1 AS MAIN_ADDR", Shown::Text};
+    static const Field eligibility{"ELIGIBILITY", "STUDENT.ELIGIBILITY", Shown::Text};
+    static const Field school{"SCHOOL", "STUDENT.SCHOOL", Shown::Text};
+    static const Field grade{"GRADE", "STUDENT.GRADE", Shown::Text};
+    static const Field distance{"DISTSCHOOL", "STUDENT.DISTSCHOOL", Shown::Number};
+    static const Field intStuId{"INT_STUID", "STUDENT.INT_STUID", Shown::AsStored};
+    static const std::vector<Field> plain = {stuId,  lastName, firstName, mainAddr, eligibility,
+                                             school, grade,    distance,  intStuId};
     static const std::vector<Field> specialNeeds = {
-        {"STUID", Shown::AsStored},    {"LASTNAME", Shown::AsStored},  {"FIRSTNAME", Shown::Text},
-        {"MAIN_ADDR", Shown::Text},    {"ELIGIBILITY", Shown::Text},   {"SCHOOL", Shown::Text},
-        {"GRADE", Shown::Text},        {"CAREFLAG_CODE", Shown::Text}, {"Comments", Shown::Text},
-        {"DISTSCHOOL", Shown::Number}, {"INT_STUID", Shown::AsStored}};
-    // The trip's own address line: the result's second ADDR1 column is STU_ADDR's.
+        stuId,
+        lastName,
+        firstName,
+        mainAddr,
+        eligibility,
+        school,
+        grade,
+        {"CAREFLAG_CODE", "STU_CAREFLAG.CAREFLAG_CODE", Shown::Text},
+        {"Comments", "STUDENT.SPECNEEDSCOMMENT AS Comments", Shown::Text},
+        distance,
+        intStuId};
+    // ADDR1 is the trip address's line (STU_ADDR's); the student's own is MAIN_ADDR.
     static const std::vector<Field> tripType = {
-        {"STUID", Shown::AsStored},    {"LASTNAME", Shown::AsStored}, {"FIRSTNAME", Shown::Text},
-        {"ADDR1", Shown::Text},        {"ELIGIBILITY", Shown::Text},  {"SCHOOL", Shown::Text},
-        {"GRADE", Shown::Text},        {"RIDEKIND", Shown::Text},     {"STOPID", Shown::Text},
-        {"TIME_AT_STOP", Shown::Time}, {"VEHICLE", Shown::Text},      {"RUN", Shown::Text},
-        {"DISTSCHOOL", Shown::Text},   {"INT_STUID", Shown::AsStored}};
+        stuId,
+        lastName,
+        firstName,
+        {"ADDR1", "STU_ADDR.ADDR1", Shown::Text},
+        eligibility,
+        school,
+        grade,
+        {"RIDEKIND", "STU_ADDR_RIDEKIND.RIDEKIND", Shown::Text},
+        {"STOPID", "STOP.STOPID", Shown::Text},
+        {"TIME_AT_STOP", "QRY_STOPRUNROUTE.TIME_AT_STOP", Shown::Time},
+        {"VEHICLE", "QRY_STOPRUNROUTE.VEHICLE", Shown::Text},
+        {"RUN", "QRY_STOPRUNROUTE.RUN", Shown::Text},
+        {"DISTSCHOOL", "STUDENT.DISTSCHOOL", Shown::Text},
+        intStuId};
     switch (layout) {
         case StudentListLayout::Plain:
             return plain;
@@ -129,9 +153,16 @@ QStringList StudentListCells::operator()(const db::Row& row) const {
 }
 
 StudentListRows readStudentList(db::Connection& routing, const StudentSearchQuery& query) {
-    // One row past the limit tells whether the result was cut.
-    db::Sql sql = query.sql();
-    sql.text += QStringLiteral(" LIMIT %1").arg(MaxListRows + 1);
+    // Only the columns the list shows, over the search's own FROM part; one row past the limit tells
+    // whether the result was cut.
+    QStringList sources;
+    for (const Field& f : fieldsOf(query.layout)) {
+        sources << QString::fromLatin1(f.source);
+    }
+    db::Sql sql(QStringLiteral("SELECT %1 %2 LIMIT %3")
+                    .arg(sources.join(QStringLiteral(", ")), query.fromPart.text)
+                    .arg(MaxListRows + 1),
+                query.fromPart.params);
     StudentListRows out;
     std::optional<StudentListCells> cells;
     routing.forEach(sql, [&](const db::Row& r) {

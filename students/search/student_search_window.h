@@ -9,6 +9,7 @@
 //     ... search.cmdSearch_Click(); search.keptSearch() ...
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -124,6 +125,9 @@ private:
     void runWithMapBusy(const std::function<void()>& body);
     void applyBusy();
     void showStatus(const QString& text, const QColor& colour);
+
+    static constexpr std::array<const char*, 7> UserFields = {"USER1", "USER2",   "USER3",  "USER4",
+                                                              "USER5", "USERDT1", "USERDT2"};
 
     AppContext& m_ctx;
     StudentSearchActions m_actions;

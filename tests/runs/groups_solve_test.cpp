@@ -16,6 +16,7 @@
 #include "runs/groups/group_solve_window.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/handoff/run_work_files.h"
 #include "tests/runs/groups_fixture.h"
 
 namespace zv::runs {
@@ -40,7 +41,10 @@ protected:
         });
         map->listen(maplink::mapLinkName());
     }
-    void open(const QStringList& runs) { window = std::make_unique<GroupSolveWindow>(f.ctx, runs); }
+    // The test looks for the sweep and the result itself: the window's own timer stays out of the way.
+    void open(const QStringList& runs) {
+        window = std::make_unique<GroupSolveWindow>(f.ctx, runs, GroupSolveOptions{.pollMs = 60000});
+    }
     void solve() { QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeIt"), Qt::LeftButton); }
     void settle() {
         QCoreApplication::processEvents();
@@ -94,20 +98,24 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
 
     window->poll();
     EXPECT_EQ(solvedRuns().size(), 1) << "no second run before the first came back";
-    programs.running << "Scratchsweep";  // a sweep after the run: the next one waits for it
+    // The run's Legmill (or its sweep) still holds the program folder: the next run waits for it. A Legmill
+    // of another installation does not hold this folder and is not waited for.
+    programs.running << "Legmill";
+    auto legmill = std::make_optional<FolderWorkLock>(f.ctx.paths.progPath);
+    ASSERT_TRUE(legmill->held());
     legmillWrites("9,Run Saved.\r\n");
     EXPECT_EQ(solvedRuns().size(), 1);
-    programs.running.clear();
+    legmill.reset();
     window->poll();
     EXPECT_EQ(solvedRuns().size(), 2);
     const QStringList record = fileLines("Runs.txt").last().split('|');
     ASSERT_EQ(record.size(), 8);
     EXPECT_EQ(record[0], "E001-P01");
     EXPECT_EQ(record[5], "3") << "no vehicle type: the overfill alone";
-    programs.running << "Legmill";  // RunDone.txt is there, but Legmill has still to sweep Runs.txt away
+    legmill.emplace(f.ctx.paths.progPath);  // RunDone.txt is there, but Legmill has still to sweep
     legmillWrites("16,Run Saved.\r\n");
     EXPECT_EQ(solvedRuns().size(), 2);
-    programs.running.clear();
+    legmill.reset();
     window->poll();
     EXPECT_EQ(solvedRuns().size(), 3);
     legmillWrites("Run Not Saved.\r\n");
@@ -210,6 +218,7 @@ TEST_F(GroupSolve, AWaitPastItsBoundStopsTheSolveWithAMessage) {
 TEST_F(GroupSolve, ABusyRunIsSkippedWithItsMessageAndTheNextFollows) {
     startMap();
     sys::writeFileAtomically(f.progFile("E001-A01.dbf"), "busy");
+    const RunWorkLock legmillAtWork(f.ctx.paths.progPath, "E001-A01");
     open({"E001-A01", "E002-A01"});
     solve();
     EXPECT_TRUE(f.messages.sawText("has not finished processing and removing"));

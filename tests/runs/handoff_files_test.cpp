@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/system/files.h"
 #include "runs/handoff/hand_off_files.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/store/stop_store.h"
 
 namespace zv::runs {
@@ -69,13 +70,30 @@ TEST(HandoffFiles, RunsFileIsTheTemplateAndOneRecordAndKeepsTheOldOne) {
     EXPECT_EQ(fields[7], "/data/zivavid.mdb");
 }
 
-TEST(HandoffFiles, BusyMarkerAndRunIdsThatCannotNameAFile) {
+TEST(HandoffFiles, AMarkerIsBusyOnlyWhileSomeoneHoldsItAndAnAbandonedOneIsSwept) {
     QTemporaryDir dir;
     const QString prog = dir.path() + QLatin1Char('/');
-    EXPECT_FALSE(runIsBusy(prog, "T1"));
-    sys::writeFileAtomically(prog + "t1.DBF", "x");
-    EXPECT_TRUE(runIsBusy(prog, " T1 ")) << "the marker is found without regard to case";
-    EXPECT_TRUE(runIsBusy(prog, "../T1")) << "an id that leaves the folder is never handed over";
+    EXPECT_EQ(runWorkState(prog, "T1"), RunWorkState::Free);
+    EXPECT_EQ(runWorkState(prog, "../T1"), RunWorkState::Working) << "an id that leaves the folder";
+    for (const char* name : {"t1.DBF", "T1.txt", "T1stops.txt", "T1time.txt", "T10.txt"}) {
+        sys::writeFileAtomically(prog + name, "x");
+    }
+    {
+        // A Legmill at work: its lock keeps the files, whoever asks.
+        const RunWorkLock legmill(prog, " T1 ");
+        ASSERT_TRUE(legmill.held()) << "the marker is found without regard to case";
+        EXPECT_EQ(runWorkState(prog, "T1"), RunWorkState::Working);
+        EXPECT_FALSE(RunWorkLock(prog, "T1").held());
+        EXPECT_EQ(sweepAbandonedRun(prog, "T1", "In Legdesk"), RunWorkState::Working);
+        EXPECT_TRUE(QFile::exists(prog + "T1time.txt"));
+    }
+    // It ended without removing them.
+    EXPECT_EQ(runWorkState(prog, "T1"), RunWorkState::Abandoned);
+    EXPECT_EQ(sweepAbandonedRun(prog, "T1", "In Legdesk"), RunWorkState::Free);
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files), (QStringList{"log.txt", "T10.txt"}));
+    EXPECT_TRUE(QString::fromUtf8(sys::readFile(prog + "log.txt").value_or(""))
+                    .startsWith("In Legdesk - the work files of run T1 were left by a trace"));
+    EXPECT_EQ(runWorkState(prog, "T1"), RunWorkState::Free);
 }
 
 TEST(HandoffFiles, StartEndHoldsTheEightValues) {

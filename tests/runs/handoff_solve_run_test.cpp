@@ -14,6 +14,7 @@
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/runs/stops_fixture.h"
 
@@ -170,6 +171,7 @@ TEST_F(SolveRunFromStops, TheMapNotRunningIsSaidPlainlyAndTheWindowStaysOpen) {
 TEST_F(SolveRunFromStops, ABusyRunIsRefusedAfterCloseStreetsAndNothingIsWritten) {
     startMap();
     sys::writeFileAtomically(f.progFile("T1.dbf"), "x");
+    const RunWorkLock legmillAtWork(f.ctx.paths.progPath, "T1");
     sys::writeFileAtomically(f.progFile("RunDone.txt"), "Run Not Saved.\r\n");
     changeTheRun();
     click("ExitAddRun");
@@ -184,6 +186,7 @@ TEST_F(SolveRunFromStops, ABusyRunIsRefusedAfterCloseStreetsAndNothingIsWritten)
     settle();
     EXPECT_EQ(waitWindow(), nullptr);
     EXPECT_EQ(f.editor.calls.last(), "giveBackAfterTrace");
+    EXPECT_TRUE(QFile::exists(f.progFile("T1.dbf"))) << "the Cancel leaves a Legmill's files alone";
 }
 
 TEST_F(SolveRunFromStops, ARefusedSaveKeepsTheRunMarkedAndHandsNothingOver) {

@@ -1,6 +1,7 @@
 // The run editor when a trace goes wrong, with the real map and batch programs on the demo district: the
-// map not running, Legmill meeting a garbled report, Legmill dying before it answers. Each time the
-// editor says so or can be cancelled, the run stays as it was, and it is then solved after all.
+// map not running, Legmill meeting a garbled report, Legmill dying before it answers, a Legmill that hangs
+// and is killed. Each time the editor says so or can be cancelled, the run stays as it was, and it is then
+// solved after all.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -17,7 +18,6 @@
 #include "platform/system/files.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
-#include "runs/groups/group_solve_window.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/search/run_program.h"
 #include "runs/stops/work_with_stops_window.h"
@@ -187,30 +187,56 @@ TEST_F(JourneyFailedTrace, ALegmillThatDiesBeforeItAnswersIsCancelledAndTheRunIs
     auto* waiter = editor->findChild<MapResultWaiter*>();
     ASSERT_NE(waiter, nullptr);
     EXPECT_FALSE(editor->isEnabled()) << "the editor waits for the map";
+    ASSERT_TRUE(QFile::exists(prog + run + ".dbf")) << "the map left the run's work files";
     waiter->cancel();  // the wait window's Cancel
     EXPECT_TRUE(test::eventually([&] { return editor->isEnabled(); }, 5000));
     EXPECT_EQ(runState(), handedOver);
     EXPECT_TRUE(regenerate());
-    // Nobody removed the map's work files of the abandoned trace: the run is refused as busy, with the
-    // message that says why, until the group solve sweeps them and solves it.
-    standInLegmill("exec \"" + test::programFolder().toUtf8() + "/Legmill\" \"$@\"\n");
+    EXPECT_FALSE(QFile::exists(prog + run + ".dbf")) << "nobody works on them: the Cancel swept them";
+    EXPECT_FALSE(QFile::exists(prog + run + "time.txt"));
+    EXPECT_TRUE(solvedAgain())
+        << QString::fromUtf8(sys::readFile(prog + "log.txt").value_or("")).toStdString();
+    EXPECT_FALSE(messages.sawText("has not finished processing"));
+}
+
+TEST_F(JourneyFailedTrace, ARunIsBusyWhileItsLegmillWorksAndIsSolvedOnceThatLegmillIsKilled) {
+    startMap();
+    // A Legmill that holds the run's marker, as the real one does, and never ends by itself.
+    standInLegmill(
+        "f=$(head -n 1 RUNNAME.TXT | tr -d '\\r')\n"
+        "exec flock -o -x \"${f%.txt}.dbf\" sh -c 'echo \"$PPID $$\" > legmill_pids.txt; exec sleep 600'\n");
+    moveAndSolve();
+    ASSERT_TRUE(test::eventually([&] { return QFile::exists(prog + "legmill_pids.txt"); }, 60000));
+    ASSERT_TRUE(test::eventually(
+        [&] { return sys::readFile(prog + "legmill_pids.txt").value_or("").contains(' '); }));
+    const QStringList handedOver = runState();
+    editor->findChild<MapResultWaiter*>()->cancel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(test::eventually([&] { return editor->isEnabled(); }, 5000));
+    EXPECT_TRUE(QFile::exists(prog + run + ".dbf")) << "a Cancel leaves the files of a Legmill at work";
+
+    // Solving again is refused with the message that says why, and the wait window's Cancel gives the
+    // editor back.
     moveAndSolve();
     EXPECT_TRUE(messages.sawText("has not finished processing"));
-    EXPECT_TRUE(regenerate());
-    if (QPointer<WorkWithStopsWindow> stops = editor->findChild<WorkWithStopsWindow*>()) {
-        stops->close();
+    if (auto* waiter = editor->findChild<MapResultWaiter*>()) {
+        waiter->cancel();
     }
-    GroupSolveOptions options;
-    options.pollMs = 100;
-    GroupSolveWindow solve(ctx, {run}, options);
-    bool completed = false;
-    QObject::connect(&solve, &GroupSolveWindow::solveEnded, [&](bool done) { completed = done; });
-    solve.ChangeIt_Click();
-    EXPECT_TRUE(test::eventually([&] { return !solve.solving(); }, 90000));
-    EXPECT_TRUE(completed);
-    EXPECT_EQ(solve.savedRuns(), 1)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(test::eventually([&] { return editor->isEnabled(); }, 5000));
+    EXPECT_TRUE(QFile::exists(prog + run + ".dbf"));
+
+    // Once that Legmill is gone, the next hand-off sweeps its files and the run is solved.
+    for (const QByteArray& pid : sys::readFile(prog + "legmill_pids.txt").value_or("").trimmed().split(' ')) {
+        QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-9"), QString::fromLatin1(pid)});
+    }
+    messages.clear();
+    EXPECT_TRUE(solvedAgain())
         << QString::fromUtf8(sys::readFile(prog + "log.txt").value_or("")).toStdString();
-    EXPECT_FALSE(regenerate());
+    EXPECT_FALSE(messages.sawText("has not finished processing"));
+    EXPECT_NE(runState(), handedOver);
+    EXPECT_TRUE(QString::fromUtf8(sys::readFile(prog + "log.txt").value_or(""))
+                    .contains("were left by a trace that did not finish; removed them."));
 }
 
 }  // namespace

@@ -117,6 +117,30 @@ TEST_F(StopTripType, OkSavesWhatChangedAndAsksTheEditorToRebuild) {
     EXPECT_TRUE(window->saved());
 }
 
+TEST_F(StopTripType, TheBuildWithoutTheRecalculationBoxKeepsALockedTime) {
+    f.ctx.zivavid->execute({"UPDATE STOP_RIDEKIND SET UPDATE_TIME = 0 WHERE ID = ?", {row}});
+    window = std::make_unique<StopTripTypeWindow>(f.ctx, &f.editor, StopTripTypeRow{row, stop, "ZP", "AM"},
+                                                  StopTripTypeOptions{.showAllowRecalc = false}, nullptr);
+    window->show();
+    control<QLineEdit>("LoadTime")->setText("2");
+    click("cmdOK");
+    const auto r = f.ctx.zivavid->firstRow({"SELECT * FROM STOP_RIDEKIND WHERE ID = ?", {row}});
+    EXPECT_DOUBLE_EQ(r->real("LOAD_TIME"), 2.0);
+    EXPECT_FALSE(r->flag("UPDATE_TIME")) << "the time the user locked stays locked";
+}
+
+TEST_F(StopTripType, AFailedSaveShowsTheNumberAndDescriptionAndTheWindowStays) {
+    open();
+    f.ctx.zivavid->execute("ALTER TABLE STOP_RIDEKIND RENAME TO STOP_RIDEKIND_AWAY");
+    click("cmdOK");
+    f.ctx.zivavid->execute("ALTER TABLE STOP_RIDEKIND_AWAY RENAME TO STOP_RIDEKIND");
+    ASSERT_FALSE(f.messages.shown().empty());
+    EXPECT_TRUE(f.messages.shown().back().text.contains(" - "))
+        << f.messages.shown().back().text.toStdString();
+    EXPECT_FALSE(window->saved());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(StopTripType, RecalculationStopsAfterARefusedSaveAndNeedsAnArrivalTime) {
     struct Case {
         const char* arrival;

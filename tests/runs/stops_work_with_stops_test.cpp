@@ -78,6 +78,17 @@ TEST_F(WorkWithStops, OpensOnTheEditorsRunWithItsStopList) {
     EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isEnabled());
 }
 
+TEST_F(WorkWithStops, ASearchThatFailsIsReportedAndTheWindowStays) {
+    open();
+    f.ctx.zivavid->execute("ALTER TABLE STOP RENAME TO STOP_AWAY");
+    click("Search");
+    f.ctx.zivavid->execute("ALTER TABLE STOP_AWAY RENAME TO STOP");
+    ASSERT_FALSE(f.messages.shown().empty());
+    EXPECT_TRUE(window) << "the window stays";
+    click("Search");
+    EXPECT_EQ(control<QLineEdit>("StopsFound")->text(), QString::number(found().rowCount()));
+}
+
 TEST_F(WorkWithStops, SearchListsOnlyTripTypeRowsOnNoRunAndTakesPercentLiterally) {
     f.addStop("ZQ1", "REGULAR", {"AM", "PM"});
     f.putOnRun(f.rowOf(f.addStop("ZQ2", "REGULAR", {"AM"})), 0);
@@ -148,8 +159,16 @@ TEST_F(WorkWithStops, AStopOffTheMapDisablesSolveRunAndAStopWithoutTripTypeIsRef
     auto* solve = control<ui::CheckBox>("SolveRun");
     EXPECT_FALSE(solve->isTicked());
     EXPECT_FALSE(solve->isEnabled());
+    control<ui::CheckBox>("chkActive")->setTickedByCode(false);
+    control<ui::CheckBox>("chkInactive")->setTickedByCode(true);
     click("cmdReset");
     EXPECT_FALSE(solve->isTicked()) << "Reset checks Solve Run only while it is enabled";
+    EXPECT_TRUE(control<ui::CheckBox>("chkActive")->isTicked());
+    EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isTicked());
+    EXPECT_FALSE(control<ui::CheckBox>("chkInactive")->isEnabled());
+    EXPECT_TRUE(control<ui::CheckBox>("chkGeocode")->isTicked());
+    EXPECT_TRUE(control<QLineEdit>("txtStopID")->text().isEmpty());
+    EXPECT_EQ(found().rowCount(), 0);
 }
 
 TEST_F(WorkWithStops, SchoolStopsGetAndLoseARowOfTheirOwn) {

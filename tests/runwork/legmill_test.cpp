@@ -5,6 +5,7 @@
 #include "installation/layout.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
+#include "runs/handoff/run_work_files.h"
 #include "runwork/pipeline/legmill.h"
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
@@ -253,11 +254,19 @@ TEST_F(LegmillTest, ARoutingFileInUseOnlyDelaysTheRun) {
     EXPECT_TRUE(logLines().join('\n').contains("trying the stage again."));
 }
 
-TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTime) {
+TEST_F(LegmillTest, ASweepThatDoesNotEndIsWaitedForABoundedTimeWithTheRunStillBusy) {
     programs.running = {"Scratchsweep"};
+    std::vector<runs::RunWorkState> whileWaiting;
+    clock.onSleep = [&] { whileWaiting.push_back(runs::runWorkState(programPath(), "R101")); };
     RecordingMap map;
     ASSERT_EQ(run(map), 0);
     EXPECT_EQ(clock.sleptMs(), 60000);
+    ASSERT_FALSE(whileWaiting.empty());
+    EXPECT_EQ(std::count(whileWaiting.begin(), whileWaiting.end(), runs::RunWorkState::Working),
+              std::ssize(whileWaiting))
+        << "Legmill holds the run's marker until it ends";
+    EXPECT_EQ(runs::runWorkState(programPath(), "R101"), runs::RunWorkState::Abandoned)
+        << "the sweep did not run, and nobody holds the files any more";
     EXPECT_TRUE(
         logLines().last().startsWith("In Legstore - Scratchsweep is still running; not waiting longer."));
     EXPECT_EQ(programFile("RunDone.txt"), kSaved);
@@ -326,3 +335,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "hand-off row of run R101", true}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+
+TEST_F(LegmillTest, TheRunsRowsAreFoundWithoutRegardToCaseOrOuterBlanks) {
+    // A school row the trace left out, stored with the id in another case and with blanks, goes too.
+    auto db = routing();
+    db->execute("INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE) VALUES (15, 'SCH2', 'SCHOOL')");
+    db->execute(
+        "INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (15, 'am', ' r101 ', 7)");
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = 15").toInt(), 0);
+}

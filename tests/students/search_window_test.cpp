@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -368,6 +369,55 @@ TEST_F(SearchWindow, TheStopButtonFillsTheStopOfThePickOnly) {
     find<QLineEdit>("txtStopID")->setText("77");
     pick(false);
     EXPECT_EQ(find<QLineEdit>("txtStopID")->text(), "77");
+}
+
+}  // namespace
+}  // namespace zv::students
+
+namespace zv::students {
+namespace {
+
+TEST(SearchWindowUserFields, OnlyTheCaptionedFieldsShowAndSearch) {
+    test::MapDesk desk;
+    db::Connection& routing = desk.routing();
+    routing.execute(db::Sql("UPDATE DISTRICT SET USERCAPT2 = 'Bus Pass', USERDTCAPT1 = 'Moved In'"));
+    addSearchStudent(routing, {.stuId = "Z1", .userDate1 = "2025-09-02"});
+    const qint64 other = addSearchStudent(routing, {.stuId = "Z2"});
+    routing.execute(db::Sql("UPDATE STUDENT SET USER2 = 'GOLD' WHERE INT_STUID = ?", {other}));
+    StudentSearchWindow window(desk.ctx, {});
+    auto visible = [&](const char* name) { return !window.findChild<QWidget*>(name)->isHidden(); };
+    EXPECT_TRUE(visible("USERDEFINED"));
+    EXPECT_TRUE(visible("USER2"));
+    EXPECT_TRUE(visible("USERDT1"));
+    for (const char* hidden : {"USER1", "USER3", "USER4", "USER5", "USERDT2", "lblUSERCAPT1"}) {
+        EXPECT_FALSE(visible(hidden)) << hidden;
+    }
+    EXPECT_EQ(window.findChild<QLabel*>("lblUSERCAPT2")->text(), "Bus Pass");
+
+    // A click of "Search by User Defined" fills the drop-downs anew each time.
+    auto* chkUser = window.findChild<ui::CheckBox*>("chkUser");
+    chkUser->click();
+    chkUser->click();
+    auto* user2 = window.findChild<ui::MultiColumnCombo*>("USER2");
+    EXPECT_EQ(user2->findRow("GOLD", 0), 0);
+    EXPECT_EQ(user2->rowCount(), 1);
+
+    window.findChild<QLineEdit*>("txtLASTNAME")->setText("Zq");
+    user2->setText("gold");
+    window.cmdSearch_Click();
+    auto* list = window.findChild<ui::MultiColumnList*>("lstStudent");
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->cell(0, 0), "Z2");
+    user2->clearText();
+    window.findChild<ui::MultiColumnCombo*>("USERDT1")->setText("9/2/2025");
+    window.cmdSearch_Click();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->cell(0, 0), "Z1");
+
+    bool exited = false;
+    QObject::connect(&window, &StudentSearchWindow::exitClicked, [&] { exited = true; });
+    window.cmdExit_Click();
+    EXPECT_TRUE(exited);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runwork/rules/work_files.h"
+#include "runs/rules/work_files.h"
 
-using namespace zv::runwork;
+using namespace zv::runs;
 
 TEST(WorkFiles, RunIdsThatWouldNameTheSuitesOwnFilesAreRefused) {
     struct Case {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zv::runwork {
+namespace zv::runs {
 
 // "<run>.dbf", "<run>.txt", "<run>stops.txt", "<run>time.txt": the busy marker first.
 QStringList runWorkFileNames(const QString& runId);
@@ -17,4 +17,4 @@ bool isSafeWorkFileRunId(const QString& runId);
 // The run ids of Runs.txt: the text before the first "|" of each line that has one, trimmed, blanks left out.
 QStringList runIdsOfRunsFile(const QStringList& lines);
 
-}  // namespace zv::runwork
+}  // namespace zv::runs

@@ -1,6 +1,6 @@
-#include "runwork/rules/work_files.h"
+#include "runs/rules/work_files.h"
 
-namespace zv::runwork {
+namespace zv::runs {
 
 namespace {
 
@@ -71,4 +71,4 @@ QStringList runIdsOfRunsFile(const QStringList& lines) {
     return ids;
 }
 
-}  // namespace zv::runwork
+}  // namespace zv::runs
