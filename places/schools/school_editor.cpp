@@ -100,9 +100,8 @@ void SchoolEditor::build() {
     QWidget* other = m_tabs->addPage(QStringLiteral("Other"), QStringLiteral("Other"));
     {
         ui::FormBuilder form(other);
-        txtComment = form.field(QStringLiteral("Comments:"), new QPlainTextEdit);
-        txtComment->setObjectName(QStringLiteral("txtComment"));
-        txtComment->setTabChangesFocus(true);
+        txtComment =
+            students::addCommentRow(form, QStringLiteral("txtComment"), QStringLiteral("Comments:"), true);
         m_activity.add(form);
         chkACTIVE = m_activity.active();
     }

@@ -109,9 +109,8 @@ void StopEditor::build() {
         form.row(QStringLiteral("Location:"), {cmbAREAMARK, txtAREAMARKDESC});
         chkRIGHTSIDE = form.field(QString(), new ui::CheckBox(QStringLiteral("chkRIGHTSIDE"),
                                                               QStringLiteral("Right Side P/U Only")));
-        memCOMMENT = form.field(QStringLiteral("Comment:"), new QPlainTextEdit);
-        memCOMMENT->setObjectName(QStringLiteral("memCOMMENT"));
-        memCOMMENT->setTabChangesFocus(true);
+        memCOMMENT =
+            students::addCommentRow(form, QStringLiteral("memCOMMENT"), QStringLiteral("Comment:"), false);
         memCOMMENT->setMaximumHeight(80);
         m_address->addMapButtons(form);
         // A pick fills the hidden position boxes; the next save stores it.
@@ -479,7 +478,8 @@ void StopEditor::Enable_lstButtons(bool blnEnable) {
 
 void StopEditor::Load_lstSTOP_RIDEKIND(qint64 intStopId) {
     lstSTOP_RIDEKIND->clear();
-    lstSTOP_RIDEKIND->setColumns({{QString(), 50},
+    // The two keys at the ends are the list's own: the user does not see them.
+    lstSTOP_RIDEKIND->setColumns({{QString(), 50, Qt::AlignLeft, true},
                                   {QStringLiteral("Stop ID"), 900},
                                   {QStringLiteral("Trip Type"), 1900},
                                   {QStringLiteral("Run")},
@@ -488,7 +488,7 @@ void StopEditor::Load_lstSTOP_RIDEKIND(qint64 intStopId) {
                                   {QStringLiteral("Students")},
                                   {QStringLiteral("Load Time")},
                                   {QStringLiteral("Sequence on Run")},
-                                  {QString()}});
+                                  {QString(), 0, Qt::AlignLeft, true}});
     ui::ListRows rows;
     for (const StopTripTypeLine& line : stopTripTypes(m_ctx.connection(Database::Zivavid), intStopId)) {
         rows.push_back({QString::number(line.intStopId), line.stopId, line.ridekind, line.run, line.time,

@@ -1,7 +1,9 @@
 #include "students/map/window_frame.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "platform/ui/controls.h"
 
@@ -35,6 +37,25 @@ void paintStatus(QLabel& status, const QColor& background) {
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, ui::readableTextOn(background));
     status.setPalette(p);
+}
+
+QPlainTextEdit* addCommentRow(ui::FormBuilder& form, const QString& name, const QString& label,
+                              bool takesSpareHeight) {
+    auto* box = new QPlainTextEdit;
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    form.field(label, box);
+    const int row = form.layout()->rowCount() - 1;
+    if (QLayoutItem* item = form.layout()->itemAtPosition(row, 0);
+        item != nullptr && item->widget() != nullptr) {
+        if (auto* caption = qobject_cast<QLabel*>(item->widget())) {
+            caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    if (takesSpareHeight) {
+        form.layout()->setRowStretch(row, 1);
+    }
+    return box;
 }
 
 OkExitButtons addOkExitButtons(QBoxLayout& layout, QWidget* parent, const QString& exitCaption) {

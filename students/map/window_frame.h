@@ -14,12 +14,14 @@
 
 class QBoxLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
 namespace zv::ui {
+class FormBuilder;
 class StatusLine;
-}
+}  // namespace zv::ui
 
 namespace zv::students {
 
@@ -33,6 +35,11 @@ ui::StatusLine* savedStatusLine(QWidget* parent);
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour = SavedYellow);
 // A status text's background, with a text colour that reads on it.
 void paintStatus(QLabel& status, const QColor& background);
+
+// A comment box as a row of `form`, its label at its top; Tab leaves it. With `takesSpareHeight`
+// the row grows with the window.
+QPlainTextEdit* addCommentRow(ui::FormBuilder& form, const QString& name, const QString& label,
+                              bool takesSpareHeight);
 
 // cmdOK and cmdExit, at the right of a row added to `layout`. Enter clicks OK, Escape the exit button.
 struct OkExitButtons {

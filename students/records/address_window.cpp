@@ -91,17 +91,9 @@ void AddressWindow::build() {
     m_address->addAddressRows(form, AddressBlock::CityRow::Apart);
     Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
     m_address->addLocatedRow(form);
-    txtCOMMENT = new QPlainTextEdit;
-    txtCOMMENT->setObjectName(QStringLiteral("txtCOMMENT"));
-    form.field(QStringLiteral("Comments:"), txtCOMMENT);
-    txtCOMMENT->setTabChangesFocus(true);
+    txtCOMMENT = addCommentRow(form, QStringLiteral("txtCOMMENT"), QStringLiteral("Comments:"), true);
     txtCOMMENT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCOMMENT->setMinimumHeight(900 / ui::TwipsPerPixel);
-    // The comment takes the spare height, its label at its top.
-    form.layout()->setRowStretch(form.layout()->rowCount() - 1, 1);
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbltxtCOMMENT"))) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
 
     lblStatus = savedStatusLine(this);
     lblStatus->setFrameShape(QFrame::Box);
