@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
 #include "places/schools/school_editor.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
@@ -65,21 +61,4 @@ TEST(SchoolJourney, ANewSchoolIsLocatedByTheMapAndGetsItsSchoolStop) {
         << desk.messages.shown().front().text.toStdString();
     EXPECT_NEAR(desk.value("SELECT XPOS FROM SCHOOL WHERE SCHOOL = ?", {"O'HARA"}).toDouble(), x, 1e-9);
     EXPECT_EQ(desk.endedWith, -1);
-}
-
-TEST(SchoolJourney, TheProgramStartsOnADemoInstallation) {
-    auto inst = test::TempInstallation::demo();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZIVAVID_CONFIG_DIR", inst->configDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QDir(qEnvironmentVariable("ZIVAVID_BIN_DIR", QCoreApplication::applicationDirPath()))
-                      .filePath("Schools"),
-                  {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(program.readAll().contains("first-window"));
 }

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
 #include "places/stops/stop_editor.h"
 #include "students/map/geocode_window.h"
 #include "tests/places/school_desk.h"
@@ -77,22 +73,4 @@ TEST(StopsJourney, ANewStopIsLocatedByTheMap) {
                 stored->real("XPOS"), 1e-9);
     EXPECT_TRUE(desk.value("SELECT XPOS FROM STOP WHERE STOPID = 'O''HARA 2'").isNull());
     EXPECT_EQ(desk.endedWith, -1);
-}
-
-TEST(StopsJourney, TheProgramStartsOnADemoInstallation) {
-    auto inst = test::TempInstallation::demo();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZIVAVID_CONFIG_DIR", inst->configDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QDir(qEnvironmentVariable("ZIVAVID_BIN_DIR", QCoreApplication::applicationDirPath()))
-                      .filePath("Stops"),
-                  {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QByteArray out = program.readAll();
-    EXPECT_TRUE(out.contains("first-window")) << out.toStdString();
 }

@@ -72,6 +72,12 @@ TEST(StudentWindowLoad, ANewStudentStartsEligibleActiveAndWithoutListButtons) {
         desk.click(&w, "chkSPECIAL_NEEDS");
         desk.click(&w, "cmdAddSpecNeeds");
         EXPECT_TRUE(desk.messages.sawText("Sorry, this student is not saved."));
+        // Update of the distance is no silent button: an unsaved student is not on the map.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12 Elm St|1234.5|987.25|"));
+        desk.click(&w, "Clip");
+        desk.click(&w, "cmdUpdate");
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, "Student Not Geocoded");
     });
     EXPECT_EQ(desk.endedWith, -1);
 }
@@ -102,9 +108,10 @@ TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     EXPECT_EQ(desk.text(w, "USER2"), "L-7");
     EXPECT_FALSE(w->findChild<QLineEdit*>("USERDT1")->isHidden());
     EXPECT_FALSE(w->findChild<QWidget*>("USERDEFINED")->isHidden());
-    // Contacts: six columns, a missing name one blank, the key last.
+    // Contacts: six columns, a missing name one blank, the key last and out of sight.
     ui::MultiColumnList* contacts = list(w, "lstSTU_CONTACTS");
     ASSERT_EQ(contacts->columnCount(), 6);
+    EXPECT_TRUE(contacts->isColumnHidden(5));
     ASSERT_EQ(contacts->rowCount(), 1);
     EXPECT_EQ(contacts->cell(0, 0), " ");
     EXPECT_EQ(contacts->cell(0, 1), "Aunt");
