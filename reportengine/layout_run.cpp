@@ -389,10 +389,11 @@ std::vector<Block> LayoutRun::renderSection(const Section& section, const Scope&
         blocks.back().newPageAfter = after;
         if (section.keepTogether && blocks.size() == 1)
             blocks.front().keepTogether = true;
-        // A section that keeps together but holds a subreport may split between the subreport's
-        // bands; what stands above the subreport at least stays with its first band.
+        // A section that keeps together but holds a subreport moves whole to the next page when it
+        // fits there; taller than a page, it splits between the subreport's bands.
         if (section.keepTogether && blocks.size() > 1)
-            blocks.front().keepWithNext = true;
+            for (size_t i = 0; i + 1 < blocks.size(); ++i)
+                blocks[i].keepWithNext = true;
     }
     return blocks;
 }

@@ -6,7 +6,9 @@
 //     ZIVAVID_BENCH_DIR=DIR build/bench/students/bench_students
 //
 // BM_GeocodeAllStops runs the built Mapdesk on the district; BM_WriteGeocodedStops measures only
-// what the suite does with the answer (reading Match.txt, matching, writing).
+// what the suite does with the answer (reading Match.txt, matching, writing). BM_GeocodeAllStudents
+// is the student search's Geocode on a search of every student: its live window, the map's answer
+// and the positions written (the students stay where the map finds them).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "platform/system/seams.h"
 #include "students/map/geocode_request.h"
 #include "students/map/geocode_store.h"
+#include "students/search/student_search_window.h"
 
 namespace {
 
@@ -76,5 +79,59 @@ void BM_WriteGeocodedStops(benchmark::State& state) {
     state.counters["located"] = outcome.located;
 }
 BENCHMARK(BM_WriteGeocodedStops)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+StartOptions studentsProgram() {
+    return {.programName = QStringLiteral("Students"),
+            .title = QStringLiteral("Students"),
+            .startupModule = QStringLiteral("mdlStudent"),
+            .databases = Databases::all(),
+            .usesMap = true};
+}
+
+void BM_GeocodeAllStudents(benchmark::State& state) {
+    bench::BenchDistrict district(studentsProgram());
+    bench::BenchMapdesk map;
+    if (!bench::ready(state, district, &map)) {
+        return;
+    }
+    {
+        // The map loads its streets on the first request; that is not the students' geocoding.
+        maplink::MapLink link(maplink::mapLinkName(district.ctx.paths.configDir));
+        students::geocodeSelection(
+            district.ctx, link,
+            db::Sql("SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.ADDR1, STU_ADDR.ZIP FROM STUDENT "
+                    "INNER JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE STUDENT.INT_STUID = "
+                    "(SELECT MIN(INT_STUID) FROM STUDENT)"),
+            students::GeocodeTheme::Students);
+    }
+    bench::CountedMessages messages;
+    // The search window's Geocode after Find Now with nothing chosen (the list's row limit is answered).
+    students::StudentSearchWindow window(district.ctx, students::StudentSearchActions{});
+    window.show();
+    window.cmdReset_Click();
+    window.cmdSearch_Click();
+    db::Connection& routing = district.routing();
+    double mapCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What this click writes is told by its marker.
+        routing.execute(db::Sql("UPDATE STU_ADDR SET CHANGEDBY = NULL WHERE CHANGEDBY = 'GEOCODER'"));
+        messages.shown = 0;
+        state.ResumeTiming();
+        const double mapBefore = map.cpuSeconds();
+        window.cmdGeocode_Click();
+        mapCpu += map.cpuSeconds() - mapBefore;
+    }
+    state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
+    state.counters["students"] =
+        routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR WHERE CHANGEDBY = 'GEOCODER'")).toDouble();
+    state.counters["located"] =
+        routing
+            .scalar(
+                db::Sql("SELECT COUNT(*) FROM STU_ADDR WHERE CHANGEDBY = 'GEOCODER' AND XPOS IS NOT NULL"))
+            .toDouble();
+    state.counters["messages"] = messages.shown;
+}
+BENCHMARK(BM_GeocodeAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The student map operations on the large demo district, through the built Mapdesk, each in its
 // live progress window and with the database writes: the eligibility of every student (each grade
 // group's enrollment and walk-zone tests) and the stop of every trip (the student search's Assign
-// Stops on a trip-type search of the whole district). Both rewrite the district's codes and trips to what the
-// map finds. Make the district first, or let scripts/bench make it:
+// Stops after a trip-type search of the whole district). Both rewrite the district's codes and trips to what
+// the map finds. Make the district first, or let scripts/bench make it:
 //
 //     build/bin/zivavid-install --dir DIR --demo --students 100000
 //     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students --benchmark_filter='Eligibility|Assign'
@@ -11,9 +11,10 @@
 
 #include "bench/support/bench_district.h"
 #include "platform/system/seams.h"
+#include "platform/ui/controls.h"
 #include "students/map/eligibility_window.h"
-#include "students/search/student_search_query.h"
-#include "students/trips/student_trips.h"
+#include "students/search/student_program.h"
+#include "students/search/student_search_window.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ StartOptions studentsProgram() {
             .databases = Databases::all(),
             .usesMap = true};
 }
-
-// The run checks' messages are counted, not shown.
-class CountedMessages final : public sys::MessageSink {
-public:
-    sys::Answer show(const sys::Message&) override {
-        ++shown;
-        return sys::Answer::Ok;
-    }
-    int shown = 0;
-};
 
 QStringList column(db::Connection& routing, const char* sql) {
     QStringList values;
@@ -54,6 +45,7 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
     students::EligibilityWindow window(district.ctx);
     int changed = 0;
     bool allDone = true;
+    double mapCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = 'ELIGIBLE'"));
@@ -67,7 +59,9 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
                     "WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND GRADE.AGETIER = ?",
                     {group})
                     .render());
+            const double mapBefore = map.cpuSeconds();
             const students::EligibilityOutcome outcome = window.run({selection, {}, group});
+            mapCpu += map.cpuSeconds() - mapBefore;
             allDone = allDone && outcome.success();
             changed += outcome.changed;
         }
@@ -76,6 +70,7 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
     state.counters["walkers"] =
         routing.scalar(db::Sql("SELECT COUNT(*) FROM STUDENT WHERE ELIGIBILITY = 'WALKZONE'")).toDouble();
     state.counters["all_done"] = allDone ? 1 : 0;
+    state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -85,23 +80,27 @@ void BM_AssignAllTrips(benchmark::State& state) {
     if (!bench::ready(state, district, &map)) {
         return;
     }
-    CountedMessages messages;
-    sys::MessageSink* previous = sys::setMessageSink(&messages);
+    bench::CountedMessages messages;  // the run checks' messages are counted, not shown
     db::Connection& routing = district.routing();
-    // The search window's Assign Stops on a trip-type search of the whole district.
-    students::StudentSearchCriteria everyTrip;
-    everyTrip.tripTypeMode = true;
-    const db::Sql search =
-        std::get<students::StudentSearchQuery>(students::buildStudentSearch(everyTrip)).sql();
+    // The search window's Assign Stops after a trip-type Find Now of the whole district: its status
+    // line tells each group, and the list is searched again at the end.
+    students::StudentSearchWindow window(district.ctx, students::studentSearchActions(district.ctx));
+    window.show();
+    window.cmdReset_Click();
+    window.findChild<ui::CheckBox*>(QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
+    window.cmdSearch_Click();
+    double mapCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
         routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
         messages.shown = 0;
         state.ResumeTiming();
-        students::assignStopsForSearch(district.ctx, search, {}, nullptr);
+        const double mapBefore = map.cpuSeconds();
+        window.cmdAssignStops_Click();
+        mapCpu += map.cpuSeconds() - mapBefore;
     }
-    sys::setMessageSink(previous);
+    state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
     state.counters["trips_assigned"] =
         routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STOPID > 0")).toDouble();
     state.counters["trips"] = routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND")).toDouble();

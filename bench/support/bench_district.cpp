@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 namespace zv::bench {
 
 QString districtFolder() {
@@ -35,6 +37,20 @@ BenchMapdesk::BenchMapdesk() {
         out += m_process.readAllStandardOutput();
     }
     m_ready = out.contains("Mapdesk ready");
+}
+
+double BenchMapdesk::cpuSeconds() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (m_process.processId() == 0 || !stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) {
+        return 0;
+    }
+    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 BenchMapdesk::~BenchMapdesk() {

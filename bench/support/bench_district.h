@@ -16,6 +16,7 @@
 
 #include "foundation/context.h"
 #include "foundation/startup.h"
+#include "platform/system/seams.h"
 
 namespace zv::bench {
 
@@ -39,10 +40,30 @@ public:
     BenchMapdesk();
     ~BenchMapdesk();
     bool ready() const { return m_ready; }
+    // The processor time the map program has used so far (user and system), in seconds: what a
+    // request costs on the map's side.
+    double cpuSeconds() const;
 
 private:
     QProcess m_process;
     bool m_ready = false;
+};
+
+// Every message is answered OK at once and counted, for as long as it lives.
+class CountedMessages final : public sys::MessageSink {
+public:
+    CountedMessages() : m_previous(sys::setMessageSink(this)) {}
+    ~CountedMessages() override { sys::setMessageSink(m_previous); }
+    CountedMessages(const CountedMessages&) = delete;
+    CountedMessages& operator=(const CountedMessages&) = delete;
+    sys::Answer show(const sys::Message&) override {
+        ++shown;
+        return sys::Answer::Ok;
+    }
+    int shown = 0;
+
+private:
+    sys::MessageSink* m_previous;
 };
 
 // False, with the benchmark skipped and the reason given, when the district (or the map) is missing.

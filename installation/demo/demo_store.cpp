@@ -47,6 +47,12 @@ void storeCodes(Connection& z, const Layout& layout) {
         z.execute(Sql("INSERT INTO CAREFLAG (CAREFLAG_CODE, DESCRIPTION) VALUES (?, ?)",
                       {QString::fromLatin1(code), QString::fromLatin1(text)}));
     }
+    // Address types a student's further addresses can take (the two reserved ones come with the schema).
+    for (const auto& [code, text] :
+         {std::pair{"DAYCARE", "Day Care or Sitter"}, {"PARENT2", "Second Parent"}}) {
+        z.execute(Sql("INSERT INTO PLACEKIND (PLACEKIND, DESCRIPTION, ACTIVE) VALUES (?, ?, 1)",
+                      {QString::fromLatin1(code), QString::fromLatin1(text)}));
+    }
     for (const auto& [kind, flag, seats] : {std::tuple{"FUL", "MEDICAL", 5},
                                             {"MID", "MEDICAL", 5},
                                             {"LFT", "MEDICAL", 8},

@@ -14,12 +14,13 @@
 #include "places/schools/school_map.h"
 #include "places/schools/school_rules.h"
 #include "places/schools/school_store.h"
-#include "places/shared/address_block.h"
-#include "places/shared/editor_frame.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
+#include "students/map/record_activity.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
@@ -30,7 +31,9 @@ const QString Module = QStringLiteral("frmSchool");
 }  // namespace
 
 SchoolEditor::SchoolEditor(AppContext& ctx, std::optional<SchoolRecord> existing, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_address(new AddressBlock(ctx, Module, this)) {
+    : QDialog(parent),
+      m_ctx(ctx),
+      m_address(new students::AddressBlock(ctx, {.module = Module, .pasteTicksLocated = true}, this)) {
     setObjectName(Module);
     setWindowTitle(QStringLiteral("School Maintenance"));
     setWindowModality(Qt::ApplicationModal);
@@ -55,7 +58,7 @@ QString SchoolEditor::trapName(const char* procedure) const {
 
 void SchoolEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(editorTitleBar(QStringLiteral("School"), this));
+    outer->addWidget(students::windowTitleBar(QStringLiteral("School"), this));
 
     m_tabs = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(m_tabs, 1);
@@ -67,6 +70,7 @@ void SchoolEditor::build() {
         txtSchoolName = form.text(QStringLiteral("txtSchoolName"), QStringLiteral("Name:"), 50);
         cmbCAMPUSKIND = form.combo(QStringLiteral("cmbCAMPUSKIND"), QStringLiteral("Type:"));
         cmbAREAMARK = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Location:"));
+        m_address->addLocatedRow(form);
         m_address->addAddressRows(form);
         PHONE =
             form.masked(QStringLiteral("PHONE"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
@@ -76,8 +80,6 @@ void SchoolEditor::build() {
         txtPrincipal = form.text(QStringLiteral("txtPrincipal"), QStringLiteral("Principal:"), 50);
         txtSecretary = form.text(QStringLiteral("txtSecretary"), QStringLiteral("Secretary:"), 50);
         m_address->addMapButtons(form);
-        // A pick ticks "Located on Map" at once: it has both coordinates.
-        connect(m_address, &AddressBlock::pickPasted, this, [this] { m_address->showLocated(true); });
     }
 
     QWidget* bells = m_tabs->addPage(QStringLiteral("BellTimes"), QStringLiteral("Bell Times"));
@@ -98,9 +100,8 @@ void SchoolEditor::build() {
     QWidget* other = m_tabs->addPage(QStringLiteral("Other"), QStringLiteral("Other"));
     {
         ui::FormBuilder form(other);
-        txtComment = form.field(QStringLiteral("Comments:"), new QPlainTextEdit);
-        txtComment->setObjectName(QStringLiteral("txtComment"));
-        txtComment->setTabChangesFocus(true);
+        txtComment =
+            students::addCommentRow(form, QStringLiteral("txtComment"), QStringLiteral("Comments:"), true);
         m_activity.add(form);
         chkACTIVE = m_activity.active();
     }
@@ -113,7 +114,7 @@ void SchoolEditor::build() {
     QPushButton* ok = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
     QPushButton* exit = buttons->add(QStringLiteral("cmdEXIT"), QStringLiteral("EXIT"));
     outer->addWidget(buttons);
-    lblStatus = savedStatusLine(this);
+    lblStatus = students::savedStatusLine(this);
     outer->addWidget(lblStatus);
     ui::setDefaultButton(ok);
     exit->setAutoDefault(false);
@@ -132,7 +133,7 @@ void SchoolEditor::load(const SchoolRecord& s) {
     txtSchoolName->setText(s.name);
     cmbCAMPUSKIND->setText(s.campuskind);
     cmbAREAMARK->setText(s.areamark);
-    m_address->load(addressOf(s));
+    m_address->load(students::addressOf(s));
     PHONE->setText(s.phone);
     FAX->setText(s.fax);
     txtEMAIL->setText(s.email);
@@ -146,7 +147,7 @@ void SchoolEditor::load(const SchoolRecord& s) {
     txtComment->setPlainText(s.comment.trimmed());
     chkACTIVE->setChecked(s.active);
     m_lastSavedActive = s.active;
-    m_activity.show(stampsOf(s));
+    m_activity.show(students::stampsOf(s));
     m_address->showLocated(isLocated(s.xpos, s.ypos));
     cmdCreateStop->setEnabled(true);
 }
@@ -157,7 +158,7 @@ SchoolRecord SchoolEditor::shownSchool() const {
     s.name = txtSchoolName->text();
     s.campuskind = cmbCAMPUSKIND->text();
     s.areamark = cmbAREAMARK->text();
-    setAddress(s, m_address->lines());
+    students::setAddress(s, m_address->lines());
     s.phone = PHONE->text();
     s.fax = FAX->text();
     s.email = txtEMAIL->text();
@@ -182,7 +183,7 @@ void SchoolEditor::showProblem(const QString& text, const QString& title, QWidge
 }
 
 void SchoolEditor::flashStatus(const QString& text) {
-    flashSaved(*lblStatus, text);
+    students::flashSaved(*lblStatus, text);
 }
 
 void SchoolEditor::refreshLocated(const QString& code) {
@@ -290,7 +291,7 @@ bool SchoolEditor::save() {
     cmdCreateStop->setEnabled(true);
     if (wasNew) {
         if (const auto stored = loadSchool(routing, code)) {
-            m_activity.show(stampsOf(*stored));
+            m_activity.show(students::stampsOf(*stored));
         }
     }
     if (mapStep) {
@@ -353,18 +354,7 @@ void SchoolEditor::Clip_Click() {
 
 void SchoolEditor::cmdShowSchools_Click() {
     const QString code = isNew() ? txtSchool->text().trimmed() : m_storedCode;
-    try {
-        showSchoolsOnMap(m_ctx, schoolRowSql(code));
-    } catch (const std::exception& e) {
-        const Error* error = dynamic_cast<const Error*>(&e);
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(trapName("cmdShowSchools_Click"))
-                .arg(error != nullptr ? error->number() : ErrDatabase)
-                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-        ShutDown(m_ctx, 1);
-    }
+    showSchoolsOrEnd(m_ctx, schoolRowSql(code), trapName("cmdShowSchools_Click"));
 }
 
 void SchoolEditor::Agetiers_Click() {

@@ -10,8 +10,8 @@
 
 #include "foundation/context.h"
 #include "places/schools/school_record.h"
-#include "places/shared/editor_frame.h"
 #include "platform/system/seams.h"
+#include "students/map/record_activity.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,9 +26,11 @@ class Tabs;
 class TimeEdit;
 }  // namespace zv::ui
 
-namespace zv::places {
-
+namespace zv::students {
 class AddressBlock;
+}
+
+namespace zv::places {
 
 class SchoolEditor final : public QDialog {
     Q_OBJECT
@@ -73,8 +75,8 @@ private:
     QString m_storedCode;
     bool m_lastSavedActive = true;
     bool m_saving = false;
-    AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
-    RecordActivityRows m_activity;
+    students::AddressBlock* m_address;  // the address lines, the map pick and the typed-address mark
+    students::RecordActivityRows m_activity;
     QString m_pendingGradeCode;  // a new school's grade groups, kept under this code until saved
 
     ui::Tabs* m_tabs = nullptr;

@@ -1,5 +1,6 @@
 #include "places/schools/school_map.h"
 
+#include "foundation/error_handler.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -21,6 +22,21 @@ bool showSchoolsOnMap(AppContext& ctx, const db::Sql& selection) {
         return false;
     }
     return true;
+}
+
+void showSchoolsOrEnd(AppContext& ctx, const db::Sql& selection, const QString& procedure) {
+    try {
+        showSchoolsOnMap(ctx, selection);
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Error*>(&e);
+        sys::showMessage(
+            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
+                .arg(procedure)
+                .arg(error != nullptr ? error->number() : ErrDatabase)
+                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
+            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
+        ShutDown(ctx, 1);
+    }
 }
 
 }  // namespace zv::places

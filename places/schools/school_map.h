@@ -10,4 +10,8 @@ namespace zv::places {
 // map comes as zv::Error.
 bool showSchoolsOnMap(AppContext& ctx, const db::Sql& selection);
 
+// "Show School" of the school windows: any other error is shown as an error of `procedure` and ends
+// the program, whatever the error-handling setting.
+void showSchoolsOrEnd(AppContext& ctx, const db::Sql& selection, const QString& procedure);
+
 }  // namespace zv::places

@@ -15,6 +15,7 @@
 #include "platform/system/error.h"
 #include "platform/ui/controls.h"
 #include "students/map/geocode_window.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
@@ -50,14 +51,7 @@ QString SchoolSearchWindow::trapName(const char* procedure) const {
 
 void SchoolSearchWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Schools"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
+    outer->addWidget(students::windowTitleBar(QStringLiteral("Schools"), this));
 
     schoolTab = new ui::Tabs(QStringLiteral("schoolTab"), this);
     QWidget* general = schoolTab->addPage(QStringLiteral("General"), QStringLiteral("General"));
@@ -317,18 +311,7 @@ void SchoolSearchWindow::cmdShowSchools_Click() {
     if (needsSearch()) {
         return;
     }
-    try {
-        showSchoolsOnMap(m_ctx, *m_keptSql);
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const Error*>(&e);
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(trapName("cmdShowSchools_Click"))
-                .arg(error != nullptr ? error->number() : ErrDatabase)
-                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-        ShutDown(m_ctx, 1);
-    }
+    showSchoolsOrEnd(m_ctx, *m_keptSql, trapName("cmdShowSchools_Click"));
 }
 
 void SchoolSearchWindow::cmdExit_Click() {

@@ -8,19 +8,13 @@
 
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
 TwoListLayout::TwoListLayout(QDialog* window, const QString& title) : m_window(window) {
     m_layout = new QVBoxLayout(window);
-    auto* bar = new QLabel(title, window);
-    bar->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = bar->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    bar->setFont(big);
-    bar->setStyleSheet(QStringLiteral("color: #0000c0"));
-    m_layout->addWidget(bar);
+    m_layout->addWidget(students::windowTitleBar(title, window));
 }
 
 void TwoListLayout::header(const QString& codeName, const QString& code, const QString& nameName,

@@ -12,13 +12,14 @@
 #include "foundation/lookups/loaders.h"
 #include "places/schools/school_record.h"
 #include "places/schools/school_rules.h"
-#include "places/shared/address_block.h"
 #include "places/stops/stop_rules.h"
 #include "places/stops/stop_store.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "runs/stops/stops_windows.h"
+#include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
+#include "students/map/window_frame.h"
 
 namespace zv::places {
 
@@ -33,7 +34,7 @@ QString positionText(const std::optional<double>& value) {
 }  // namespace
 
 StopEditor::StopEditor(AppContext& ctx, StopEditorMode mode, const QString& stopId, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_address(new AddressBlock(ctx, Module, this)) {
+    : QDialog(parent), m_ctx(ctx), m_address(new students::AddressBlock(ctx, {.module = Module}, this)) {
     setObjectName(Module);
     setWindowTitle(QStringLiteral("Stop Maintenance"));
     setWindowModality(Qt::ApplicationModal);
@@ -83,8 +84,8 @@ QString StopEditor::trapName(const char* procedure) const {
 
 void StopEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(editorTitleBar(QStringLiteral("Stop"), this));
-    lblStatus = savedStatusLine(this);
+    outer->addWidget(students::windowTitleBar(QStringLiteral("Stop"), this));
+    lblStatus = students::savedStatusLine(this);
     outer->addWidget(lblStatus);
 
     StopTab = new ui::Tabs(QStringLiteral("StopTab"), this);
@@ -94,6 +95,7 @@ void StopEditor::build() {
     {
         ui::FormBuilder form(general);
         txtSTOPID = form.text(QStringLiteral("txtSTOPID"), QStringLiteral("Stop ID:"), 20);
+        m_address->addLocatedRow(form);
         m_address->addAddressRows(form);
         txtDESCRIPTION = form.text(QStringLiteral("txtDESCRIPTION"), QStringLiteral("Description:"), 100);
         cmbSCHOOL = new ui::MultiColumnCombo(QStringLiteral("cmbSCHOOL"));
@@ -107,13 +109,12 @@ void StopEditor::build() {
         form.row(QStringLiteral("Location:"), {cmbAREAMARK, txtAREAMARKDESC});
         chkRIGHTSIDE = form.field(QString(), new ui::CheckBox(QStringLiteral("chkRIGHTSIDE"),
                                                               QStringLiteral("Right Side P/U Only")));
-        memCOMMENT = form.field(QStringLiteral("Comment:"), new QPlainTextEdit);
-        memCOMMENT->setObjectName(QStringLiteral("memCOMMENT"));
-        memCOMMENT->setTabChangesFocus(true);
+        memCOMMENT =
+            students::addCommentRow(form, QStringLiteral("memCOMMENT"), QStringLiteral("Comment:"), false);
         memCOMMENT->setMaximumHeight(80);
         m_address->addMapButtons(form);
         // A pick fills the hidden position boxes; the next save stores it.
-        connect(m_address, &AddressBlock::pickPasted, this, [this](const students::MapPick& pick) {
+        connect(m_address, &students::AddressBlock::pickPasted, this, [this](const students::MapPick& pick) {
             Xpos->setText(pick.xText.trimmed());
             YPos->setText(pick.yText.trimmed());
         });
@@ -171,7 +172,8 @@ void StopEditor::build() {
     connect(cmdGeocode, &QPushButton::clicked, this, &StopEditor::cmdGeocode_Click);
     connect(cmdNEW, &QPushButton::clicked, this, &StopEditor::cmdNEW_Click);
     connect(cmdExit, &QPushButton::clicked, this, &StopEditor::cmdExit_Click);
-    connect(m_address, &AddressBlock::addressTyped, this, [this] { cmdGeocode->setEnabled(false); });
+    connect(m_address, &students::AddressBlock::addressTyped, this,
+            [this] { cmdGeocode->setEnabled(false); });
     connect(m_address->firstLine(), &QLineEdit::editingFinished, this, [this] {
         if (txtDESCRIPTION->text().trimmed().isEmpty()) {
             txtDESCRIPTION->setText(m_address->firstLine()->text());
@@ -227,7 +229,7 @@ void StopEditor::load(const StopRecord& s) {
     cmbSCHOOL->setText(s.school);
     cmbAREAMARK->setText(s.areamark);
     txtDESCRIPTION->setText(s.description);
-    m_address->load(addressOf(s));
+    m_address->load(students::addressOf(s));
     memCOMMENT->setPlainText(s.comment);
     chkACTIVE->setTickedByCode(s.active);
     m_lastSavedActive = s.active;
@@ -235,7 +237,7 @@ void StopEditor::load(const StopRecord& s) {
     Xpos->setText(positionText(s.xpos));
     YPos->setText(positionText(s.ypos));
     m_address->showLocated(isLocated(s.xpos, s.ypos));
-    m_activity.show(stampsOf(s));
+    m_activity.show(students::stampsOf(s));
 }
 
 // The hidden position boxes and "Located on Map" follow the row, whoever wrote it last.
@@ -257,7 +259,7 @@ StopRecord StopEditor::shownStop() const {
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text();
     s.areamark = cmbAREAMARK->isInList() ? cmbAREAMARK->value() : cmbAREAMARK->text();
     s.description = txtDESCRIPTION->text();
-    setAddress(s, m_address->lines());
+    students::setAddress(s, m_address->lines());
     s.comment = memCOMMENT->toPlainText();
     s.active = chkACTIVE->isTicked();
     s.rightSide = chkRIGHTSIDE->isTicked();
@@ -353,13 +355,13 @@ bool StopEditor::save() {
     ui::clearInvalid(txtSTOPID);
     if (wasNew) {
         if (const auto stored = loadStop(routing, m_intStopId)) {
-            m_activity.show(stampsOf(*stored));
+            m_activity.show(students::stampsOf(*stored));
         }
     }
     showStoredPosition();
     cmdGeocode->setEnabled(true);
     cmdNewStopRidekind->setEnabled(true);
-    flashSaved(*lblStatus, QStringLiteral("Stop has been saved."));
+    students::flashSaved(*lblStatus, QStringLiteral("Stop has been saved."));
     Q_EMIT saved(written.stopId, wasNew);
     afterSave(wasNew, pickStored);
     return true;
@@ -476,7 +478,8 @@ void StopEditor::Enable_lstButtons(bool blnEnable) {
 
 void StopEditor::Load_lstSTOP_RIDEKIND(qint64 intStopId) {
     lstSTOP_RIDEKIND->clear();
-    lstSTOP_RIDEKIND->setColumns({{QString(), 50},
+    // The two keys at the ends are the list's own: the user does not see them.
+    lstSTOP_RIDEKIND->setColumns({{QString(), 50, Qt::AlignLeft, true},
                                   {QStringLiteral("Stop ID"), 900},
                                   {QStringLiteral("Trip Type"), 1900},
                                   {QStringLiteral("Run")},
@@ -485,7 +488,7 @@ void StopEditor::Load_lstSTOP_RIDEKIND(qint64 intStopId) {
                                   {QStringLiteral("Students")},
                                   {QStringLiteral("Load Time")},
                                   {QStringLiteral("Sequence on Run")},
-                                  {QString()}});
+                                  {QString(), 0, Qt::AlignLeft, true}});
     ui::ListRows rows;
     for (const StopTripTypeLine& line : stopTripTypes(m_ctx.connection(Database::Zivavid), intStopId)) {
         rows.push_back({QString::number(line.intStopId), line.stopId, line.ridekind, line.run, line.time,

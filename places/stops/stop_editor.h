@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "foundation/context.h"
-#include "places/shared/editor_frame.h"
 #include "places/stops/stop_record.h"
 #include "platform/system/seams.h"
+#include "students/map/record_activity.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,9 +25,11 @@ class StatusLine;
 class Tabs;
 }  // namespace zv::ui
 
-namespace zv::places {
-
+namespace zv::students {
 class AddressBlock;
+}
+
+namespace zv::places {
 
 enum class StopEditorMode { New, Edit, Copy };
 
@@ -88,8 +90,8 @@ private:
     // ACTIVE as last saved or loaded; none for a stop not yet saved, whose first save writes it.
     std::optional<bool> m_lastSavedActive;
     bool m_saving = false;
-    AddressBlock* m_address;  // the address lines, the pasted pick and the typed-address mark
-    RecordActivityRows m_activity;
+    students::AddressBlock* m_address;  // the address lines, the pasted pick and the typed-address mark
+    students::RecordActivityRows m_activity;
     std::optional<QPointF> m_copyPosition;  // a copy's source position, stored by its first save
 
     ui::Tabs* StopTab = nullptr;

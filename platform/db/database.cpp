@@ -373,6 +373,13 @@ void Connection::fail(const std::exception& e, const QString& sql) const {
 
 // A cached statement is borrowed; while a visitor runs the same text again, a fresh one is prepared.
 void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& visit) {
+    visitRows(sql, [&](const Row& row) {
+        visit(row);
+        return true;
+    });
+}
+
+void Connection::visitRows(const Sql& sql, const std::function<bool(const Row&)>& visit) {
     try {
         auto& entry = m_cache->entries[sql.text];
         std::unique_ptr<SQLite::Statement> own;
@@ -431,7 +438,9 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
             for (int i = 0; i < columns; ++i) {
                 values.append(columnValue(st->getColumn(i)));
             }
-            visit(Row(names, std::move(values)));
+            if (!visit(Row(names, std::move(values)))) {
+                break;
+            }
         }
     } catch (const Error&) {
         throw;
@@ -447,11 +456,11 @@ Rows Connection::rows(const Sql& sql) {
 }
 
 std::optional<Row> Connection::firstRow(const Sql& sql) {
+    // Stops at the first row: an existence test on a large selection must not step through all of it.
     std::optional<Row> result;
-    forEach(sql, [&](const Row& row) {
-        if (!result) {
-            result = row;
-        }
+    visitRows(sql, [&](const Row& row) {
+        result = row;
+        return false;
     });
     return result;
 }

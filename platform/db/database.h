@@ -100,6 +100,7 @@ public:
     bool readOnly() const { return m_readOnly; }
 
     Rows rows(const Sql& sql);
+    // Steps only as far as the first row.
     std::optional<Row> firstRow(const Sql& sql);
     // The first column of the first row; a Null QVariant when there is no row.
     QVariant scalar(const Sql& sql);
@@ -132,6 +133,8 @@ private:
     Connection(QString path, std::unique_ptr<SQLite::Database> db, bool readOnly);
     void attachLinks();
     [[noreturn]] void fail(const std::exception& e, const QString& sql) const;
+    // Steps through the rows while `visit` returns true.
+    void visitRows(const Sql& sql, const std::function<bool(const Row&)>& visit);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;

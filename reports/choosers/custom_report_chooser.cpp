@@ -2,17 +2,15 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/multi_column_combo.h"
 #include "reports/choosers/prep_status_panel.h"
 #include "reports/choosers/report_preview.h"
+#include "reports/choosers/report_window_parts.h"
 
 namespace zv::reports {
 
@@ -40,43 +38,24 @@ CustomReportChooser::CustomReportChooser(AppContext& ctx, ChooserSettings settin
     : QWidget(parent, Qt::Window),
       m_ctx(ctx),
       m_settings(std::move(settings)),
-      m_formTitle(new QLabel(m_settings.formTitle, this)),
+      m_formTitle(reportHeading(m_settings.formTitle, this, 24)),
       m_reports(
           new ui::MultiColumnCombo(QStringLiteral("cmbWhatRpt"), ui::MultiColumnCombo::Kind::List, this)),
       m_title(new QLineEdit(this)),
       m_status(new PrepStatusPanel(this)),
-      m_print(new QPushButton(QStringLiteral("&Print"), this)),
-      m_exit(new QPushButton(QStringLiteral("E&xit"), this)) {
+      m_print(printButton(this)),
+      m_exit(exitButton(this)) {
     setObjectName(QStringLiteral("frmRptSel"));
     setWindowTitle(WindowTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     m_formTitle->setObjectName(QStringLiteral("Form_Title"));
-    QFont heading = m_formTitle->font();
-    heading.setPointSize(24);
-    heading.setBold(true);
-    m_formTitle->setFont(heading);
-    m_formTitle->setStyleSheet(QStringLiteral("color: #008000;"));
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
-    m_print->setObjectName(QStringLiteral("Print"));
-    m_exit->setObjectName(QStringLiteral("Exit"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("What Report:"), m_reports);
     form->addRow(QStringLiteral("Report Title:"), m_title);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_formTitle);
-    layout->addLayout(form);
-    layout->addWidget(m_status);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    layOutReportWindow(this, m_formTitle, form, {m_status}, m_print, m_exit, [this] { print(); });
     resize(600, 300);
-
-    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void CustomReportChooser::setSources(std::function<RunSelection()> selection,
@@ -109,13 +88,7 @@ bool CustomReportChooser::print() {
         return false;
     }
     RunReportProcessor processor(m_ctx);
-    processor.NeedLoop = m_settings.needLoop;
-    processor.RptSort1 = m_settings.sort[0];
-    processor.RptSort2 = m_settings.sort[1];
-    processor.RptSort3 = m_settings.sort[2];
-    processor.RptSortBy1 = m_settings.sortBy[0];
-    processor.RptSortBy2 = m_settings.sortBy[1];
-    processor.RptSortBy3 = m_settings.sortBy[2];
+    m_settings.applyTo(processor);
     processor.selection = m_selection;
     processor.openRun = m_openRun;
 

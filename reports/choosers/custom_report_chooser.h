@@ -32,6 +32,19 @@ struct ChooserSettings {
     bool needLoop = true;  // the whole selection; false: the open run
     QString sort[3] = {QStringLiteral("Run"), QStringLiteral("RunSeq"), QStringLiteral("RunSeq")};
     QString sortBy[3] = {QStringLiteral("ASC"), QStringLiteral("ASC"), QStringLiteral("ASC")};
+
+    // The loop flag and the sort keys on a report processor (the run program's or the student
+    // program's), as Print hands them over.
+    template <class Processor>
+    void applyTo(Processor& processor) const {
+        processor.NeedLoop = needLoop;
+        processor.RptSort1 = sort[0];
+        processor.RptSort2 = sort[1];
+        processor.RptSort3 = sort[2];
+        processor.RptSortBy1 = sortBy[0];
+        processor.RptSortBy2 = sortBy[1];
+        processor.RptSortBy3 = sortBy[2];
+    }
 };
 
 class CustomReportChooser final : public QWidget {

@@ -2,21 +2,16 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/lookups/getters.h"
 #include "platform/system/error.h"
-#include "platform/system/seams.h"
 #include "reportengine/control_object.h"
 #include "reportengine/layout_file.h"
 #include "reportengine/report.h"
-#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
+#include "reports/choosers/report_window_parts.h"
 #include "reports/layouts/standard_layouts.h"
 #include "reports/processor/custom_report.h"
 
@@ -56,18 +51,11 @@ DriverDirectionsWindow::DriverDirectionsWindow(AppContext& ctx, QWidget* parent)
       m_runId(new QLineEdit(this)),
       m_export(new ExportPanel(ctx.paths.progPath, this)),
       m_status(new PrepStatusPanel(this)),
-      m_print(new QPushButton(QStringLiteral("&Print"), this)),
-      m_exit(new QPushButton(QStringLiteral("E&xit"), this)) {
+      m_print(printButton(this)),
+      m_exit(exitButton(this)) {
     setObjectName(QStringLiteral("RunReportDir"));
     setWindowTitle(QStringLiteral("Driver Directions Report"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* heading = new QLabel(QStringLiteral("Print Driver Directions"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont font = heading->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: #008000;"));
     m_appearance->setObjectName(QStringLiteral("cmbDirType"));
     for (const Appearance& a : Appearances)
         m_appearance->addItem(QString::fromLatin1(a.name));
@@ -76,25 +64,11 @@ DriverDirectionsWindow::DriverDirectionsWindow(AppContext& ctx, QWidget* parent)
     m_runId->setReadOnly(true);
     m_runId->setMaxLength(20);
     m_runId->hide();
-    m_print->setObjectName(QStringLiteral("Print"));
-    m_exit->setObjectName(QStringLiteral("Exit"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Directions Appearance:"), m_appearance);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addLayout(form);
-    layout->addWidget(m_export);
-    layout->addWidget(m_status);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    layOutReportWindow(this, reportHeading(QStringLiteral("Print Driver Directions"), this), form,
+                       {m_export, m_status}, m_print, m_exit, [this] { print(); });
 }
 
 void DriverDirectionsWindow::setRunId(const QString& runId) {
@@ -132,24 +106,11 @@ bool DriverDirectionsWindow::print() {
     try {
         pages = directions(chosen, m_runId->text());
     } catch (const Error& e) {
-        sys::showMessage(QStringLiteral("The directions could not be printed.\n\n") + e.description(),
-                         windowTitle(), sys::Buttons::Ok, sys::Icon::Warning);
+        showReportFailure(e, windowTitle(), QStringLiteral("The directions could not be printed."));
         return false;
     }
-    auto* preview = new report::ReportViewerWindow;
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setDocument(pages);
-    preview->show();
-    if (m_export->exporting()) {
-        m_status->setBarsVisible(false, false);
-        m_status->setStatusText(QStringLiteral("Exporting Report to File..."));
-        if (!m_export->exportPages(pages)) {
-            m_status->hideAll();
-            return false;
-        }
-        m_status->setStatusText(QStringLiteral("Report Exported to File!"));
-    }
-    return true;
+    showInPreviewWindow(pages);
+    return !m_export->exporting() || exportWithStatus(*m_export, *m_status, pages);
 }
 
 DriverDirectionsWindow* showDriverDirections(AppContext& ctx, QWidget* parent, const QString& runId) {

@@ -1,19 +1,16 @@
 #include "reports/choosers/fixed_report_chooser.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/system/error.h"
-#include "platform/system/seams.h"
 #include "platform/ui/multi_column_combo.h"
-#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
+#include "reports/choosers/report_window_parts.h"
 
 namespace zv::reports {
 
@@ -81,21 +78,12 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
       m_title(new QLineEdit(this)),
       m_export(new ExportPanel(ctx.paths.progPath, this)),
       m_status(new PrepStatusPanel(this)),
-      m_print(new QPushButton(QStringLiteral("&Print"), this)),
-      m_exit(new QPushButton(QStringLiteral("E&xit"), this)) {
+      m_print(printButton(this)),
+      m_exit(exitButton(this)) {
     setObjectName(m_settings.objectName);
     setWindowTitle(m_settings.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* heading = new QLabel(m_settings.heading, this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont font = heading->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: #008000;"));
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
-    m_print->setObjectName(QStringLiteral("Print"));
-    m_exit->setObjectName(QStringLiteral("Exit"));
     for (const FixedMenu& menu : m_settings.menus) {
         QMenu* m = m_menus->addMenu(QString::fromLatin1(menu.title));
         for (const auto& [caption, row] : menu.entries) {
@@ -107,21 +95,9 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("What Report:"), m_reports);
     form->addRow(QStringLiteral("Report Title:"), m_title);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(m_menus);
-    layout->addWidget(heading);
-    layout->addLayout(form);
-    layout->addWidget(m_export);
-    layout->addWidget(m_status);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    layOutReportWindow(this, reportHeading(m_settings.heading, this), form, {m_export, m_status}, m_print,
+                       m_exit, [this] { print(); })
+        ->setMenuBar(m_menus);
     loadReports();
 }
 
@@ -154,24 +130,12 @@ bool FixedReportChooser::print() {
         pages = runFixedReport(m_ctx, *chosen, m_scope, m_title->text(), m_status);
     } catch (const Error& e) {
         m_status->hideAll();
-        sys::showMessage(QStringLiteral("The report could not be printed.\n\n") + e.description(),
-                         windowTitle(), sys::Buttons::Ok, sys::Icon::Warning);
+        showReportFailure(e, windowTitle());
         return false;
     }
-    if (m_export->exporting()) {
-        m_status->setBarsVisible(false, false);
-        m_status->setStatusText(QStringLiteral("Exporting Report to File..."));
-        if (!m_export->exportPages(pages)) {
-            m_status->hideAll();
-            return false;
-        }
-        m_status->setStatusText(QStringLiteral("Report Exported to File!"));
-        return true;
-    }
-    auto* preview = new report::ReportViewerWindow;
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setDocument(std::move(pages));
-    preview->show();
+    if (m_export->exporting())
+        return exportWithStatus(*m_export, *m_status, pages);
+    showInPreviewWindow(std::move(pages));
     if (chosen->source != FixedSource::RunsWithSchool)
         m_status->hideAll();
     return true;

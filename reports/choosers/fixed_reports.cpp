@@ -21,6 +21,63 @@ namespace {
 using P = FixedPreparation;
 using S = FixedSource;
 
+// The rows both windows offer.
+constexpr FixedReport SimpleStops{"Simple Run / Stop Report", "Simple List of Stops on Run", P::None,
+                                  "RunStops.rpx", S::StopQuery};
+constexpr FixedReport StopShortList{"Run / Stop Short List Report", "Short List of Stops a in Run",
+                                    P::StopsOnly, "RunStopList_Short1.rpx", S::WorkTables};
+constexpr FixedReport StopDescriptionList{"Run / Stop Short List - Description Only Report",
+                                          "Short List of Stops (with Stop Description Only) in a Run",
+                                          P::StopsOnly, "RunStopList_Short_DescOnly.rpx", S::WorkTables};
+constexpr FixedReport StudentShortList{"Run / Stop / Student Short List Report",
+                                       "Short List of Stops (with students) in a Run",
+                                       P::Full,
+                                       "RunStopList_Short2.rpx",
+                                       S::WorkTables,
+                                       "Short"};
+constexpr FixedReport StudentShortList2{"Run / Stop / Student Short List Report 2",
+                                        "Short List of Stops (with detail students) in a Run",
+                                        P::Full,
+                                        "RunStopList_Short2.rpx",
+                                        S::WorkTables,
+                                        "Detail"};
+constexpr FixedReport StudentShortList3{"Run / Stop / Student Short List Report 3",
+                                        "Short List of Stops (with student phone / spec need) in a Run",
+                                        P::Full,
+                                        "RunStopList_Short2.rpx",
+                                        S::WorkTables,
+                                        "Phone"};
+constexpr FixedReport StudentList{"Run / Student List Report",
+                                  "List of Stops with Students in Run",
+                                  P::Full,
+                                  "RunStop_Rpt1.rpx",
+                                  S::WorkTables,
+                                  "Short"};
+constexpr FixedReport StudentList2{"Run / Student List Report 2",
+                                   "List of Stops with Students (with detail info) in Run",
+                                   P::Full,
+                                   "RunStop_Rpt1.rpx",
+                                   S::WorkTables,
+                                   "Detail"};
+constexpr FixedReport DriverInstructions{"Run/Stop/Student Driver Instruction Report",
+                                         "Report with stops, directions & students for run",
+                                         P::Full,
+                                         "Driver_Inst1.rpx",
+                                         S::RunHeader,
+                                         "0"};
+constexpr FixedReport DriverInstructionsDetailed{
+    "Run/Stop/Student Driver Instruction Report - Detailed",
+    "Report with stops, directions & detailed student info for run",
+    P::Full,
+    "Driver_Inst1.rpx",
+    S::RunHeader,
+    "1"};
+
+constexpr FixedReport withDescription(FixedReport report, const char* description) {
+    report.description = description;
+    return report;
+}
+
 constexpr FixedReport RunListTable[] = {
     {"Run Report - 1 Line", "A one line list of selected runs", P::None, "RunList_1Line.rpx",
      S::RunsWithSchool},
@@ -28,55 +85,23 @@ constexpr FixedReport RunListTable[] = {
      S::RunsWithSchool},
     {"Run Report - 3 Line", "A three line list of selected runs", P::None, "RunList_3Line.rpx",
      S::RunsWithSchool},
-    {"Simple Run / Stop Report", "Simple List of Stops on Run", P::None, "RunStops.rpx", S::StopQuery},
-    {"Run / Student List Report", "List of Stops with Students in Run", P::Full, "RunStop_Rpt1.rpx",
-     S::WorkTables, "Short"},
-    {"Run / Student List Report 2", "List of Stops with Students in Run", P::Full, "RunStop_Rpt1.rpx",
-     S::WorkTables, "Detail"},
-    {"Run / Stop Short List Report", "Short List of Stops a in Run", P::StopsOnly, "RunStopList_Short1.rpx",
-     S::WorkTables},
-    {"Run / Stop Short List - Description Only Report",
-     "Short List of Stops (with Stop Description Only) in a Run", P::StopsOnly,
-     "RunStopList_Short_DescOnly.rpx", S::WorkTables},
-    {"Run / Stop / Student Short List Report", "Short List of Stops (with students) in a Run", P::Full,
-     "RunStopList_Short2.rpx", S::WorkTables, "Short"},
-    {"Run / Stop / Student Short List Report 2", "Short List of Stops (with detail students) in a Run",
-     P::Full, "RunStopList_Short2.rpx", S::WorkTables, "Detail"},
-    {"Run / Stop / Student Short List Report 3",
-     "Short List of Stops (with student phone / spec need) in a Run", P::Full, "RunStopList_Short2.rpx",
-     S::WorkTables, "Phone"},
-    {"Run/Stop/Student Driver Instruction Report", "Report with stops, directions & students for run",
-     P::Full, "Driver_Inst1.rpx", S::RunHeader, "0"},
-    {"Run/Stop/Student Driver Instruction Report - Detailed",
-     "Report with stops, directions & detailed student info for run", P::Full, "Driver_Inst1.rpx",
-     S::RunHeader, "1"},
+    SimpleStops,
+    StudentList,
+    withDescription(StudentList2, "List of Stops with Students in Run"),
+    StopShortList,
+    StopDescriptionList,
+    StudentShortList,
+    StudentShortList2,
+    StudentShortList3,
+    DriverInstructions,
+    DriverInstructionsDetailed,
     {"Run/Stop Report - No PgBreak Between Runs", "Report with stops (time, id, desc)", P::StopsOnly,
      "RunStopList_IDDESCTIMENUMPASS.rpx", S::WorkTablesByTime},
 };
 
 constexpr FixedReport SingleRunTable[] = {
-    {"Simple Run / Stop Report", "Simple List of Stops on Run", P::None, "RunStops.rpx", S::StopQuery},
-    {"Run / Stop Short List Report", "Short List of Stops a in Run", P::StopsOnly, "RunStopList_Short1.rpx",
-     S::WorkTables},
-    {"Run / Stop Short List - Description Only Report",
-     "Short List of Stops (with Stop Description Only) in a Run", P::StopsOnly,
-     "RunStopList_Short_DescOnly.rpx", S::WorkTables},
-    {"Run / Stop / Student Short List Report", "Short List of Stops (with students) in a Run", P::Full,
-     "RunStopList_Short2.rpx", S::WorkTables, "Short"},
-    {"Run / Stop / Student Short List Report 2", "Short List of Stops (with detail students) in a Run",
-     P::Full, "RunStopList_Short2.rpx", S::WorkTables, "Detail"},
-    {"Run / Stop / Student Short List Report 3",
-     "Short List of Stops (with student phone / spec need) in a Run", P::Full, "RunStopList_Short2.rpx",
-     S::WorkTables, "Phone"},
-    {"Run / Student List Report", "List of Stops with Students in Run", P::Full, "RunStop_Rpt1.rpx",
-     S::WorkTables, "Short"},
-    {"Run / Student List Report 2", "List of Stops with Students (with detail info) in Run", P::Full,
-     "RunStop_Rpt1.rpx", S::WorkTables, "Detail"},
-    {"Run/Stop/Student Driver Instruction Report", "Report with stops, directions & students for run",
-     P::Full, "Driver_Inst1.rpx", S::RunHeader, "0"},
-    {"Run/Stop/Student Driver Instruction Report - Detailed",
-     "Report with stops, directions & detailed student info for run", P::Full, "Driver_Inst1.rpx",
-     S::RunHeader, "1"},
+    SimpleStops,       StopShortList, StopDescriptionList, StudentShortList,   StudentShortList2,
+    StudentShortList3, StudentList,   StudentList2,        DriverInstructions, DriverInstructionsDetailed,
 };
 
 struct ReportRun {

@@ -14,13 +14,7 @@ CustomReportChooser* openChooser(AppContext& ctx, QWidget* parent, ChooserSettin
                                 const QString& alias, StatusWindow* status) {
         StudentReportProcessor processor(ctx);
         processor.RptAlias = alias;
-        processor.NeedLoop = settings.needLoop;
-        processor.RptSort1 = settings.sort[0];
-        processor.RptSort2 = settings.sort[1];
-        processor.RptSort3 = settings.sort[2];
-        processor.RptSortBy1 = settings.sortBy[0];
-        processor.RptSortBy2 = settings.sortBy[1];
-        processor.RptSortBy3 = settings.sortBy[2];
+        settings.applyTo(processor);
         processor.selection = selection;
         processor.sorts = sorts;
         return processor.Process_Reports(status);

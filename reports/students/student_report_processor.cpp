@@ -11,47 +11,6 @@ namespace {
 
 const char* const AllStudents = "SELECT TempSelStus.* FROM TempSelStus";
 
-// The columns of TempSelStus that a sort may name.
-constexpr const char* TempSelStusColumns[] = {
-    "INT_STUID",
-    "StuID",
-    "LastName",
-    "FirstName",
-    "MIDDLENAME",
-    "StuName",
-    "ADDR1",
-    "ADDR2",
-    "CITY",
-    "state",
-    "ZIP",
-    "Phone",
-    "EMAIL",
-    "Eligibility",
-    "School",
-    "SchoolName",
-    "GRADE",
-    "SPECIAL_NEEDS",
-    "HOME_STOP",
-    "Leave_UnAttended",
-    "gender",
-    "BIRTHDATE",
-    "USER1",
-    "USER2",
-    "USER3",
-    "USER4",
-    "USER5",
-    "USERDT1",
-    "USERDT2",
-    "COMMENT",
-    "SPECNEEDSCOMMENT",
-    "Parent",
-    "EMERGCONTACT",
-    "EMERGPHONE",
-    "ethnicity",
-    "ACTIVE",
-    "DISTSCHOOL",
-};
-
 // The sort field "STUDENT.LASTNAME" as a TempSelStus column, or "" for a field of the trips.
 QString tempSelStusColumn(const QString& field) {
     const qsizetype dot = field.indexOf(QLatin1Char('.'));
@@ -59,11 +18,7 @@ QString tempSelStusColumn(const QString& field) {
     const QString column = field.mid(dot + 1).trimmed();
     if (dot >= 0 && table.compare(QLatin1String("STUDENT"), Qt::CaseInsensitive) != 0)
         return QString();
-    for (const char* known : TempSelStusColumns) {
-        if (column.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("TempSelStus.") + column;
-    }
-    return QString();
+    return isTempSelStusColumn(column) ? QStringLiteral("TempSelStus.") + column : QString();
 }
 
 }  // namespace

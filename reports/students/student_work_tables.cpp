@@ -67,43 +67,53 @@ constexpr TripColumn TripColumns[] = {
 
 constexpr std::array<const char*, 5> Weekdays = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY"};
 
-// The STUDENT columns copied unchanged into TempSelStus, in the table's order; the export writes
-// these alone.
-constexpr const char* StudentColumns[] = {
-    "INT_STUID",
-    "StuID",
-    "LastName",
-    "FirstName",
-    "MIDDLENAME",
-    "ADDR1",
-    "ADDR2",
-    "CITY",
-    "state",
-    "ZIP",
-    "Phone",
-    "EMAIL",
-    "Eligibility",
-    "School",
-    "GRADE",
-    "SPECIAL_NEEDS",
-    "HOME_STOP",
-    "Leave_UnAttended",
-    "gender",
-    "BIRTHDATE",
-    "USER1",
-    "USER2",
-    "USER3",
-    "USER4",
-    "USER5",
-    "USERDT1",
-    "USERDT2",
-    "COMMENT",
-    "SPECNEEDSCOMMENT",
-    "Parent",
-    "EMERGCONTACT",
-    "EMERGPHONE",
-    "ethnicity",
-    "ACTIVE",
+// The columns of TempSelStus, in the table's order: each with the column of the STUDENT row (read
+// with the school's name) that fills it, nullptr for the display name "Last, First", and whether the
+// export writes it too.
+struct StudentColumn {
+    const char* table;
+    const char* source;
+    bool exported;
+};
+
+constexpr StudentColumn StudentColumns[] = {
+    {"INT_STUID", "INT_STUID", true},
+    {"StuID", "StuID", true},
+    {"LastName", "LastName", true},
+    {"FirstName", "FirstName", true},
+    {"MIDDLENAME", "MIDDLENAME", true},
+    {"StuName", nullptr, false},
+    {"ADDR1", "ADDR1", true},
+    {"ADDR2", "ADDR2", true},
+    {"CITY", "CITY", true},
+    {"state", "state", true},
+    {"ZIP", "ZIP", true},
+    {"Phone", "Phone", true},
+    {"EMAIL", "EMAIL", true},
+    {"Eligibility", "Eligibility", true},
+    {"School", "School", true},
+    {"SchoolName", "zvSCHOOLNAME", false},
+    {"GRADE", "GRADE", true},
+    {"SPECIAL_NEEDS", "SPECIAL_NEEDS", true},
+    {"HOME_STOP", "HOME_STOP", true},
+    {"Leave_UnAttended", "Leave_UnAttended", true},
+    {"gender", "gender", true},
+    {"BIRTHDATE", "BIRTHDATE", true},
+    {"USER1", "USER1", true},
+    {"USER2", "USER2", true},
+    {"USER3", "USER3", true},
+    {"USER4", "USER4", true},
+    {"USER5", "USER5", true},
+    {"USERDT1", "USERDT1", true},
+    {"USERDT2", "USERDT2", true},
+    {"COMMENT", "COMMENT", true},
+    {"SPECNEEDSCOMMENT", "SPECNEEDSCOMMENT", true},
+    {"Parent", "Parent", true},
+    {"EMERGCONTACT", "EMERGCONTACT", true},
+    {"EMERGPHONE", "EMERGPHONE", true},
+    {"ethnicity", "ethnicity", true},
+    {"ACTIVE", "ACTIVE", true},
+    {"DISTSCHOOL", "DISTSCHOOL", false},
 };
 
 QString placeholders(size_t count) {
@@ -222,21 +232,39 @@ void forEachChunk(std::span<const qint64> ids, const std::function<void(std::spa
         visit(ids.subspan(start, std::min(ChunkSize, ids.size() - start)));
 }
 
-QStringList studentColumnNames() {
+// The columns of TempSelStus that the report preparation (all) or the export fills.
+QStringList studentColumnNames(bool report) {
     QStringList names;
-    for (const char* column : StudentColumns)
-        names << QLatin1String(column);
+    for (const StudentColumn& column : StudentColumns) {
+        if (report || column.exported)
+            names << QLatin1String(column.table);
+    }
     return names;
 }
 
-QVariantList studentValues(const db::Row& student) {
+QVariantList studentValues(const db::Row& student, bool report) {
     QVariantList values;
-    for (const char* column : StudentColumns)
-        values << student.value(QLatin1String(column));
+    for (const StudentColumn& column : StudentColumns) {
+        if (!report && !column.exported)
+            continue;
+        if (column.source)
+            values << student.value(QLatin1String(column.source));
+        else
+            values << NoNullString(student.value("LASTNAME")).trimmed() + QStringLiteral(", ") +
+                          NoNullString(student.value("FIRSTNAME")).trimmed();
+    }
     return values;
 }
 
 }  // namespace
+
+bool isTempSelStusColumn(const QString& column) {
+    for (const StudentColumn& known : StudentColumns) {
+        if (column.compare(QLatin1String(known.table), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 QString studentTripQuery(int category, const QString& studentCondition) {
     QString sql = QStringLiteral(
@@ -288,11 +316,7 @@ void Prep_TempSelStus(AppContext& ctx, const db::Sql& selection, StatusWindow* s
     }
     const std::vector<qint64> ids = selectionStudents(ctx, selection);
 
-    QStringList columns = studentColumnNames();
-    columns.insert(5, QStringLiteral("StuName"));
-    columns.insert(15, QStringLiteral("SchoolName"));
-    columns << QStringLiteral("DISTSCHOOL");
-    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), columns);
+    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), studentColumnNames(true));
     const TripWriter dropoffWriter(DropoffCategory, true);
     const TripWriter pickupWriter(PickupCategory, true);
 
@@ -313,12 +337,7 @@ void Prep_TempSelStus(AppContext& ctx, const db::Sql& selection, StatusWindow* s
             ++n;
             if (status)
                 status->setStepProgress(0);
-            QVariantList values = studentValues(student);
-            values.insert(5, NoNullString(student.value("LASTNAME")).trimmed() + QStringLiteral(", ") +
-                                 NoNullString(student.value("FIRSTNAME")).trimmed());
-            values.insert(15, student.value("zvSCHOOLNAME"));
-            values << student.value("DISTSCHOOL");
-            work.execute(db::Sql(insertStudent, values));
+            work.execute(db::Sql(insertStudent, studentValues(student, true)));
             if (status) {
                 status->setOverallProgress(double(n) / double(total) * 100.0);
                 status->setStatusText(QStringLiteral("Retrieving Student Information for Report...Processing "
@@ -350,7 +369,7 @@ void exportStudentTables(AppContext& ctx, std::span<const qint64> foundStudents)
             ids.push_back(id);
         }
     }
-    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), studentColumnNames());
+    const QString insertStudent = insertStatement(QStringLiteral("TempSelStus"), studentColumnNames(false));
 
     db::Connection& routing = ctx.connection(Database::Zivavid);
     db::Connection& work = ctx.connection(Database::Work);
@@ -361,7 +380,7 @@ void exportStudentTables(AppContext& ctx, std::span<const qint64> foundStudents)
         for (qint64 id : chunk) {
             const auto found = students.constFind(id);
             if (found != students.constEnd())  // a student deleted since the search is left out
-                work.execute(db::Sql(insertStudent, studentValues(*found)));
+                work.execute(db::Sql(insertStudent, studentValues(*found, false)));
         }
     });
     // Every student's trips, as the export always wrote them.

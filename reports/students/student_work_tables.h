@@ -21,6 +21,9 @@ namespace zv::reports {
 inline constexpr int PickupCategory = 0;
 inline constexpr int DropoffCategory = 1;
 
+// Whether TempSelStus has the column, whatever its case.
+bool isTempSelStusColumn(const QString& column);
+
 // The trips that have a stop, of one trip-type category: the trip, its stop, the stop's entry for the
 // trip type (several for a school stop on several runs) with its run, route, vehicle and driver,
 // and the trip's address. Columns: INT_STOPID, INT_STUID, ADDRESSID, RIDEKIND, ID, TIME_AT_STOP,

@@ -121,10 +121,17 @@ QString vehicleTypeOf(AppContext& ctx, const QString& run) {
 
 std::vector<RunCheckMessage> checkAssignedRuns(AppContext& ctx, const std::vector<QString>& runList) {
     std::vector<RunCheckMessage> messages;
+    if (runList.empty()) {
+        return messages;
+    }
     const QString now = text::isoStamp(sys::now());
+    db::Connection& routing = ctx.connection(Database::Zivavid);
+    // The warnings of all the answer's runs are written at once: a commit a run would wait for the
+    // disk hundreds of times in a batch.
+    db::Transaction tx(routing);
     for (const QString& run : runList) {
-        const auto reports = runs::checkRun(ctx.connection(Database::Zivavid), ctx.connection(Database::Trip),
-                                            run, vehicleTypeOf(ctx, run), QStringLiteral("NYNNNNYN"), now);
+        const auto reports = runs::checkRun(routing, ctx.connection(Database::Trip), run,
+                                            vehicleTypeOf(ctx, run), QStringLiteral("NYNNNNYN"), now);
         for (const runs::CheckReport& report : reports) {
             if (!report.found()) {
                 continue;
@@ -149,6 +156,7 @@ std::vector<RunCheckMessage> checkAssignedRuns(AppContext& ctx, const std::vecto
             }
         }
     }
+    tx.commit();
     return messages;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
+#include "students/map/window_frame.h"
 #include "students/records/student_address_store.h"
 #include "students/records/student_records.h"
 
@@ -21,7 +23,6 @@ namespace zv::students {
 namespace {
 
 const QString Module = QStringLiteral("frmAddress");
-const QColor LightGreen(0, 255, 0);
 
 QString procedure(const char* name) {
     return QStringLiteral("%1 of Module: %2.").arg(QLatin1String(name), Module);
@@ -60,8 +61,7 @@ AddressWindow::AddressWindow(AppContext& ctx, qint64 intStuId, std::optional<qin
         lookups::Load_cmbPlacekind(m_ctx, *this);
         if (!addressId) {
             m_new = true;
-            txtCOUNTRY->setText(QStringLiteral("USA"));
-            m_addressChanged = false;
+            m_address->load({.country = QStringLiteral("USA")});
             return;
         }
         m_new = false;
@@ -80,65 +80,31 @@ AddressWindow::~AddressWindow() = default;
 
 void AddressWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Address"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
+    outer->addWidget(windowTitleBar(QStringLiteral("Address"), this));
 
     auto* page = new QWidget(this);
     outer->addWidget(page, 1);
     ui::FormBuilder form(page);
     cmbPLACEKIND = form.combo(QStringLiteral("cmbPLACEKIND"), QStringLiteral("Type:"),
                               {{QStringLiteral("Type"), 1500}, {QStringLiteral("Description"), 3000}});
-    txtADDR1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
-    txtADDR2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
-    txtCITY = form.text(QStringLiteral("txtCITY"), QStringLiteral("City:"), 15);
-    txtSTATE = form.text(QStringLiteral("txtSTATE"), QStringLiteral("State:"), 2);
-    txtZIP = form.text(QStringLiteral("txtZIP"), QStringLiteral("Zip:"), 10);
-    txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+    m_address = new AddressBlock(m_ctx, {}, this);
+    m_address->addAddressRows(form, AddressBlock::CityRow::Apart);
     Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
-    chkGEOCODED = form.field(
-        QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
-    chkGEOCODED->setEnabled(false);
-    txtCOMMENT = new QPlainTextEdit;
-    txtCOMMENT->setObjectName(QStringLiteral("txtCOMMENT"));
-    form.field(QStringLiteral("Comments:"), txtCOMMENT);
-    txtCOMMENT->setTabChangesFocus(true);
+    m_address->addLocatedRow(form);
+    txtCOMMENT = addCommentRow(form, QStringLiteral("txtCOMMENT"), QStringLiteral("Comments:"), true);
     txtCOMMENT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCOMMENT->setMinimumHeight(900 / ui::TwipsPerPixel);
-    // The comment takes the spare height, its label at its top.
-    form.layout()->setRowStretch(form.layout()->rowCount() - 1, 1);
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lbltxtCOMMENT"))) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    txtSTATE->setMaximumWidth(600 / ui::TwipsPerPixel);
-    txtZIP->setMaximumWidth(1500 / ui::TwipsPerPixel);
 
-    lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
-    lblStatus->setAutoFillBackground(true);
+    lblStatus = savedStatusLine(this);
     lblStatus->setFrameShape(QFrame::Box);
-    lblStatus->setAlignment(Qt::AlignCenter);
     outer->addWidget(lblStatus);
 
-    auto* buttons = new ui::ButtonRow(this);
-    buttons->addStretch();
-    cmdOK = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    cmdExit = buttons->add(QStringLiteral("cmdExit"), QStringLiteral("Cancel"));
-    outer->addWidget(buttons);
-    ui::setDefaultButton(cmdOK);
-    cmdExit->setAutoDefault(false);
+    const OkExitButtons buttons = addOkExitButtons(*outer, this, QStringLiteral("Cancel"));
+    cmdOK = buttons.ok;
+    cmdExit = buttons.exit;
 
     connect(cmdOK, &QPushButton::clicked, this, &AddressWindow::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &AddressWindow::cmdExit_Click);
-    connect(txtADDR1, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading) {
-            m_addressChanged = true;
-        }
-    });
     resize(6600 / ui::TwipsPerPixel, 6000 / ui::TwipsPerPixel);
 }
 
@@ -149,17 +115,11 @@ void AddressWindow::load(const StudentAddress& a) {
     if (!cmbPLACEKIND->setValue(m_loadedType)) {
         cmbPLACEKIND->setText(m_loadedType);
     }
-    txtADDR1->setText(shown(a.addr1));
-    txtADDR2->setText(shown(a.addr2));
-    txtCITY->setText(shown(a.city));
-    txtSTATE->setText(shown(a.state));
-    txtZIP->setText(shown(a.zip));
-    txtCOUNTRY->setText(shown(a.country));
+    m_address->load(
+        {shown(a.addr1), shown(a.addr2), shown(a.city), shown(a.state), shown(a.zip), shown(a.country)});
     txtCOMMENT->setPlainText(shown(a.comment));
     Phone->setText(a.phone.trimmed());
-    chkGEOCODED->setTickedByCode(IsGeocoded(m_ctx.connection(Database::Zivavid), m_intStuId, a.addressId) ==
-                                 1);
-    m_addressChanged = false;
+    m_address->showLocated(IsGeocoded(m_ctx.connection(Database::Zivavid), m_intStuId, a.addressId) == 1);
     m_loading = false;
     if (m_loadedType.compare(u"ELIGIBLE", Qt::CaseInsensitive) == 0) {
         lockForMainAddress();
@@ -168,8 +128,9 @@ void AddressWindow::load(const StudentAddress& a) {
 
 // The student window keeps the main address; here only its comment is open.
 void AddressWindow::lockForMainAddress() {
-    for (QWidget* control : std::initializer_list<QWidget*>{cmbPLACEKIND, txtADDR1, txtADDR2, txtCITY,
-                                                            txtSTATE, txtZIP, txtCOUNTRY, Phone}) {
+    QList<QWidget*> controls = m_address->lineControls();
+    controls << cmbPLACEKIND << Phone;
+    for (QWidget* control : controls) {
         control->setEnabled(false);
         paintButtonFace(control);
     }
@@ -180,12 +141,7 @@ StudentAddress AddressWindow::shownAddress() const {
     StudentAddress a;
     a.intStuId = m_intStuId;
     a.addressId = m_addressId;
-    a.addr1 = txtADDR1->text();
-    a.addr2 = txtADDR2->text();
-    a.city = txtCITY->text();
-    a.state = txtSTATE->text();
-    a.zip = txtZIP->text();
-    a.country = txtCOUNTRY->text();
+    setAddress(a, m_address->lines());
     a.phone = Phone->text();
     a.comment = txtCOMMENT->toPlainText();
     return a;
@@ -239,8 +195,9 @@ bool AddressWindow::save() {
                     QStringLiteral("No Address Type Selected"), cmbPLACEKIND);
         return false;
     }
-    if (txtADDR1->text().isEmpty()) {
-        showProblem(QStringLiteral("Please enter an address."), QStringLiteral("No Address"), txtADDR1);
+    if (m_address->firstLine()->text().isEmpty()) {
+        showProblem(QStringLiteral("Please enter an address."), QStringLiteral("No Address"),
+                    m_address->firstLine());
         return false;
     }
     db::Connection& routing = m_ctx.connection(Database::Zivavid);
@@ -255,7 +212,7 @@ bool AddressWindow::save() {
         // Stored: a second OK rewrites this row and still asks the map, whatever happens next.
         m_new = false;
         m_loadedType = *type;
-        m_addressChanged = true;
+        m_address->markAddressChanged();
         m_stored = true;
     } else {
         const std::vector<AddressTrip> trips = tripsAtAddress(routing, m_intStuId, m_addressId);
@@ -271,8 +228,8 @@ bool AddressWindow::save() {
         bool found = false;
         {
             WaitCursor wait;
-            found = updateStudentAddress(routing, address,
-                                         m_addressChanged ? PositionChange::Clear : PositionChange::Keep);
+            found = updateStudentAddress(
+                routing, address, m_address->addressChanged() ? PositionChange::Clear : PositionChange::Keep);
         }
         if (!found) {
             sys::showMessage(
@@ -283,14 +240,10 @@ bool AddressWindow::save() {
         }
         m_stored = true;
     }
-    if (m_addressChanged || wasNew) {
+    if (m_address->addressChanged() || wasNew) {
         geocode();
     }
-    QPalette palette = lblStatus->palette();
-    palette.setColor(QPalette::Window, LightGreen);
-    palette.setColor(QPalette::WindowText, ui::readableTextOn(LightGreen));
-    lblStatus->setPalette(palette);
-    lblStatus->flash(QStringLiteral("Address was saved."), 3);
+    flashSaved(*lblStatus, QStringLiteral("Address was saved."), SavedGreen);
     sys::clock().sleepMs(3000);
     return true;
 }
@@ -299,16 +252,16 @@ void AddressWindow::geocode() {
     const GeocodeOutcome outcome = runGeocodeWindow(m_ctx, studentAddressSelection(m_intStuId, m_addressId),
                                                     GeocodeTheme::Students, this);
     if (outcome.addressGeocoded()) {
-        chkGEOCODED->setTickedByCode(true);
+        m_address->showLocated(true);
     } else {
-        chkGEOCODED->setTickedByCode(false);
+        m_address->showLocated(false);
         sys::showMessage(
             QStringLiteral("An error occurred locating student on the map (geocoding).  Please verify "
                            "the student's address and/or the map, correct the error and resave the "
                            "student."),
             QStringLiteral("Error Locating Student"));
     }
-    m_addressChanged = false;
+    m_address->forgetAddressChange();
 }
 
 void AddressWindow::cmdExit_Click() {

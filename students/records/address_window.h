@@ -9,12 +9,10 @@
 
 #include "foundation/context.h"
 
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zv::ui {
-class CheckBox;
 class MaskedEdit;
 class MultiColumnCombo;
 class StatusLine;
@@ -22,6 +20,7 @@ class StatusLine;
 
 namespace zv::students {
 
+class AddressBlock;
 struct StudentAddress;
 
 class AddressWindow final : public QDialog {
@@ -62,18 +61,15 @@ private:
     qint64 m_addressId = 0;
     bool m_new = true;
     bool m_holdsAddress = true;
-    bool m_addressChanged = false;  // AddressChanged
     bool m_loading = false;
     bool m_saving = false;
     bool m_stored = false;
     QString m_loadedType;  // the row's type as it was read
 
     ui::MultiColumnCombo* cmbPLACEKIND = nullptr;
-    QLineEdit *txtADDR1 = nullptr, *txtADDR2 = nullptr, *txtCITY = nullptr, *txtSTATE = nullptr,
-              *txtZIP = nullptr, *txtCOUNTRY = nullptr;
+    AddressBlock* m_address = nullptr;  // the address lines, "Located on Map" and AddressChanged
     ui::MaskedEdit* Phone = nullptr;
     QPlainTextEdit* txtCOMMENT = nullptr;
-    ui::CheckBox* chkGEOCODED = nullptr;
     QPushButton *cmdOK = nullptr, *cmdExit = nullptr;
     ui::StatusLine* lblStatus = nullptr;
 };

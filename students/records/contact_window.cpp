@@ -9,6 +9,8 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "students/map/address_block.h"
+#include "students/map/window_frame.h"
 #include "students/records/contact_store.h"
 #include "students/records/student_records.h"
 
@@ -61,14 +63,7 @@ ContactWindow::~ContactWindow() = default;
 
 void ContactWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Contact"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    outer->addWidget(title);
+    outer->addWidget(windowTitleBar(QStringLiteral("Contact"), this));
 
     SSTab1 = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(SSTab1, 1);
@@ -87,23 +82,15 @@ void ContactWindow::build() {
         auto* frame = form.wide(new QGroupBox(QStringLiteral("Address")));
         frame->setObjectName(QStringLiteral("fraAddress"));
         ui::FormBuilder address(frame);
-        txtADDR1 = address.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
-        txtADDR2 = address.text(QStringLiteral("txtADDR2"), QString(), 50);
-        txtCITY = ui::textBox(QStringLiteral("txtCITY"), 15);
-        txtSTATE = ui::textBox(QStringLiteral("txtSTATE"), 2);
-        txtSTATE->setMaximumWidth(600 / ui::TwipsPerPixel);
-        txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-        txtZIP->setMaximumWidth(1500 / ui::TwipsPerPixel);
-        address.row(QStringLiteral("City, State  Zip:"), {txtCITY, txtSTATE, txtZIP});
-        txtCOUNTRY = address.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+        m_address = new AddressBlock(m_ctx, {}, this);
+        m_address->addAddressRows(address);
 
         txtEMAIL = form.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMAIL:"), 50);
         txtRELATION =
             form.text(QStringLiteral("txtRELATION"), QStringLiteral("Relationship to Student:"), 20);
         // The frame's fields come between the phone description and the e-mail.
-        const QList<QWidget*> order{txtFIRSTNAME, txtLASTNAME, Phone->lineEdit(), txtPHONEDESC,
-                                    txtADDR1,     txtADDR2,    txtCITY,           txtSTATE,
-                                    txtZIP,       txtCOUNTRY,  txtEMAIL,          txtRELATION};
+        QList<QWidget*> order{txtFIRSTNAME, txtLASTNAME, Phone->lineEdit(), txtPHONEDESC};
+        order << m_address->lineControls() << txtEMAIL << txtRELATION;
         for (qsizetype i = 1; i < order.size(); ++i) {
             QWidget::setTabOrder(order[i - 1], order[i]);
         }
@@ -148,14 +135,9 @@ void ContactWindow::build() {
     chkACTIVE = form.check(QStringLiteral("chkACTIVE"), QStringLiteral("Active:"));
     chkACTIVE->setChecked(true);
 
-    auto* buttons = new ui::ButtonRow(this);
-    buttons->addStretch();
-    cmdOK = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    cmdExit = buttons->add(QStringLiteral("cmdExit"), QStringLiteral("Exit"));
-    outer->addWidget(buttons);
-    ui::setDefaultButton(cmdOK);
-    ui::setCancelButton(cmdExit);
-    cmdExit->setAutoDefault(false);
+    const OkExitButtons buttons = addOkExitButtons(*outer, this, QStringLiteral("Exit"));
+    cmdOK = buttons.ok;
+    cmdExit = buttons.exit;
     connect(cmdOK, &QPushButton::clicked, this, &ContactWindow::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &ContactWindow::cmdExit_Click);
     resize(7200 / ui::TwipsPerPixel, 6600 / ui::TwipsPerPixel);
@@ -165,12 +147,8 @@ void ContactWindow::load(const StudentContact& c) {
     m_contactId = c.contactId;
     txtLASTNAME->setText(shown(c.lastName));
     txtFIRSTNAME->setText(shown(c.firstName));
-    txtADDR1->setText(shown(c.addr1));
-    txtADDR2->setText(shown(c.addr2));
-    txtCITY->setText(shown(c.city));
-    txtSTATE->setText(c.state.trimmed());
-    txtZIP->setText(c.zip.trimmed());
-    txtCOUNTRY->setText(c.country.trimmed());
+    m_address->load({shown(c.addr1), shown(c.addr2), shown(c.city), c.state.trimmed(), c.zip.trimmed(),
+                     c.country.trimmed()});
     Phone->setText(c.phone.trimmed());
     txtPHONEDESC->setText(c.phoneDesc.trimmed());
     for (int i = 0; i < 3; ++i) {
@@ -189,12 +167,7 @@ StudentContact ContactWindow::shownContact() const {
     c.contactId = m_contactId;
     c.lastName = txtLASTNAME->text();
     c.firstName = txtFIRSTNAME->text();
-    c.addr1 = txtADDR1->text();
-    c.addr2 = txtADDR2->text();
-    c.city = txtCITY->text();
-    c.state = txtSTATE->text();
-    c.zip = txtZIP->text();
-    c.country = txtCOUNTRY->text();
+    setAddress(c, m_address->lines());
     c.phone = Phone->text();
     c.phoneDesc = txtPHONEDESC->text();
     for (int i = 0; i < 3; ++i) {

@@ -21,6 +21,7 @@ class Tabs;
 
 namespace zv::students {
 
+class AddressBlock;
 struct StudentContact;
 
 class ContactWindow final : public QDialog {
@@ -57,9 +58,9 @@ private:
 
     ui::Tabs* SSTab1 = nullptr;
     ui::CheckBox* chkACTIVE = nullptr;
-    QLineEdit *txtFIRSTNAME = nullptr, *txtLASTNAME = nullptr, *txtPHONEDESC = nullptr, *txtADDR1 = nullptr,
-              *txtADDR2 = nullptr, *txtCITY = nullptr, *txtSTATE = nullptr, *txtZIP = nullptr,
-              *txtCOUNTRY = nullptr, *txtEMAIL = nullptr, *txtRELATION = nullptr;
+    QLineEdit *txtFIRSTNAME = nullptr, *txtLASTNAME = nullptr, *txtPHONEDESC = nullptr, *txtEMAIL = nullptr,
+              *txtRELATION = nullptr;
+    AddressBlock* m_address = nullptr;  // the address lines of the frame "Address"
     ui::MaskedEdit* Phone = nullptr;
     std::array<ui::MaskedEdit*, 3> additPhone{};
     std::array<QLineEdit*, 3> additPhoneDesc{};

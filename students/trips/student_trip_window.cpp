@@ -69,11 +69,13 @@ void StudentTripWindow::buildControls() {
     lstRidekind =
         form.field(QStringLiteral("Trip Type:"),
                    new ui::MultiColumnCombo(QStringLiteral("lstRidekind"), ui::MultiColumnCombo::Kind::List));
-    cmbGEOSTU_ADDR = form.field(
-        QStringLiteral("Address:"),
-        new ui::MultiColumnCombo(QStringLiteral("cmbGEOSTU_ADDR"), ui::MultiColumnCombo::Kind::List));
-    lstRidekind->setMinimumWidth(160);
+    // An address line may be long (up to 100 characters): the box takes the window's whole width.
+    cmbGEOSTU_ADDR =
+        new ui::MultiColumnCombo(QStringLiteral("cmbGEOSTU_ADDR"), ui::MultiColumnCombo::Kind::List);
+    cmbGEOSTU_ADDR->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cmbGEOSTU_ADDR->setMinimumWidth(320);
+    form.field(QStringLiteral("Address:"), cmbGEOSTU_ADDR);
+    lstRidekind->setMinimumWidth(160);
     txtSTOPID = ui::textBox(QStringLiteral("txtSTOPID"));
     txtSTOPDESC = ui::lockedBox(QStringLiteral("txtSTOPDESC"));
     txtSTOPID->setMaximumWidth(120);

@@ -49,7 +49,7 @@ void StudentWindow::Load_lstSTU_CONTACTS() {
                                  {QStringLiteral("ADDRESS"), 2500},
                                  {QStringLiteral("PHONE"), 1800},
                                  {QStringLiteral("COMMENT"), 3500},
-                                 {QString(), 50}});
+                                 {QString(), 50, Qt::AlignLeft, true}});
     ui::ListRows rows;
     for (const ContactRow& c : studentContacts(routing(), m_intStuId)) {
         rows.push_back({NoNullString(c.firstName), NoNullString(c.lastName), NoNullString(c.addr1),

@@ -45,15 +45,9 @@ QWidget* StudentWindow::buildGeneralTab() {
     gradeLabel->setBuddy(cmbGRADE);
     form.row(QStringLiteral("DOB:"), {BIRTHDATE, gradeLabel, cmbGRADE});
     Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
-    txtADDR1 = form.text(QStringLiteral("txtADDR1"), QStringLiteral("Address:"), 100);
-    txtADDR2 = form.text(QStringLiteral("txtADDR2"), QString(), 50);
-    txtCITY = ui::textBox(QStringLiteral("txtCITY"), 15);
-    txtSTATE = ui::textBox(QStringLiteral("txtSTATE"), 2);
-    txtSTATE->setMaximumWidth(50);
-    txtZIP = ui::textBox(QStringLiteral("txtZIP"), 10);
-    txtZIP->setMaximumWidth(110);
-    form.row(QStringLiteral("City, State  Zip:"), {txtCITY, txtSTATE, txtZIP});
-    txtCOUNTRY = form.text(QStringLiteral("txtCOUNTRY"), QStringLiteral("Country:"), 20);
+    m_address = new AddressBlock(m_ctx, {.typingDropsPick = true, .pasteTicksLocated = true}, this);
+    m_address->useMapLink(m_link.get());
+    m_address->addAddressRows(form);
     cmbSCHOOL = new ui::MultiColumnCombo(QStringLiteral("cmbSCHOOL"));
     txtSchoolname = ui::lockedBox(QStringLiteral("txtSchoolname"));
     txtSchoolname->setMinimumWidth(ui::twipsToPixels(2400, txtSchoolname));
@@ -67,10 +61,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     form.row(QStringLiteral("Gender:"), {optMale, optFemale});
     txtEMAIL = form.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMail:"), 100);
     txtPARENT = form.text(QStringLiteral("txtPARENT"), QStringLiteral("Parent/Guard:"), 75);
-    ui::ButtonRow* mapButtons = form.buttons();
-    btnFindAddr = mapButtons->add(QStringLiteral("btnFindAddr"), QStringLiteral("Get Address From Map"));
-    Clip = mapButtons->add(QStringLiteral("Clip"), QStringLiteral("Paste Map Address to Screen"));
-    mapButtons->addStretch();
+    m_address->addMapButtons(form);
     form.layout()->setRowStretch(form.layout()->rowCount(), 1);
 
     auto* rightLayout = static_cast<QVBoxLayout*>(right->layout());
@@ -93,14 +84,14 @@ QWidget* StudentWindow::buildGeneralTab() {
         chkLEAVE_UNATTENDED =
             f.check(QStringLiteral("chkLEAVE_UNATTENDED"), QStringLiteral("OK to Leave Unattended:"));
         txtDISTSCHOOL = ui::lockedBox(QStringLiteral("txtDISTSCHOOL"));
-        txtDISTSCHOOL->setMaximumWidth(90);
+        // Room for a distance of hundreds of miles with its decimals.
+        txtDISTSCHOOL->setMaximumWidth(
+            txtDISTSCHOOL->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
         cmdUpdate = new QPushButton(QStringLiteral("Update"));
         cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
         cmdUpdate->setAutoDefault(false);
         f.row(QStringLiteral("Dist to School:"), {txtDISTSCHOOL, cmdUpdate});
-        chkGEOCODED = f.field(
-            QString(), new ui::CheckBox(QStringLiteral("chkGEOCODED"), QStringLiteral("Located on Map")));
-        chkGEOCODED->setEnabled(false);
+        m_address->addLocatedRow(f);
     }
     rightLayout->addWidget(flags);
     OLE1 = new QLabel(right);
@@ -116,24 +107,17 @@ QWidget* StudentWindow::buildGeneralTab() {
     photoButtons->addStretch();
     rightLayout->addWidget(photoButtons);
 
-    for (QPushButton* b : {btnFindAddr, Clip, cmdAddPhoto}) {
-        b->setAutoDefault(false);
-    }
-    connect(btnFindAddr, &QPushButton::clicked, this, &StudentWindow::btnFindAddr_Click);
-    connect(Clip, &QPushButton::clicked, this, &StudentWindow::Clip_Click);
+    cmdAddPhoto->setAutoDefault(false);
     connect(cmdAddPhoto, &QPushButton::clicked, this, &StudentWindow::cmdAddPhoto_Click);
     connect(cmdUpdate, &QPushButton::clicked, this, &StudentWindow::cmdUpdate_Click);
     connect(chkSPECIAL_NEEDS, &ui::CheckBox::clickedOrSet, this, &StudentWindow::chkSPECIAL_NEEDS_Click);
-    connect(txtADDR1, &QLineEdit::textChanged, this, [this] {
-        if (m_loading) {
-            return;
+    // An address typed but not saved yet is not the one on the map.
+    connect(m_address, &AddressBlock::addressTyped, this, [this] {
+        if (!m_loading) {
+            cmdGeocode->setEnabled(false);
+            cmdEligibility->setEnabled(false);
         }
-        m_addrChanged = true;
-        cmdGeocode->setEnabled(false);
-        cmdEligibility->setEnabled(false);
     });
-    // Typing by hand makes it another address: an earlier pick's position no longer belongs to it.
-    connect(txtADDR1, &QLineEdit::textEdited, this, [this] { m_pick.reset(); });
     connect(cmbSCHOOL, &QComboBox::currentTextChanged, this, [this] { describeSchool(); });
     return page;
 }

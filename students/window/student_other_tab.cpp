@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/controls.h"
+#include "students/map/record_activity.h"
 #include "students/window/student_window_frame.h"
 
 namespace zv::students {
@@ -18,10 +19,11 @@ QWidget* StudentWindow::buildOtherTab() {
     txtComment = new QPlainTextEdit(page);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     txtComment->setTabChangesFocus(true);
-    txtComment->setMaximumHeight(80);
+    txtComment->setMinimumHeight(txtComment->fontMetrics().lineSpacing() * 4);
     commentLabel->setBuddy(txtComment);
     outer->addWidget(commentLabel);
-    outer->addWidget(txtComment);
+    // The comment takes the spare height; the frames below keep the height their fields need.
+    outer->addWidget(txtComment, 1);
 
     auto* row = new QHBoxLayout;
     USERDEFINED = new QGroupBox(QStringLiteral("User Defined"), page);
@@ -47,22 +49,10 @@ QWidget* StudentWindow::buildOtherTab() {
     USERDEFINED->hide();
     row->addWidget(USERDEFINED, 1);
 
-    auto* activity = new QGroupBox(QStringLiteral("Record Activity"), page);
-    activity->setObjectName(QStringLiteral("RecordActivity"));
-    new QVBoxLayout(activity);
-    {
-        ui::FormBuilder form(activity);
-        chkACTIVE = form.check(QStringLiteral("chkACTIVE"), QStringLiteral("Active:"));
-        chkACTIVE->setTickedByCode(true);
-        txtCREATEDBY = form.locked(QStringLiteral("txtCREATEDBY"), QStringLiteral("Created By:"));
-        txtCREATEDDT = form.locked(QStringLiteral("txtCREATEDDT"), QStringLiteral("Create Date:"));
-        txtCHANGEDBY = form.locked(QStringLiteral("txtCHANGEDBY"), QStringLiteral("Last Changed By:"));
-        txtSTATUSCHGDT = form.locked(QStringLiteral("txtSTATUSCHGDT"), QStringLiteral("Status Change Date:"));
-        txtCHANGEDDT = form.locked(QStringLiteral("txtCHANGEDDT"), QStringLiteral("Last Change Date:"));
-        form.layout()->setRowStretch(form.layout()->rowCount(), 1);
-    }
+    QGroupBox* activity = m_activity.create(page, RecordActivityRows::Order::StatusBeforeLastChange);
+    chkACTIVE = m_activity.active();
     row->addWidget(activity, 1);
-    outer->addLayout(row, 1);
+    outer->addLayout(row);
 
     auto* sync = new QWidget(page);
     new QVBoxLayout(sync);

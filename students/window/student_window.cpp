@@ -22,6 +22,7 @@
 #include "reports/students/student_reports.h"
 #include "runs/handoff/map_hand_off.h"
 #include "students/map/map_messages.h"
+#include "students/map/window_frame.h"
 #include "students/records/student_records.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"
@@ -32,12 +33,9 @@ namespace {
 
 const QString Module = QStringLiteral("frmStudent");
 
-QString stampText(const QString& stored) {
-    if (db::isNone(stored)) {
-        return QStringLiteral(" ");
-    }
-    const QDateTime stamp = QDateTime::fromString(stored.trimmed(), Qt::ISODate);
-    return stamp.isValid() ? text::dateTimeText(stamp) : stored;
+// A stored "none" shows as one blank, as the other boxes of the window do.
+QString blankIfNone(const QString& stored) {
+    return db::isNone(stored) ? QStringLiteral(" ") : stored;
 }
 
 }  // namespace
@@ -94,13 +92,8 @@ db::Connection& StudentWindow::routing() const {
 
 void StudentWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    lblTitle = new QLabel(QStringLiteral("Student"), this);
+    lblTitle = windowTitleBar(QStringLiteral("Student"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = lblTitle->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    lblTitle->setFont(big);
-    lblTitle->setStyleSheet(QStringLiteral("color: #0000c0"));
     auto* top = new QHBoxLayout;
     top->addWidget(lblTitle);
     lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
@@ -218,12 +211,7 @@ void StudentWindow::loadStudent(const StudentRecord& s) {
     txtMIDDLENAME->setText(s.middleName.trimmed());
     BIRTHDATE->setDate(text::parseDate(s.birthDate));
     cmbGRADE->setValue(s.grade);
-    txtADDR1->setText(s.addr1.trimmed());
-    txtADDR2->setText(s.addr2.trimmed());
-    txtCITY->setText(s.city.trimmed());
-    txtSTATE->setText(s.state.trimmed());
-    txtZIP->setText(s.zip.trimmed());
-    txtCOUNTRY->setText(s.country.trimmed());
+    m_address->load(addressOf(s).trimmed());
     Phone->setText(s.phone.trimmed());
     txtEMAIL->setText(s.email.trimmed());
     cmbSCHOOL->setValue(s.school);
@@ -256,24 +244,20 @@ void StudentWindow::loadStudent(const StudentRecord& s) {
     }
     chkPUPILSYNCSTATUS->setTickedByCode(s.updateStu);
     txtPUPILSYNC_STATUS->setText(pupilsyncStatusText(s.pupilsyncStatus));
-    chkGEOCODED->setTickedByCode(
-        IsGeocoded(routing(), m_intStuId, lookups::GetEligAddrid(m_ctx, m_intStuId)) == 1);
+    m_address->showLocated(IsGeocoded(routing(), m_intStuId, lookups::GetEligAddrid(m_ctx, m_intStuId)) == 1);
     Load_lstSTU_ADDR();
     Load_lstSTU_CONTACTS();
     Load_lstSTU_ADDR_RIDEKIND();
     Load_lstSTU_CAREFLAG();
-    m_addrChanged = false;
+    m_address->forgetAddressChange();
     m_loading = false;
     Enable_lstButtons(true);
     Print->setEnabled(true);
 }
 
 void StudentWindow::showRecordActivity(const StudentRecord& s) {
-    txtSTATUSCHGDT->setText(stampText(s.statusChanged));
-    txtCREATEDBY->setText(db::isNone(s.createdBy) ? QStringLiteral(" ") : s.createdBy);
-    txtCREATEDDT->setText(stampText(s.created));
-    txtCHANGEDBY->setText(db::isNone(s.changedBy) ? QStringLiteral(" ") : s.changedBy);
-    txtCHANGEDDT->setText(stampText(s.changed));
+    m_activity.show({blankIfNone(s.statusChanged), blankIfNone(s.createdBy), blankIfNone(s.created),
+                     blankIfNone(s.changedBy), blankIfNone(s.changed)});
 }
 
 // The four controls that the eligibility check and the chain may rewrite, read back from the row.
@@ -282,8 +266,7 @@ void StudentWindow::showCodes() {
     cmbSCHOOL->setValue(codes.school);
     describeSchool();
     cmbELIGIBILITY->setValue(codes.eligibility);
-    txtCHANGEDBY->setText(db::isNone(codes.changedBy) ? QStringLiteral(" ") : codes.changedBy);
-    txtCHANGEDDT->setText(stampText(codes.changed));
+    m_activity.showChanged(blankIfNone(codes.changedBy), blankIfNone(codes.changed));
 }
 
 void StudentWindow::describeSchool() {
@@ -298,12 +281,7 @@ StudentOnWindow StudentWindow::studentOnWindow() const {
     s.stuId = txtSTUID->text().trimmed();
     s.lastName = txtLASTNAME->text().trimmed();
     s.firstName = txtFIRSTNAME->text().trimmed();
-    s.addr1 = txtADDR1->text().trimmed();
-    s.addr2 = txtADDR2->text().trimmed();
-    s.city = txtCITY->text().trimmed();
-    s.state = txtSTATE->text().trimmed();
-    s.zip = txtZIP->text().trimmed();
-    s.country = txtCOUNTRY->text().trimmed();
+    setAddress(s, m_address->lines().trimmed());
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text().trimmed();
     s.grade = cmbGRADE->isInList() ? cmbGRADE->value() : cmbGRADE->text().trimmed();
     return s;
@@ -318,12 +296,7 @@ StudentRecord StudentWindow::typedStudent() const {
     s.lastName = txtLASTNAME->text();
     s.birthDate = BIRTHDATE->text();
     s.grade = cmbGRADE->isInList() ? cmbGRADE->value() : QString();
-    s.addr1 = txtADDR1->text();
-    s.addr2 = txtADDR2->text();
-    s.city = txtCITY->text();
-    s.state = txtSTATE->text();
-    s.zip = txtZIP->text();
-    s.country = txtCOUNTRY->text();
+    setAddress(s, m_address->lines());
     s.phone = Phone->text();
     s.email = txtEMAIL->text();
     s.school = cmbSCHOOL->isInList() ? cmbSCHOOL->value() : cmbSCHOOL->text().trimmed();
@@ -355,7 +328,7 @@ void StudentWindow::Enable_lstButtons(bool blnEnable) {
     for (QPushButton* b : {cmdAddAddress, cmdAddContact, cmdAddStop, cmdEligibility, cmdGeocode}) {
         b->setEnabled(blnEnable);
     }
-    cmdShow->setEnabled(blnEnable && chkGEOCODED->isTicked());
+    cmdShow->setEnabled(blnEnable && m_address->located());
 }
 
 // While a save or a map request runs, the window's actions wait; Cancel stays.
@@ -372,7 +345,7 @@ void StudentWindow::setBusy(bool busy) {
     } else {
         Enable_lstButtons(!m_isNew);
         Print->setEnabled(!m_isNew);
-        if (m_addrChanged) {
+        if (m_address->addressChanged()) {
             // An address typed but not saved yet is not the one on the map.
             cmdGeocode->setEnabled(false);
             cmdEligibility->setEnabled(false);
@@ -440,10 +413,7 @@ void StudentWindow::cmdShow_Click() {
 }
 
 void StudentWindow::showMapStatus(const QString& text, const QColor& colour) {
-    QPalette p = StatusMsg->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
-    StatusMsg->setPalette(p);
+    paintStatus(*StatusMsg, colour);
     StatusMsg->setText(text);
     StatusMsg->show();
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "foundation/context.h"
-#include "students/map/map_pick.h"
+#include "students/map/address_block.h"
+#include "students/map/record_activity.h"
 #include "students/trips/student_trips.h"
 #include "students/window/student_record.h"
 #include "students/window/student_save_chain.h"
@@ -52,9 +53,9 @@ public:
     bool isNew() const { return m_isNew; }
     qint64 intStuId() const { return m_intStuId; }
     bool busy() const { return m_busy; }
-    bool addrChanged() const { return m_addrChanged; }
+    bool addrChanged() const { return m_address->addressChanged(); }
     int activeAtLoad() const { return m_activeAtLoad; }
-    const std::optional<MapPick>& pick() const { return m_pick; }
+    const std::optional<MapPick>& pick() const { return m_address->pick(); }
 
     // What the trip window, the home stop and the save read of the window.
     StudentOnWindow studentOnWindow() const;
@@ -130,14 +131,14 @@ private:
     AppContext& m_ctx;
     StudentSearchRole& m_search;
     std::unique_ptr<maplink::MapLink> m_link;
+    // The General tab's address lines, "Located on Map", the map pick (Xpos, YPos) and AddrChanged.
+    AddressBlock* m_address = nullptr;
 
     // What the hidden controls carried.
     bool m_holdsStudent = false;
-    bool m_isNew = true;            // chkNEW
-    qint64 m_intStuId = 0;          // txtINT_STUID
-    std::optional<MapPick> m_pick;  // Xpos, YPos
-    int m_activeAtLoad = 100;       // ActiveAtLoad
-    bool m_addrChanged = false;     // AddrChanged
+    bool m_isNew = true;       // chkNEW
+    qint64 m_intStuId = 0;     // txtINT_STUID
+    int m_activeAtLoad = 100;  // ActiveAtLoad
     bool m_specNeedsTripsAdded = false;
     bool m_homeStopCreated = false;
     qint64 m_eligAddrId = 0;  // EligAddrId
@@ -159,17 +160,14 @@ private:
     ui::DateEdit* BIRTHDATE = nullptr;
     ui::MultiColumnCombo* cmbGRADE = nullptr;
     ui::MaskedEdit* Phone = nullptr;
-    QLineEdit *txtADDR1 = nullptr, *txtADDR2 = nullptr, *txtCITY = nullptr, *txtSTATE = nullptr,
-              *txtZIP = nullptr, *txtCOUNTRY = nullptr;
     ui::MultiColumnCombo *cmbSCHOOL = nullptr, *cmbELIGIBILITY = nullptr;
     QLineEdit* txtSchoolname = nullptr;
     QLineEdit *txtEthnicity = nullptr, *txtEMAIL = nullptr, *txtPARENT = nullptr, *txtEmergContact = nullptr;
     QRadioButton *optMale = nullptr, *optFemale = nullptr;
     ui::MaskedEdit* EMERGPHONE = nullptr;
-    ui::CheckBox *chkSPECIAL_NEEDS = nullptr, *chkHOME_STOP = nullptr, *chkLEAVE_UNATTENDED = nullptr,
-                 *chkGEOCODED = nullptr;
+    ui::CheckBox *chkSPECIAL_NEEDS = nullptr, *chkHOME_STOP = nullptr, *chkLEAVE_UNATTENDED = nullptr;
     QLineEdit* txtDISTSCHOOL = nullptr;
-    QPushButton *cmdUpdate = nullptr, *btnFindAddr = nullptr, *Clip = nullptr, *cmdAddPhoto = nullptr;
+    QPushButton *cmdUpdate = nullptr, *cmdAddPhoto = nullptr;
     QLabel* OLE1 = nullptr;
     // Addit Address.
     ui::MultiColumnList* lstSTU_ADDR = nullptr;
@@ -193,8 +191,8 @@ private:
     std::array<QLabel*, UserDateCount> lblUSERDTCAPT{};
     std::array<ui::DateEdit*, UserDateCount> USERDT{};
     ui::CheckBox* chkACTIVE = nullptr;
-    QLineEdit *txtCREATEDBY = nullptr, *txtCREATEDDT = nullptr, *txtCHANGEDBY = nullptr,
-              *txtSTATUSCHGDT = nullptr, *txtCHANGEDDT = nullptr, *txtPUPILSYNC_STATUS = nullptr;
+    RecordActivityRows m_activity;  // chkACTIVE and the audit stamps
+    QLineEdit* txtPUPILSYNC_STATUS = nullptr;
     ui::CheckBox* chkPUPILSYNCSTATUS = nullptr;
 };
 

@@ -1,7 +1,6 @@
 // The student window's map buttons: Geocode, Chk Eligibility, the distance's Update and Cancel, and
 // the map pick of the General tab.
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +41,7 @@ void StudentWindow::cmdGeocode_Click() {
         const GeocodeOutcome outcome =
             runGeocodeWindow(m_ctx, studentGeocodeSelection(m_intStuId), GeocodeTheme::Students, this);
         if (outcome.addressGeocoded()) {
-            chkGEOCODED->setTickedByCode(true);
+            m_address->showLocated(true);
             if (const auto miles = measureDistanceToSchool(m_ctx, *m_link, m_intStuId,
                                                            studentOnWindow().school, chainHooks())) {
                 txtDISTSCHOOL->setText(text::singleText(*miles));
@@ -55,8 +54,8 @@ void StudentWindow::cmdGeocode_Click() {
                                "map."),
                 QStringLiteral("Geocode Student"));
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            chkGEOCODED->setTickedByCode(false);
-            ui::focusControl(txtADDR1);
+            m_address->showLocated(false);
+            ui::focusControl(m_address->firstLine());
         }
     });
     setBusy(false);
@@ -85,10 +84,11 @@ void StudentWindow::cmdEligibility_Click() {
 }
 
 void StudentWindow::cmdUpdate_Click() {
-    if (m_busy || m_intStuId == 0) {
+    if (m_busy) {
         return;
     }
-    if (!chkGEOCODED->isTicked()) {
+    // A student not saved yet has no position on the map either, even with a pick pasted.
+    if (m_intStuId == 0 || !m_address->located()) {
         sys::showMessage(
             QStringLiteral("Oops, the student is not geocoded.  Student must be geocoded before the "
                            "distance to a school can be determined."),
@@ -110,24 +110,11 @@ void StudentWindow::cmdCancel_Click() {
 }
 
 void StudentWindow::btnFindAddr_Click() {
-    m_pick.reset();
-    try {
-        FindAddr(m_ctx, *m_link);
-    } catch (const Error& e) {
-        sys::showMessage(QStringLiteral("Error (%1) %2").arg(e.number()).arg(e.description()), m_ctx.title);
-    }
+    m_address->btnFindAddr_Click();
 }
 
-// Only a real pick (address, two numbers) changes the window; any other clipboard text is ignored.
 void StudentWindow::Clip_Click() {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto pick = parseMapPick(clipboard != nullptr ? clipboard->text() : QString());
-    if (!pick) {
-        return;
-    }
-    txtADDR1->setText(pick->address);
-    m_pick = pick;
-    chkGEOCODED->setTickedByCode(true);
+    m_address->Clip_Click();
 }
 
 }  // namespace zv::students

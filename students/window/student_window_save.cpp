@@ -8,6 +8,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "students/map/window_frame.h"
 #include "students/records/student_records.h"
 #include "students/window/student_save.h"
 #include "students/window/student_window_frame.h"
@@ -84,14 +85,14 @@ void StudentWindow::saveClick() {
     for (const ChangedUserValue& v : written.changedUserValues) {
         m_search.addUserFieldValue(v.field, v.value);
     }
-    Enable_lstButtons(true);
+    // The list buttons come on when the save ends (setBusy), not while its chain still runs.
 
     SaveChainInput in;
     in.student = studentOnWindow();
     in.isNew = wasNew;
-    in.addrChanged = m_addrChanged;
-    if (m_pick) {
-        in.pickedPosition = m_pick->position();
+    in.addrChanged = m_address->addressChanged();
+    if (m_address->pick()) {
+        in.pickedPosition = m_address->pick()->position();
     }
     in.agetier = agetier;
     in.specialNeeds = typed.specialNeeds;
@@ -122,11 +123,11 @@ void StudentWindow::applyChainOutcome(const SaveChainOutcome& out) {
     m_homeStopCreated = out.homeStopCreated;
     if (out.addressStepRan) {
         Load_lstSTU_ADDR();
-        chkGEOCODED->setTickedByCode(out.addressGeocoded);
-        m_addrChanged = false;
+        m_address->showLocated(out.addressGeocoded);
+        m_address->forgetAddressChange();
     }
     if (out.pickUsed) {
-        m_pick.reset();  // a later address is geocoded, not stored at this position
+        m_address->forgetPick();  // a later address is geocoded, not stored at this position
     }
     if (out.codesChanged) {
         showCodes();
@@ -138,10 +139,7 @@ void StudentWindow::applyChainOutcome(const SaveChainOutcome& out) {
         chkHOME_STOP->setTickedByCode(false);
     }
     if (out.savedStatus) {
-        QPalette p = lblStatus->palette();
-        p.setColor(QPalette::Window, LightYellow);
-        p.setColor(QPalette::WindowText, ui::readableTextOn(LightYellow));
-        lblStatus->setPalette(p);
+        paintStatus(*lblStatus, LightYellow);
         lblStatus->flash(QStringLiteral("Student has been saved."), 5);
     }
     Load_lstSTU_ADDR_RIDEKIND();

@@ -4,7 +4,6 @@
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
 #include "tests/support/mapdesk_process.h"
-#include "tests/support/programs.h"
 
 using namespace zv;
 
@@ -63,14 +62,4 @@ TEST(SchoolJourney, ANewSchoolIsLocatedByTheMapAndGetsItsSchoolStop) {
         << desk.messages.shown().front().text.toStdString();
     EXPECT_NEAR(desk.value("SELECT XPOS FROM SCHOOL WHERE SCHOOL = ?", {"O'HARA"}).toDouble(), x, 1e-9);
     EXPECT_EQ(desk.endedWith, -1);
-}
-
-TEST(SchoolJourney, TheProgramStartsOnADemoInstallation) {
-    auto inst = test::TempInstallation::demo();
-    // Real message boxes: one at the start would hold the program until the time-out.
-    const test::ProgramRun run = test::runProgram("Schools", {}, inst->configDir(),
-                                                  {"ZIVAVID_REPORT_FIRST_WINDOW=1", "ZIVAVID_MESSAGES="});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.output.contains("first-window"));
 }

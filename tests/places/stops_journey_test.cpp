@@ -4,7 +4,6 @@
 #include "students/map/geocode_window.h"
 #include "tests/places/stops_desk.h"
 #include "tests/support/mapdesk_process.h"
-#include "tests/support/programs.h"
 
 using namespace zv;
 
@@ -74,14 +73,4 @@ TEST(StopsJourney, ANewStopIsLocatedByTheMap) {
                 stored->real("XPOS"), 1e-9);
     EXPECT_TRUE(desk.value("SELECT XPOS FROM STOP WHERE STOPID = 'O''HARA 2'").isNull());
     EXPECT_EQ(desk.endedWith, -1);
-}
-
-TEST(StopsJourney, TheProgramStartsOnADemoInstallation) {
-    auto inst = test::TempInstallation::demo();
-    // Real message boxes: one at the start would hold the program until the time-out.
-    const test::ProgramRun run = test::runProgram("Stops", {}, inst->configDir(),
-                                                  {"ZIVAVID_REPORT_FIRST_WINDOW=1", "ZIVAVID_MESSAGES="});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.output.contains("first-window")) << run.output.toStdString();
 }

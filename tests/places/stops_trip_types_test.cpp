@@ -110,6 +110,10 @@ TEST(StopsTripTypes, TheTabListsAndDeletesTheStopsTripTypes) {
     ASSERT_NE(editor, nullptr);
     auto* list = editor->findChild<ui::MultiColumnList*>("lstSTOP_RIDEKIND");
     ASSERT_EQ(list->rowCount(), 4);
+    // The keys at both ends are there for the buttons, out of the user's sight.
+    EXPECT_TRUE(list->isColumnHidden(0));
+    EXPECT_TRUE(list->isColumnHidden(9));
+    EXPECT_FALSE(list->isColumnHidden(1));
     EXPECT_EQ(list->cell(0, 2), "MID");
     EXPECT_EQ(list->cell(0, 4).trimmed(), "");
     EXPECT_EQ(list->cell(1, 2), "PM");

@@ -121,6 +121,15 @@ TEST(Database, ValuesAreBoundAndRowsTyped) {
     EXPECT_THROW(rows[0].value("NO_SUCH_COLUMN"), Error);
     EXPECT_TRUE(c->scalar(Sql("SELECT STOPID FROM STOP WHERE 0")).isNull());
     EXPECT_THROW(c->rows(Sql("SELECT * FROM STOP WHERE STOPID = ?")), Error);  // a parameter is missing
+
+    // The first row is all that firstRow and scalar step to: a later row that fails is never reached,
+    // and the statement is ready again at once.
+    const Sql failsOnSecondRow(
+        "SELECT CASE WHEN N = 1 THEN 'first' ELSE abs(-9223372036854775807 - 1) END AS V FROM (SELECT 1 AS N "
+        "UNION ALL SELECT 2)");
+    EXPECT_EQ(c->firstRow(failsOnSecondRow)->text("V"), "first");
+    EXPECT_EQ(c->scalar(failsOnSecondRow).toString(), "first");
+    EXPECT_THROW(c->rows(failsOnSecondRow), Error);
 }
 
 TEST(Database, RenderedQueryRunsAsTheBoundOneAndCannotBeBrokenOutOf) {

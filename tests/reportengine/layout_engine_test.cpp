@@ -283,3 +283,42 @@ TEST(Pages, RepeatedGroupHeadsAndBandsKeptTogether) {
     EXPECT_TRUE(pageTexts(document.pages[2]).contains("second"));
     EXPECT_EQ(pageTexts(document.pages[3]).front(), "second");
 }
+
+// A band kept together that holds a subreport moves whole to the next page when the rest of the
+// page cannot hold it, rather than leaving part of its subreport's lines behind.
+TEST(Pages, ABandKeptTogetherTakesItsSubreportAlong) {
+    Layout host = parseLayout(R"(<report name="Students">
+  <page top="720" bottom="720"/>
+  <section kind="detail" height="600" keepTogether="true">
+    <field name="head" left="0" top="0" width="3000" height="260" field="NAME"/>
+    <subreport name="Trips" left="300" top="300" width="5000" height="300"/>
+  </section>
+</report>)");
+    Layout trips = parseLayout(R"(<report name="Trips">
+  <section kind="detail" height="500">
+    <field name="trip" left="0" top="0" width="3000" height="260" field="TRIP"/>
+  </section>
+</report>)");
+    Report report(host);
+    auto names = std::make_shared<const QStringList>(QStringList{"NAME"});
+    db::Rows rows;
+    for (int k = 0; k < 8; ++k)
+        rows.emplace_back(names, QVariantList{QStringLiteral("Student %1").arg(k)});
+    report.setRows(rows);
+    auto sub = std::make_unique<Report>(trips);
+    auto tripNames = std::make_shared<const QStringList>(QStringList{"TRIP"});
+    db::Rows tripRows;
+    for (int k = 0; k < 6; ++k)
+        tripRows.emplace_back(tripNames, QVariantList{QStringLiteral("trip %1").arg(k)});
+    sub->setRows(tripRows);
+    report.control("Trips")->setDeclaredSubreport(std::move(sub));
+    // 14400 twips of body: four students of 300 + 6 × 500, and 1200 left, where the fifth
+    // student's name and two of its trips would fit.
+    const Document document = report.run();
+    ASSERT_EQ(document.pageCount(), 2);
+    for (const Page& page : document.pages) {
+        const QStringList texts = pageTexts(page);
+        const auto students = texts.filter(QStringLiteral("Student")).size();
+        EXPECT_EQ(texts.size(), students * 7) << texts.join(", ").toStdString();
+    }
+}

@@ -115,7 +115,7 @@ TEST(FixedReports, EveryReportOfBothWindowsRunsOnTheDemoDistrict) {
             EXPECT_TRUE(first.contains("Fall Title") || QByteArray(report.layout) == "RunStops.rpx");
             EXPECT_TRUE(allText(pages, 0).contains(QString::number(pages.pageCount())));  // page n of m
             EXPECT_TRUE(allText(pages).contains(desk.selected.front()));
-            EXPECT_EQ(faults(pages), QStringList());
+            EXPECT_EQ(faults(pages) + cutTexts(pages), QStringList());
             savePictures(pages, QStringLiteral("%1-%2-%3")
                                     .arg(window.name)
                                     .arg(i, 2, 10, QChar('0'))

@@ -10,7 +10,7 @@
 
 namespace zv::test {
 
-QString allText(const report::Document& doc, int page) {
+QStringList texts(const report::Document& doc, int page) {
     QStringList all;
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (page >= 0 && i != page)
@@ -20,7 +20,11 @@ QString allText(const report::Document& doc, int page) {
                 all << t->text;
         }
     }
-    return all.join('\n');
+    return all;
+}
+
+QString allText(const report::Document& doc, int page) {
+    return texts(doc, page).join('\n');
 }
 
 QStringList faults(const report::Document& doc) {

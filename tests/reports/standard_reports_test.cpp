@@ -3,41 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-
 #include "platform/system/error.h"
-#include "reportengine/page_painter.h"
 #include "reports/processor/custom_report.h"
+#include "reports/students/student_report_processor.h"
 #include "tests/reports/report_context.h"
+#include "tests/reports/report_pages.h"
 
 namespace zv::test {
 namespace {
 
 using reports::CatalogueEntry;
-
-QStringList texts(const report::Document& doc, int page = -1) {
-    QStringList all;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (page >= 0 && i != page)
-            continue;
-        for (const report::Item& item : doc.pages[size_t(i)].items) {
-            if (const auto* t = std::get_if<report::TextItem>(&item))
-                all << t->text;
-        }
-    }
-    return all;
-}
-
-// Pictures of the first pages, for looking at; kept when ZIVAVID_REPORT_PICTURES names a folder.
-void savePictures(const report::Document& doc, const QString& name) {
-    const QString folder = qEnvironmentVariable("ZIVAVID_REPORT_PICTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    for (int i = 0; i < std::min(doc.pageCount(), 2); ++i)
-        report::renderPage(doc, i, 96).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(i + 1));
-}
 
 struct Demo : ReportContext {
     Demo() : ReportContext(300) {
@@ -120,6 +95,7 @@ TEST(StandardReports, EveryRunReportRunsOnTheDemoDistrict) {
             const QStringList all = texts(rpt.pages);
             EXPECT_TRUE(std::any_of(demo.selected.begin(), demo.selected.end(),
                                     [&](const QString& run) { return all.join('\n').contains(run); }));
+            EXPECT_EQ(faults(rpt.pages) + cutTexts(rpt.pages), QStringList());
             savePictures(rpt.pages, QStringLiteral("%1-%2").arg(scope.group, entry.alias));
         }
     }
@@ -201,50 +177,48 @@ TEST(StandardReports, ALayoutNameOutsideTheReportFolderIsRefused) {
 namespace zv::test {
 namespace {
 
-// The student reports read the student program's selection, or its work tables, which this test
-// fills the way that program's preparation does.
+// The student reports, prepared by the student program's processor on a search of the demo district's
+// students that ride: the lists read the search, the transportation reports their trips.
 TEST(StandardReports, StudentReportsRunOnTheDemoDistrict) {
     Demo demo;
-    const QString selection =
+    const db::Sql selection(
         "SELECT STUDENT.INT_STUID, STUDENT.STUID, STUDENT.LASTNAME, STUDENT.FIRSTNAME, STUDENT.ADDR1 AS "
-        "MAIN_ADDR, "
-        "STUDENT.ZIP AS MAIN_ZIP, STUDENT.ELIGIBILITY, STUDENT.SCHOOL, STUDENT.GRADE, STUDENT.SPECIAL_NEEDS, "
-        "STUDENT.PHONE, trim(STUDENT.LASTNAME) || ', ' || trim(STUDENT.FIRSTNAME) AS STUNAME FROM STUDENT "
-        "WHERE STUDENT.INT_STUID <= 12 ORDER BY STUDENT.LASTNAME";
-    demo.work().execute(
-        "INSERT INTO TempSelStus (INT_STUID, StuID, LastName, FirstName, StuName, ADDR1, School, SchoolName, "
-        "GRADE, "
-        "Phone, SPECIAL_NEEDS) SELECT STUDENT.INT_STUID, STUID, LASTNAME, FIRSTNAME, LASTNAME || ', ' || "
-        "FIRSTNAME, "
-        "STUDENT.ADDR1, STUDENT.SCHOOL, SCHOOL.SCHOOLNAME, GRADE, STUDENT.PHONE, SPECIAL_NEEDS FROM STUDENT "
-        "JOIN SCHOOL "
-        "ON SCHOOL.SCHOOL = STUDENT.SCHOOL WHERE STUDENT.INT_STUID <= 12");
-    for (const char* p : {"pu", "do"})
-        demo.work().execute(QStringLiteral("INSERT INTO StuStopTimes_%1 (INT_STUID, %1Time, %1FREQUENCY, "
-                                           "%1STOPID, %1STOPADDR1, %1RUN, %1VEHICLE, "
-                                           "%1DRIVERRPTNAME) SELECT INT_STUID, '07:45:00', 'MTWThF', 'S' || "
-                                           "INT_STUID, '12 Oak St', 'E001-A01', "
-                                           "'102', 'ELLIE MILLER' FROM TempSelStus")
-                                .arg(QLatin1String(p)));
+        "MAIN_ADDR, STUDENT.CITY AS MAIN_CITY, STUDENT.ZIP AS MAIN_ZIP, STUDENT.ELIGIBILITY, STUDENT.SCHOOL, "
+        "STUDENT.GRADE, STUDENT.PARENT, STUDENT.GENDER, "
+        "STUDENT.SPECIAL_NEEDS, STUDENT.HOME_STOP, STUDENT.LEAVE_UNATTENDED, STUDENT.BIRTHDATE, "
+        "STUDENT.PHONE, "
+        "STUDENT.EMAIL, trim(STUDENT.LASTNAME) || ', ' || trim(STUDENT.FIRSTNAME) AS STUNAME FROM STUDENT "
+        "INNER JOIN STU_ADDR ON STU_ADDR.INT_STUID = STUDENT.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' "
+        "AND STUDENT.INT_STUID IN (SELECT INT_STUID FROM STU_ADDR_RIDEKIND JOIN STOP_RIDEKIND ON "
+        "STOP_RIDEKIND.INT_STOPID = STU_ADDR_RIDEKIND.INT_STOPID AND STOP_RIDEKIND.RIDEKIND = "
+        "STU_ADDR_RIDEKIND.RIDEKIND ORDER BY INT_STUID LIMIT 14) ORDER BY STUDENT.LASTNAME");
+    const db::Row rider = *demo.routing().firstRow(
+        db::Sql("SELECT STUDENT.STUID, STOP_RIDEKIND.RUN FROM (" + selection.text +
+                ") AS STUDENT JOIN STU_ADDR_RIDEKIND ON STU_ADDR_RIDEKIND.INT_STUID = STUDENT.INT_STUID JOIN "
+                "STOP_RIDEKIND ON STOP_RIDEKIND.INT_STOPID = STU_ADDR_RIDEKIND.INT_STOPID AND "
+                "STOP_RIDEKIND.RIDEKIND = STU_ADDR_RIDEKIND.RIDEKIND"));
+    const reports::StudentReportSorts byName{
+        {"Last Name", "First Name", ""}, {"Ascending", "Ascending", ""}, {}};
     int ran = 0;
     for (const CatalogueEntry& entry : reports::catalogueEntries(demo.ctx, "STUDENTSEARCH")) {
         SCOPED_TRACE(entry.alias.toStdString());
-        const bool work = entry.alias.startsWith("StuTrans");
+        reports::StudentReportProcessor processor(demo.ctx);
+        processor.selection = [&] { return selection; };
+        processor.sorts = [&] { return byName; };
         const reports::CustomReport rpt = reports::runCustomReport(
             demo.ctx, entry,
-            [&](const QString&, reports::StatusWindow*) {
-                return work ? QStringLiteral("SELECT TempSelStus.* FROM TempSelStus ORDER BY LastName")
-                            : selection;
+            [&](const QString& alias, reports::StatusWindow* status) {
+                processor.RptAlias = alias;
+                return processor.Process_Reports(status);
             },
             "Students");
         ++ran;
-        const QString all = texts(rpt.pages).join('\n');
-        const QString first =
-            demo.routing().scalar("SELECT STUID FROM STUDENT WHERE INT_STUID = 1").toString();
-        EXPECT_TRUE(all.contains(first));
-        if (work) {
-            EXPECT_TRUE(all.contains("ELLIE MILLER")) << "the trips";
+        const QString all = allText(rpt.pages);
+        EXPECT_TRUE(all.contains(rider.text("STUID")));
+        if (entry.alias.startsWith("StuTrans") || entry.alias == "StudentTrans1") {
+            EXPECT_TRUE(all.contains(rider.text("RUN"))) << "the trips";
         }
+        EXPECT_EQ(faults(rpt.pages) + cutTexts(rpt.pages), QStringList());
         savePictures(rpt.pages, "STUDENTSEARCH-" + entry.alias);
     }
     EXPECT_EQ(ran, 6);

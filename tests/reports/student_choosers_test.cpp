@@ -222,6 +222,7 @@ TEST(StudentListReports, TheWholeDemoDistrictLaysOutCleanly) {
         EXPECT_GT(pages->pageCount(), 5);
         EXPECT_TRUE(allText(*pages).contains(QStringLiteral("Page\n%1\nof\n%1").arg(pages->pageCount())));
         EXPECT_TRUE(problems(*pages).isEmpty()) << problems(*pages).join('\n').toStdString();
+        savePictures(*pages, QStringLiteral("demo-") + QString(name).remove(' ').remove('\''));
         closePreviews();
     }
     window->close();

@@ -2,17 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <random>
 
 #include "installation/layout.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
+#include "platform/ui/multi_column_combo.h"
+#include "platform/ui/multi_column_list.h"
 #include "students/map/assign_request.h"
 #include "students/map/distance_to_school.h"
+#include "students/records/student_records.h"
+#include "students/trips/student_trip_window.h"
+#include "students/trips/student_trips.h"
+#include "students/window/student_record_store.h"
+#include "students/window/student_window.h"
+#include "students/window/student_window_frame.h"
 #include "tests/students/map_desk.h"
 #include "tests/students/mapdesk_process.h"
+#include "tests/students/window_desk.h"
 
 namespace zv::students {
 namespace {
@@ -84,6 +96,37 @@ QStringList allTrips(db::Connection& routing) {
                     });
     return rows;
 }
+
+// The student as the student window hands it to the trip window and the home stop.
+StudentOnWindow studentOnWindow(db::Connection& routing, qint64 stuId) {
+    StudentOnWindow s;
+    s.intStuId = stuId;
+    if (const auto r = routing.firstRow(db::Sql("SELECT * FROM STUDENT WHERE INT_STUID = ?", {stuId}))) {
+        s.stuId = r->text("STUID");
+        s.lastName = r->text("LASTNAME");
+        s.firstName = r->text("FIRSTNAME");
+        s.addr1 = r->text("ADDR1");
+        s.city = r->text("CITY");
+        s.state = r->text("STATE");
+        s.zip = r->text("ZIP");
+        s.school = r->text("SCHOOL");
+        s.grade = r->text("GRADE");
+    }
+    return s;
+}
+
+// Answers every question Yes, except the offer to suggest a run, which would only tell.
+class YesButNoSuggestion final : public sys::MessageSink {
+public:
+    YesButNoSuggestion() : m_previous(sys::setMessageSink(this)) {}
+    ~YesButNoSuggestion() override { sys::setMessageSink(m_previous); }
+    sys::Answer show(const sys::Message& message) override {
+        return message.title == QLatin1String("Suggest Run") ? sys::Answer::No : sys::Answer::Yes;
+    }
+
+private:
+    sys::MessageSink* m_previous;
+};
 
 QString firstSchool(db::Connection& routing) {
     return routing.scalar(db::Sql("SELECT SCHOOL FROM SCHOOL ORDER BY SCHOOL LIMIT 1")).toString();
@@ -308,8 +351,17 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
         return TripKey{row->integer("INT_STUID"), row->integer("ADDRESSID"), row->text("RIDEKIND")};
     };
     const QString now = QStringLiteral("2026-12-28 07:00:00");
-    for (int step = 0; step < 40; ++step) {
-        const int op = pick(6);
+    auto tripRow = [&](const TripKey& trip) -> std::optional<StudentTripRow> {
+        for (const StudentTripRow& row : studentTripRows(routing, trip.stuId)) {
+            if (row.addressId == trip.addressId && row.ridekind == trip.ridekind) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    };
+    test::RecordingSearch search;
+    for (int step = 0; step < 80; ++step) {
+        const int op = pick(11);
         StopAssignment request = schoolAssignment(routing, schools[pick(schools.size())], kinds[pick(2)]);
         const QStringList before = allTrips(routing);
         SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op);
@@ -371,7 +423,107 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
                 setTripStop(routing, {student, 1, "AM"}, stops[pick(stops.size())], now);
                 break;
             }
+            case 6: {  // the trip window: a stop typed (refused ones included) or removed, then OK
+                const auto trip = randomTrip();
+                if (!trip) {
+                    break;
+                }
+                StudentTripWindow w(desk.ctx, studentOnWindow(routing, trip->stuId), tripRow(*trip));
+                if (!w.loaded()) {
+                    break;
+                }
+                if (pick(3) == 0) {
+                    w.cmdRemove_Click();
+                } else {
+                    w.findChild<QLineEdit*>(QStringLiteral("txtSTOPID"))
+                        ->setText(QString::number(stops[pick(stops.size())]));
+                    w.txtStopID_LostFocus();
+                    w.cmdOK_Click();
+                }
+                break;
+            }
+            case 7: {  // a new trip in the trip window, with a stop or with the assignment it offers
+                const auto trip = randomTrip();
+                if (!trip) {
+                    break;
+                }
+                // A second address, at the first one's place, so that a new trip has somewhere to go.
+                routing.execute(db::Sql(
+                    "INSERT OR IGNORE INTO STU_ADDR (INT_STUID, ADDRESSID, PLACEKIND, ADDR1, CITY, STATE, "
+                    "ZIP, "
+                    "XPOS, YPOS) SELECT INT_STUID, 2, 'SITTER', ADDR1, CITY, STATE, ZIP, XPOS, YPOS FROM "
+                    "STU_ADDR WHERE INT_STUID = ? AND PLACEKIND = 'ELIGIBLE'",
+                    {trip->stuId}));
+                StudentTripWindow w(desk.ctx, studentOnWindow(routing, trip->stuId), std::nullopt);
+                auto* tripTypes = w.findChild<ui::MultiColumnCombo*>(QStringLiteral("lstRidekind"));
+                if (tripTypes->count() > 0) {
+                    tripTypes->setCurrentIndex(pick(tripTypes->count()));
+                }
+                auto* addresses = w.findChild<ui::MultiColumnCombo*>(QStringLiteral("cmbGEOSTU_ADDR"));
+                addresses->setCurrentIndex(pick(std::max(1, addresses->count())));
+                if (pick(4) != 0) {
+                    w.findChild<QLineEdit*>(QStringLiteral("txtSTOPID"))
+                        ->setText(QString::number(stops[pick(stops.size())]));
+                    w.txtStopID_LostFocus();
+                }
+                w.cmdOK_Click();
+                break;
+            }
+            case 8: {  // the Stops tab's Delete in the student window
+                const auto trip = randomTrip();
+                if (!trip) {
+                    break;
+                }
+                QPointer<StudentWindow> w =
+                    openStudentWindow(desk.ctx, search, StudentWindowOpen::edit(trip->stuId), nullptr);
+                ASSERT_FALSE(w.isNull());
+                auto* list = w->findChild<ui::MultiColumnList*>(QStringLiteral("lstSTU_ADDR_RIDEKIND"));
+                if (list->rowCount() > 0) {
+                    const int row = pick(list->rowCount());
+                    list->clearSelection();
+                    list->setCurrentRow(row);
+                    list->setSelected(row, true);
+                    w->findChild<QPushButton*>(QStringLiteral("cmdDeleteStop"))->click();
+                }
+                delete w.data();
+                break;
+            }
+            case 9: {  // a home stop for the ELIGIBLE address's trips without a stop
+                if (const auto trip = randomTrip()) {
+                    if (pick(2) == 0) {
+                        setTripStop(routing, *trip, std::nullopt,
+                                    now);  // something for the home stop to take
+                    }
+                    YesButNoSuggestion answers;
+                    CreateHomeStop(desk.ctx, studentOnWindow(routing, trip->stuId), nullptr);
+                }
+                break;
+            }
+            case 10: {  // the save chain: trips taken off their stops, special-needs trips, the what-if reset
+                const auto trip = randomTrip();
+                if (!trip) {
+                    break;
+                }
+                const StudentOnWindow s = studentOnWindow(routing, trip->stuId);
+                switch (pick(3)) {
+                    case 0:
+                        takeAddressTripsOffStops(routing, s.intStuId, trip->addressId, now);
+                        break;
+                    case 1:
+                        Add_SPECNEEDS_STUADDRRIDEKIND(
+                            desk.ctx, s.intStuId, trip->addressId, s.school,
+                            routing.scalar(db::Sql("SELECT AGETIER FROM GRADE WHERE GRADE = ?", {s.grade}))
+                                .toString(),
+                            nullptr);
+                        break;
+                    default:
+                        resetWhatIfRecord(routing, s.intStuId, now);
+                        break;
+                }
+                break;
+            }
         }
+        QApplication::processEvents();
         ASSERT_EQ(countDrift(routing), QStringList());
     }
 }

@@ -22,6 +22,8 @@ namespace {
 class AddressWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The address types of this test only, besides the two reserved ones.
+        desk.db().execute(db::Sql("DELETE FROM PLACEKIND WHERE PLACEKIND NOT IN ('ELIGIBLE', 'DOWNLOAD')"));
         desk.db().execute(
             db::Sql("INSERT INTO PLACEKIND (PLACEKIND, DESCRIPTION, ACTIVE) VALUES ('WORK', 'Work', 1), "
                     "('BABYSIT', 'Babysitter', 1), ('OLD', 'No longer used', 0)"));

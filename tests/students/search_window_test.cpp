@@ -251,11 +251,15 @@ TEST_F(SearchWindow, DeleteFollowsTheRules) {
 
 TEST_F(SearchWindow, EditAndNewOpenOneStudentWindow) {
     const qint64 id = addSearchStudent(routing, {.stuId = "Z1"});
+    addSearchStudent(routing, {.stuId = "Z2"});
     search("Zq");
     window->cmdEdit_Click();
     EXPECT_TRUE(desk.messages.sawText("Please select a student from the list to edit."));
     EXPECT_TRUE(opened.empty());
-    selectRow(0);
+    // One student at a time: a second row selected replaces the first.
+    selectRow(list()->findRow("Z2"));
+    selectRow(list()->findRow("Z1"));
+    EXPECT_EQ(list()->selectedCount(), 1);
     window->cmdEdit_Click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], id);

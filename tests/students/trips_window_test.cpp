@@ -379,6 +379,10 @@ TEST_F(TripWindow, ManuallyAssignPicksOneStopOfTheStopSearch) {
         QWidget* search = QApplication::activeModalWidget();
         ASSERT_NE(search, nullptr);
         EXPECT_EQ(search->objectName(), "frmSelStops");
+        // Student mode offers no maintenance: New, Edit and Copy are not there to reach.
+        for (const char* name : {"cmdNew", "cmdEdit", "cmdCOPY"}) {
+            EXPECT_FALSE(search->findChild<QPushButton*>(name)->isVisibleTo(search)) << name;
+        }
         auto* list = search->findChild<ui::MultiColumnList*>("lstStop");
         ASSERT_GT(list->rowCount(), 1);
         const int row = list->text(0).trimmed() == QString::number(from) ? 1 : 0;

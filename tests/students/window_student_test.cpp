@@ -72,6 +72,12 @@ TEST(StudentWindowLoad, ANewStudentStartsEligibleActiveAndWithoutListButtons) {
         desk.click(&w, "chkSPECIAL_NEEDS");
         desk.click(&w, "cmdAddSpecNeeds");
         EXPECT_TRUE(desk.messages.sawText("Sorry, this student is not saved."));
+        // Update of the distance is no silent button: an unsaved student is not on the map.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12 Elm St|1234.5|987.25|"));
+        desk.click(&w, "Clip");
+        desk.click(&w, "cmdUpdate");
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, "Student Not Geocoded");
     });
     EXPECT_EQ(desk.endedWith, -1);
 }
@@ -102,9 +108,10 @@ TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     EXPECT_EQ(desk.text(w, "USER2"), "L-7");
     EXPECT_FALSE(w->findChild<QLineEdit*>("USERDT1")->isHidden());
     EXPECT_FALSE(w->findChild<QWidget*>("USERDEFINED")->isHidden());
-    // Contacts: six columns, a missing name one blank, the key last.
+    // Contacts: six columns, a missing name one blank, the key last and out of sight.
     ui::MultiColumnList* contacts = list(w, "lstSTU_CONTACTS");
     ASSERT_EQ(contacts->columnCount(), 6);
+    EXPECT_TRUE(contacts->isColumnHidden(5));
     ASSERT_EQ(contacts->rowCount(), 1);
     EXPECT_EQ(contacts->cell(0, 0), " ");
     EXPECT_EQ(contacts->cell(0, 1), "Aunt");
@@ -374,6 +381,45 @@ TEST(StudentWindowSave, ADatabaseErrorKeepsTheWindowAndTheTyping) {
     EXPECT_EQ(desk.text(w, "txtLASTNAME"), "Lovelace");
     EXPECT_EQ(desk.value("SELECT LASTNAME FROM STUDENT WHERE INT_STUID = ?", {id}).toString(), "Byron");
     EXPECT_EQ(desk.routing().transactionDepth(), 0);
+}
+
+// While the save runs, its questions find the map buttons off, as every other action is.
+TEST(StudentWindowSave, TheMapButtonsWaitForTheSave) {
+    class ButtonsAtEachQuestion final : public sys::MessageSink {
+    public:
+        explicit ButtonsAtEachQuestion(QWidget* w) : m_window(w), m_previous(sys::setMessageSink(this)) {}
+        ~ButtonsAtEachQuestion() override { sys::setMessageSink(m_previous); }
+        sys::Answer show(const sys::Message& message) override {
+            for (const char* name : {"cmdGeocode", "cmdEligibility", "cmdShow", "cmdOK"}) {
+                if (m_window->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) {
+                    live << message.title + u':' + QString::fromLatin1(name);
+                }
+            }
+            ++questions;
+            return sys::Answer::No;
+        }
+        QStringList live;
+        int questions = 0;
+
+    private:
+        QWidget* m_window;
+        sys::MessageSink* m_previous;
+    };
+    StudentDesk desk;
+    desk.setMapSwitch("P");
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(db::Sql("UPDATE STU_ADDR SET XPOS = 1, YPOS = 2 WHERE INT_STUID = ?", {id}));
+    StudentWindow* w = desk.edit(id);
+    desk.type(w, "txtADDR1", "3 Main St");
+    {
+        ButtonsAtEachQuestion answers(w);
+        desk.click(w, "cmdOK");
+        EXPECT_GT(answers.questions, 0);
+        EXPECT_EQ(answers.live, QStringList());
+    }
+    EXPECT_FALSE(w->busy());
+    EXPECT_TRUE(desk.enabled(w, "cmdOK"));
+    EXPECT_EQ(desk.endedWith, -1);
 }
 
 }  // namespace

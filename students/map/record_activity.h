@@ -1,27 +1,19 @@
 #pragma once
-// What the stop and school editors share around their fields: the title bar, the yellow status
-// line of a save, and the "Record Activity" rows (Active, the status change and the audit stamps).
+// The frame "Record Activity" of the stop, school and student windows: Active and the locked boxes
+// of the status change and the audit stamps (who created and last changed the row, and when).
 
 #include <QString>
 
-class QLabel;
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
 namespace zv::ui {
 class CheckBox;
 class FormBuilder;
-class StatusLine;
 }  // namespace zv::ui
 
-namespace zv::places {
-
-// The large blue caption at the top of an editor (TitleBar).
-QLabel* editorTitleBar(const QString& text, QWidget* parent);
-
-// A status line that shows a save's text on yellow for three seconds.
-ui::StatusLine* savedStatusLine(QWidget* parent);
-void flashSaved(ui::StatusLine& status, const QString& text);
+namespace zv::students {
 
 // A stored ISO stamp as the windows show it; a text that is no stamp stays as it is.
 QString stampText(const QString& iso);
@@ -32,9 +24,17 @@ struct RecordActivityStamps {
 
 class RecordActivityRows {
 public:
-    // The frame "Record Activity" with chkACTIVE (ticked) and the five locked boxes, as a row of `form`.
-    void add(ui::FormBuilder& form);
+    // Where "Status Change Date:" stands: first, or just before "Last Change Date:".
+    enum class Order { StatusFirst, StatusBeforeLastChange };
+
+    // The frame with chkACTIVE (ticked) and the five locked boxes, for the caller's layout.
+    QGroupBox* create(QWidget* parent, Order order);
+    // The same, as a row across `form`.
+    void add(ui::FormBuilder& form, Order order = Order::StatusFirst);
+
+    // Names as given; dates through stampText().
     void show(const RecordActivityStamps& stamps);
+    void showChanged(const QString& changedBy, const QString& changed);
     void clear() { show({}); }
     ui::CheckBox* active() const { return m_active; }
 
@@ -49,4 +49,4 @@ RecordActivityStamps stampsOf(const Record& r) {
     return {r.statusChanged, r.createdBy, r.created, r.changedBy, r.changed};
 }
 
-}  // namespace zv::places
+}  // namespace zv::students

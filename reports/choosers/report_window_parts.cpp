@@ -1,0 +1,81 @@
+#include "reports/choosers/report_window_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/system/error.h"
+#include "platform/system/seams.h"
+#include "reportengine/viewer/report_viewer_window.h"
+#include "reports/choosers/export_panel.h"
+#include "reports/choosers/prep_status_panel.h"
+
+namespace zv::reports {
+
+QLabel* reportHeading(const QString& text, QWidget* parent, int pointSize) {
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(QStringLiteral("Label1"));
+    QFont font = heading->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: #008000;"));
+    return heading;
+}
+
+QPushButton* printButton(QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("&Print"), parent);
+    button->setObjectName(QStringLiteral("Print"));
+    return button;
+}
+
+QPushButton* exitButton(QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("E&xit"), parent);
+    button->setObjectName(QStringLiteral("Exit"));
+    return button;
+}
+
+QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
+                                std::initializer_list<QWidget*> panels, QPushButton* print, QPushButton* exit,
+                                std::function<void()> onPrint) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(heading);
+    layout->addLayout(form);
+    for (QWidget* panel : panels)
+        layout->addWidget(panel);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    QObject::connect(print, &QPushButton::clicked, window, std::move(onPrint));
+    QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    return layout;
+}
+
+void showInPreviewWindow(report::Document pages) {
+    auto* preview = new report::ReportViewerWindow;
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setDocument(std::move(pages));
+    preview->show();
+}
+
+bool exportWithStatus(ExportPanel& panel, PrepStatusPanel& status, const report::Document& pages) {
+    status.setBarsVisible(false, false);
+    status.setStatusText(QStringLiteral("Exporting Report to File..."));
+    if (!panel.exportPages(pages)) {
+        status.hideAll();
+        return false;
+    }
+    status.setStatusText(QStringLiteral("Report Exported to File!"));
+    return true;
+}
+
+void showReportFailure(const Error& error, const QString& windowTitle, const QString& what) {
+    sys::showMessage(what + QStringLiteral("\n\n") + error.description(), windowTitle, sys::Buttons::Ok,
+                     sys::Icon::Warning);
+}
+
+}  // namespace zv::reports

@@ -1,0 +1,50 @@
+#pragma once
+// What the report windows ("Reports", "Run Reports", "Driver Directions Report", the fixed lists)
+// share: the green heading, Print and Exit at the foot of one column of controls, the preview window
+// of a Print, an export with its status, and the message of a report that could not be made.
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "reportengine/document.h"
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace zv {
+class Error;
+}
+
+namespace zv::reports {
+
+class ExportPanel;
+class PrepStatusPanel;
+
+// The window's heading ("Label1"): bold, green, at `pointSize`.
+QLabel* reportHeading(const QString& text, QWidget* parent, int pointSize = 18);
+// "Print" and "Exit", by those object names.
+QPushButton* printButton(QWidget* parent);
+QPushButton* exitButton(QWidget* parent);
+
+// The window's column: the heading, the form, the panels, room, then Print and Exit at the right of
+// the foot. Print calls `print`; Exit closes the window.
+QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
+                                std::initializer_list<QWidget*> panels, QPushButton* print, QPushButton* exit,
+                                std::function<void()> onPrint);
+
+// The pages in a preview window of their own, freed when it closes.
+void showInPreviewWindow(report::Document pages);
+
+// The export of the panel, told on the status panel: "Exporting Report to File...", then "Report
+// Exported to File!". False, with the status hidden, when the file was not written.
+bool exportWithStatus(ExportPanel& panel, PrepStatusPanel& status, const report::Document& pages);
+
+// "The report could not be printed." (or `what`), the error's description, over the window's title.
+void showReportFailure(const Error& error, const QString& windowTitle,
+                       const QString& what = QStringLiteral("The report could not be printed."));
+
+}  // namespace zv::reports
