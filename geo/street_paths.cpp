@@ -11,6 +11,20 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
                                                       const std::vector<Point>& points, double max_feet,
                                                       const ClosedStreets& closed,
                                                       const std::vector<int64_t>& stop_rank) {
+    if (stops.empty() || points.empty() || !(max_feet > 0) || !network.index)
+        return std::vector<NearestStop>(points.size());
+    std::vector<std::optional<StreetPlace>> places;
+    places.reserve(stops.size());
+    for (const Point& stop : stops)
+        places.push_back(snapToStreet(network, stop));
+    return findNearestSnappedStops(network, places, points, max_feet, closed, stop_rank);
+}
+
+std::vector<NearestStop> findNearestSnappedStops(const StreetNetwork& network,
+                                                 const std::vector<std::optional<StreetPlace>>& stops,
+                                                 const std::vector<Point>& points, double max_feet,
+                                                 const ClosedStreets& closed,
+                                                 const std::vector<int64_t>& stop_rank) {
     std::vector<NearestStop> result(points.size());
     if (stops.empty() || points.empty() || !(max_feet > 0) || !network.index)
         return result;
@@ -33,7 +47,7 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
     std::vector<std::pair<uint32_t, int32_t>> stops_by_segment;  // (segment, stop)
     std::vector<StreetPlace> stop_place(stops.size());
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        const auto place = snapToStreet(network, stops[i]);
+        const std::optional<StreetPlace>& place = stops[i];
         if (!place)
             continue;
         stop_place[i] = *place;
