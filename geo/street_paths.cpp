@@ -2,6 +2,9 @@
 
 #include "geo/street_search.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv::geo {
 
 using namespace detail;
@@ -43,12 +46,34 @@ std::vector<NearestStop> findNearestSnappedStops(const StreetNetwork& network,
         stop_of_rank = order;
     }
     const auto isClosed = [&](uint32_t s) { return s < closed.size() && closed[s]; };
+    // Every walk is a line in the feet plane from the point to the stop, never shorter than the
+    // straight line between them: a stop farther than the limit from the box around all the
+    // points can be no one's answer, and leaving it out changes no label that leads to one. The
+    // margin keeps the rounding of long sums of feet on the safe side.
+    double box_min_x = std::numeric_limits<double>::infinity(), box_min_y = box_min_x;
+    double box_max_x = -box_min_x, box_max_y = -box_min_x;
+    for (const Point& point : points) {
+        const FeetPoint f = toFeetPlane(network, point);
+        if (!std::isfinite(f.x()) || !std::isfinite(f.y()))
+            continue;  // never on the streets
+        box_min_x = std::min(box_min_x, f.x());
+        box_max_x = std::max(box_max_x, f.x());
+        box_min_y = std::min(box_min_y, f.y());
+        box_max_y = std::max(box_max_y, f.y());
+    }
+    const double beyond_reach = max_feet * (1 + 1e-9) + 1;
+    const auto outOfReach = [&](const StreetPlace& place) {
+        const FeetPoint f = toFeetPlane(network, place.on_street);
+        const double dx = std::max({box_min_x - f.x(), 0.0, f.x() - box_max_x});
+        const double dy = std::max({box_min_y - f.y(), 0.0, f.y() - box_max_y});
+        return std::hypot(dx, dy) > beyond_reach;
+    };
     std::vector<Seed> seeds;
     std::vector<std::pair<uint32_t, int32_t>> stops_by_segment;  // (segment, stop)
     std::vector<StreetPlace> stop_place(stops.size());
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const std::optional<StreetPlace>& place = stops[i];
-        if (!place)
+        if (!place || outOfReach(*place))
             continue;
         stop_place[i] = *place;
         stops_by_segment.emplace_back(place->segment, static_cast<int32_t>(i));
