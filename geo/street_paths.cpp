@@ -2,6 +2,9 @@
 
 #include "geo/street_search.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv::geo {
 
 using namespace detail;
@@ -11,6 +14,20 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
                                                       const std::vector<Point>& points, double max_feet,
                                                       const ClosedStreets& closed,
                                                       const std::vector<int64_t>& stop_rank) {
+    if (stops.empty() || points.empty() || !(max_feet > 0) || !network.index)
+        return std::vector<NearestStop>(points.size());
+    std::vector<std::optional<StreetPlace>> places;
+    places.reserve(stops.size());
+    for (const Point& stop : stops)
+        places.push_back(snapToStreet(network, stop));
+    return findNearestSnappedStops(network, places, points, max_feet, closed, stop_rank);
+}
+
+std::vector<NearestStop> findNearestSnappedStops(const StreetNetwork& network,
+                                                 const std::vector<std::optional<StreetPlace>>& stops,
+                                                 const std::vector<Point>& points, double max_feet,
+                                                 const ClosedStreets& closed,
+                                                 const std::vector<int64_t>& stop_rank) {
     std::vector<NearestStop> result(points.size());
     if (stops.empty() || points.empty() || !(max_feet > 0) || !network.index)
         return result;
@@ -29,12 +46,34 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
         stop_of_rank = order;
     }
     const auto isClosed = [&](uint32_t s) { return s < closed.size() && closed[s]; };
+    // Every walk is a line in the feet plane from the point to the stop, never shorter than the
+    // straight line between them: a stop farther than the limit from the box around all the
+    // points can be no one's answer, and leaving it out changes no label that leads to one. The
+    // margin keeps the rounding of long sums of feet on the safe side.
+    double box_min_x = std::numeric_limits<double>::infinity(), box_min_y = box_min_x;
+    double box_max_x = -box_min_x, box_max_y = -box_min_x;
+    for (const Point& point : points) {
+        const FeetPoint f = toFeetPlane(network, point);
+        if (!std::isfinite(f.x()) || !std::isfinite(f.y()))
+            continue;  // never on the streets
+        box_min_x = std::min(box_min_x, f.x());
+        box_max_x = std::max(box_max_x, f.x());
+        box_min_y = std::min(box_min_y, f.y());
+        box_max_y = std::max(box_max_y, f.y());
+    }
+    const double beyond_reach = max_feet * (1 + 1e-9) + 1;
+    const auto outOfReach = [&](const StreetPlace& place) {
+        const FeetPoint f = toFeetPlane(network, place.on_street);
+        const double dx = std::max({box_min_x - f.x(), 0.0, f.x() - box_max_x});
+        const double dy = std::max({box_min_y - f.y(), 0.0, f.y() - box_max_y});
+        return std::hypot(dx, dy) > beyond_reach;
+    };
     std::vector<Seed> seeds;
     std::vector<std::pair<uint32_t, int32_t>> stops_by_segment;  // (segment, stop)
     std::vector<StreetPlace> stop_place(stops.size());
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        const auto place = snapToStreet(network, stops[i]);
-        if (!place)
+        const std::optional<StreetPlace>& place = stops[i];
+        if (!place || outOfReach(*place))
             continue;
         stop_place[i] = *place;
         stops_by_segment.emplace_back(place->segment, static_cast<int32_t>(i));

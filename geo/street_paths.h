@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,13 @@ std::vector<NearestStop> findNearestStopsAlongStreets(const StreetNetwork& netwo
                                                       const std::vector<Point>& points, double max_feet,
                                                       const ClosedStreets& closed = {},
                                                       const std::vector<int64_t>& stop_rank = {});
+// The same, with the stops already snapped (`snapToStreet` with no closures and no limit; empty
+// where a stop is off the network), for a caller that snaps each stop once for many searches.
+std::vector<NearestStop> findNearestSnappedStops(const StreetNetwork& network,
+                                                 const std::vector<std::optional<StreetPlace>>& stop_places,
+                                                 const std::vector<Point>& points, double max_feet,
+                                                 const ClosedStreets& closed = {},
+                                                 const std::vector<int64_t>& stop_rank = {});
 
 // Bus travel from each `from` place to each `to` place: the fastest path (by `cost`) and the feet
 // along that same path; one search a `from`. Row-major: result[i * to.size() + j].

@@ -76,8 +76,9 @@ void answerAssignStop(RequestContext& context) {
     std::vector<geo::NearestStop> nearest(points.size());
     if (!points.empty() && !stopPoints.empty() && maxFeet > 0) {
         const std::shared_ptr<const StreetMap> streets = context.state.streets();
-        nearest = geo::findNearestStopsAlongStreets(streets->network, stopPoints, points, maxFeet, closed,
-                                                    stopRank);
+        nearest = geo::findNearestSnappedStops(streets->network,
+                                               context.state.snappedStops.snap(streets, stopPoints), points,
+                                               maxFeet, closed, stopRank);
     }
     QStringList lines{QStringLiteral("INT_STUID,ADDRESSID,INT_STOPID,FEET")};
     for (std::size_t i = 0; i < points.size(); ++i) {

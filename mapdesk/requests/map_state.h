@@ -5,6 +5,7 @@
 #include "geo/polygons.h"
 #include "mapdesk/requests/map_settings.h"
 #include "mapdesk/requests/point_layers.h"
+#include "mapdesk/requests/snapped_places.h"
 #include "mapdesk/requests/street_map.h"
 
 #include <QString>
@@ -37,6 +38,7 @@ struct MapState {
     ClosedStreetState closed;
     std::vector<BoundaryOverlay> boundaries;
     QString boundaryToolFolder;  // set by Boundry.Setup
+    SnappedPlaces snappedStops;  // the stops of AssignStop, on the streets
 
     // Loads the street file on first use. Throws zv::Error when it cannot be read; the next call
     // tries again, so a file put right is picked up without a restart.

@@ -2,21 +2,31 @@
 
 namespace zv::mapdesk {
 
-std::optional<geo::Point> rowPlace(const db::Row& row) {
-    if (!row.has(QStringLiteral("XPOS")) || !row.has(QStringLiteral("YPOS"))) {
+namespace {
+
+std::optional<geo::Point> placeAt(const db::Row& row, int xColumn, int yColumn) {
+    if (xColumn < 0 || yColumn < 0) {
         return std::nullopt;
     }
-    if (row.isNull(QStringLiteral("XPOS")) || row.isNull(QStringLiteral("YPOS"))) {
+    const QVariant& xValue = row.at(xColumn);
+    const QVariant& yValue = row.at(yColumn);
+    if (!xValue.isValid() || xValue.isNull() || !yValue.isValid() || yValue.isNull()) {
         return std::nullopt;
     }
     bool xOk = false;
     bool yOk = false;
-    const double x = row.value(QStringLiteral("XPOS")).toDouble(&xOk);
-    const double y = row.value(QStringLiteral("YPOS")).toDouble(&yOk);
+    const double x = xValue.toDouble(&xOk);
+    const double y = yValue.toDouble(&yOk);
     if (!xOk || !yOk || x == 0 || y == 0) {
         return std::nullopt;
     }
     return geo::Point{x, y};
+}
+
+}  // namespace
+
+std::optional<geo::Point> rowPlace(const db::Row& row) {
+    return placeAt(row, row.indexOf(QStringLiteral("XPOS")), row.indexOf(QStringLiteral("YPOS")));
 }
 
 PointLayer makePointLayer(QString name, QString legendFile, db::Rows rows) {
@@ -24,8 +34,17 @@ PointLayer makePointLayer(QString name, QString legendFile, db::Rows rows) {
     layer.name = std::move(name);
     layer.legendFile = std::move(legendFile);
     layer.places.reserve(rows.size());
+    // The rows of one selection share their column names: look the columns up once for them all.
+    const QStringList* names = nullptr;
+    int xColumn = -1;
+    int yColumn = -1;
     for (const db::Row& row : rows) {
-        layer.places.push_back(rowPlace(row));
+        if (&row.names() != names) {
+            names = &row.names();
+            xColumn = row.indexOf(QStringLiteral("XPOS"));
+            yColumn = row.indexOf(QStringLiteral("YPOS"));
+        }
+        layer.places.push_back(placeAt(row, xColumn, yColumn));
     }
     layer.rows = std::move(rows);
     return layer;

@@ -45,6 +45,11 @@ MapCanvas::MapCanvas(MapState& state, QWidget* parent) : QWidget(parent), m_stat
     setMinimumSize(400, 300);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_repaintTimer.setSingleShot(true);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] {
+        m_repaintHeld.invalidate();
+        update();
+    });
 }
 
 void MapCanvas::setTool(Tool tool) {
@@ -125,15 +130,48 @@ void MapCanvas::refreshStreets() {
     refreshLayers();
 }
 
-void MapCanvas::refreshLayers() {
+void MapCanvas::loadLayerStyles() {
     m_styles.clear();
     for (const PointLayer& layer : m_state.layers.all()) {
         m_styles.insert(layer.name.toLower(), loadLegendStyle(layer.legendFile, layer.name));
     }
+}
+
+void MapCanvas::refreshLayers() {
+    loadLayerStyles();
     update();
 }
 
+void MapCanvas::layersChangedByRequest(const QString& zoomLayer) {
+    loadLayerStyles();
+    if (!zoomLayer.isEmpty()) {
+        fitExtent(layerExtent(zoomLayer));
+    }
+    repaintSoon();
+}
+
+void MapCanvas::repaintSoon() {
+    // A batch sends hundreds of layers a minute; drawing each would cost more than answering it.
+    // The window stays live meanwhile: anything the person does draws the map at once.
+    constexpr int QuietMs = 300;
+    constexpr qint64 LongestHeldMs = 2000;
+    if (!m_repaintHeld.isValid()) {
+        m_repaintHeld.start();
+    }
+    if (!m_repaintTimer.isActive() || m_repaintHeld.elapsed() < LongestHeldMs) {
+        m_repaintTimer.start(QuietMs);
+    }
+}
+
 void MapCanvas::zoomToExtent(const Extent& extent) {
+    if (extent.empty) {
+        return;
+    }
+    fitExtent(extent);
+    update();
+}
+
+void MapCanvas::fitExtent(const Extent& extent) {
     if (extent.empty) {
         return;
     }
@@ -143,21 +181,22 @@ void MapCanvas::zoomToExtent(const Extent& extent) {
     const double wide = std::max(extent.maxX - extent.minX, 500.0);
     const double high = std::max(extent.maxY - extent.minY, 500.0);
     m_pixelsPerFoot = 0.9 * std::min(width() / wide, height() / high);
-    update();
+}
+
+MapCanvas::Extent MapCanvas::layerExtent(const QString& name) const {
+    Extent extent;
+    if (const PointLayer* layer = m_state.layers.find(name)) {
+        for (const auto& place : layer->places) {
+            if (place) {
+                extent.add(feetOf(*place));
+            }
+        }
+    }
+    return extent;
 }
 
 void MapCanvas::zoomToLayer(const QString& name) {
-    const PointLayer* layer = m_state.layers.find(name);
-    if (layer == nullptr) {
-        return;
-    }
-    Extent extent;
-    for (const auto& place : layer->places) {
-        if (place) {
-            extent.add(feetOf(*place));
-        }
-    }
-    zoomToExtent(extent);
+    zoomToExtent(layerExtent(name));
 }
 
 void MapCanvas::zoomToEverything() {

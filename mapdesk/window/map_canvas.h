@@ -9,8 +9,10 @@
 #include "mapdesk/window/segment_grid.h"
 #include "mapdesk/window/street_labels.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPainterPath>
+#include <QTimer>
 #include <QWidget>
 
 namespace zv::mapdesk {
@@ -31,6 +33,9 @@ public:
     void refreshStreets();
     void refreshLayers();
     void zoomToLayer(const QString& name);
+    // A request put a layer on show (and zoomed to it, unless `zoomLayer` is empty): the map is
+    // drawn again once the requests have paused, or every few seconds while they keep coming.
+    void layersChangedByRequest(const QString& zoomLayer);
     void zoomToEverything();
     void zoomBy(double factor);
     void centreOn(geo::Point place, double feetAcross = 2000);
@@ -65,6 +70,10 @@ private:
     };
     QPointF feetOf(geo::Point place) const;
     void zoomToExtent(const Extent& extent);
+    void fitExtent(const Extent& extent);  // without drawing again
+    Extent layerExtent(const QString& name) const;
+    void loadLayerStyles();
+    void repaintSoon();
     void drawStreets(QPainter& painter, const std::vector<uint32_t>& visible);
     void drawStreetNames(QPainter& painter, const std::vector<uint32_t>& visible);
     std::vector<uint32_t> visibleSegments() const;
@@ -107,6 +116,8 @@ private:
     QPointF m_dragCentre;
     bool m_dragging = false;
     bool m_dragMoved = false;
+    QTimer m_repaintTimer;
+    QElapsedTimer m_repaintHeld;  // since the first change not yet drawn
 };
 
 }  // namespace zv::mapdesk

@@ -266,11 +266,8 @@ void MapWindow::rebuildLayerList() {
 }
 
 void MapWindow::layersChanged(const QString& layer, bool zoomToLayer) {
-    m_canvas->refreshLayers();
+    m_canvas->layersChangedByRequest(zoomToLayer ? layer : QString());
     rebuildLayerList();
-    if (zoomToLayer) {
-        m_canvas->zoomToLayer(layer);
-    }
 }
 
 void MapWindow::closedStreetsChanged() {

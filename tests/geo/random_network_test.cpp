@@ -229,6 +229,12 @@ TEST(RandomNetworks, NearestStopsMatchBruteForce) {
                 EXPECT_NEAR(nearest[s].feet, best, 1e-6);
                 ++reached;
             }
+            // Alone, the student leaves most stops beyond the straight-line reach out of the
+            // search: the answer must be the very same, to the last bit of its feet.
+            const auto alone =
+                findNearestStopsAlongStreets(network, stops, {students[s]}, limit, closed, ranks);
+            EXPECT_EQ(alone[0].stop, nearest[s].stop);
+            EXPECT_EQ(alone[0].feet, nearest[s].feet);
         }
     }
     EXPECT_GT(reached, 50);
