@@ -41,7 +41,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     BIRTHDATE = new ui::DateEdit(QStringLiteral("BIRTHDATE"));
     BIRTHDATE->setMinimumWidth(BIRTHDATE->sizeHint().width());
     cmbGRADE = new ui::MultiColumnCombo(QStringLiteral("cmbGRADE"), ui::MultiColumnCombo::Kind::List);
-    auto* gradeLabel = new QLabel(QStringLiteral("&Grade:"));
+    auto* gradeLabel = new QLabel(QStringLiteral("G&rade:"));
     gradeLabel->setBuddy(cmbGRADE);
     form.row(QStringLiteral("DOB:"), {BIRTHDATE, gradeLabel, cmbGRADE});
     Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
@@ -87,7 +87,7 @@ QWidget* StudentWindow::buildGeneralTab() {
         // Room for a distance of hundreds of miles with its decimals.
         txtDISTSCHOOL->setMaximumWidth(
             txtDISTSCHOOL->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
-        cmdUpdate = new QPushButton(QStringLiteral("Update"));
+        cmdUpdate = new QPushButton(QStringLiteral("&Update"));
         cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
         cmdUpdate->setAutoDefault(false);
         f.row(QStringLiteral("Dist to School:"), {txtDISTSCHOOL, cmdUpdate});
@@ -103,7 +103,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     OLE1->installEventFilter(this);
     rightLayout->addWidget(OLE1, 1);
     auto* photoButtons = new ui::ButtonRow(right);
-    cmdAddPhoto = photoButtons->add(QStringLiteral("cmdAddPhoto"), QStringLiteral("Paste Photo"));
+    cmdAddPhoto = photoButtons->add(QStringLiteral("cmdAddPhoto"), QStringLiteral("Paste P&hoto"));
     photoButtons->addStretch();
     rightLayout->addWidget(photoButtons);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "foundation/error_handler.h"
 #include "platform/ui/multi_column_list.h"
 #include "students/window/student_window_frame.h"
 #include "tests/students/window_desk.h"
@@ -319,6 +320,23 @@ TEST(StudentWindowTabs, TheButtonsTellWhatStopsThem) {
     // A second Edit or New while the window is open brings it forward and loads nothing.
     EXPECT_EQ(desk.edit(plainStudent(desk)), w);
     EXPECT_EQ(w->intStuId(), id);
+}
+
+// An error under a double-click on the trip list is reported under the list's own name, not Edit's.
+TEST(StudentWindowTabs, ATripListDoubleClickReportsItsErrorUnderItsOwnName) {
+    StudentDesk desk;
+    desk.ctx.errorHandlingOn = true;
+    SetErrorHandling(desk.ctx);
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(
+        db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND) VALUES (?, 1, 'AM')", {id}));
+    StudentWindow* w = desk.edit(id);
+    ASSERT_NE(w, nullptr);
+    desk.selectRow(w, "lstSTU_ADDR_RIDEKIND", 0);
+    desk.routing().execute(db::Sql("ALTER TABLE STUDENT RENAME TO STUDENT_AWAY"));
+    Q_EMIT list(w, "lstSTU_ADDR_RIDEKIND")->rowDoubleClicked(0);
+    EXPECT_TRUE(desk.messages.sawText("lstSTU_ADDR_RIDEKIND_DblClick of Module: frmStudent."));
+    EXPECT_EQ(desk.endedWith, 1);
 }
 
 // A refused check keeps the window and writes nothing; a number in use is refused.
