@@ -62,6 +62,9 @@ QWidget* StudentWindow::buildGeneralTab() {
     txtEMAIL = form.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMail:"), 100);
     txtPARENT = form.text(QStringLiteral("txtPARENT"), QStringLiteral("Parent/Guard:"), 75);
     m_address->addMapButtons(form);
+    // Keys of their own beside the window's buttons.
+    m_address->findButton()->setText(QStringLiteral("Get Address From &Map"));
+    m_address->pasteButton()->setText(QStringLiteral("Paste Map Address &to Screen"));
     form.layout()->setRowStretch(form.layout()->rowCount(), 1);
 
     auto* rightLayout = static_cast<QVBoxLayout*>(right->layout());
