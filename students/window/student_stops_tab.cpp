@@ -48,13 +48,13 @@ QWidget* StudentWindow::buildStopsTab() {
 void StudentWindow::Load_lstSTU_ADDR_RIDEKIND() {
     lstSTU_ADDR_RIDEKIND->clear();
     // Narrow enough that the trip's run, route and bus are in sight without scrolling.
-    lstSTU_ADDR_RIDEKIND->setColumns({{QStringLiteral("TRIP TYPE"), 1700},
-                                      {QStringLiteral("STOP"), 900},
+    lstSTU_ADDR_RIDEKIND->setColumns({{QStringLiteral("TRIP TYPE"), 1300},
+                                      {QStringLiteral("STOP"), 700},
                                       {QStringLiteral("STOP DESC"), 2300},
                                       {QStringLiteral("STOP ADDR"), 2300},
-                                      {QStringLiteral("STOP TIME"), 1100},
-                                      {QStringLiteral("RUN"), 900},
-                                      {QStringLiteral("ROUTE"), 900},
+                                      {QStringLiteral("STOP TIME"), 1400},
+                                      {QStringLiteral("RUN"), 1300},
+                                      {QStringLiteral("ROUTE"), 800},
                                       {QStringLiteral("BUS #"), 700},
                                       {QStringLiteral("STU ADDR")},
                                       {QStringLiteral("ADDR TYPE")},
