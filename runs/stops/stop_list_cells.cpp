@@ -117,43 +117,30 @@ public:
                         active,
                         r.at(m_intStopId).toString()};
             case FoundForm::TripType:
-                return {r.at(m_stopId).toString(),
-                        r.at(m_addr1).toString(),
-                        NoNullString(r.at(m_school)),
-                        NoNullString(r.at(m_ridekind)),
-                        NoNullString(r.at(m_desc)),
-                        NoNullString(r.at(m_run)),
-                        number(r.at(m_students)),
-                        searchStopTime(r.at(m_time)),
-                        NoNullString(r.at(m_vehicle)),
-                        number(r.at(m_cumTime)),
-                        number(r.at(m_cumMiles)),
-                        number(r.at(m_seq)),
-                        r.at(m_type).toString(),
-                        NoNullString(r.at(m_area)),
-                        active,
-                        r.at(m_intStopId).toString()};
             case FoundForm::WorkWithStops:
                 break;
         }
-        return {r.at(m_stopId).toString(),
-                r.at(m_addr1).toString(),
-                NoNullString(r.at(m_school)),
-                NoNullString(r.at(m_ridekind)),
-                NoNullString(r.at(m_desc)),
-                NoNullString(r.at(m_run)),
-                number(r.at(m_students)),
-                NoNullTime(r.at(m_time)),
-                number(r.at(m_cumTime)),
-                number(r.at(m_cumMiles)),
-                number(r.at(m_seq)),
-                r.at(m_type).toString(),
-                NoNullString(r.at(m_area)),
-                active,
-                QString::number(r.at(m_id).toLongLong()),
-                QString::number(r.at(m_intStopId).toLongLong()),
-                number(r.at(m_xpos)),
-                number(r.at(m_ypos))};
+        // The two trip-type lists: the search shows the vehicle and a shorter time; Work with Stops
+        // keeps the row's keys and position at the end.
+        const bool search = m_form == FoundForm::TripType;
+        QStringList cells{
+            r.at(m_stopId).toString(),    r.at(m_addr1).toString(),
+            NoNullString(r.at(m_school)), NoNullString(r.at(m_ridekind)),
+            NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
+            number(r.at(m_students)),     search ? searchStopTime(r.at(m_time)) : NoNullTime(r.at(m_time))};
+        if (search) {
+            cells << NoNullString(r.at(m_vehicle));
+        }
+        cells << number(r.at(m_cumTime)) << number(r.at(m_cumMiles)) << number(r.at(m_seq))
+              << r.at(m_type).toString() << NoNullString(r.at(m_area)) << active;
+        if (search) {
+            cells << r.at(m_intStopId).toString();
+        } else {
+            cells << QString::number(r.at(m_id).toLongLong())
+                  << QString::number(r.at(m_intStopId).toLongLong()) << number(r.at(m_xpos))
+                  << number(r.at(m_ypos));
+        }
+        return cells;
     }
 
 private:

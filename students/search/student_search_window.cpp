@@ -12,6 +12,7 @@
 #include "foundation/lookups/loaders.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "students/map/window_frame.h"
 #include "students/search/student_list_layouts.h"
 
 namespace zv::students {
@@ -400,10 +401,7 @@ void StudentSearchWindow::runWithMapBusy(const std::function<void()>& body) {
 }
 
 void StudentSearchWindow::showStatus(const QString& text, const QColor& colour) {
-    QPalette p = StatusMsg->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(colour));
-    StatusMsg->setPalette(p);
+    paintStatus(*StatusMsg, colour);
     StatusMsg->setText(text);
     StatusMsg->show();
 }

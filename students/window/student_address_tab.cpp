@@ -28,9 +28,9 @@ QWidget* StudentWindow::buildAddressTab() {
     lstSTU_ADDR->setSortable(false);
     layout->addWidget(lstSTU_ADDR, 1);
     auto* buttons = new ui::ButtonRow(page);
-    cmdAddAddress = buttons->add(QStringLiteral("cmdAddAddress"), QStringLiteral("Add"));
-    cmdEditAddress = buttons->add(QStringLiteral("cmdEditAddress"), QStringLiteral("Edit"));
-    cmdDeleteAddress = buttons->add(QStringLiteral("cmdDeleteAddress"), QStringLiteral("Delete"));
+    cmdAddAddress = buttons->add(QStringLiteral("cmdAddAddress"), QStringLiteral("&Add"));
+    cmdEditAddress = buttons->add(QStringLiteral("cmdEditAddress"), QStringLiteral("&Edit"));
+    cmdDeleteAddress = buttons->add(QStringLiteral("cmdDeleteAddress"), QStringLiteral("&Delete"));
     buttons->addStretch();
     layout->addWidget(buttons);
     for (QPushButton* b : {cmdAddAddress, cmdEditAddress, cmdDeleteAddress}) {
@@ -39,7 +39,7 @@ QWidget* StudentWindow::buildAddressTab() {
     connect(cmdAddAddress, &QPushButton::clicked, this, &StudentWindow::cmdAddAddress_Click);
     connect(cmdEditAddress, &QPushButton::clicked, this, &StudentWindow::cmdEditAddress_Click);
     connect(cmdDeleteAddress, &QPushButton::clicked, this, &StudentWindow::cmdDeleteAddress_Click);
-    connect(lstSTU_ADDR, &ui::MultiColumnList::rowDoubleClicked, this, &StudentWindow::cmdEditAddress_Click);
+    connect(lstSTU_ADDR, &ui::MultiColumnList::rowDoubleClicked, this, &StudentWindow::lstSTU_ADDR_DblClick);
     return page;
 }
 
@@ -58,22 +58,28 @@ void StudentWindow::cmdAddAddress_Click() {
 }
 
 void StudentWindow::cmdEditAddress_Click() {
-    trap(m_ctx, trapName("cmdEditAddress_Click"), [&] {
-        const int row = lstSTU_ADDR->currentRow();
-        if (m_intStuId == 0 || row < 0 || lstSTU_ADDR->selectedCount() == 0) {
-            sys::showMessage(QStringLiteral("Please select an address to edit"),
-                             QStringLiteral("No Address Selected"));
-            return;
-        }
-        if (lstSTU_ADDR->cell(row, 1).trimmed().compare(Download, Qt::CaseInsensitive) == 0) {
-            sys::showMessage(QStringLiteral("Sorry, you can not edit the downloaded address."),
-                             QStringLiteral("Can not Edit"));
-            return;
-        }
-        runAddressWindow(m_ctx, m_intStuId, lstSTU_ADDR->cell(row, 2).trimmed().toLongLong(), this);
-        Load_lstSTU_ADDR_RIDEKIND();
-        Load_lstSTU_ADDR();
-    });
+    trap(m_ctx, trapName("cmdEditAddress_Click"), [&] { editAddress(); });
+}
+
+void StudentWindow::lstSTU_ADDR_DblClick() {
+    trap(m_ctx, trapName("lstSTU_ADDR_DblClick"), [&] { editAddress(); });
+}
+
+void StudentWindow::editAddress() {
+    const int row = lstSTU_ADDR->currentRow();
+    if (m_intStuId == 0 || row < 0 || lstSTU_ADDR->selectedCount() == 0) {
+        sys::showMessage(QStringLiteral("Please select an address to edit"),
+                         QStringLiteral("No Address Selected"));
+        return;
+    }
+    if (lstSTU_ADDR->cell(row, 1).trimmed().compare(Download, Qt::CaseInsensitive) == 0) {
+        sys::showMessage(QStringLiteral("Sorry, you can not edit the downloaded address."),
+                         QStringLiteral("Can not Edit"));
+        return;
+    }
+    runAddressWindow(m_ctx, m_intStuId, lstSTU_ADDR->cell(row, 2).trimmed().toLongLong(), this);
+    Load_lstSTU_ADDR_RIDEKIND();
+    Load_lstSTU_ADDR();
 }
 
 void StudentWindow::cmdDeleteAddress_Click() {

@@ -26,9 +26,9 @@ QWidget* StudentWindow::buildContactsTab() {
     lstSTU_CONTACTS = new ui::MultiColumnList(QStringLiteral("lstSTU_CONTACTS"), page);
     layout->addWidget(lstSTU_CONTACTS, 1);
     auto* buttons = new ui::ButtonRow(page);
-    cmdAddContact = buttons->add(QStringLiteral("cmdAddContact"), QStringLiteral("Add"));
-    cmdEditContact = buttons->add(QStringLiteral("cmdEditContact"), QStringLiteral("Edit"));
-    cmdDeleteContact = buttons->add(QStringLiteral("cmdDeleteContact"), QStringLiteral("Delete"));
+    cmdAddContact = buttons->add(QStringLiteral("cmdAddContact"), QStringLiteral("&Add"));
+    cmdEditContact = buttons->add(QStringLiteral("cmdEditContact"), QStringLiteral("&Edit"));
+    cmdDeleteContact = buttons->add(QStringLiteral("cmdDeleteContact"), QStringLiteral("&Delete"));
     buttons->addStretch();
     layout->addWidget(buttons);
     for (QPushButton* b : {cmdAddContact, cmdEditContact, cmdDeleteContact}) {
@@ -38,7 +38,7 @@ QWidget* StudentWindow::buildContactsTab() {
     connect(cmdEditContact, &QPushButton::clicked, this, &StudentWindow::cmdEditContact_Click);
     connect(cmdDeleteContact, &QPushButton::clicked, this, &StudentWindow::cmdDeleteContact_Click);
     connect(lstSTU_CONTACTS, &ui::MultiColumnList::rowDoubleClicked, this,
-            &StudentWindow::cmdEditContact_Click);
+            &StudentWindow::lstSTU_CONTACTS_DblClick);
     return page;
 }
 
@@ -69,17 +69,23 @@ void StudentWindow::cmdAddContact_Click() {
 }
 
 void StudentWindow::cmdEditContact_Click() {
-    trap(m_ctx, trapName("cmdEditContact_Click"), [&] {
-        const int row = lstSTU_CONTACTS->currentRow();
-        if (m_intStuId == 0 || row < 0 || lstSTU_CONTACTS->selectedCount() == 0) {
-            sys::showMessage(QStringLiteral("Please select an Contact to edit"),
-                             QStringLiteral("No Contact Selected"));
-            return;
-        }
-        runContactWindow(m_ctx, m_intStuId,
-                         lstSTU_CONTACTS->cell(row, ContactIdColumn).trimmed().toLongLong(), this);
-        Load_lstSTU_CONTACTS();
-    });
+    trap(m_ctx, trapName("cmdEditContact_Click"), [&] { editContact(); });
+}
+
+void StudentWindow::lstSTU_CONTACTS_DblClick() {
+    trap(m_ctx, trapName("lstSTU_CONTACTS_DblClick"), [&] { editContact(); });
+}
+
+void StudentWindow::editContact() {
+    const int row = lstSTU_CONTACTS->currentRow();
+    if (m_intStuId == 0 || row < 0 || lstSTU_CONTACTS->selectedCount() == 0) {
+        sys::showMessage(QStringLiteral("Please select an Contact to edit"),
+                         QStringLiteral("No Contact Selected"));
+        return;
+    }
+    runContactWindow(m_ctx, m_intStuId, lstSTU_CONTACTS->cell(row, ContactIdColumn).trimmed().toLongLong(),
+                     this);
+    Load_lstSTU_CONTACTS();
 }
 
 void StudentWindow::cmdDeleteContact_Click() {

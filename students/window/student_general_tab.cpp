@@ -41,7 +41,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     BIRTHDATE = new ui::DateEdit(QStringLiteral("BIRTHDATE"));
     BIRTHDATE->setMinimumWidth(BIRTHDATE->sizeHint().width());
     cmbGRADE = new ui::MultiColumnCombo(QStringLiteral("cmbGRADE"), ui::MultiColumnCombo::Kind::List);
-    auto* gradeLabel = new QLabel(QStringLiteral("&Grade:"));
+    auto* gradeLabel = new QLabel(QStringLiteral("G&rade:"));
     gradeLabel->setBuddy(cmbGRADE);
     form.row(QStringLiteral("DOB:"), {BIRTHDATE, gradeLabel, cmbGRADE});
     Phone = form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("(###) ###-####"));
@@ -62,6 +62,9 @@ QWidget* StudentWindow::buildGeneralTab() {
     txtEMAIL = form.text(QStringLiteral("txtEMAIL"), QStringLiteral("EMail:"), 100);
     txtPARENT = form.text(QStringLiteral("txtPARENT"), QStringLiteral("Parent/Guard:"), 75);
     m_address->addMapButtons(form);
+    // Keys of their own beside the window's buttons.
+    m_address->findButton()->setText(QStringLiteral("Get Address From &Map"));
+    m_address->pasteButton()->setText(QStringLiteral("Paste Map Address &to Screen"));
     form.layout()->setRowStretch(form.layout()->rowCount(), 1);
 
     auto* rightLayout = static_cast<QVBoxLayout*>(right->layout());
@@ -87,7 +90,7 @@ QWidget* StudentWindow::buildGeneralTab() {
         // Room for a distance of hundreds of miles with its decimals.
         txtDISTSCHOOL->setMaximumWidth(
             txtDISTSCHOOL->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
-        cmdUpdate = new QPushButton(QStringLiteral("Update"));
+        cmdUpdate = new QPushButton(QStringLiteral("&Update"));
         cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
         cmdUpdate->setAutoDefault(false);
         f.row(QStringLiteral("Dist to School:"), {txtDISTSCHOOL, cmdUpdate});
@@ -103,7 +106,7 @@ QWidget* StudentWindow::buildGeneralTab() {
     OLE1->installEventFilter(this);
     rightLayout->addWidget(OLE1, 1);
     auto* photoButtons = new ui::ButtonRow(right);
-    cmdAddPhoto = photoButtons->add(QStringLiteral("cmdAddPhoto"), QStringLiteral("Paste Photo"));
+    cmdAddPhoto = photoButtons->add(QStringLiteral("cmdAddPhoto"), QStringLiteral("Paste P&hoto"));
     photoButtons->addStretch();
     rightLayout->addWidget(photoButtons);
 

@@ -23,10 +23,10 @@ QWidget* StudentWindow::buildSpecialNeedsTab() {
     lstSTU_CAREFLAG = new ui::MultiColumnList(QStringLiteral("lstSTU_CAREFLAG"), page);
     left->setBuddy(lstCAREFLAG);
     right->setBuddy(lstSTU_CAREFLAG);
-    cmdAddSpecNeeds = new QPushButton(QStringLiteral("Add >"), page);
+    cmdAddSpecNeeds = new QPushButton(QStringLiteral("&Add >"), page);
     cmdAddSpecNeeds->setObjectName(QStringLiteral("cmdAddSpecNeeds"));
     cmdAddSpecNeeds->setEnabled(false);
-    cmdDeleteSpecNeeds = new QPushButton(QStringLiteral("Remove <"), page);
+    cmdDeleteSpecNeeds = new QPushButton(QStringLiteral("Re&move <"), page);
     cmdDeleteSpecNeeds->setObjectName(QStringLiteral("cmdDeleteSpecNeeds"));
     auto* middle = new QVBoxLayout;
     middle->addStretch();

@@ -27,11 +27,11 @@ QWidget* StudentWindow::buildStopsTab() {
     caption->setBuddy(lstSTU_ADDR_RIDEKIND);
     layout->addWidget(lstSTU_ADDR_RIDEKIND, 1);
     auto* buttons = new ui::ButtonRow(page);
-    cmdAddStop = buttons->add(QStringLiteral("cmdAddStop"), QStringLiteral("Add"));
-    cmdEditStop = buttons->add(QStringLiteral("cmdEditStop"), QStringLiteral("Edit"));
-    cmdDeleteStop = buttons->add(QStringLiteral("cmdDeleteStop"), QStringLiteral("Delete"));
+    cmdAddStop = buttons->add(QStringLiteral("cmdAddStop"), QStringLiteral("&Add"));
+    cmdEditStop = buttons->add(QStringLiteral("cmdEditStop"), QStringLiteral("&Edit"));
+    cmdDeleteStop = buttons->add(QStringLiteral("cmdDeleteStop"), QStringLiteral("&Delete"));
     buttons->addStretch();
-    cmdSuggestRun = buttons->add(QStringLiteral("cmdSuggestRun"), QStringLiteral("Suggest Run"));
+    cmdSuggestRun = buttons->add(QStringLiteral("cmdSuggestRun"), QStringLiteral("Suggest &Run"));
     layout->addWidget(buttons);
     for (QPushButton* b : {cmdAddStop, cmdEditStop, cmdDeleteStop, cmdSuggestRun}) {
         b->setAutoDefault(false);
@@ -41,20 +41,21 @@ QWidget* StudentWindow::buildStopsTab() {
     connect(cmdDeleteStop, &QPushButton::clicked, this, &StudentWindow::cmdDeleteStop_Click);
     connect(cmdSuggestRun, &QPushButton::clicked, this, &StudentWindow::cmdSuggestRun_Click);
     connect(lstSTU_ADDR_RIDEKIND, &ui::MultiColumnList::rowDoubleClicked, this,
-            &StudentWindow::cmdEditStop_Click);
+            &StudentWindow::lstSTU_ADDR_RIDEKIND_DblClick);
     return page;
 }
 
 void StudentWindow::Load_lstSTU_ADDR_RIDEKIND() {
     lstSTU_ADDR_RIDEKIND->clear();
-    lstSTU_ADDR_RIDEKIND->setColumns({{QStringLiteral("TRIP TYPE"), 2440},
-                                      {QStringLiteral("STOP")},
-                                      {QStringLiteral("STOP DESC"), 3440},
-                                      {QStringLiteral("STOP ADDR"), 3440},
-                                      {QStringLiteral("STOP TIME")},
-                                      {QStringLiteral("RUN")},
-                                      {QStringLiteral("ROUTE")},
-                                      {QStringLiteral("BUS #")},
+    // Narrow enough that the trip's run, route and bus are in sight without scrolling.
+    lstSTU_ADDR_RIDEKIND->setColumns({{QStringLiteral("TRIP TYPE"), 1300},
+                                      {QStringLiteral("STOP"), 700},
+                                      {QStringLiteral("STOP DESC"), 2300},
+                                      {QStringLiteral("STOP ADDR"), 2300},
+                                      {QStringLiteral("STOP TIME"), 1400},
+                                      {QStringLiteral("RUN"), 1300},
+                                      {QStringLiteral("ROUTE"), 800},
+                                      {QStringLiteral("BUS #"), 700},
                                       {QStringLiteral("STU ADDR")},
                                       {QStringLiteral("ADDR TYPE")},
                                       {QStringLiteral("ADDRESSID")}});
@@ -89,30 +90,35 @@ void StudentWindow::cmdAddStop_Click() {
 }
 
 void StudentWindow::cmdEditStop_Click() {
-    trap(m_ctx, trapName("cmdEditStop_Click"), [&] {
-        const auto nothingSelected = [] {
-            sys::showMessage(QStringLiteral("Please select an entry in the list before attempting to edit."),
-                             QStringLiteral("Nothing Selected"));
-        };
-        if (m_intStuId == 0) {
-            nothingSelected();  // a student not yet saved has no trips
-            return;
-        }
-        if (!ChkStuEligibility(m_ctx, m_intStuId, this)) {
-            sys::showMessage(
-                QStringLiteral("Sorry, student must be eligible for transportation to add a stop.  "
-                               "Please check the student's eligibility code and try again."),
-                QStringLiteral("TRANSPORT INELIGIBLE"));
-            return;
-        }
-        const auto trip = selectedTrip();
-        if (!trip) {
-            nothingSelected();
-            return;
-        }
-        runStudentTripWindow(m_ctx, studentOnWindow(), trip, this);
-        Load_lstSTU_ADDR_RIDEKIND();
-    });
+    trap(m_ctx, trapName("cmdEditStop_Click"), [&] { editStop(); });
+}
+
+void StudentWindow::lstSTU_ADDR_RIDEKIND_DblClick() {
+    trap(m_ctx, trapName("lstSTU_ADDR_RIDEKIND_DblClick"), [&] { editStop(); });
+}
+
+void StudentWindow::editStop() {
+    const auto nothingSelected = [] {
+        sys::showMessage(QStringLiteral("Please select an entry in the list before attempting to edit."),
+                         QStringLiteral("Nothing Selected"));
+    };
+    if (m_intStuId == 0) {
+        nothingSelected();  // a student not yet saved has no trips
+        return;
+    }
+    if (!ChkStuEligibility(m_ctx, m_intStuId, this)) {
+        sys::showMessage(QStringLiteral("Sorry, student must be eligible for transportation to add a stop.  "
+                                        "Please check the student's eligibility code and try again."),
+                         QStringLiteral("TRANSPORT INELIGIBLE"));
+        return;
+    }
+    const auto trip = selectedTrip();
+    if (!trip) {
+        nothingSelected();
+        return;
+    }
+    runStudentTripWindow(m_ctx, studentOnWindow(), trip, this);
+    Load_lstSTU_ADDR_RIDEKIND();
 }
 
 void StudentWindow::cmdDeleteStop_Click() {

@@ -117,15 +117,15 @@ void StudentWindow::build() {
     buildOtherTab();
 
     auto* buttons = new ui::ButtonRow(this);
-    cmdOK = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    cmdShow = buttons->add(QStringLiteral("cmdShow"), QStringLiteral("Show Student"));
-    cmdGeocode = buttons->add(QStringLiteral("cmdGeocode"), QStringLiteral("Geocode"));
-    cmdEligibility = buttons->add(QStringLiteral("cmdEligibility"), QStringLiteral("Chk Eligibility"));
-    Print = buttons->add(QStringLiteral("Print"), QStringLiteral("Print"));
-    cmdCancel = buttons->add(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdOK = buttons->add(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdShow = buttons->add(QStringLiteral("cmdShow"), QStringLiteral("&Show Student"));
+    cmdGeocode = buttons->add(QStringLiteral("cmdGeocode"), QStringLiteral("&Geocode"));
+    cmdEligibility = buttons->add(QStringLiteral("cmdEligibility"), QStringLiteral("Chk E&ligibility"));
+    Print = buttons->add(QStringLiteral("Print"), QStringLiteral("&Print"));
+    cmdCancel = buttons->add(QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
     cmdCancel->hide();
     buttons->addStretch();
-    cmdEXIT = buttons->add(QStringLiteral("cmdEXIT"), QStringLiteral("EXIT"));
+    cmdEXIT = buttons->add(QStringLiteral("cmdEXIT"), QStringLiteral("E&XIT"));
     outer->addWidget(buttons);
     ui::setDefaultButton(cmdOK);
     for (QPushButton* b : {cmdShow, cmdGeocode, cmdEligibility, Print, cmdCancel, cmdEXIT}) {

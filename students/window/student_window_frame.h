@@ -77,14 +77,17 @@ public:
     // Addit Address tab.
     void cmdAddAddress_Click();
     void cmdEditAddress_Click();
+    void lstSTU_ADDR_DblClick();
     void cmdDeleteAddress_Click();
     // Contacts tab.
     void cmdAddContact_Click();
     void cmdEditContact_Click();
+    void lstSTU_CONTACTS_DblClick();
     void cmdDeleteContact_Click();
     // Stops tab.
     void cmdAddStop_Click();
     void cmdEditStop_Click();
+    void lstSTU_ADDR_RIDEKIND_DblClick();
     void cmdDeleteStop_Click();
     void cmdSuggestRun_Click();
     // Special Needs tab.
@@ -119,6 +122,10 @@ private:
     void showRecordActivity(const StudentRecord& s);
     void showCodes();
     void describeSchool();
+    // The bodies of Edit, shared with the list's double-click, which traps under its own name.
+    void editAddress();
+    void editContact();
+    void editStop();
     void saveClick();
     void applyChainOutcome(const SaveChainOutcome& out);
     void setBusy(bool busy);

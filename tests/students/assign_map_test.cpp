@@ -24,6 +24,7 @@
 #include "students/window/student_window_frame.h"
 #include "tests/students/map_desk.h"
 #include "tests/students/mapdesk_process.h"
+#include "tests/students/trips_fixture.h"
 #include "tests/students/window_desk.h"
 
 namespace zv::students {
@@ -97,23 +98,7 @@ QStringList allTrips(db::Connection& routing) {
     return rows;
 }
 
-// The student as the student window hands it to the trip window and the home stop.
-StudentOnWindow studentOnWindow(db::Connection& routing, qint64 stuId) {
-    StudentOnWindow s;
-    s.intStuId = stuId;
-    if (const auto r = routing.firstRow(db::Sql("SELECT * FROM STUDENT WHERE INT_STUID = ?", {stuId}))) {
-        s.stuId = r->text("STUID");
-        s.lastName = r->text("LASTNAME");
-        s.firstName = r->text("FIRSTNAME");
-        s.addr1 = r->text("ADDR1");
-        s.city = r->text("CITY");
-        s.state = r->text("STATE");
-        s.zip = r->text("ZIP");
-        s.school = r->text("SCHOOL");
-        s.grade = r->text("GRADE");
-    }
-    return s;
-}
+using test::studentOnWindow;
 
 // Answers every question Yes, except the offer to suggest a run, which would only tell.
 class YesButNoSuggestion final : public sys::MessageSink {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 #include "platform/ui/check_box.h"
 #include "platform/ui/masked_edit.h"
@@ -159,6 +162,27 @@ TEST_F(ContactWindowTest, TheOpenerGetsAWindowOnlyForAContactThatExists) {
     EXPECT_EQ(desk.messages.shown().back().title, "Contact Not Saved");
     EXPECT_EQ(contact(id), "missing");
     EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// Each of the three further phones is reached from the keyboard by its own letter.
+TEST_F(ContactWindowTest, TheFurtherPhonesHaveDistinctAccelerators) {
+    ContactWindow w(desk.ctx, stuId, std::nullopt);
+    auto* frame = w.findChild<QWidget*>(QStringLiteral("fraAdditPhones"));
+    ASSERT_NE(frame, nullptr);
+    QSet<QString> keys;
+    int phones = 0;
+    for (const QLabel* label : frame->findChildren<QLabel*>()) {
+        if (label->text().remove(u'&') != QStringLiteral("Phone:")) {
+            continue;
+        }
+        ++phones;
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        EXPECT_FALSE(key.isEmpty()) << label->text().toStdString();
+        keys.insert(key.toString());
+        EXPECT_NE(label->buddy(), nullptr);
+    }
+    EXPECT_EQ(phones, 3);
+    EXPECT_EQ(keys.size(), 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "students/search/student_program.h"
 #include "tests/students/map_desk.h"
 #include "tests/students/mapdesk_process.h"
+#include "tests/students/search_fixture.h"
 
 namespace zv::students {
 namespace {
@@ -20,9 +21,7 @@ class SearchBatch : public ::testing::Test {
 protected:
     template <class T>
     T* find(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return test::namedIn<T>(*window, name);
     }
     ui::MultiColumnList* list() { return find<ui::MultiColumnList>("lstStudent"); }
     // The students of one school.

@@ -2,7 +2,10 @@
 // Students of our own, added to the demo district, for the student search's tests: each has a last
 // name beginning with "Zq", so that a search on "Zq" finds only them.
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 #include "platform/db/database.h"
@@ -31,5 +34,13 @@ void addStudentAddress(db::Connection& routing, qint64 intStuId, qint64 addressI
 // A trip at an address, with a stop (INT_STOPID) or none.
 void addStudentTrip(db::Connection& routing, qint64 intStuId, qint64 addressId, const QString& ridekind,
                     std::optional<qint64> intStopId = std::nullopt);
+
+// The control of that name in the window, or a failure of the test.
+template <class T>
+T* namedIn(QWidget& window, const char* name) {
+    T* w = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 }  // namespace zv::test

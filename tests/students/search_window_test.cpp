@@ -25,9 +25,7 @@ class SearchWindow : public ::testing::Test {
 protected:
     template <class T>
     T* find(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return test::namedIn<T>(*window, name);
     }
     ui::CheckBox* check(const char* name) { return find<ui::CheckBox>(name); }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }

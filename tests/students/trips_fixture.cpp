@@ -68,4 +68,22 @@ QStringList TripsOnTheMap::allTrips() {
     return rows;
 }
 
+// The student as the student window hands it to the trip window and the home stop.
+students::StudentOnWindow studentOnWindow(db::Connection& routing, qint64 stuId) {
+    students::StudentOnWindow s;
+    s.intStuId = stuId;
+    if (const auto r = routing.firstRow(db::Sql("SELECT * FROM STUDENT WHERE INT_STUID = ?", {stuId}))) {
+        s.stuId = r->text("STUID");
+        s.lastName = r->text("LASTNAME");
+        s.firstName = r->text("FIRSTNAME");
+        s.addr1 = r->text("ADDR1");
+        s.city = r->text("CITY");
+        s.state = r->text("STATE");
+        s.zip = r->text("ZIP");
+        s.school = r->text("SCHOOL");
+        s.grade = r->text("GRADE");
+    }
+    return s;
+}
+
 }  // namespace zv::test

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "students/map/stop_counts.h"
+#include "students/trips/student_trips.h"
 #include "tests/students/map_desk.h"
 #include "tests/students/mapdesk_process.h"
 
@@ -31,5 +32,8 @@ public:
     MapDesk desk;
     db::Connection& routing;
 };
+
+// The student as the student window hands it to the trip window and the home stop.
+students::StudentOnWindow studentOnWindow(db::Connection& routing, qint64 stuId);
 
 }  // namespace zv::test

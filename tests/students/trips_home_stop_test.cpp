@@ -9,21 +9,7 @@
 namespace zv::students {
 namespace {
 
-StudentOnWindow studentOnWindow(db::Connection& routing, qint64 stuId) {
-    const auto r = routing.firstRow(db::Sql("SELECT * FROM STUDENT WHERE INT_STUID = ?", {stuId}));
-    StudentOnWindow s;
-    s.intStuId = stuId;
-    s.stuId = r->text("STUID");
-    s.lastName = r->text("LASTNAME");
-    s.firstName = r->text("FIRSTNAME");
-    s.addr1 = r->text("ADDR1");
-    s.city = r->text("CITY");
-    s.state = r->text("STATE");
-    s.zip = r->text("ZIP");
-    s.school = r->text("SCHOOL");
-    s.grade = r->text("GRADE");
-    return s;
-}
+using test::studentOnWindow;
 
 class HomeStop : public ::testing::Test {
 protected:

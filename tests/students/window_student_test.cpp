@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
 
+#include "foundation/error_handler.h"
 #include "platform/ui/multi_column_list.h"
 #include "students/window/student_window_frame.h"
 #include "tests/students/window_desk.h"
@@ -319,6 +324,62 @@ TEST(StudentWindowTabs, TheButtonsTellWhatStopsThem) {
     // A second Edit or New while the window is open brings it forward and loads nothing.
     EXPECT_EQ(desk.edit(plainStudent(desk)), w);
     EXPECT_EQ(w->intStuId(), id);
+}
+
+// An error under a double-click on the trip list is reported under the list's own name, not Edit's.
+TEST(StudentWindowTabs, ATripListDoubleClickReportsItsErrorUnderItsOwnName) {
+    StudentDesk desk;
+    desk.ctx.errorHandlingOn = true;
+    SetErrorHandling(desk.ctx);
+    const qint64 id = plainStudent(desk);
+    desk.routing().execute(
+        db::Sql("INSERT INTO STU_ADDR_RIDEKIND (INT_STUID, ADDRESSID, RIDEKIND) VALUES (?, 1, 'AM')", {id}));
+    StudentWindow* w = desk.edit(id);
+    ASSERT_NE(w, nullptr);
+    desk.selectRow(w, "lstSTU_ADDR_RIDEKIND", 0);
+    desk.routing().execute(db::Sql("ALTER TABLE STUDENT RENAME TO STUDENT_AWAY"));
+    Q_EMIT list(w, "lstSTU_ADDR_RIDEKIND")->rowDoubleClicked(0);
+    EXPECT_TRUE(desk.messages.sawText("lstSTU_ADDR_RIDEKIND_DblClick of Module: frmStudent."));
+    EXPECT_EQ(desk.endedWith, 1);
+}
+
+// At the window's own size the trip list shows its run, route and bus without scrolling.
+TEST(StudentWindowStops, TheTripsRunRouteAndBusAreInSight) {
+    StudentDesk desk;
+    StudentWindow* w = desk.edit(plainStudent(desk));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ui::MultiColumnList* trips = list(w, "lstSTU_ADDR_RIDEKIND");
+    w->findChild<QTabWidget*>()->setCurrentWidget(trips->parentWidget());
+    QApplication::processEvents();
+    const int busColumn = 7;
+    ASSERT_EQ(trips->model()->headerData(busColumn, Qt::Horizontal).toString(), "BUS #");
+    EXPECT_LE(trips->header()->sectionPosition(busColumn) + trips->header()->sectionSize(busColumn),
+              trips->viewport()->width());
+}
+
+// On every tab, the buttons in sight are each reached by their own key.
+TEST(StudentWindowTabs, TheButtonsInSightHaveDistinctAccelerators) {
+    StudentDesk desk;
+    StudentWindow* w = desk.edit(plainStudent(desk));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto* tabs = w->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        QSet<QString> keys;
+        for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isVisible()) {
+                continue;
+            }
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            EXPECT_FALSE(key.isEmpty()) << b->objectName().toStdString();
+            EXPECT_FALSE(keys.contains(key.toString())) << b->objectName().toStdString();
+            keys.insert(key.toString());
+        }
+    }
 }
 
 // A refused check keeps the window and writes nothing; a number in use is refused.
