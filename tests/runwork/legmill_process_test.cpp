@@ -4,6 +4,7 @@
 #include "installation/layout.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "runs/handoff/run_work_files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -82,8 +83,20 @@ TEST_P(LegmillKillTest, LeavesTheRunWholeAndItCanBeSolvedAgain) {
         process.kill();
         process.waitForFinished(10000);
         // A sweep it started goes on without it, as it would for the map; let it end before the next trace.
+        // Killed just after starting one, the sweep may not have begun yet: it writes its first line once it
+        // holds the program folder, so wait (a few seconds at most) for that line first.
+        if (programFile("log.txt").contains("In Legstore - about to run Scratchsweep")) {
+            const QDeadlineTimer started(5000);
+            while (!programFile("log.txt").contains("In Scratchsweep - ") && !started.hasExpired()) {
+                process.waitForFinished(2);
+            }
+        }
         const QDeadlineTimer sweepDeadline(30000);
-        while (sys::programs().isRunning(QStringLiteral("scratchsweep")) && !sweepDeadline.hasExpired()) {
+        const auto sweeping = [&] {
+            const std::optional<bool> held = runs::folderHasWorker(inst.folder(install::Folder::Program));
+            return held ? *held : sys::programs().isRunning(QStringLiteral("scratchsweep"));
+        };
+        while (sweeping() && !sweepDeadline.hasExpired()) {
             process.waitForFinished(2);
         }
     }
