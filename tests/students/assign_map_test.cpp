@@ -23,9 +23,9 @@
 #include "students/window/student_window.h"
 #include "students/window/student_window_frame.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
 #include "tests/students/trips_fixture.h"
 #include "tests/students/window_desk.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {

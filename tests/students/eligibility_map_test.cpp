@@ -5,7 +5,7 @@
 #include "platform/maplink/map_link.h"
 #include "students/map/eligibility_request.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {

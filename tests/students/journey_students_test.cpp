@@ -14,7 +14,7 @@
 #include "platform/ui/controls.h"
 #include "students/search/student_program.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {

@@ -9,7 +9,7 @@
 #include "students/map/assign_stop_window.h"
 #include "students/map/eligibility_window.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {

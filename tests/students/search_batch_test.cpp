@@ -11,8 +11,8 @@
 #include "platform/ui/controls.h"
 #include "students/search/student_program.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
 #include "tests/students/search_fixture.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {

@@ -7,7 +7,7 @@
 #include "students/map/stop_counts.h"
 #include "students/trips/student_trips.h"
 #include "tests/students/map_desk.h"
-#include "tests/students/mapdesk_process.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::test {
 

@@ -17,8 +17,8 @@
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
 #include "students/window/student_window_frame.h"
-#include "tests/students/mapdesk_process.h"
 #include "tests/students/window_desk.h"
+#include "tests/support/mapdesk_process.h"
 
 namespace zv::students {
 namespace {
