@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -128,6 +129,10 @@ void GroupSolveWindow::ChangeIt_Click() {
 }
 
 void GroupSolveWindow::poll() {
+    if (m_handingOver) {
+        // Still Sweeping until the map has answered: a look now would hand the next run over as well.
+        return;
+    }
     if (m_phase == Phase::Sweeping) {
         // Legmill writes RunDone.txt before it sweeps the run's work files, Runs.txt among them: the
         // next run waits until Legmill and its sweep are both done, or the sweep would take its record.
@@ -230,6 +235,7 @@ void GroupSolveWindow::handOver(const QString& runId) {
     if (!m_link) {
         m_link = std::make_unique<maplink::MapLink>();
     }
+    const QScopedValueRollback<bool> handingOver(m_handingOver, true);
     try {
         const HandOffResult sent = handOffRun(*m_link, *m_ctx.work, h);
         if (sent == HandOffResult::Busy) {

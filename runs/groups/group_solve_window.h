@@ -80,6 +80,8 @@ private:
     QDateTime m_since;
     QTimer m_poll;
     QPointer<MapResultWaiter> m_waiter;
+    // The hand-off waits for the map's answer in an event loop of its own, in which the timer goes on.
+    bool m_handingOver = false;
     int m_saved = 0, m_notSaved = 0, m_skipped = 0;
 
     QLabel* m_statMsg = nullptr;

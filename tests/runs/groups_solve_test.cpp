@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/maplink/map_link_name.h"
 #include "platform/maplink/map_link_server.h"
@@ -126,6 +127,29 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
     EXPECT_EQ(waitWindow(), nullptr);
     const QString log = QString::fromUtf8(*sys::readFile(f.progFile("log.txt")));
     EXPECT_TRUE(log.contains("TotSavedRuns: 16 ")) << log.toStdString();
+}
+
+TEST_F(GroupSolve, TheTimerHandsNoFurtherRunOverWhileTheMapIsStillToAnswer) {
+    // A busy map answers late: meanwhile the window's own timer goes on in the hand-off's wait.
+    map = std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<MapCall>& call) {
+        requests.push_back(call->request());
+        QTimer::singleShot(200, map.get(), [call] { call->reply(MapReply::okay()); });
+    });
+    map->listen(maplink::mapLinkName());
+    window = std::make_unique<GroupSolveWindow>(f.ctx, QStringList{"E001-A01", "E001-P01"},
+                                                GroupSolveOptions{.pollMs = 10});
+    solve();
+    EXPECT_EQ(solvedRuns().size(), 1);
+    EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
+    ASSERT_TRUE(window->solving());
+    ASSERT_NE(window->waiter(), nullptr) << "the first run is awaited";
+
+    legmillWrites("9,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 2);
+    legmillWrites("5,Run Saved.\r\n");
+    EXPECT_FALSE(window->solving());
+    EXPECT_EQ(window->savedRuns(), 2);
+    EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
 }
 
 TEST_F(GroupSolve, ABlankFirstLineKeepsWaitingAndUnknownTextCountsAsNotSaved) {
