@@ -258,6 +258,11 @@ void GroupSolveWindow::handOver(const QString& runId) {
         }
         return;
     }
+    // Cancel during the hand-off's own wait for the map has ended the solve and let go of the waiter:
+    // the map traces the run, and nothing waits for it here.
+    if (m_phase == Phase::Idle || m_waiter != waiter) {
+        return;
+    }
     m_current = h.runId;
     m_phase = Phase::Waiting;
     m_since = sys::now();

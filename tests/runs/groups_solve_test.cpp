@@ -152,6 +152,28 @@ TEST_F(GroupSolve, TheTimerHandsNoFurtherRunOverWhileTheMapIsStillToAnswer) {
     EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
 }
 
+TEST_F(GroupSolve, CancelWhileTheMapIsStillToAnswerEndsTheSolve) {
+    // Cancel is pressed during the hand-off's own wait for the map's answer.
+    map = std::make_unique<maplink::MapLinkServer>([this](const std::shared_ptr<MapCall>& call) {
+        requests.push_back(call->request());
+        QTimer::singleShot(50, window.get(), [this] {
+            QTest::mouseClick(ui::find<QPushButton>(window.get(), "CloseIt"), Qt::LeftButton);
+        });
+        QTimer::singleShot(200, map.get(), [call] { call->reply(MapReply::okay()); });
+    });
+    map->listen(maplink::mapLinkName());
+    window = std::make_unique<GroupSolveWindow>(f.ctx, QStringList{"E001-A01", "E001-P01"},
+                                                GroupSolveOptions{.pollMs = 10});
+    solve();
+    settle();
+    EXPECT_FALSE(window->solving());
+    EXPECT_EQ(window->waiter(), nullptr) << "nobody waits for a result any more";
+    EXPECT_EQ(waitWindow(), nullptr);
+    legmillWrites("9,Run Saved.\r\n");
+    EXPECT_EQ(solvedRuns().size(), 1) << "no further run is handed over";
+    EXPECT_EQ(window->savedRuns(), 0);
+}
+
 TEST_F(GroupSolve, ABlankFirstLineKeepsWaitingAndUnknownTextCountsAsNotSaved) {
     startMap();
     open({"E001-A01", "E002-A01"});
