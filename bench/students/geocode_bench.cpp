@@ -18,6 +18,7 @@
 #include "platform/system/seams.h"
 #include "students/map/geocode_request.h"
 #include "students/map/geocode_store.h"
+#include "students/search/student_program.h"
 #include "students/search/student_search_window.h"
 
 namespace {
@@ -80,16 +81,8 @@ void BM_WriteGeocodedStops(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteGeocodedStops)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-StartOptions studentsProgram() {
-    return {.programName = QStringLiteral("Students"),
-            .title = QStringLiteral("Students"),
-            .startupModule = QStringLiteral("mdlStudent"),
-            .databases = Databases::all(),
-            .usesMap = true};
-}
-
 void BM_GeocodeAllStudents(benchmark::State& state) {
-    bench::BenchDistrict district(studentsProgram());
+    bench::BenchDistrict district(students::studentsStartOptions());
     bench::BenchMapdesk map;
     if (!bench::ready(state, district, &map)) {
         return;

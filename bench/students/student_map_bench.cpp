@@ -20,14 +20,6 @@ namespace {
 
 using namespace zv;
 
-StartOptions studentsProgram() {
-    return {.programName = QStringLiteral("Students"),
-            .title = QStringLiteral("Students"),
-            .startupModule = QStringLiteral("mdlStudent"),
-            .databases = Databases::all(),
-            .usesMap = true};
-}
-
 QStringList column(db::Connection& routing, const char* sql) {
     QStringList values;
     routing.forEach(db::Sql(sql), [&](const db::Row& row) { values << row.at(0).toString(); });
@@ -35,7 +27,7 @@ QStringList column(db::Connection& routing, const char* sql) {
 }
 
 void BM_EligibilityAllStudents(benchmark::State& state) {
-    bench::BenchDistrict district(studentsProgram());
+    bench::BenchDistrict district(students::studentsStartOptions());
     bench::BenchMapdesk map;
     if (!bench::ready(state, district, &map)) {
         return;
@@ -75,7 +67,7 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
 BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_AssignAllTrips(benchmark::State& state) {
-    bench::BenchDistrict district(studentsProgram());
+    bench::BenchDistrict district(students::studentsStartOptions());
     bench::BenchMapdesk map;
     if (!bench::ready(state, district, &map)) {
         return;

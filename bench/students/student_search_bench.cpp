@@ -1,8 +1,8 @@
 // The student search's Find Now on the large demo district, against its bare query: the same SQL
 // stepped through without building a list. Make the district first (the search does not change it):
 //
-//     build/bin/zivavid-install --dir /tmp/sl --demo --students 100000
-//     ZIVAVID_BENCH_DIR=/tmp/sl build/bin/bench_students --benchmark_filter=Search
+//     build/bin/zivavid-install --dir DIR --demo --students 100000
+//     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students --benchmark_filter=Search
 //
 // BM_SearchWindow is the whole click: the criteria read from the window, the query built, the list's
 // own query (its columns over the search's FROM part) run, its rows made and shown (at most 32,768;
@@ -11,62 +11,39 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QLineEdit>
 
-#include "foundation/startup.h"
+#include "bench/support/bench_district.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "students/search/student_list_layouts.h"
+#include "students/search/student_program.h"
 #include "students/search/student_search_window.h"
 
 namespace {
 
 using namespace zv;
 
-QString districtFolder() {
-    const QString dir = qEnvironmentVariable("ZIVAVID_BENCH_DIR", QStringLiteral("/tmp/sl"));
-    return QDir(dir).absolutePath() + u'/';
-}
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_students";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// Every message is answered at once, as OK.
-class Silent final : public sys::MessageSink {
-public:
-    sys::Answer show(const sys::Message&) override { return sys::Answer::Ok; }
-};
-
 struct SearchDistrict {
-    AppContext ctx;
-    Silent silent;
+    bench::CountedMessages messages;  // every message is answered at once, as OK
+    bench::BenchDistrict district{students::studentsStartOptions()};
     std::unique_ptr<students::StudentSearchWindow> window;
 
     SearchDistrict() {
-        application();
-        sys::setMessageSink(&silent);
-        qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
-        ctx.endProcess = [](int) {};
-        const StartOptions options{.programName = QStringLiteral("Students"),
-                                   .title = QStringLiteral("Students"),
-                                   .startupModule = QStringLiteral("mdlStudent"),
-                                   .databases = Databases::firstFour(),
-                                   .usesMap = true};
-        if (QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
-            prepareProgram(ctx, options, {}) == StartResult::Ready) {
-            window = std::make_unique<students::StudentSearchWindow>(ctx, students::StudentSearchActions{});
+        if (district.ready) {
+            window = std::make_unique<students::StudentSearchWindow>(district.ctx,
+                                                                     students::StudentSearchActions{});
         }
     }
+    // One district for all the searches, closed with the application (its window needs it).
     static SearchDistrict& get() {
-        static SearchDistrict district;
-        return district;
+        static std::unique_ptr<SearchDistrict> district;
+        if (!district) {
+            district = std::make_unique<SearchDistrict>();
+            qAddPostRoutine([] { district.reset(); });
+        }
+        return *district;
     }
 };
 
@@ -123,7 +100,7 @@ void bareQuery(benchmark::State& state, bool listLimit) {
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        d.ctx.zivavid->forEach(sql, [&](const db::Row&) { ++rows; });
+        d.district.ctx.zivavid->forEach(sql, [&](const db::Row&) { ++rows; });
         benchmark::DoNotOptimize(rows);
     }
     state.SetLabel(SearchNames[state.range(0)]);

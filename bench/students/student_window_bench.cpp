@@ -17,18 +17,13 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "students/map/stop_counts.h"
+#include "students/search/student_program.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"
 
 namespace {
 
 using namespace zv;
-
-const StartOptions StudentsProgram{.programName = QStringLiteral("Students"),
-                                   .title = QStringLiteral("Students"),
-                                   .startupModule = QStringLiteral("mdlStudent"),
-                                   .databases = Databases::all(),
-                                   .usesMap = true};
 
 // The search window's part, as a user without one would see it: nothing to refresh.
 struct QuietSearch final : students::StudentSearchRole {
@@ -58,7 +53,7 @@ qint64 busiestStudent(db::Connection& routing) {
 }
 
 void BM_StudentWindowOpen(benchmark::State& state) {
-    bench::BenchDistrict district(StudentsProgram);
+    bench::BenchDistrict district(students::studentsStartOptions());
     if (!bench::ready(state, district)) {
         return;
     }
@@ -82,7 +77,7 @@ void BM_StudentWindowOpen(benchmark::State& state) {
 BENCHMARK(BM_StudentWindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StudentWindowSaveWithChain(benchmark::State& state) {
-    bench::BenchDistrict district(StudentsProgram);
+    bench::BenchDistrict district(students::studentsStartOptions());
     bench::BenchMapdesk map;
     if (!bench::ready(state, district, &map)) {
         return;

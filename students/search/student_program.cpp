@@ -27,13 +27,17 @@ StudentSearchActions studentSearchActions(AppContext& ctx) {
     return actions;
 }
 
+StartOptions studentsStartOptions() {
+    return {.programName = QStringLiteral("Students"),
+            .title = QStringLiteral("Students"),
+            .startupModule = QStringLiteral("mdlStudent"),
+            .databases = Databases::all(),
+            .usesMap = true,
+            .alwaysTrapAtStart = true};
+}
+
 int runStudentsProgram(int argc, char** argv) {
-    const StartOptions options{.programName = QStringLiteral("Students"),
-                               .title = QStringLiteral("Students"),
-                               .startupModule = QStringLiteral("mdlStudent"),
-                               .databases = Databases::all(),
-                               .usesMap = true,
-                               .alwaysTrapAtStart = true};
+    const StartOptions options = studentsStartOptions();
     // The command line (the user id the main menu passes) is not read.
     return runProgram(argc, argv, options, [](AppContext& ctx) {
         auto search = std::make_unique<StudentSearchWindow>(ctx, studentSearchActions(ctx));

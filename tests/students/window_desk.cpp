@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "students/search/student_program.h"
 #include "students/window/student_window_frame.h"
 #include "tests/support/widget_driving.h"
 
 namespace zv::test {
 
-StudentDesk::StudentDesk(int students)
-    : ProgramDesk({.programName = QStringLiteral("Students"),
-                   .title = QStringLiteral("Students"),
-                   .startupModule = QStringLiteral("mdlStudent"),
-                   .databases = Databases::all(),
-                   .usesMap = true,
-                   .alwaysTrapAtStart = true},
-                  students) {}
+StudentDesk::StudentDesk(int students) : ProgramDesk(students::studentsStartOptions(), students) {}
 
 StudentDesk::~StudentDesk() {
     delete window.data();
