@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +16,7 @@
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/runs/stops_fixture.h"
+#include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
 
 namespace zv::runs {
@@ -42,19 +42,8 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
                              "#!/bin/sh\ncd \"$(dirname \"$0\")\"\necho started > legmill_started.txt\n");
     QFile::setPermissions(legmill, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
-    map.setProcessEnvironment(env);
-    map.start(mapdesk, {});
-    ASSERT_TRUE(map.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        out += map.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("Mapdesk ready")) << map.readAllStandardError().toStdString();
+    test::MapdeskProcess map(f.demo->configDir());
+    ASSERT_TRUE(map.ready());
 
     QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
     auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
@@ -87,8 +76,7 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     sys::writeFileAtomically(prog("RunDone.txt"), QString::number(stops.size()).toUtf8() + ",Run Saved.\r\n");
     waiter->poll();
     EXPECT_EQ(f.editor.calls.last(), "takeOverTracedRun");
-    map.terminate();
-    map.waitForFinished(5000);
+    map.stop();
 }
 
 // With the real Legmill beside the map, nothing is simulated: Legmill saves the traced run and writes
@@ -111,19 +99,8 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     f.editor.id = run;
     f.ctx.zivavid->execute({"DELETE FROM RUNDIR WHERE RUN = ?", {run}});
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), f.demo->configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
-    map.setProcessEnvironment(env);
-    map.start(mapdesk, {});
-    ASSERT_TRUE(map.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        out += map.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("Mapdesk ready"));
+    test::MapdeskProcess map(f.demo->configDir());
+    ASSERT_TRUE(map.ready());
 
     QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
     auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
@@ -144,8 +121,7 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     EXPECT_TRUE(done.contains(",Run Saved.")) << done.toStdString();
     EXPECT_GT(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM RUNDIR WHERE RUN = ?", {run}}).toInt(), 0)
         << "Legmill saved the run's directions";
-    map.terminate();
-    map.waitForFinished(5000);
+    map.stop();
 }
 
 }  // namespace

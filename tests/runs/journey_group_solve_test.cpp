@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +21,7 @@
 #include "runs/search/run_program.h"
 #include "runs/search/run_search_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
@@ -46,19 +46,8 @@ TEST(JourneyGroupSolve, SelectedRunsAreSolvedInTurnAndOneThatCannotBeTracedIsLef
     ASSERT_EQ(prepareProgram(ctx, legdeskStartOptions(), {demo->userId()}), StartResult::Ready);
     qunsetenv(sys::SignOnProofVariable);
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
-    map.setProcessEnvironment(env);
-    map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
-    ASSERT_TRUE(map.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        out += map.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("Mapdesk ready"));
+    test::MapdeskProcess map(demo->configDir());
+    ASSERT_TRUE(map.ready());
 
     RunSearchWindow search(ctx);
     ui::find<QLineEdit>(&search, QStringLiteral("RunId"))->setText("");
@@ -148,8 +137,7 @@ TEST(JourneyGroupSolve, SelectedRunsAreSolvedInTurnAndOneThatCannotBeTracedIsLef
     for (const QString& run : solved + QStringList{failing}) {
         EXPECT_FALSE(QFile::exists(prog + run + ".dbf")) << "no run is left busy";
     }
-    map.terminate();
-    map.waitForFinished(5000);
+    map.stop();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -25,6 +24,7 @@
 #include "runs/search/run_search_window.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
@@ -87,19 +87,8 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
         freedStops << r.text("STOPID").trimmed();
     }
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
-    map.setProcessEnvironment(env);
-    map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
-    ASSERT_TRUE(map.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        out += map.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("Mapdesk ready")) << map.readAllStandardError().toStdString();
+    test::MapdeskProcess map(demo->configDir());
+    ASSERT_TRUE(map.ready());
 
     // The run search's "New" opens the editor on an empty run; its header is saved first.
     RunSearchWindow search(ctx);
@@ -247,8 +236,7 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     EXPECT_TRUE(test::eventually([&] { return log().contains("Scratchsweep is complete"); }, 30000))
         << log().toStdString();
 
-    map.terminate();
-    map.waitForFinished(5000);
+    map.stop();
     delete editor.data();
 }
 
