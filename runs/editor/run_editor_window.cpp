@@ -1146,7 +1146,14 @@ void RunEditorWindow::takeOverTracedRun() {
     CalcTimes_Click();
     m_regenerate = false;
     m_mapitText->hide();
-    OK_Click();
+    if (OK_Click()) {
+        Q_EMIT tracedRunSaved(runId());
+    }
+}
+
+void RunEditorWindow::hideMapActions() {
+    m_mapIt->hide();
+    m_getStops->hide();
 }
 
 }  // namespace zv::runs

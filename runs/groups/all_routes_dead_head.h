@@ -4,6 +4,7 @@
 // notes in SYSTEM that the build is done. The dead-head columns are not reset first.
 
 #include <QDateTime>
+#include <optional>
 
 #include "platform/db/database.h"
 
@@ -16,5 +17,10 @@ struct DeadHeadBuildResult {
 
 DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Connection& deadCross,
                                                  const QDateTime& now);
+
+// The dead-head calculation of one route (INT_ROUTEID) after its runs changed: its runs' figures and its
+// DEADERROR in one transaction. None when the route is gone; else whether every leg was found.
+std::optional<bool> recalculateRouteDeadHead(db::Connection& zivavid, db::Connection& deadCross,
+                                             qint64 routeId);
 
 }  // namespace zv::runs
