@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/maplink/map_link_name.h"
+#include "platform/ui/window_frame.h"
 #include "tests/support/queries.h"
 #include "tests/support/widget_driving.h"
 
@@ -10,11 +11,16 @@ namespace zv::test {
 
 ProgramDesk::ProgramDesk(const StartOptions& options, int students) : inst(TempInstallation::demo(students)) {
     inst->select();
+    // The windows follow the suite's conventions, as in the program; their sizes are remembered in
+    // the installation's folder, not the user's.
+    ui::installWindowConventions(inst->configDir() + QStringLiteral("/windows.ini"));
     ctx.endProcess = [this](int code) { endedWith = code; };
     EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
 }
 
-ProgramDesk::~ProgramDesk() = default;
+ProgramDesk::~ProgramDesk() {
+    ui::removeWindowConventions();
+}
 
 QVariant ProgramDesk::value(const QString& sql, const QVariantList& params) {
     return test::value(routing(), sql, params);
