@@ -1,0 +1,675 @@
+#include "platform/ui/schedule_chart.h"
+
+#include "platform/ui/colours.h"
+#include "platform/ui/twips.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTime>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace zv::ui {
+
+namespace {
+
+constexpr int CellPadding = 6;
+constexpr int MarkerHalfWidth = 2;
+constexpr int MarkerHitSlack = 3;
+const QColor DefaultBarColour(0, 0, 255);
+
+QString minuteText(int minute) {
+    const int clamped = std::clamp(minute, 0, MinutesPerDay - 1);
+    return QTime(clamped / 60, clamped % 60).toString(QStringLiteral("h:mm AP"));
+}
+
+// Hours are labelled every hour when there is room, else every two or three hours.
+int labelStep(double pixelsPerMinute, int labelWidth) {
+    for (const int step : {60, 120, 180, 360}) {
+        if (step * pixelsPerMinute >= labelWidth + 8) {
+            return step;
+        }
+    }
+    return 720;
+}
+
+}  // namespace
+
+ScheduleBar ScheduleBar::marker(int minute, QColor colour, QVariant data) {
+    ScheduleBar bar;
+    bar.startMinute = minute;
+    bar.endMinute = minute;
+    bar.colour = std::move(colour);
+    bar.data = std::move(data);
+    bar.isMarker = true;
+    bar.movable = false;
+    return bar;
+}
+
+ScheduleChart::ScheduleChart(const QString& name, QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    horizontalScrollBar()->setSingleStep(15);
+    verticalScrollBar()->setSingleStep(1);
+    setVisibleRange(360, 900);
+}
+
+void ScheduleChart::clear() {
+    endDrag(false);
+    m_columns.clear();
+    m_rows.clear();
+    m_cellWidths.clear();
+    m_headingWidth = 0;
+    ++m_generation;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ScheduleChart::addColumn(const QString& title, int widthTwips) {
+    m_columns.emplace_back(title, widthTwips);
+    viewport()->update();
+}
+
+void ScheduleChart::setContent(std::vector<std::pair<QString, int>> columns, std::vector<ScheduleRow> rows) {
+    clear();
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    for (ScheduleRow& row : m_rows) {
+        for (ScheduleBar& b : row.bars) {
+            b.startMinute = std::clamp(b.startMinute, 0, MinutesPerDay);
+            b.endMinute = std::clamp(b.endMinute, b.startMinute, MinutesPerDay);
+        }
+        measure(row);
+    }
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ScheduleChart::measure(const ScheduleRow& row) {
+    const QFontMetrics metrics(font());
+    if (row.heading) {
+        QFont bold = font();
+        bold.setBold(true);
+        m_headingWidth = std::max(m_headingWidth, QFontMetrics(bold).horizontalAdvance(row.cells.value(0)));
+        return;
+    }
+    if (m_cellWidths.size() < static_cast<std::size_t>(row.cells.size())) {
+        m_cellWidths.resize(static_cast<std::size_t>(row.cells.size()), 0);
+    }
+    for (int c = 0; c < row.cells.size(); ++c) {
+        int& widest = m_cellWidths[static_cast<std::size_t>(c)];
+        widest = std::max(widest, metrics.horizontalAdvance(row.cells.at(c)));
+    }
+}
+
+int ScheduleChart::addRow(QStringList cells, QVariant data) {
+    ScheduleRow row;
+    row.cells = std::move(cells);
+    row.data = std::move(data);
+    measure(row);
+    m_rows.push_back(std::move(row));
+    updateScrollBars();
+    viewport()->update();
+    return rowCount() - 1;
+}
+
+void ScheduleChart::setHeading(int row, bool heading) {
+    mutableRow(row).heading = heading;
+    measure(this->row(row));
+    viewport()->update();
+}
+
+void ScheduleChart::setRowColours(int row, QColor background, QColor text) {
+    ScheduleRow& r = mutableRow(row);
+    r.background = std::move(background);
+    r.text =
+        text.isValid() ? std::move(text) : (r.background.isValid() ? readableTextOn(r.background) : QColor());
+    viewport()->update();
+}
+
+QString ScheduleChart::cellText(int row, int column) const {
+    const QStringList& cells = this->row(row).cells;
+    return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+}
+
+int ScheduleChart::addBar(int row, ScheduleBar bar) {
+    bar.startMinute = std::clamp(bar.startMinute, 0, MinutesPerDay);
+    bar.endMinute = std::clamp(bar.endMinute, bar.startMinute, MinutesPerDay);
+    auto& bars = mutableRow(row).bars;
+    bars.push_back(std::move(bar));
+    viewport()->update();
+    return static_cast<int>(bars.size()) - 1;
+}
+
+const ScheduleBar& ScheduleChart::bar(int row, int index) const {
+    return this->row(row).bars.at(static_cast<std::size_t>(index));
+}
+
+void ScheduleChart::addBand(ScheduleBand band) {
+    m_bands.push_back(std::move(band));
+    viewport()->update();
+}
+
+void ScheduleChart::clearBands() {
+    m_bands.clear();
+    viewport()->update();
+}
+
+void ScheduleChart::setVisibleRange(int firstMinute, int lastMinute) {
+    firstMinute = std::clamp(firstMinute, 0, MinutesPerDay - 1);
+    lastMinute = std::clamp(lastMinute, firstMinute + 1, MinutesPerDay);
+    m_span = lastMinute - firstMinute;
+    updateScrollBars();
+    horizontalScrollBar()->setValue(firstMinute);
+    viewport()->update();
+}
+
+int ScheduleChart::visibleFirstMinute() const {
+    return horizontalScrollBar()->value();
+}
+
+ScheduleScroll ScheduleChart::scrollPosition() const {
+    return {verticalScrollBar()->value(), horizontalScrollBar()->value()};
+}
+
+void ScheduleChart::setScrollPosition(ScheduleScroll position) {
+    updateScrollBars();
+    verticalScrollBar()->setValue(position.firstRow);
+    horizontalScrollBar()->setValue(position.firstMinute);
+    viewport()->update();
+}
+
+std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double pixelsPerTwip) const {
+    // A column is at least as wide as its heading and its widest cell, up to a third of the screen's
+    // usual width, so that the day keeps most of the room; the heading rows span the whole list.
+    const double scale =
+        metrics.averageCharWidth() / std::max(1.0, QFontMetrics(font()).averageCharWidth() * 1.0);
+    const int maxColumn = static_cast<int>(400 * scale);
+    std::vector<int> widths;
+    widths.reserve(m_columns.size());
+    int total = 0;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const auto& [title, twips] = m_columns[c];
+        const int content = c < m_cellWidths.size() ? static_cast<int>(m_cellWidths[c] * scale) : 0;
+        const int width = std::max({static_cast<int>(std::lround(twips * pixelsPerTwip)),
+                                    metrics.horizontalAdvance(title), std::min(content, maxColumn)}) +
+                          2 * CellPadding;
+        widths.push_back(width);
+        total += width;
+    }
+    const int headings = std::min(static_cast<int>(m_headingWidth * scale), 2 * maxColumn) + 2 * CellPadding;
+    if (!widths.empty() && headings > total) {
+        widths.back() += headings - total;
+    }
+    return widths;
+}
+
+ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
+    const QFontMetrics metrics(font());
+    Geometry g;
+    g.headerHeight = metrics.height() + 2 * CellPadding;
+    g.rowHeight = metrics.height() + CellPadding;
+    g.widths = columnWidths(metrics, twipsToPixels(1500, this) / 1500.0);
+    for (const int width : g.widths) {
+        g.listWidth += width;
+    }
+    g.chartLeft = g.listWidth;
+    g.chartWidth = std::max(1, viewport()->width() - g.listWidth);
+    g.pixelsPerMinute = static_cast<double>(g.chartWidth) / m_span;
+    g.firstMinute = horizontalScrollBar()->value();
+    g.firstRow = verticalScrollBar()->value();
+    return g;
+}
+
+void ScheduleChart::updateScrollBars() {
+    const QFontMetrics metrics(font());
+    const int rowHeight = metrics.height() + CellPadding;
+    const int headerHeight = metrics.height() + 2 * CellPadding;
+    const int visibleRows = std::max(1, (viewport()->height() - headerHeight) / rowHeight);
+    verticalScrollBar()->setRange(0, std::max(0, rowCount() - visibleRows));
+    verticalScrollBar()->setPageStep(visibleRows);
+    horizontalScrollBar()->setRange(0, MinutesPerDay - m_span);
+    horizontalScrollBar()->setPageStep(m_span);
+}
+
+QRect ScheduleChart::rowRect(int row) const {
+    const Geometry g = screenGeometry();
+    return {0, g.headerHeight + (row - g.firstRow) * g.rowHeight, viewport()->width(), g.rowHeight};
+}
+
+QRect ScheduleChart::barRect(int row, int index) const {
+    const Geometry g = screenGeometry();
+    const ScheduleBar& b = bar(row, index);
+    const int top = g.headerHeight + (row - g.firstRow) * g.rowHeight;
+    const int left =
+        g.chartLeft + static_cast<int>(std::lround((b.startMinute - g.firstMinute) * g.pixelsPerMinute));
+    const int right =
+        g.chartLeft + static_cast<int>(std::lround((b.endMinute - g.firstMinute) * g.pixelsPerMinute));
+    if (b.isMarker || b.startMinute == b.endMinute) {
+        return {left - MarkerHalfWidth, top + 1, 2 * MarkerHalfWidth + 1, g.rowHeight - 2};
+    }
+    return {left, top + 3, std::max(2, right - left), g.rowHeight - 6};
+}
+
+int ScheduleChart::rowAt(QPoint pos) const {
+    const Geometry g = screenGeometry();
+    if (pos.y() < g.headerHeight) {
+        return -1;
+    }
+    const int row = g.firstRow + (pos.y() - g.headerHeight) / g.rowHeight;
+    return row < rowCount() ? row : -1;
+}
+
+int ScheduleChart::minuteAt(int x) const {
+    const Geometry g = screenGeometry();
+    return g.firstMinute + static_cast<int>(std::floor((x - g.chartLeft) / g.pixelsPerMinute));
+}
+
+std::optional<std::pair<int, int>> ScheduleChart::barAt(QPoint pos) const {
+    const int row = rowAt(pos);
+    if (row < 0 || pos.x() < screenGeometry().chartLeft) {
+        return std::nullopt;
+    }
+    // Markers lie on top of bars and are thin: they win when the point is on one.
+    std::optional<std::pair<int, int>> found;
+    for (int i = barCount(row) - 1; i >= 0; --i) {
+        const QRect r = barRect(row, i).adjusted(-MarkerHitSlack, 0, MarkerHitSlack, 0);
+        const ScheduleBar& b = bar(row, i);
+        const bool thin = b.isMarker || b.startMinute == b.endMinute;
+        if ((thin ? r : barRect(row, i)).contains(pos)) {
+            if (thin) {
+                return std::pair{row, i};
+            }
+            if (!found) {
+                found = std::pair{row, i};
+            }
+        }
+    }
+    return found;
+}
+
+void ScheduleChart::paintHeader(QPainter& painter, const Geometry& g, const QPalette& palette) const {
+    const int width = g.chartLeft + g.chartWidth;
+    painter.fillRect(QRect(0, 0, width, g.headerHeight), palette.button());
+    painter.setPen(palette.buttonText().color());
+    int x = 0;
+    const std::vector<int>& widths = g.widths;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const QRect cell(x + CellPadding, 0, widths[c] - 2 * CellPadding, g.headerHeight);
+        painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, m_columns[c].first);
+        x += widths[c];
+        painter.drawLine(x - 1, 0, x - 1, g.headerHeight);
+    }
+    const QFontMetrics metrics(painter.font());
+    const int step = labelStep(g.pixelsPerMinute, metrics.horizontalAdvance(QStringLiteral("12:00 AM")));
+    const int lastMinute = g.firstMinute + static_cast<int>(std::ceil(g.chartWidth / g.pixelsPerMinute));
+    for (int minute = (g.firstMinute / 60) * 60; minute <= lastMinute; minute += 60) {
+        const int mx =
+            g.chartLeft + static_cast<int>(std::lround((minute - g.firstMinute) * g.pixelsPerMinute));
+        if (mx < g.chartLeft) {
+            continue;
+        }
+        painter.drawLine(mx, g.headerHeight - CellPadding, mx, g.headerHeight);
+        if (minute % step == 0 && minute < MinutesPerDay) {
+            painter.drawText(QRect(mx + 3, 0, step * g.pixelsPerMinute, g.headerHeight - 2),
+                             Qt::AlignVCenter | Qt::AlignLeft, minuteText(minute));
+        }
+    }
+    painter.drawLine(0, g.headerHeight - 1, width, g.headerHeight - 1);
+}
+
+void ScheduleChart::paintChart(QPainter& painter, const Geometry& g, int firstRow, int lastRow,
+                               const SchedulePrintOptions* print, const QPalette& palette) const {
+    const std::vector<int>& widths = g.widths;
+    const int width = g.chartLeft + g.chartWidth;
+    const auto xOf = [&](int minute) {
+        return g.chartLeft + static_cast<int>(std::lround((minute - g.firstMinute) * g.pixelsPerMinute));
+    };
+    const int bodyTop = g.headerHeight;
+    const int bodyBottom = bodyTop + (lastRow - firstRow) * g.rowHeight;
+    const bool rowColours = print == nullptr || print->rowColours;
+    const bool barColours = print == nullptr || print->colourBars;
+    const bool bandColours = print == nullptr || print->bandColours;
+
+    QFont headingFont = painter.font();
+    headingFont.setBold(true);
+    const QFont bodyFont = painter.font();
+    for (int r = firstRow; r < lastRow; ++r) {
+        const ScheduleRow& row = m_rows[static_cast<std::size_t>(r)];
+        const int top = bodyTop + (r - firstRow) * g.rowHeight;
+        QColor background = (r % 2 == 0) ? palette.base().color() : palette.alternateBase().color();
+        if (row.heading) {
+            background = palette.button().color();
+        }
+        QColor text = palette.text().color();
+        if (rowColours && row.background.isValid()) {
+            background = row.background;
+            text = readableTextOn(background);
+        }
+        if (rowColours && row.text.isValid()) {
+            text = row.text;
+        }
+        painter.fillRect(QRect(0, top, width, g.rowHeight), background);
+        painter.setPen(text);
+        painter.setFont(row.heading ? headingFont : bodyFont);
+        if (row.heading) {
+            // A heading's text spans the whole list.
+            painter.drawText(QRect(CellPadding, top, g.listWidth - 2 * CellPadding, g.rowHeight),
+                             Qt::AlignVCenter | Qt::AlignLeft, row.cells.value(0));
+        } else {
+            int x = 0;
+            for (std::size_t c = 0; c < widths.size(); ++c) {
+                const QRect cell(x + CellPadding, top, widths[c] - 2 * CellPadding, g.rowHeight);
+                painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
+                                 painter.fontMetrics().elidedText(row.cells.value(static_cast<int>(c)),
+                                                                  Qt::ElideRight, cell.width()));
+                x += widths[c];
+            }
+        }
+    }
+    painter.setFont(bodyFont);
+
+    painter.save();
+    painter.setClipRect(QRect(g.chartLeft, bodyTop, g.chartWidth, bodyBottom - bodyTop));
+    if (bandColours) {
+        for (const ScheduleBand& band : m_bands) {
+            QColor colour = band.colour;
+            colour.setAlpha(70);
+            painter.fillRect(QRect(xOf(band.startMinute), bodyTop,
+                                   xOf(band.endMinute) - xOf(band.startMinute), bodyBottom - bodyTop),
+                             colour);
+        }
+    }
+    QPen gridPen(palette.mid().color());
+    gridPen.setStyle(Qt::DotLine);
+    painter.setPen(gridPen);
+    for (int minute = (g.firstMinute / 60 + 1) * 60; xOf(minute) < width; minute += 60) {
+        painter.drawLine(xOf(minute), bodyTop, xOf(minute), bodyBottom);
+    }
+
+    const QFontMetrics metrics(painter.font());
+    for (int r = firstRow; r < lastRow; ++r) {
+        const ScheduleRow& row = m_rows[static_cast<std::size_t>(r)];
+        const int top = bodyTop + (r - firstRow) * g.rowHeight;
+        for (std::size_t i = 0; i < row.bars.size(); ++i) {
+            const ScheduleBar& b = row.bars[i];
+            const bool dragged =
+                m_drag && m_drag->moved && m_drag->row == r && m_drag->bar == static_cast<int>(i);
+            const int left = xOf(b.startMinute);
+            const int right = xOf(b.endMinute);
+            if (right < g.chartLeft - MarkerHalfWidth || left > width + MarkerHalfWidth) {
+                continue;
+            }
+            const QColor colour = b.colour.isValid() ? b.colour : DefaultBarColour;
+            if (b.isMarker || b.startMinute == b.endMinute) {
+                painter.fillRect(QRect(left - (b.isMarker ? MarkerHalfWidth : 0), top + 1,
+                                       b.isMarker ? 2 * MarkerHalfWidth + 1 : 1, g.rowHeight - 2),
+                                 barColours ? colour : palette.text().color());
+                continue;
+            }
+            const QRect rect(left, top + 3, std::max(2, right - left), g.rowHeight - 6);
+            if (dragged) {
+                painter.setPen(QPen(palette.text().color(), 1, Qt::DashLine));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect.adjusted(0, 0, -1, -1));
+                continue;
+            }
+            if (barColours) {
+                painter.fillRect(rect, colour);
+                if (b.hatched) {
+                    painter.fillRect(rect, QBrush(readableTextOn(colour), Qt::BDiagPattern));
+                }
+            } else {
+                painter.setPen(palette.text().color());
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            }
+            if (!b.text.isEmpty() && rect.width() > 2 * CellPadding) {
+                painter.setPen(barColours ? readableTextOn(colour) : palette.text().color());
+                painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                                 metrics.elidedText(b.text, Qt::ElideRight, rect.width() - 6));
+            }
+        }
+    }
+    if (m_drag && m_drag->moved && print == nullptr) {
+        const ScheduleBar& b = bar(m_drag->row, m_drag->bar);
+        const int target = m_drag->targetRow;
+        if (target >= firstRow && target < lastRow) {
+            const int top = bodyTop + (target - firstRow) * g.rowHeight;
+            const int left = xOf(b.startMinute + m_drag->deltaMinutes);
+            const int right = xOf(b.endMinute + m_drag->deltaMinutes);
+            const QColor colour = b.colour.isValid() ? b.colour : DefaultBarColour;
+            const QRect rect(left, top + 3, std::max(2, right - left), g.rowHeight - 6);
+            painter.fillRect(rect, colour);
+            painter.setPen(readableTextOn(colour));
+            painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                             minuteText(b.startMinute + m_drag->deltaMinutes));
+        }
+    }
+    painter.restore();
+    painter.setPen(palette.mid().color());
+    painter.drawLine(g.chartLeft - 1, bodyTop, g.chartLeft - 1, bodyBottom);
+}
+
+void ScheduleChart::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const Geometry g = screenGeometry();
+    const int visibleRows = (viewport()->height() - g.headerHeight) / g.rowHeight + 1;
+    const int lastRow = std::min(rowCount(), g.firstRow + visibleRows);
+    painter.fillRect(viewport()->rect(), palette().base());
+    paintChart(painter, g, g.firstRow, lastRow, nullptr, palette());
+    paintHeader(painter, g, palette());
+}
+
+void ScheduleChart::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ScheduleChart::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void ScheduleChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const auto hit = barAt(event->position().toPoint());
+    if (!hit || m_readOnly) {
+        return;
+    }
+    const auto [row, index] = *hit;
+    const ScheduleBar& b = bar(row, index);
+    if (!b.movable || b.isMarker || this->row(row).heading) {
+        return;
+    }
+    m_drag = Drag{row, index, event->position().toPoint().x(), row, 0, false};
+}
+
+void ScheduleChart::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_drag) {
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const Geometry g = screenGeometry();
+    const int delta = static_cast<int>(std::lround((pos.x() - m_drag->pressX) / g.pixelsPerMinute));
+    const int target = rowAt(pos);
+    m_drag->deltaMinutes = delta;
+    m_drag->moved = m_drag->moved || delta != 0 || (target >= 0 && target != m_drag->row);
+    if (target >= 0 && target != m_drag->targetRow) {
+        m_drag->targetRow = target;
+        Q_EMIT barMovingToRow(m_drag->row, target);
+    }
+    viewport()->update();
+}
+
+void ScheduleChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_drag) {
+        mouseMoveEvent(event);
+        endDrag(true);
+    }
+}
+
+void ScheduleChart::endDrag(bool drop) {
+    if (!m_drag) {
+        return;
+    }
+    const Drag drag = *m_drag;
+    m_drag.reset();
+    viewport()->update();
+    if (!drop || !drag.moved) {
+        return;
+    }
+    const ScheduleBar& b = bar(drag.row, drag.bar);
+    const ScheduleDrop offer{drag.row, drag.bar, drag.targetRow, b.startMinute + drag.deltaMinutes,
+                             b.endMinute + drag.deltaMinutes};
+    const unsigned generation = m_generation;
+    const bool accepted = m_dropHandler && m_dropHandler(offer);
+    if (!accepted || generation != m_generation) {
+        return;  // put back, or the handler has drawn the chart anew
+    }
+    ScheduleBar moved = bar(drag.row, drag.bar);
+    auto& from = mutableRow(drag.row).bars;
+    from.erase(from.begin() + drag.bar);
+    moved.startMinute = offer.startMinute;
+    moved.endMinute = offer.endMinute;
+    addBar(drag.targetRow, std::move(moved));
+}
+
+void ScheduleChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (const auto hit = barAt(pos)) {
+        Q_EMIT barDoubleClicked(hit->first, hit->second);
+    } else if (const int row = rowAt(pos); row >= 0) {
+        Q_EMIT rowDoubleClicked(row);
+    }
+}
+
+void ScheduleChart::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_drag) {
+        endDrag(false);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ScheduleChart::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto hit = barAt(help->pos())) {
+            const ScheduleBar& b = bar(hit->first, hit->second);
+            QString tip = b.isMarker
+                              ? minuteText(b.startMinute)
+                              : minuteText(b.startMinute) + QStringLiteral(" - ") + minuteText(b.endMinute);
+            for (const QString& line : {b.toolTip, b.text}) {
+                if (!line.isEmpty()) {
+                    tip = line + QStringLiteral("\n") + tip;
+                }
+            }
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ScheduleChart::print(QPagedPaintDevice& device, const SchedulePrintOptions& options) const {
+    QPainter painter(&device);
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    palette.setColor(QPalette::Button, QColor(230, 230, 230));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Mid, QColor(160, 160, 160));
+
+    QFont body = font();
+    body.setPointSizeF(8);
+    painter.setFont(body);
+    const QFontMetrics metrics(body, &device);
+    const QRect page(0, 0, device.width(), device.height());
+
+    QFont titleFont = body;
+    titleFont.setPointSizeF(12);
+    titleFont.setBold(true);
+    const int titleHeight = QFontMetrics(titleFont, &device).height();
+    const int lineHeight = metrics.height();
+    const int top = titleHeight + (options.subtitle.isEmpty() ? 0 : lineHeight) + lineHeight / 2;
+    const int bottomReserve = 2 * lineHeight;
+
+    Geometry g;
+    g.headerHeight = lineHeight + 2 * CellPadding;
+    g.rowHeight = lineHeight + CellPadding;
+    g.widths = columnWidths(metrics, device.logicalDpiX() / 1440.0);
+    for (const int width : g.widths) {
+        g.listWidth += width;
+    }
+    g.chartLeft = g.listWidth;
+    g.chartWidth = std::max(1, page.width() - g.listWidth);
+    g.pixelsPerMinute = static_cast<double>(g.chartWidth) / m_span;
+    g.firstMinute = horizontalScrollBar()->value();
+    const int rowsPerPage = std::max(1, (page.height() - top - bottomReserve - g.headerHeight) / g.rowHeight);
+    const int pages = std::max(1, (rowCount() + rowsPerPage - 1) / rowsPerPage);
+
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0) {
+            device.newPage();
+        }
+        painter.setFont(titleFont);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, page.width(), titleHeight), options.titleAlignment | Qt::AlignVCenter,
+                         options.title);
+        painter.setFont(body);
+        if (!options.subtitle.isEmpty()) {
+            painter.drawText(QRect(0, titleHeight, page.width(), lineHeight),
+                             options.titleAlignment | Qt::AlignVCenter, options.subtitle);
+        }
+        painter.save();
+        painter.translate(0, top);
+        const int firstRow = p * rowsPerPage;
+        const int lastRow = std::min(rowCount(), firstRow + rowsPerPage);
+        paintChart(painter, g, firstRow, lastRow, &options, palette);
+        paintHeader(painter, g, palette);
+        painter.restore();
+        painter.setPen(Qt::black);
+        const QRect footer(0, page.height() - lineHeight, page.width(), lineHeight);
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, options.footer);
+        const QString caption = options.pageCaption.isEmpty()
+                                    ? QString::number(p + 1)
+                                    : options.pageCaption + QLatin1Char(' ') + QString::number(p + 1);
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, caption);
+    }
+}
+
+bool ScheduleChart::printWithDialog(const SchedulePrintOptions& options) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    print(printer, options);
+    return true;
+}
+
+void ScheduleChart::printPreview(const SchedulePrintOptions& options) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { print(*target, options); });
+    preview.exec();
+}
+
+}  // namespace zv::ui

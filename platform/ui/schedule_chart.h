@@ -1,0 +1,206 @@
+#pragma once
+// A schedule chart: a list of rows on the left, one day in minutes on the right, and on each row
+// bars from a start to an end minute. It knows nothing of what the rows and bars stand for: each
+// row and bar carries a value of the caller's (`data`), so the caller never reads an id back out
+// of a text.
+//
+//     ScheduleChart chart("ctSchedule1");
+//     chart.addColumn("Runs", 1500);
+//     const int row = chart.addRow({"R101"}, runId);
+//     chart.addBar(row, {.startMinute = 420, .endMinute = 465, .colour = Qt::blue, .text = "LINCOLN"});
+//     chart.addBar(row, ScheduleBar::marker(470, Qt::red));          // a bell time
+//     chart.setDropHandler([&](const ScheduleDrop& drop) { return saveMove(drop); });
+//
+// Only the rows on screen are drawn, so thousands of rows cost no more than a screenful. A bar
+// dragged to another time or row is offered to the drop handler; a refused drop puts it back.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QFontMetrics;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace zv::ui {
+
+constexpr int MinutesPerDay = 24 * 60;
+
+struct ScheduleBar {
+    int startMinute = 0;
+    int endMinute = 0;
+    QColor colour;  // invalid: the chart's default bar colour
+    QString text;
+    QVariant data;
+    bool isMarker = false;  // a zero-length mark (a bell time), drawn as a line, never moved
+    bool movable = true;
+    bool hatched = false;  // drawn with a pattern, for bars set apart from the highlighted ones
+    QString toolTip;       // shown with the bar's times
+
+    static ScheduleBar marker(int minute, QColor colour, QVariant data = {});
+};
+
+struct ScheduleRow {
+    QStringList cells;
+    QVariant data;
+    bool heading = false;
+    QColor background;  // invalid: the list's own
+    QColor text;        // invalid: readable on the background
+    std::vector<ScheduleBar> bars;
+};
+
+struct ScheduleBand {
+    int startMinute = 0;
+    int endMinute = 0;
+    QColor colour;
+};
+
+struct ScheduleDrop {
+    int fromRow = -1;
+    int bar = -1;
+    int toRow = -1;
+    int startMinute = 0;
+    int endMinute = 0;
+};
+
+struct ScheduleScroll {
+    int firstRow = 0;
+    int firstMinute = 0;
+};
+
+struct SchedulePrintOptions {
+    QString title;
+    QString subtitle;
+    QString footer;
+    QString pageCaption;  // printed before the page number
+    Qt::Alignment titleAlignment = Qt::AlignLeft;
+    bool colourBars = true;   // bars in their colours; otherwise outlined
+    bool rowColours = true;   // row and heading colours
+    bool bandColours = true;  // time bands
+};
+
+class ScheduleChart final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ScheduleChart(const QString& name, QWidget* parent = nullptr);
+
+    // Removes rows, bars and columns; the bands, the visible range and the scroll position stay.
+    void clear();
+    void addColumn(const QString& title, int widthTwips);
+    // Columns and rows at once: what a view of a time line draws.
+    void setContent(std::vector<std::pair<QString, int>> columns, std::vector<ScheduleRow> rows);
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+
+    int addRow(QStringList cells, QVariant data = {});
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    const ScheduleRow& row(int index) const { return m_rows.at(static_cast<std::size_t>(index)); }
+    void setHeading(int row, bool heading);
+    // A background colour sets a text colour that reads on it, unless one is given.
+    void setRowColours(int row, QColor background, QColor text = {});
+    QString cellText(int row, int column) const;
+
+    int addBar(int row, ScheduleBar bar);
+    const ScheduleBar& bar(int row, int index) const;
+    int barCount(int row) const { return static_cast<int>(this->row(row).bars.size()); }
+
+    void addBand(ScheduleBand band);
+    void clearBands();
+    const std::vector<ScheduleBand>& bands() const { return m_bands; }
+
+    // The minutes shown across the chart's width; the rest of the day is reached by scrolling.
+    void setVisibleRange(int firstMinute, int lastMinute);
+    int visibleFirstMinute() const;
+    int visibleSpan() const { return m_span; }
+
+    ScheduleScroll scrollPosition() const;
+    void setScrollPosition(ScheduleScroll position);
+
+    // Read-only: no bar moves. Bars move only when the chart is not read-only.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Decides a drop: true keeps the bar where it was dropped, false puts it back. The handler may
+    // rebuild the whole chart; a chart rebuilt during the handler is left as the handler made it.
+    void setDropHandler(std::function<bool(const ScheduleDrop&)> handler) {
+        m_dropHandler = std::move(handler);
+    }
+
+    // Screen geometry, for tests and tool tips.
+    QRect barRect(int row, int bar) const;
+    QRect rowRect(int row) const;
+    std::optional<std::pair<int, int>> barAt(QPoint viewportPos) const;
+    int rowAt(QPoint viewportPos) const;
+    int minuteAt(int viewportX) const;
+
+    // Prints every row over as many pages as it takes, with the visible range of minutes.
+    void print(QPagedPaintDevice& device, const SchedulePrintOptions& options) const;
+    // The print dialog, then the printer; false when the person cancelled.
+    bool printWithDialog(const SchedulePrintOptions& options);
+    void printPreview(const SchedulePrintOptions& options);
+
+Q_SIGNALS:
+    void barDoubleClicked(int row, int bar);
+    void rowDoubleClicked(int row);
+    // A dragged bar is now over another row.
+    void barMovingToRow(int fromRow, int toRow);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Drag {
+        int row = -1;
+        int bar = -1;
+        int pressX = 0;
+        int targetRow = -1;
+        int deltaMinutes = 0;
+        bool moved = false;
+    };
+    struct Geometry {
+        int headerHeight = 0;
+        int rowHeight = 0;
+        int listWidth = 0;
+        int chartLeft = 0;
+        int chartWidth = 0;
+        double pixelsPerMinute = 1;
+        int firstMinute = 0;
+        int firstRow = 0;
+        std::vector<int> widths;  // of the list's columns
+    };
+
+    Geometry screenGeometry() const;
+    std::vector<int> columnWidths(const QFontMetrics& metrics, double pixelsPerTwip) const;
+    void updateScrollBars();
+    void paintChart(QPainter& painter, const Geometry& g, int firstRow, int lastRow,
+                    const SchedulePrintOptions* print, const QPalette& palette) const;
+    void paintHeader(QPainter& painter, const Geometry& g, const QPalette& palette) const;
+    void endDrag(bool drop);
+    ScheduleRow& mutableRow(int index) { return m_rows.at(static_cast<std::size_t>(index)); }
+
+    void measure(const ScheduleRow& row);
+
+    std::vector<std::pair<QString, int>> m_columns;
+    std::vector<int> m_cellWidths;  // the widest cell of each column, in pixels
+    int m_headingWidth = 0;         // the widest heading row, which spans the list
+    std::vector<ScheduleRow> m_rows;
+    std::vector<ScheduleBand> m_bands;
+    int m_span = 540;
+    bool m_readOnly = true;
+    std::function<bool(const ScheduleDrop&)> m_dropHandler;
+    std::optional<Drag> m_drag;
+    unsigned m_generation = 0;  // counts clear(), so a drop can tell that its handler rebuilt the chart
+};
+
+}  // namespace zv::ui

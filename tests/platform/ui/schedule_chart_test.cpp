@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/ui/colours.h"
+#include "platform/ui/schedule_chart.h"
+
+using namespace zv::ui;
+
+namespace {
+
+// Two routes of two runs each, as a time line draws them: a heading row, then a row a run.
+struct Chart {
+    ScheduleChart chart{"ctSchedule1"};
+    int firstRun = -1;
+    int secondRoute = -1;
+
+    Chart() {
+        chart.resize(1000, 400);
+        chart.addColumn("Runs", 1500);
+        chart.addColumn("Route", 1500);
+        chart.setReadOnly(false);
+        for (int route = 0; route < 2; ++route) {
+            const int heading = chart.addRow({QStringLiteral("ROUTE %1").arg(route + 1)}, route);
+            chart.setHeading(heading, true);
+            if (route == 1) {
+                secondRoute = heading;
+            }
+            for (int run = 0; run < 2; ++run) {
+                const int row = chart.addRow(
+                    {QStringLiteral("R%1%2").arg(route).arg(run), QString::number(route)}, route * 10 + run);
+                chart.addBar(
+                    row, {.startMinute = 420 + 120 * run, .endMinute = 480 + 120 * run, .text = "LINCOLN"});
+                chart.addBar(row, ScheduleBar::marker(490 + 120 * run, Qt::red));
+                if (firstRun < 0) {
+                    firstRun = row;
+                }
+            }
+        }
+        chart.show();
+    }
+
+    QPoint centre(int row, int bar) const { return chart.barRect(row, bar).center(); }
+    void drag(QPoint from, QPoint to) {
+        QWidget* viewport = chart.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, (from + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+};
+
+TEST(ScheduleChart, DragOffersTheDropAndPutsARefusedBarBack) {
+    Chart c;
+    std::vector<ScheduleDrop> offered;
+    bool accept = false;
+    c.chart.setDropHandler([&](const ScheduleDrop& drop) {
+        offered.push_back(drop);
+        return accept;
+    });
+    QSignalSpy moving(&c.chart, &ScheduleChart::barMovingToRow);
+
+    // Thirty minutes later, onto the first run of the second route: refused.
+    const int target = c.secondRoute + 1;
+    const double perMinute = c.chart.barRect(c.firstRun, 0).width() / 60.0;
+    const QPoint from = c.centre(c.firstRun, 0);
+    const QPoint to(from.x() + static_cast<int>(30 * perMinute), c.chart.rowRect(target).center().y());
+    c.drag(from, to);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].fromRow, c.firstRun);
+    EXPECT_EQ(offered[0].bar, 0);
+    EXPECT_EQ(offered[0].toRow, target);
+    EXPECT_NEAR(offered[0].startMinute, 450, 1);
+    EXPECT_EQ(offered[0].endMinute - offered[0].startMinute, 60);
+    EXPECT_GE(moving.count(), 1);
+    EXPECT_EQ(moving.last().at(1).toInt(), target);
+    EXPECT_EQ(c.chart.barCount(c.firstRun), 2);
+    EXPECT_EQ(c.chart.bar(c.firstRun, 0).startMinute, 420);  // put back
+
+    // The same drag accepted: the bar moves to the row and the time it was dropped at.
+    accept = true;
+    c.drag(c.centre(c.firstRun, 0), to);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(c.chart.barCount(c.firstRun), 1);
+    EXPECT_EQ(c.chart.barCount(target), 3);
+    EXPECT_EQ(c.chart.bar(target, 2).startMinute, offered[1].startMinute);
+    EXPECT_EQ(c.chart.bar(target, 2).text, "LINCOLN");
+}
+
+TEST(ScheduleChart, NothingMovesWhenReadOnlyOrForMarkersAndHeadings) {
+    Chart c;
+    int offers = 0;
+    c.chart.setDropHandler([&](const ScheduleDrop&) { return ++offers, true; });
+    const QPoint down(0, 40);
+
+    c.drag(c.centre(c.firstRun, 1), c.centre(c.firstRun, 1) + down);  // the bell marker
+    c.chart.setReadOnly(true);
+    c.drag(c.centre(c.firstRun, 0), c.centre(c.firstRun, 0) + down);
+    c.chart.setReadOnly(false);
+    c.drag(c.centre(c.firstRun, 0), c.centre(c.firstRun, 0));  // a click is no move
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(c.chart.bar(c.firstRun, 0).startMinute, 420);
+}
+
+TEST(ScheduleChart, HandlerThatRebuildsTheChartKeepsItsOwnDrawing) {
+    Chart c;
+    c.chart.setDropHandler([&](const ScheduleDrop&) {
+        c.chart.clear();
+        c.chart.addColumn("Runs", 1500);
+        c.chart.addRow({"RELOADED"});
+        return true;
+    });
+    c.drag(c.centre(c.firstRun, 0), c.centre(c.firstRun, 0) + QPoint(40, 0));
+    ASSERT_EQ(c.chart.rowCount(), 1);
+    EXPECT_EQ(c.chart.cellText(0, 0), "RELOADED");
+    EXPECT_EQ(c.chart.barCount(0), 0);
+}
+
+TEST(ScheduleChart, DoubleClickNamesTheBarOrTheRow) {
+    Chart c;
+    QSignalSpy bars(&c.chart, &ScheduleChart::barDoubleClicked);
+    QSignalSpy rows(&c.chart, &ScheduleChart::rowDoubleClicked);
+    QTest::mouseDClick(c.chart.viewport(), Qt::LeftButton, {}, c.centre(c.firstRun + 1, 1));
+    ASSERT_EQ(bars.count(), 1);
+    EXPECT_EQ(bars.at(0).at(0).toInt(), c.firstRun + 1);
+    EXPECT_EQ(bars.at(0).at(1).toInt(), 1);  // the marker, although it lies beside the bar
+
+    QTest::mouseDClick(c.chart.viewport(), Qt::LeftButton, {},
+                       c.chart.rowRect(c.secondRoute).topLeft() + QPoint(5, 5));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.at(0).at(0).toInt(), c.secondRoute);
+}
+
+TEST(ScheduleChart, ScrollPositionSurvivesAReload) {
+    ScheduleChart chart("chart");
+    chart.resize(800, 300);
+    const auto fill = [&] {
+        chart.clear();
+        chart.addColumn("Runs", 1500);
+        for (int i = 0; i < 3000; ++i) {
+            chart.addBar(chart.addRow({QString::number(i)}),
+                         {.startMinute = i % 1400, .endMinute = i % 1400 + 30});
+        }
+    };
+    fill();
+    EXPECT_EQ(chart.visibleFirstMinute(), 360);
+    EXPECT_EQ(chart.visibleSpan(), 540);
+    chart.setScrollPosition({2500, 600});
+    const ScheduleScroll kept = chart.scrollPosition();
+    fill();
+    chart.setScrollPosition(kept);
+    EXPECT_EQ(chart.scrollPosition().firstRow, 2500);
+    EXPECT_EQ(chart.scrollPosition().firstMinute, 600);
+    EXPECT_EQ(chart.rowAt(chart.rowRect(2500).center()), 2500);
+}
+
+TEST(ScheduleChart, RowColoursReadAndBarsStayInsideTheDay) {
+    ScheduleChart chart("chart");
+    chart.addColumn("Runs", 100);
+    const int row = chart.addRow({"R1", "ignored beyond the columns"});
+    chart.setRowColours(row, QColor(255, 0, 0));
+    EXPECT_EQ(chart.row(row).text, readableTextOn(QColor(255, 0, 0)));
+    chart.addBar(row, {.startMinute = -30, .endMinute = 2000});
+    EXPECT_EQ(chart.bar(row, 0).startMinute, 0);
+    EXPECT_EQ(chart.bar(row, 0).endMinute, MinutesPerDay);
+    EXPECT_EQ(chart.cellText(row, 5), "");
+}
+
+TEST(ScheduleChart, PrintsEveryRowOverPages) {
+    ScheduleChart chart("chart");
+    chart.addColumn("Runs", 1500);
+    for (int i = 0; i < 400; ++i) {
+        chart.addBar(chart.addRow({QString::number(i)}), {.startMinute = 400, .endMinute = 460, .text = "X"});
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("timeline.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        chart.print(writer, {.title = "Demo District", .footer = "Footer", .pageCaption = "Page"});
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const qsizetype pages =
+        pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>");
+    EXPECT_GT(pages, 3);
+}
+
+}  // namespace
