@@ -18,6 +18,7 @@
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
 
@@ -54,10 +55,7 @@ BellTimeChangeWindow::~BellTimeChangeWindow() = default;
 void BellTimeChangeWindow::buildLayout() {
     auto* title = new QLabel(QStringLiteral("Change Bell Times"));
     title->setObjectName(QStringLiteral("Title"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
 
     m_model = new QStandardItemModel(0, 4, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("School"), QStringLiteral("Current Bell Time"),
