@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "foundation/context.h"
+#include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -26,6 +27,28 @@ void iniMessage(const QString& iniFile) {
                        "file in the correct path.")
             .arg(iniFile),
         QStringLiteral("INIGetSettingString"), sys::Buttons::Ok, sys::Icon::Critical);
+}
+
+// [AppSettings] MapTimeout: the seconds a map request may take before the suite gives up on it.
+int readMapTimeout(const sys::IniFile& ini) {
+    const QString text =
+        ini.valueOr(QStringLiteral("AppSettings"), QStringLiteral("MapTimeout"), {}).trimmed();
+    constexpr int Fallback = maplink::MapLink::DefaultTimeoutMs;
+    if (text.isEmpty()) {
+        return Fallback;
+    }
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 24 * 60 * 60) {
+        sys::showMessage(
+            QStringLiteral("The setting MapTimeout of %1 is \"%2\", which is no number of seconds "
+                           "from 1 to 86400. Map requests wait at most %3 seconds.")
+                .arg(ini.path(), text)
+                .arg(Fallback / 1000),
+            QStringLiteral("SetPaths"), sys::Buttons::Ok, sys::Icon::Warning);
+        return Fallback;
+    }
+    return seconds * 1000;
 }
 
 }  // namespace
@@ -74,6 +97,7 @@ void SetPaths(AppContext& ctx) {
     const QString handling = read("AppSettings", "ERRORHANDLING").trimmed();
     ctx.errorHandlingOn = handling.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
                           handling == QLatin1String("1") || handling == QLatin1String("-1");
+    ctx.mapTimeoutMs = readMapTimeout(ini);
 }
 
 void GetMapSoftware(AppContext& ctx) {
