@@ -115,3 +115,15 @@ void mapSchoolCodes(db::Connection& routing, const AttachedUpdateInput& input) {
 }
 
 }  // namespace zv::studentimport
+
+namespace zv::studentimport {
+
+void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb) {
+    AttachedUpdateInput input(routing, pupilsyncDb);
+    db::Transaction transaction(routing);
+    fillConversionTable(routing);
+    mapSchoolCodes(routing, input);
+    transaction.commit();
+}
+
+}  // namespace zv::studentimport

@@ -43,3 +43,11 @@ void fillConversionTable(db::Connection& routing);
 void mapSchoolCodes(db::Connection& routing, const AttachedUpdateInput& input);
 
 }  // namespace zv::studentimport
+
+namespace zv::studentimport {
+
+// The "PROPOSED" reports' download: Conv_UpdStus filled and its school codes mapped, in one
+// transaction. Throws zv::Error; then the table is as it was.
+void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb);
+
+}  // namespace zv::studentimport
