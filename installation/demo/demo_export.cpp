@@ -38,6 +38,11 @@ ConvertSettings settingsFor(bool fixed, const QString& source, const QString& de
     s.setDestPath(dest);
     s.fixedWidth = fixed ? -1 : 0;
     s.delimChoice = 0;
+    // The rows the export does not fill keep the window's defaults: from 1 to the row's size.
+    for (int row = 0; row < studentimport::LayoutRowCount; ++row) {
+        s.start[row] = 1;
+        s.stop[row] = static_cast<qint16>(studentimport::standardLayout()[row].size);
+    }
     int field = 0;
     for (const ExportField& f : Fields) {
         const int row = f.layoutRow - 1;
@@ -97,8 +102,7 @@ DemoExport writeDemoExport(const Layout& layout) {
             values << r.text(QString::fromLatin1(f.column));
         }
         if ((i + 1) % 50 == 0) {
-            ++e.gone;  // left the district
-            // One new student for each that left, living where a neighbour lives.
+            // A new student for each fifty, living where a neighbour lives.
             QStringList added = values;
             const db::Row& neighbour = students[(i + 7) % count];
             added[0] = QStringLiteral("9%1").arg(r.text("STUID"));
@@ -107,9 +111,12 @@ DemoExport writeDemoExport(const Layout& layout) {
             added[7] = neighbour.text("ZIP");
             write(added);
             ++e.added;
+        }
+        if ((i + 1) % 100 == 0) {
+            ++e.gone;  // left the district
             continue;
         }
-        if ((i + 1) % 20 == 0) {
+        if ((i + 1) % 20 == 10) {
             const db::Row& newHome = students[(i + count / 2) % count];
             values[4] = newHome.text("ADDR1");
             values[7] = newHome.text("ZIP");

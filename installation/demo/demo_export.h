@@ -23,8 +23,8 @@ struct DemoExport {
     int gone = 0;      // students left out
 };
 
-// Every 20th student moved (to a street address of the town), every 50th gone, and one new
-// student for each 50 (at an address of the town). Throws zv::Error.
+// One student in 20 moved (to another address of the town), one in 100 gone, and one new student
+// for each 50 (at an address of the town). Throws zv::Error.
 DemoExport writeDemoExport(const Layout& layout);
 
 }  // namespace zv::install

@@ -154,6 +154,8 @@ void ConverterWindow::buildWindow() {
                                                },
                                                this));
     m_srcView->setMinimumWidth(ui::twipsToPixels(1800));
+    m_srcView->horizontalHeader()->setStretchLastSection(true);
+    m_srcView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     sourceLayout->addWidget(m_sourceFile, 0, 0, 1, 2);
     sourceLayout->addWidget(srcBrowse, 0, 2);
     sourceLayout->addWidget(m_fixed, 1, 0);
@@ -194,6 +196,7 @@ void ConverterWindow::buildWindow() {
         },
         this));
     m_destView->setMinimumWidth(ui::twipsToPixels(6200));
+    m_destView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     auto* convert = new QPushButton(QStringLiteral("&Configure and Import"), central);
     convert->setObjectName(QStringLiteral("cmdConvert"));
     destLayout->addWidget(m_destFile, 0, 0);
@@ -204,10 +207,10 @@ void ConverterWindow::buildWindow() {
     convertRow->addWidget(convert);
     destLayout->addLayout(convertRow, 2, 0, 1, 2);
 
-    columns->addWidget(source, 2);
+    columns->addWidget(source, 3);
     columns->addWidget(dest, 5);
     setCentralWidget(central);
-    resize(ui::twipsToPixels(12000), ui::twipsToPixels(8400));
+    resize(ui::twipsToPixels(15000), ui::twipsToPixels(8400));
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -301,6 +304,9 @@ void ConverterWindow::loadImportUi() {
     }
     m_sourceFile->setText(sys::fromWindows1252(m_settings.sourceFile));
     m_destFile->setText(sys::fromWindows1252(m_settings.destFile));
+    // The names keep their trailing blanks; show their beginning.
+    m_sourceFile->setCursorPosition(0);
+    m_destFile->setCursorPosition(0);
     (m_settings.isFixedWidth() ? m_fixed : m_delim)->setChecked(true);
     setFixedMode(m_settings.isFixedWidth());
     m_delimChoice->setCurrentIndex(m_settings.delimChoice);

@@ -81,7 +81,7 @@ void UpdateWindow::buildWindow() {
 
     // Tab 1: the fields.
     QWidget* fields =
-        m_tabs->addPage(QStringLiteral("tabFields"), QStringLiteral("Student &Information to Update"));
+        m_tabs->addPage(QStringLiteral("tabFields"), QStringLiteral("Student Information to Update"));
     auto* fieldsLayout = new QVBoxLayout(fields);
     auto* frame = new QGroupBox(fields);
     frame->setObjectName(QStringLiteral("USER1"));
@@ -107,10 +107,10 @@ void UpdateWindow::buildWindow() {
                   {"chkUpdEMAIL", "Student &EMAIL", false},
                   {"chkUpdETHNICITY", "E&thnicity", false},
                   {"chkUpdGENDER", "Gen&der", false}},
-      right[] = {{"chkUSER1", "User &1", false},       {"chkUSER2", "User &2", false},
-                 {"chkUSER3", "User &3", false},       {"chkUSER4", "User &4", false},
-                 {"chkUSER5", "User &5", false},       {"chkUSERDT1", "User Date &6", false},
-                 {"chkUSERDT2", "User Date &7", false}};
+      right[] = {{"chkUSER1", "User &1", false},      {"chkUSER2", "User &2", false},
+                 {"chkUSER3", "User &3", false},      {"chkUSER4", "User &4", false},
+                 {"chkUSER5", "User &5", false},      {"chkUSERDT1", "User Date 1", false},
+                 {"chkUSERDT2", "User Date 2", false}};
     int row = 1;
     for (const auto& c : left) {
         grid->addWidget(check(frame, c.name, c.caption, c.ticked), row++, 0);
@@ -166,7 +166,7 @@ void UpdateWindow::buildWindow() {
     fieldsLayout->addStretch();
 
     // Tab 2: the reports.
-    QWidget* reportsPage = m_tabs->addPage(QStringLiteral("tabReports"), QStringLiteral("Rep&orts"));
+    QWidget* reportsPage = m_tabs->addPage(QStringLiteral("tabReports"), QStringLiteral("Reports"));
     auto* reportsLayout = new QVBoxLayout(reportsPage);
     auto* frame5 = new QGroupBox(reportsPage);
     frame5->setObjectName(QStringLiteral("Frame5"));
@@ -208,7 +208,7 @@ void UpdateWindow::buildWindow() {
     reportsLayout->addStretch();
 
     // Tab 3: the utilities.
-    QWidget* utilities = m_tabs->addPage(QStringLiteral("tabUtilities"), QStringLiteral("U&tilities"));
+    QWidget* utilities = m_tabs->addPage(QStringLiteral("tabUtilities"), QStringLiteral("Utilities"));
     auto* u = new QVBoxLayout(utilities);
     u->addWidget(check(utilities, "chkImport", "Add &New Students", true));
     u->addWidget(check(utilities, "chkSPECNEEDS",
