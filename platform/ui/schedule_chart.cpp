@@ -67,7 +67,8 @@ void ScheduleChart::clear() {
     endDrag(false);
     m_columns.clear();
     m_rows.clear();
-    m_bands.clear();
+    m_cellWidths.clear();
+    m_headingWidth = 0;
     ++m_generation;
     updateScrollBars();
     viewport()->update();
@@ -78,10 +79,43 @@ void ScheduleChart::addColumn(const QString& title, int widthTwips) {
     viewport()->update();
 }
 
+void ScheduleChart::setContent(std::vector<std::pair<QString, int>> columns, std::vector<ScheduleRow> rows) {
+    clear();
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    for (ScheduleRow& row : m_rows) {
+        for (ScheduleBar& b : row.bars) {
+            b.startMinute = std::clamp(b.startMinute, 0, MinutesPerDay);
+            b.endMinute = std::clamp(b.endMinute, b.startMinute, MinutesPerDay);
+        }
+        measure(row);
+    }
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ScheduleChart::measure(const ScheduleRow& row) {
+    const QFontMetrics metrics(font());
+    if (row.heading) {
+        QFont bold = font();
+        bold.setBold(true);
+        m_headingWidth = std::max(m_headingWidth, QFontMetrics(bold).horizontalAdvance(row.cells.value(0)));
+        return;
+    }
+    if (m_cellWidths.size() < static_cast<std::size_t>(row.cells.size())) {
+        m_cellWidths.resize(static_cast<std::size_t>(row.cells.size()), 0);
+    }
+    for (int c = 0; c < row.cells.size(); ++c) {
+        int& widest = m_cellWidths[static_cast<std::size_t>(c)];
+        widest = std::max(widest, metrics.horizontalAdvance(row.cells.at(c)));
+    }
+}
+
 int ScheduleChart::addRow(QStringList cells, QVariant data) {
     ScheduleRow row;
     row.cells = std::move(cells);
     row.data = std::move(data);
+    measure(row);
     m_rows.push_back(std::move(row));
     updateScrollBars();
     viewport()->update();
@@ -90,6 +124,7 @@ int ScheduleChart::addRow(QStringList cells, QVariant data) {
 
 void ScheduleChart::setHeading(int row, bool heading) {
     mutableRow(row).heading = heading;
+    measure(this->row(row));
     viewport()->update();
 }
 
@@ -154,12 +189,26 @@ void ScheduleChart::setScrollPosition(ScheduleScroll position) {
 }
 
 std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double pixelsPerTwip) const {
-    // A column is at least as wide as its heading.
+    // A column is at least as wide as its heading and its widest cell, up to a third of the screen's
+    // usual width, so that the day keeps most of the room; the heading rows span the whole list.
+    const double scale =
+        metrics.averageCharWidth() / std::max(1.0, QFontMetrics(font()).averageCharWidth() * 1.0);
+    const int maxColumn = static_cast<int>(400 * scale);
     std::vector<int> widths;
     widths.reserve(m_columns.size());
-    for (const auto& [title, twips] : m_columns) {
-        widths.push_back(std::max(static_cast<int>(std::lround(twips * pixelsPerTwip)),
-                                  metrics.horizontalAdvance(title) + 2 * CellPadding));
+    int total = 0;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const auto& [title, twips] = m_columns[c];
+        const int content = c < m_cellWidths.size() ? static_cast<int>(m_cellWidths[c] * scale) : 0;
+        const int width = std::max({static_cast<int>(std::lround(twips * pixelsPerTwip)),
+                                    metrics.horizontalAdvance(title), std::min(content, maxColumn)}) +
+                          2 * CellPadding;
+        widths.push_back(width);
+        total += width;
+    }
+    const int headings = std::min(static_cast<int>(m_headingWidth * scale), 2 * maxColumn) + 2 * CellPadding;
+    if (!widths.empty() && headings > total) {
+        widths.back() += headings - total;
     }
     return widths;
 }
@@ -521,8 +570,10 @@ bool ScheduleChart::viewportEvent(QEvent* event) {
             QString tip = b.isMarker
                               ? minuteText(b.startMinute)
                               : minuteText(b.startMinute) + QStringLiteral(" - ") + minuteText(b.endMinute);
-            if (!b.text.isEmpty()) {
-                tip = b.text + QStringLiteral("\n") + tip;
+            for (const QString& line : {b.toolTip, b.text}) {
+                if (!line.isEmpty()) {
+                    tip = line + QStringLiteral("\n") + tip;
+                }
             }
             QToolTip::showText(help->globalPos(), tip, viewport());
         } else {

@@ -40,6 +40,7 @@ struct ScheduleBar {
     bool isMarker = false;  // a zero-length mark (a bell time), drawn as a line, never moved
     bool movable = true;
     bool hatched = false;  // drawn with a pattern, for bars set apart from the highlighted ones
+    QString toolTip;       // shown with the bar's times
 
     static ScheduleBar marker(int minute, QColor colour, QVariant data = {});
 };
@@ -88,9 +89,11 @@ class ScheduleChart final : public QAbstractScrollArea {
 public:
     explicit ScheduleChart(const QString& name, QWidget* parent = nullptr);
 
-    // Removes rows, bars, columns and bands; the visible range and the scroll position stay.
+    // Removes rows, bars and columns; the bands, the visible range and the scroll position stay.
     void clear();
     void addColumn(const QString& title, int widthTwips);
+    // Columns and rows at once: what a view of a time line draws.
+    void setContent(std::vector<std::pair<QString, int>> columns, std::vector<ScheduleRow> rows);
     int columnCount() const { return static_cast<int>(m_columns.size()); }
 
     int addRow(QStringList cells, QVariant data = {});
@@ -186,7 +189,11 @@ private:
     void endDrag(bool drop);
     ScheduleRow& mutableRow(int index) { return m_rows.at(static_cast<std::size_t>(index)); }
 
+    void measure(const ScheduleRow& row);
+
     std::vector<std::pair<QString, int>> m_columns;
+    std::vector<int> m_cellWidths;  // the widest cell of each column, in pixels
+    int m_headingWidth = 0;         // the widest heading row, which spans the list
     std::vector<ScheduleRow> m_rows;
     std::vector<ScheduleBand> m_bands;
     int m_span = 540;

@@ -29,6 +29,7 @@
 #include "runs/groups/group_solve_window.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/store/run_row_store.h"
+#include "runs/timeline/run_timeline_window.h"
 
 namespace zv::runs {
 
@@ -37,8 +38,6 @@ namespace {
 QString procedure(const char* name) {
     return QString::fromLatin1(name) + QStringLiteral(" of Module: frmLegdesk.");
 }
-
-const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
 
 // A window of its own that the search owns: it goes when it is closed or when the search goes.
 void ownWindow(QWidget* window) {
@@ -237,7 +236,7 @@ void RunSearchWindow::buildLayout() {
     for (QPushButton* b : {m_timeLine, m_changeBell, m_groupChange, m_printIt}) {
         b->setEnabled(false);  // a search that finds runs enables what the user's rights allow
     }
-    m_timeLine->setToolTip(NotBuiltTip);
+    connect(m_timeLine, &QPushButton::clicked, this, &RunSearchWindow::TimeLine_Click);
     connect(m_printIt, &QPushButton::clicked, this, &RunSearchWindow::PrintIt_Click);
     connect(m_changeBell, &QPushButton::clicked, this, &RunSearchWindow::ChangeBell_Click);
     connect(m_groupChange, &QPushButton::clicked, this, &RunSearchWindow::GroupChange_Click);
@@ -402,7 +401,19 @@ void RunSearchWindow::cmdSearch_Click() {
         m_changeBell->setEnabled(HasRight(m_ctx, QStringLiteral("RTG250"), false));
         m_groupChange->setEnabled(HasRight(m_ctx, QStringLiteral("RTG260"), false));
         m_printIt->setEnabled(HasRight(m_ctx, QStringLiteral("RTG270"), false));
+        m_timeLine->setEnabled(true);
     });
+}
+
+void RunSearchWindow::TimeLine_Click() {
+    // An open time line is brought forward; its data are not read again.
+    if (m_timeLineWindow) {
+        m_timeLineWindow->raise();
+        m_timeLineWindow->activateWindow();
+        return;
+    }
+    m_timeLineWindow = new timeline::RunTimeLineWindow(m_ctx, m_state.runSelectionSchool, this);
+    m_timeLineWindow->show();
 }
 
 void RunSearchWindow::fillRunList(const db::Rows& rows, bool useRoute) {

@@ -50,6 +50,7 @@ public:
     void ChangeBell_Click();
     void GroupChange_Click();
     void GroupSolve_Click();
+    void TimeLine_Click();
     QStringList selectedRunIds() const;
     BellTimeChangeWindow* bellTimeWindow() const;
     GroupSolveWindow* groupSolveWindow() const;
@@ -106,6 +107,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_timeLine = nullptr;
+    QPointer<QWidget> m_timeLineWindow;
     QPushButton* m_changeBell = nullptr;
     QPushButton* m_groupChange = nullptr;
     QPushButton* m_groupSolve = nullptr;

@@ -36,7 +36,7 @@ TEST(SearchWindow, FindNowListsTheRunsAndKeepsTheSelection) {
     EXPECT_EQ(list->cellBackground(0, 0), QColor(Qt::red));  // to be traced
     EXPECT_EQ(f.ctx.runSelectionSql.text,
               w.state().runSelectionSchool.text.isEmpty() ? "" : f.ctx.runSelectionSql.text);
-    EXPECT_TRUE(find<QPushButton>(&w, "TimeLine")->isEnabled() == false);  // stays disabled for now
+    EXPECT_TRUE(find<QPushButton>(&w, "TimeLine")->isEnabled());  // needs no right of its own
 
     find<QLineEdit>(&w, "RunId")->setText("e00");
     w.cmdSearch_Click();

@@ -67,7 +67,7 @@ TEST(WiringGroups, TheRunsFoundEnableTheGroupButtonsThatTheRightsAllow) {
         w.cmdSearch_Click();
         EXPECT_EQ(button(&w, "ChangeBell")->isEnabled(), c.bell) << c.rights.join(',').toStdString();
         EXPECT_EQ(button(&w, "GroupChange")->isEnabled(), c.change) << c.rights.join(',').toStdString();
-        EXPECT_FALSE(button(&w, "TimeLine")->isEnabled());
+        EXPECT_TRUE(button(&w, "TimeLine")->isEnabled());
         EXPECT_EQ(button(&w, "PrintIt")->isEnabled(), c.print) << c.rights.join(',').toStdString();
         w.cmdReset_Click();
         EXPECT_FALSE(button(&w, "ChangeBell")->isEnabled());
