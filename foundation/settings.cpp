@@ -105,9 +105,12 @@ void GetMapSoftware(AppContext& ctx) {
         INIGetSettingString(ctx.paths.iniFile, QStringLiteral("AppSettings"), QStringLiteral("MAPSoftware"));
 }
 
+QString dataSourcePath(const QString& configDir, const QString& dataSourceName) {
+    return sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+}
+
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName) {
-    const QString file =
-        sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+    const QString file = dataSourcePath(configDir, dataSourceName);
     try {
         return sys::IniFile::load(file).valueOr(QStringLiteral("ODBC"), QStringLiteral("DBQ"), QString());
     } catch (const Error&) {

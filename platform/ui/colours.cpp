@@ -102,4 +102,13 @@ ColourChooser* setColourChooser(ColourChooser* chooser) {
     return std::exchange(g_chooser, chooser != nullptr ? chooser : &g_dialogChooser);
 }
 
+void paintStatus(QWidget& status, const QColor& background) {
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::WindowText, readableTextOn(background));
+    p.setColor(QPalette::Text, readableTextOn(background));
+    status.setPalette(p);
+}
+
 }  // namespace zv::ui

@@ -4,6 +4,7 @@
 // The colour question goes through a seam that tests replace.
 
 #include <QColor>
+#include <QWidget>
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +24,8 @@ std::int32_t colourValue(const QColor& colour);
 // Black or white, whichever reads better on `background`: a coloured cell or box sets its text
 // colour too, so that it reads in a dark theme.
 QColor readableTextOn(const QColor& background);
+// Paints a status box or label: the background and a text colour that reads on it.
+void paintStatus(QWidget& status, const QColor& background);
 
 class ColourChooser {
 public:
