@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QPalette>
+#include <QWidget>
 #include <utility>
 
 namespace zv::ui {
@@ -85,6 +86,16 @@ QColor readableTextOn(const QColor& background) {
     const double luminance =
         0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void paintStatus(QWidget& status, const QColor& background) {
+    status.setAutoFillBackground(true);
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::WindowText, readableTextOn(background));
+    p.setColor(QPalette::Text, readableTextOn(background));
+    status.setPalette(p);
 }
 
 std::optional<QColor> chooseColour(const QColor& initial) {

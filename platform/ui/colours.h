@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
+
 namespace zv::ui {
 
 // System colours by their stored number (0x80000000 + index); the ones the suite uses.
@@ -23,6 +25,9 @@ std::int32_t colourValue(const QColor& colour);
 // Black or white, whichever reads better on `background`: a coloured cell or box sets its text
 // colour too, so that it reads in a dark theme.
 QColor readableTextOn(const QColor& background);
+
+// A box's or label's background, filled, with a text colour that reads on it (status texts).
+void paintStatus(QWidget& status, const QColor& background);
 
 class ColourChooser {
 public:

@@ -29,7 +29,7 @@ QVariant realValue(const std::optional<double>& value) {
 }  // namespace
 
 DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Connection& deadCross,
-                                                 const QDateTime& now) {
+                                                 const QDateTime& now, bool resetFirst) {
     TravelTable travel;
     deadCross.forEach(
         "SELECT DEST_INT_STOPID, ENDPOINT_INT_STOPID, TRAVEL_MINUTES, TRAVEL_MILES FROM DEADHEAD_CROSS",
@@ -80,6 +80,11 @@ DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Co
     const DistrictDeadHead district = calcAllRoutesDeadHead(std::move(list), gap, travel);
 
     db::Transaction tx(zivavid);
+    if (resetFirst) {
+        zivavid.execute(db::Sql("UPDATE RUN SET DEADHEAD_BEFORE_TIME = ?, DEADHEAD_AFTER_TIME = ?",
+                                {kDeadHeadReset, kDeadHeadReset}));
+        zivavid.execute("UPDATE ROUTE SET DEADERROR = 1");
+    }
     for (const auto& [routeId, route] : district.routes) {
         for (const DeadHeadFigures& f : route.runs) {
             zivavid.execute(db::Sql(

@@ -33,10 +33,7 @@ void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colou
 }
 
 void paintStatus(QLabel& status, const QColor& background) {
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(background));
-    status.setPalette(p);
+    ui::paintStatus(status, background);
 }
 
 QPlainTextEdit* addCommentRow(ui::FormBuilder& form, const QString& name, const QString& label,
