@@ -75,9 +75,7 @@ BoundaryViewerWindow::BoundaryViewerWindow(AppContext& ctx, QWidget* parent) : Q
 }
 
 void BoundaryViewerWindow::showStatus(const QString& text, const QColor& colour) {
-    m_status->setText(text);
-    ui::paintStatus(*m_status, colour);
-    m_status->show();
+    ui::showStatus(*m_status, text, colour);
 }
 
 void BoundaryViewerWindow::lookForResults() {

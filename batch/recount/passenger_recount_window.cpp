@@ -51,10 +51,7 @@ PassengerRecountWindow::PassengerRecountWindow(AppContext& ctx, QWidget* parent)
 }
 
 void PassengerRecountWindow::showStatus(const QString& text, const QColor& colour) {
-    m_status->setText(text);
-    ui::paintStatus(*m_status, colour);
-    m_status->show();
-    m_status->repaint();
+    ui::showStatus(*m_status, text, colour);
 }
 
 void PassengerRecountWindow::cmdUpdateNumStus_Click() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 #include <utility>
@@ -96,6 +97,13 @@ void paintStatus(QWidget& status, const QColor& background) {
     p.setColor(QPalette::WindowText, readableTextOn(background));
     p.setColor(QPalette::Text, readableTextOn(background));
     status.setPalette(p);
+}
+
+void showStatus(QLabel& status, const QString& text, const QColor& background) {
+    status.setText(text);
+    paintStatus(status, background);
+    status.show();
+    status.repaint();
 }
 
 std::optional<QColor> chooseColour(const QColor& initial) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace zv::ui {
@@ -28,6 +29,8 @@ QColor readableTextOn(const QColor& background);
 
 // A box's or label's background, filled, with a text colour that reads on it (status texts).
 void paintStatus(QWidget& status, const QColor& background);
+// Shows a status text on its colour at once, also in the middle of a long step.
+void showStatus(QLabel& status, const QString& text, const QColor& background);
 
 class ColourChooser {
 public:

@@ -20,7 +20,7 @@ TEST(BatchSignOn, AMissingOrForgedProofIsRefused) {
                                                  sys::newSigningIdentity(QStringLiteral("guess")),
                                                  QDateTime::currentDateTime().addSecs(3600));
     int starts = 0;
-    for (const char* program : {"Ridertally", "Legrelabel"}) {
+    for (const char* program : {"Ridertally", "Legrelabel", "Idlemiles"}) {
         for (const QString& proof : {QString(), forged}) {
             const ProgramRun run = runProgram(program, {inst->userId()}, inst->configDir(),
                                               {QStringLiteral("ZIVAVID_SIGNON=") + proof}, 30000);
