@@ -1,9 +1,9 @@
 #include "foundation/settings.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "foundation/context.h"
+#include "platform/system/config_folder.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -31,12 +31,7 @@ void iniMessage(const QString& iniFile) {
 }  // namespace
 
 QString configFolder() {
-    const QString fromEnv = qEnvironmentVariable("ZIVAVID_CONFIG_DIR");
-    if (!fromEnv.trimmed().isEmpty()) {
-        return withSeparator(fromEnv);
-    }
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/zivavid"));
+    return sys::configFolder();
 }
 
 QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key) {
