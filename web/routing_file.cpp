@@ -1,11 +1,14 @@
 #include "web/routing_file.h"
 
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 namespace zv::web {
@@ -54,10 +57,26 @@ int authorize(void*, int action, const char* first, const char*, const char* dat
 
 }  // namespace
 
-std::unique_ptr<SQLite::Database> openRoutingFile(const std::string& path) {
-    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY, BusyTimeoutMs);
-    sqlite3_set_authorizer(db->getHandle(), authorize, nullptr);
-    return db;
+std::shared_ptr<SQLite::Database> openRoutingFile(const std::string& path) {
+    struct Open {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::shared_ptr<SQLite::Database> db;
+    };
+    thread_local std::map<std::string, Open> open;
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        open.erase(path);
+        throw SQLite::Exception("unable to open database file: " + path);
+    }
+    Open& known = open[path];
+    if (!known.db || known.device != file.st_dev || known.inode != file.st_ino) {
+        known.db.reset();
+        auto db = std::make_shared<SQLite::Database>(path, SQLite::OPEN_READONLY, BusyTimeoutMs);
+        sqlite3_set_authorizer(db->getHandle(), authorize, nullptr);
+        known = {file.st_dev, file.st_ino, std::move(db)};
+    }
+    return known.db;
 }
 
 std::string columnText(const SQLite::Column& column) {

@@ -9,8 +9,11 @@
 
 namespace zv::web {
 
-// Throws SQLite::Exception when the file is missing or not a database.
-std::unique_ptr<SQLite::Database> openRoutingFile(const std::string& path);
+// The calling thread's connection to the file, opened on first use and kept while the file stays
+// the same file (a file put in its place is opened anew), so that a request does not read the
+// schema again for each look-up. Throws SQLite::Exception when the file is missing or not a
+// database.
+std::shared_ptr<SQLite::Database> openRoutingFile(const std::string& path);
 
 // Null (and a missing column) as the empty text; other values as their text.
 std::string columnText(const SQLite::Column& column);

@@ -19,7 +19,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
 }
 
-std::unique_ptr<SQLite::Database> connect(LookupState& state) {
+std::shared_ptr<SQLite::Database> connect(LookupState& state) {
     try {
         return openRoutingFile(state.settings.DataPath + "zivavid.mdb");
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "web/text.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace zv::web {
 
@@ -56,6 +57,7 @@ struct LookupServer::Impl {
     ApplicationValues application;
     httplib::Server server;
     int port = -1;
+    int listening = -1;  // the listening socket, for its backlog
 
     Impl(LookupSite s, ServerLimits l, SessionTable::Clock clock)
         : site(std::move(s)), limits(l), sessions(l.maxSessions, std::move(clock)) {}
@@ -95,6 +97,11 @@ struct LookupServer::Impl {
     }
 
     void configure() {
+        server.set_socket_options([this](int sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = sock;
+        });
         const int workers = std::max(1, limits.workers);
         server.new_task_queue = [workers] {
             return new httplib::ThreadPool(static_cast<std::size_t>(workers));
@@ -134,6 +141,10 @@ bool LookupServer::bind(const std::string& address, int port) {
         m_impl->port = m_impl->server.bind_to_any_port(address);
     else
         m_impl->port = m_impl->server.bind_to_port(address, port) ? port : -1;
+    // Many visitors at once must wait in the queue of connections, not be turned away to knock
+    // again a second later: the library's own queue is short.
+    if (m_impl->port > 0 && m_impl->listening >= 0)
+        ::listen(m_impl->listening, 1024);
     return m_impl->port > 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/error.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -97,8 +98,8 @@ std::shared_ptr<const geo::PolygonLayer> sharedPolygonLayer(const std::string& s
     });
 }
 
-std::shared_ptr<const std::vector<StopFeature>> sharedStopLayer(const std::string& shp_path) {
-    static FileCache<std::vector<StopFeature>> cache;
+std::shared_ptr<const StopLayer> sharedStopLayer(const std::string& shp_path) {
+    static FileCache<StopLayer> cache;
     return cache.get(shp_path, shp_path, [&] {
         const geo::ShapeTable table = geo::readShapefile(shp_path);
         if (table.kind != geo::ShapeKind::Point)
@@ -108,7 +109,8 @@ std::shared_ptr<const std::vector<StopFeature>> sharedStopLayer(const std::strin
         const int stop_id = field("STOPID"), address = field("ADDR1"), ride_kind = field("RIDEKIND"),
                   stop_time = field("STOPTIME"), run = field("RUN"), pick_up = field("PICKUP"),
                   vehicle = field("VEHICLE"), school = field("SCHOOL"), description = field("STOPDESC");
-        auto features = std::make_shared<std::vector<StopFeature>>();
+        auto layer = std::make_shared<StopLayer>();
+        std::vector<StopFeature>* features = &layer->features;
         const std::size_t records = geo::shapeRecordCount(table);
         features->reserve(records);
         for (std::size_t r = 0; r < records; ++r) {
@@ -128,7 +130,10 @@ std::shared_ptr<const std::vector<StopFeature>> sharedStopLayer(const std::strin
             f.description = fieldText(table, r, description);
             features->push_back(std::move(f));
         }
-        return std::shared_ptr<const std::vector<StopFeature>>(std::move(features));
+        layer->x_descending =
+            std::is_sorted(features->begin(), features->end(),
+                           [](const StopFeature& a, const StopFeature& b) { return a.point.x > b.point.x; });
+        return std::shared_ptr<const StopLayer>(std::move(layer));
     });
 }
 

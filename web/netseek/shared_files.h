@@ -23,10 +23,15 @@ struct StopFeature {
     bool pick_up = false;
 };
 
+struct StopLayer {
+    std::vector<StopFeature> features;  // in the file's order
+    bool x_descending = false;          // as the look-up writes it: a search need not look at all
+};
+
 // Each throws zv::Error when the file is missing or unreadable (see geo::readShapefile).
 std::shared_ptr<const LoadedStreets> sharedStreets(const std::string& shp_path,
                                                    const geo::StreetFields& fields);
 std::shared_ptr<const geo::PolygonLayer> sharedPolygonLayer(const std::string& shp_path);
-std::shared_ptr<const std::vector<StopFeature>> sharedStopLayer(const std::string& shp_path);
+std::shared_ptr<const StopLayer> sharedStopLayer(const std::string& shp_path);
 
 }  // namespace zv::web

@@ -262,17 +262,26 @@ std::string clsNetseek::ExecuteSearch(const NetseekPoint& pt, const std::string&
             throw Error(ErrTypeMismatch, QStringLiteral("Type mismatch"));
         if (i < 0 || static_cast<std::size_t>(i) > strRIDEKINDS.size())
             throw Error(9, QStringLiteral("Subscript out of range"));
-        std::shared_ptr<const std::vector<StopFeature>> layer;
+        std::shared_ptr<const StopLayer> layer;
         {
             std::shared_lock lock(stopLayerLock());
             layer = sharedStopLayer(layerPath(sName + ".shp"));
         }
+        // In file order. A layer written by X from east to west is searched in its band of X only.
+        const std::vector<StopFeature>& features = layer->features;
+        auto first = features.begin(), last = features.end();
+        if (layer->x_descending && distance >= 0) {
+            first = std::partition_point(first, last,
+                                         [&](const StopFeature& f) { return f.point.x > pt[0] + distance; });
+            last = std::partition_point(first, last,
+                                        [&](const StopFeature& f) { return f.point.x >= pt[0] - distance; });
+        }
         std::vector<const StopFeature*> near;
         const double limit = distance * distance;
-        for (const StopFeature& f : *layer) {
-            const double dx = f.point.x - pt[0], dy = f.point.y - pt[1];
+        for (auto f = first; f != last; ++f) {
+            const double dx = f->point.x - pt[0], dy = f->point.y - pt[1];
             if (dx * dx + dy * dy <= limit)
-                near.push_back(&f);
+                near.push_back(&*f);
         }
         int pick_ups = 0, drop_offs = 0;
         if (!near.empty()) {
