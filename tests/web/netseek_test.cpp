@@ -4,6 +4,9 @@
 #include "tests/web/web_fixture.h"
 
 #include "geo/shapefile.h"
+#include "web/routing_file.h"
+
+#include <SQLiteCpp/Statement.h>
 #include "tests/support/queries.h"
 
 #include <filesystem>
@@ -240,6 +243,43 @@ TEST(StopLines, TimeAddressDescriptionAndBus) {
     EXPECT_EQ(web::twelveHourTime("00:10:00"), "12:10:00 AM");
     EXPECT_EQ(web::twelveHourTime("2026-09-01 13:30:00"), "1:30:00 PM");
     EXPECT_EQ(web::twelveHourTime("soon"), "soon");
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(Netseek, AChangedStreetFileIsReadAgain) {
+    clsNetseek n = preparedNetseek();
+    EXPECT_EQ(n.MatchAddress("150 Zebra Way", "")[0], web::NotFoundCoordinate);
+
+    // The district renames a street: the next request's geocoder knows the new name.
+    geo::ShapeTable streets = geo::readShapefile(mapFolder() + "streets.shp");
+    const int name = geo::findShapeField(streets, "FULLNAME");
+    const std::string old_name(geo::shapeValue(streets, 0, name));
+    const std::size_t fields = streets.field_names.size();
+    for (std::size_t r = 0; r < geo::shapeRecordCount(streets); ++r)
+        if (geo::shapeValue(streets, r, name) == old_name)
+            streets.values[r * fields + static_cast<std::size_t>(name)] = "Zebra Way";
+    geo::writeShapefile(mapFolder() + "streets", streets);
+
+    clsNetseek next = preparedNetseek();
+    const std::string from(geo::shapeValue(streets, 0, geo::findShapeField(streets, "RFROMADD")));
+    EXPECT_EQ(next.MatchAddress(from + " " + old_name, "")[0], web::NotFoundCoordinate);
+    EXPECT_NE(next.MatchAddress(from + " Zebra Way", "")[0], web::NotFoundCoordinate) << next.ErrorText();
+}
+
+TEST_F(Netseek, TheRoutingFileIsReadOnlyAndOnlyItsLookUpTablesAreRead) {
+    const auto db = web::openRoutingFile(dataFolder() + "zivavid.mdb");
+    EXPECT_NO_THROW(SQLite::Statement(*db, "SELECT count(*) FROM STOP").executeStep());
+    for (const char* refused :
+         {"SELECT * FROM STUDENT", "SELECT * FROM STU_ADDR", "SELECT * FROM sqlite_master",
+          "UPDATE DISTRICT SET DistName = 'x'", "DELETE FROM STOP", "ATTACH DATABASE 'other.db' AS other",
+          "PRAGMA writable_schema = 1", "SELECT * FROM trip.TRIP", "CREATE TABLE x (a)"}) {
+        EXPECT_THROW(SQLite::Statement(*db, refused).executeStep(), SQLite::Exception) << refused;
+    }
 }
 
 }  // namespace

@@ -157,15 +157,15 @@ void SetPaths(LookupState& state) {
             *field = INIGetSettingString(state, "WebMapVals", key, ini);
         if (!isNA(state.LookupErrorText))
             return;
-        // The street-name fields: the installation names them; without a name there, the usual ones.
+        // The street-name fields: the installation names them (an empty name is no such field);
+        // without a key, the usual names.
+        const sys::IniFile file = sys::IniFile::load(QString::fromStdString(ini));
         for (auto [key, field, fallback] : {std::tuple{"StreetName", &s.StreetName, "Name"},
                                             {"PreDir", &s.PreDir, "Prefix"},
                                             {"StreetType", &s.StreetType, "Type"},
                                             {"SufDir", &s.SufDir, "Suffix"}}) {
-            LookupState probe;
-            const std::string value = INIGetSettingString(probe, "WebMapVals", key, ini);
-            const sys::IniFile file = sys::IniFile::load(QString::fromStdString(ini));
-            *field = file.value(QStringLiteral("WebMapVals"), QString::fromLatin1(key)) ? value : fallback;
+            const auto value = file.value(QStringLiteral("WebMapVals"), QString::fromLatin1(key));
+            *field = value ? value->trimmed().left(255).toStdString() : std::string(fallback);
         }
         for (auto [key, field, fallback] : {std::tuple{"MinScore", &s.MinScore, "60"},
                                             {"Spelling", &s.Spelling, "80"},
