@@ -251,3 +251,34 @@ TEST_F(Lookup, TheLogNamesTheSessionByNumberOnly) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(Sessions, EndAfterTwentyIdleMinutesAndNeverTakeAVisitorsKey) {
+    auto now = std::chrono::steady_clock::time_point{};
+    web::SessionTable table(3, [&] { return now; });
+    const auto first = table.sessionFor("");
+    EXPECT_TRUE(first.created);
+    EXPECT_EQ(first.key.size(), 32u);
+    now += std::chrono::minutes(19);
+    const auto again = table.sessionFor(first.key);
+    EXPECT_FALSE(again.created);
+    EXPECT_EQ(again.session, first.session);
+    now += std::chrono::minutes(20);
+    const auto later = table.sessionFor(first.key);
+    EXPECT_TRUE(later.created);
+    EXPECT_NE(later.key, first.key);
+    EXPECT_GT(later.session->number(), first.session->number());
+    EXPECT_TRUE(table.sessionFor("my-own-session-id").created);
+
+    // Full: the longest idle one goes first.
+    now += std::chrono::minutes(1);
+    const auto newest = table.sessionFor("");
+    table.sessionFor("");
+    EXPECT_LE(table.size(), 3u);
+    EXPECT_FALSE(table.sessionFor(newest.key).created);
+}
+
+}  // namespace
+}  // namespace zv::test
