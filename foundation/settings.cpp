@@ -1,10 +1,10 @@
 #include "foundation/settings.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "foundation/context.h"
 #include "platform/maplink/map_link.h"
+#include "platform/system/config_folder.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -54,12 +54,7 @@ int readMapTimeout(const sys::IniFile& ini) {
 }  // namespace
 
 QString configFolder() {
-    const QString fromEnv = qEnvironmentVariable("ZIVAVID_CONFIG_DIR");
-    if (!fromEnv.trimmed().isEmpty()) {
-        return withSeparator(fromEnv);
-    }
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/zivavid"));
+    return sys::configFolder();
 }
 
 QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key) {
