@@ -101,14 +101,20 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         "99999999999999999999\r\n\r\n",
         "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'h') + "\r\n\r\n",
         "GET /" + std::string(20000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n",
-        std::string("GET / HTTP/1.1\r\nHost: \0x\r\n\r\n", 27),
+        [] {
+            std::string many = "GET / HTTP/1.1\r\nHost: x\r\n";
+            for (int i = 0; i < 500; ++i)
+                many += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
+            return many + "\r\n";
+        }(),
     };
     for (const std::string& request : malformed) {
         RawConnection raw(port);
         ASSERT_TRUE(raw.connected());
         raw.send(request);
         const std::string answer = raw.answer();
-        EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << request.substr(0, 60);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 4", 0), 0u)
+            << request.substr(0, 60);  // refused, as the client's fault
     }
     Visitor after(port);
     auto page = after.entry();
