@@ -77,6 +77,15 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         client.Post("/Input_ChkElig/DetermineEligibility", megabyte, "application/x-www-form-urlencoded");
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
+    // A small body that swells when unpacked is measured unpacked (packed it is within the limit,
+    // and its fields are short).
+    httplib::Client packing("127.0.0.1", port);
+    packing.set_compress(true);
+    auto swelling = packing.Post("/Input_ChkElig/DetermineEligibility",
+                                 "grade=3&addr=1+Main+St&pad=" + std::string(14 << 20, 'A'),
+                                 "application/x-www-form-urlencoded");
+    ASSERT_TRUE(swelling);
+    EXPECT_EQ(swelling->status, 413);
     auto long_field =
         client.Post("/Input_ChkElig/DetermineEligibility", "addr=" + std::string(300, 'A') + "&grade=3",
                     "application/x-www-form-urlencoded");
