@@ -77,6 +77,15 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         client.Post("/Input_ChkElig/DetermineEligibility", megabyte, "application/x-www-form-urlencoded");
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
+    // A small body that swells when unpacked is measured unpacked (packed it is within the limit,
+    // and its fields are short).
+    httplib::Client packing("127.0.0.1", port);
+    packing.set_compress(true);
+    auto swelling = packing.Post("/Input_ChkElig/DetermineEligibility",
+                                 "grade=3&addr=1+Main+St&pad=" + std::string(14 << 20, 'A'),
+                                 "application/x-www-form-urlencoded");
+    ASSERT_TRUE(swelling);
+    EXPECT_EQ(swelling->status, 413);
     auto long_field =
         client.Post("/Input_ChkElig/DetermineEligibility", "addr=" + std::string(300, 'A') + "&grade=3",
                     "application/x-www-form-urlencoded");
@@ -101,14 +110,20 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         "99999999999999999999\r\n\r\n",
         "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'h') + "\r\n\r\n",
         "GET /" + std::string(20000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n",
-        std::string("GET / HTTP/1.1\r\nHost: \0x\r\n\r\n", 27),
+        [] {
+            std::string many = "GET / HTTP/1.1\r\nHost: x\r\n";
+            for (int i = 0; i < 500; ++i)
+                many += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
+            return many + "\r\n";
+        }(),
     };
     for (const std::string& request : malformed) {
         RawConnection raw(port);
         ASSERT_TRUE(raw.connected());
         raw.send(request);
         const std::string answer = raw.answer();
-        EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << request.substr(0, 60);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 4", 0), 0u)
+            << request.substr(0, 60);  // refused, as the client's fault
     }
     Visitor after(port);
     auto page = after.entry();

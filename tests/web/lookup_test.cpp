@@ -13,6 +13,7 @@
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace zv::test {
 namespace {
@@ -228,6 +229,9 @@ TEST_F(Lookup, TheLogNamesTheSessionByNumberOnly) {
         text.find(
             "SessionID =  1- Procedure: GetAgetier of mdlNetlookup.  Just returned from SetDBConnection."),
         std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M  SessionID = ")))
+        << text.substr(0, 80);
     EXPECT_EQ(text.find(visitor.cookie), std::string::npos);
     std::size_t lines = 0, forged = 0;
     for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at)

@@ -110,6 +110,15 @@ struct LookupServer::Impl {
         server.set_write_timeout(limits.readTimeoutSeconds, 0);
         server.set_keep_alive_max_count(1);
         server.set_payload_max_length(limits.maxBody);
+        server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+            std::size_t bytes = q.target.size();
+            for (const auto& [name, value] : q.headers)
+                bytes += name.size() + value.size() + 4;
+            if (q.headers.size() <= limits.maxHeaders && bytes <= limits.maxHeaderBytes)
+                return httplib::Server::HandlerResponse::Unhandled;
+            setPage(r, plainPage("The request's headers are too large."), 431);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         server.Get("/", [this](const httplib::Request& q, httplib::Response& r) { entry(q, r); });
         server.Get(Netlookup::EntryPath,
                    [this](const httplib::Request& q, httplib::Response& r) { entry(q, r); });

@@ -15,10 +15,12 @@
 namespace zv::web {
 
 struct ServerLimits {
-    int workers = 8;
-    std::size_t maxBody = 16 * 1024;  // the posted form
-    std::size_t maxField = 200;       // one form field, in bytes
-    int readTimeoutSeconds = 5;       // of one read
+    int workers = 32;             // waiting on slow clients costs a worker each, so there are more than cores
+    std::size_t maxHeaders = 64;  // header lines of a request
+    std::size_t maxHeaderBytes = 16384;  // all of them together
+    std::size_t maxBody = 16 * 1024;     // the posted form
+    std::size_t maxField = 200;          // one form field, in bytes
+    int readTimeoutSeconds = 5;          // of one read
     std::size_t maxSessions = 20000;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/system/config_folder.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
+#include "platform/system/seams.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
 namespace zv::web {
@@ -185,14 +185,7 @@ void SetPaths(LookupState& state) {
 }
 
 std::string generalDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40];
-    const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
-    return text;
+    return sys::now().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")).toStdString();
 }
 
 bool AppendToTextFile(LookupState& state, const std::string& path, const std::string& text) {
