@@ -48,6 +48,14 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
                 ErrDatabase,
                 QStringLiteral("The Student Update Database %1 has no table PUPILSYNC.").arg(pupilsyncDb));
         }
+        // A download without students would make every student missing.
+        if (m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM %1.PUPILSYNC LIMIT 1").arg(InputSchema)))
+                .isNull()) {
+            throw Error(ErrDatabase,
+                        QStringLiteral("The Student Update Database %1 holds no students: convert and "
+                                       "import the district's file first.")
+                            .arg(pupilsyncDb));
+        }
         m_hasXref = has("XREF_SCHOOL");
         m_db.execute(db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedPUPILSYNC AS SELECT * FROM %1.PUPILSYNC")
                                  .arg(InputSchema)));

@@ -75,6 +75,7 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
          standardLine("S1", "A", "1/2/2020") + "\r\n" + standardLine("S2", "B", "someday") + "\r\n",
          "Line 2"},
         {"a foreign file", QByteArray(2000, 'x') + "\r\n", "Line 1"},
+        {"an empty file", QByteArray(), "holds no students"},
     };
     for (const auto& c : cases) {
         write(file, c.content);

@@ -202,6 +202,14 @@ TEST_F(Update, AFailureLeavesEveryTableAsItWas) {
     EXPECT_FALSE(routing->hasTable("LinkedPUPILSYNC"));
 }
 
+TEST_F(Update, AnEmptyDownloadIsRefusedBeforeAnythingChanges) {
+    const qint64 id = addStudent({.stuid = "E1"});
+    download({});
+    EXPECT_THROW(update(missingInactive()), Error);
+    EXPECT_EQ(value("SELECT ACTIVE FROM STUDENT WHERE INT_STUID = ?", {id}).toInt(), 1);
+    EXPECT_FALSE(routing->hasTable("TEMP_OLDStu"));
+}
+
 TEST_F(Update, AMissingUpdateDatabaseIsNeitherMadeNorRead) {
     QFile::remove(pupilsync);
     EXPECT_FALSE(studentimport::findUpdateDatabase(inst.folder(install::Folder::Program)).has_value());
