@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
@@ -148,6 +150,36 @@ TEST_F(ConverterWindowTest, SettingsSavedAndOpenedShowTheSameWindow) {
     EXPECT_TRUE(test::ticked(&other, "optDelim"));
     EXPECT_EQ(other.findChild<QLineEdit*>("txtSourceFile")->text().trimmed(), prog + "export.csv");
     EXPECT_EQ(other.settings(), window.settings());
+}
+
+TEST_F(ConverterWindowTest, SpinnersOpenWhereTheModeAllowsWithinTheirRanges) {
+    window.show();
+    auto* dest = window.findChild<QTableView*>("fgDest");
+    auto* src = window.findChild<QTableView*>("fgSrc");
+    auto spinner = [&](QTableView* view, int row, int column, const char* name) -> QSpinBox* {
+        view->setCurrentIndex(view->model()->index(row, column));
+        view->edit(view->model()->index(row, column));
+        for (QSpinBox* open : window.findChildren<QSpinBox*>(name)) {
+            if (open->isVisible()) {
+                return open;  // a closed spinner waits hidden for its deletion
+            }
+        }
+        return nullptr;
+    };
+    QSpinBox* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->maximum(), 255);
+    EXPECT_GE(stop->value(), 1);
+    QSpinBox* size = spinner(src, 0, 1, "scrEntry2");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->maximum(), 256);
+    test::click(&window, "optDelim");
+    QSpinBox* position = spinner(dest, 0, 1, "scrEntry");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->maximum(), 50);
+    dest->setCurrentIndex({});
+    EXPECT_FALSE(dest->model()->flags(dest->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(src->isEnabled());
 }
 
 TEST_F(ConverterWindowTest, BrowseCancelledLeavesTheBox) {
