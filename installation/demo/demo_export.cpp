@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "installation/installer.h"
 #include "platform/db/database.h"
 #include "platform/system/files.h"
 #include "platform/system/texts.h"
@@ -129,6 +130,7 @@ DemoExport writeDemoExport(const Layout& layout) {
     studentimport::writeSettingsFile(e.fixedSettings, settingsFor(true, e.fixedFile, e.fixedStandard));
     studentimport::writeSettingsFile(e.delimitedSettings,
                                      settingsFor(false, e.delimitedFile, e.delimitedStandard));
+    closeToOthers(layout.root());  // the export holds the district's students, as its databases do
     return e;
 }
 

@@ -118,6 +118,11 @@ qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncD
         ++rows;
         return true;
     });
+    // An empty file would leave the update a district without students, who would all be taken for
+    // missing: refused, so that the last import stays.
+    if (rows == 0) {
+        throw Error(ErrTypeMismatch, QStringLiteral("The file %1 holds no students.").arg(standardFile));
+    }
     transaction.commit();
     return rows;
 }

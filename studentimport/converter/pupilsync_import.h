@@ -21,7 +21,8 @@ std::array<QVariant, LoadedRowCount> standardLineValues(QByteArrayView line, qin
 QString pupilsyncDatabase(const QString& progPath);
 
 // Replaces the rows of PUPILSYNC by the lines of `standardFile`. Returns the number of rows. Throws
-// zv::Error that names the file or line; PUPILSYNC then keeps its earlier rows.
+// zv::Error that names the file or line, also for a file without lines; PUPILSYNC then keeps its
+// earlier rows.
 qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncDb);
 
 }  // namespace zv::studentimport

@@ -32,8 +32,19 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
     : m_db(routing) {
     QUrl url = QUrl::fromLocalFile(pupilsyncDb);
     url.setQuery(QStringLiteral("mode=ro"));
-    m_db.execute(db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(InputSchema),
-                         {url.toString(QUrl::FullyEncoded)}));
+    // A locked, damaged or foreign file: the message names it rather than the routing database.
+    auto named = [&](const Error& e) {
+        return e.description().contains(pupilsyncDb)
+                   ? e
+                   : Error(e.number(), QStringLiteral("The Student Update Database %1 cannot be read: %2")
+                                           .arg(pupilsyncDb, e.description()));
+    };
+    try {
+        m_db.execute(db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(InputSchema),
+                             {url.toString(QUrl::FullyEncoded)}));
+    } catch (const Error& e) {
+        throw named(e);
+    }
     try {
         auto has = [&](const char* table) {
             return !m_db.scalar(db::Sql(QStringLiteral(
@@ -48,6 +59,14 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
                 ErrDatabase,
                 QStringLiteral("The Student Update Database %1 has no table PUPILSYNC.").arg(pupilsyncDb));
         }
+        // A download without students would make every student missing.
+        if (m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM %1.PUPILSYNC LIMIT 1").arg(InputSchema)))
+                .isNull()) {
+            throw Error(ErrDatabase,
+                        QStringLiteral("The Student Update Database %1 holds no students: convert and "
+                                       "import the district's file first.")
+                            .arg(pupilsyncDb));
+        }
         m_hasXref = has("XREF_SCHOOL");
         m_db.execute(db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedPUPILSYNC AS SELECT * FROM %1.PUPILSYNC")
                                  .arg(InputSchema)));
@@ -56,10 +75,10 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
                 db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedXREF_SCHOOL AS SELECT * FROM %1.XREF_SCHOOL")
                             .arg(InputSchema)));
         }
-    } catch (...) {
+    } catch (const Error& e) {
         m_db.execute(db::Sql(QStringLiteral("DROP VIEW IF EXISTS temp.LinkedPUPILSYNC")));
         m_db.execute(db::Sql(QStringLiteral("DETACH DATABASE %1").arg(InputSchema)));
-        throw;
+        throw named(e);
     }
 }
 

@@ -17,8 +17,8 @@ inline const QString MissingUpdateDatabaseTitle = QStringLiteral("Can't Find Stu
 std::optional<QString> findUpdateDatabase(const QString& progPath);
 
 // Attaches the update database for the life of the object (never inside a transaction; attaching
-// does not create a missing file). Throws zv::Error naming the file when it cannot be read or has no
-// PUPILSYNC.
+// does not create a missing file). Throws zv::Error naming the file when it cannot be read, has no
+// PUPILSYNC or no row in it.
 class AttachedUpdateInput {
 public:
     AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb);

@@ -3,10 +3,13 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/windows_1252.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/converter_window.h"
 #include "studentimport/converter/pupilsync_import.h"
@@ -75,6 +78,7 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
          standardLine("S1", "A", "1/2/2020") + "\r\n" + standardLine("S2", "B", "someday") + "\r\n",
          "Line 2"},
         {"a foreign file", QByteArray(2000, 'x') + "\r\n", "Line 1"},
+        {"an empty file", QByteArray(), "holds no students"},
     };
     for (const auto& c : cases) {
         write(file, c.content);
@@ -98,6 +102,26 @@ TEST_F(ConverterFiles, ImportStoresDatesAndTrimmedTexts) {
     EXPECT_EQ(test::rowTexts(
                   *db, "SELECT STUID, LASTNAME, BIRTHDATE, USERDT1, FIRSTNAME FROM PUPILSYNC ORDER BY rowid"),
               (QStringList{"S1|O'Hara|1998-03-15|2020-01-02|", "||||"}));
+}
+
+TEST_F(ConverterFiles, WindowsTextCountsBytesAndIsStoredAsText) {
+    // "Zoë" and "Müller" in Windows-1252: one byte a letter, so the fixed-width fields stay in place.
+    const QString source = prog + "export.txt";
+    write(source, "S1  Zo\xEB  M\xFCller\r\n");
+    ConvertSettings s;
+    s.fixedWidth = -1;
+    s.setSourcePath(source);
+    s.setDestPath(prog + "standard.txt");
+    s.sourceSize[0] = 4, s.sourceSize[1] = 5, s.sourceSize[2] = 6;
+    s.position[0] = 1, s.start[0] = 1, s.stop[0] = 4;
+    s.position[2] = 2, s.start[2] = 1, s.stop[2] = 5;
+    s.position[1] = 3, s.start[1] = 1, s.stop[1] = 6;
+    convertFile(s, checkLayout(s).layout);
+    importStandardFile(prog + "standard.txt", database);
+    auto db = db::Connection::open(database);
+    EXPECT_EQ(test::rowTexts(*db, "SELECT STUID, FIRSTNAME, LASTNAME FROM PUPILSYNC"),
+              QStringList{QString::fromUtf8("S1|Zoë|Müller")});
+    EXPECT_EQ(sys::toWindows1252(QString::fromUtf8("€Zoë")), QByteArray("\x80Zo\xEB"));
 }
 
 TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWhole) {
@@ -147,6 +171,36 @@ TEST_F(ConverterWindowTest, SettingsSavedAndOpenedShowTheSameWindow) {
     EXPECT_TRUE(test::ticked(&other, "optDelim"));
     EXPECT_EQ(other.findChild<QLineEdit*>("txtSourceFile")->text().trimmed(), prog + "export.csv");
     EXPECT_EQ(other.settings(), window.settings());
+}
+
+TEST_F(ConverterWindowTest, SpinnersOpenWhereTheModeAllowsWithinTheirRanges) {
+    window.show();
+    auto* dest = window.findChild<QTableView*>("fgDest");
+    auto* src = window.findChild<QTableView*>("fgSrc");
+    auto spinner = [&](QTableView* view, int row, int column, const char* name) -> QSpinBox* {
+        view->setCurrentIndex(view->model()->index(row, column));
+        view->edit(view->model()->index(row, column));
+        for (QSpinBox* open : window.findChildren<QSpinBox*>(name)) {
+            if (open->isVisible()) {
+                return open;  // a closed spinner waits hidden for its deletion
+            }
+        }
+        return nullptr;
+    };
+    QSpinBox* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->maximum(), 255);
+    EXPECT_GE(stop->value(), 1);
+    QSpinBox* size = spinner(src, 0, 1, "scrEntry2");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->maximum(), 256);
+    test::click(&window, "optDelim");
+    QSpinBox* position = spinner(dest, 0, 1, "scrEntry");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->maximum(), 50);
+    dest->setCurrentIndex({});
+    EXPECT_FALSE(dest->model()->flags(dest->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(src->isEnabled());
 }
 
 TEST_F(ConverterWindowTest, BrowseCancelledLeavesTheBox) {

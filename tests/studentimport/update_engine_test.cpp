@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "studentimport/update/update_input.h"
 #include "tests/studentimport/update_fixture.h"
 
@@ -200,6 +201,27 @@ TEST_F(Update, AFailureLeavesEveryTableAsItWas) {
     EXPECT_THROW(update(missingInactive()), Error);
     EXPECT_EQ(value(tables).toString(), before);
     EXPECT_FALSE(routing->hasTable("LinkedPUPILSYNC"));
+}
+
+TEST_F(Update, AnEmptyDownloadIsRefusedBeforeAnythingChanges) {
+    const qint64 id = addStudent({.stuid = "E1"});
+    download({});
+    EXPECT_THROW(update(missingInactive()), Error);
+    EXPECT_EQ(value("SELECT ACTIVE FROM STUDENT WHERE INT_STUID = ?", {id}).toInt(), 1);
+    EXPECT_FALSE(routing->hasTable("TEMP_OLDStu"));
+}
+
+TEST_F(Update, AForeignUpdateDatabaseIsNamed) {
+    addStudent({.stuid = "G1"});
+    input.reset();
+    sys::writeFileAtomically(pupilsync, QByteArray(4096, 'x'));
+    try {
+        update(missingInactive());
+        ADD_FAILURE() << "a foreign file was merged";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(pupilsync)) << e.description().toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT WHERE ACTIVE = 1"), 1);
 }
 
 TEST_F(Update, AMissingUpdateDatabaseIsNeitherMadeNorRead) {
