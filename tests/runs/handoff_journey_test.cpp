@@ -53,8 +53,7 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveDown")), Qt::LeftButton);
     EXPECT_EQ(list->cell(1, 0), first);
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window);
+    EXPECT_TRUE(test::eventually([&] { return !window; })) << "the window closes once the map has answered";
     ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
 
     const auto prog = [&](const QString& name) { return f.progFile(name); };
