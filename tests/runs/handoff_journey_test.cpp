@@ -120,6 +120,14 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     EXPECT_TRUE(done.contains(",Run Saved.")) << done.toStdString();
     EXPECT_GT(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM RUNDIR WHERE RUN = ?", {run}}).toInt(), 0)
         << "Legmill saved the run's directions";
+    // The files the map and Legmill made are their owner's alone, whatever the caller's mask.
+    constexpr auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const char* made : {"RunDone.txt", "RUNNAME.TXT"}) {
+        const QString file = f.progFile(QString::fromLatin1(made));
+        if (QFile::exists(file)) {
+            EXPECT_EQ(QFile::permissions(file) & others, 0) << made;
+        }
+    }
     map.stop();
 }
 
