@@ -19,6 +19,7 @@
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
@@ -164,6 +165,7 @@ void BellTimeChangeWindow::buildLayout() {
         trap(m_ctx, QStringLiteral("ChangeBell_Click") + Module, [this] { ChangeBell_Click(); });
     });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    ui::setCancelButton(m_exit);
     connect(m_changeRunTime, &QCheckBox::toggled, this, &BellTimeChangeWindow::updateVisibility);
     connect(m_fixedMinutes, &QRadioButton::toggled, this, &BellTimeChangeWindow::updateVisibility);
     resize(720, 640);
@@ -318,6 +320,8 @@ void BellTimeChangeWindow::finished() {
     m_stepTimer.stop();
     const bool deadHead = m_job->plan.choices.changeRunTimes;
     m_job.reset();
+    // Both bars end full, until the status line hides them with itself.
+    m_progress1->setValue(100);
     m_progress2->setValue(100);
     paint(m_statMsg, "#60e060");
     m_statMsg->setText(bellChangedText(m_changed));
