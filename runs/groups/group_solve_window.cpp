@@ -17,6 +17,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
 #include "runs/groups/group_solve.h"
 #include "runs/handoff/map_hand_off.h"
@@ -78,6 +79,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     connect(m_changeIt, &QPushButton::clicked, this,
             [this] { trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [this] { ChangeIt_Click(); }); });
     connect(m_closeIt, &QPushButton::clicked, this, &GroupSolveWindow::CloseIt_Click);
+    ui::setCancelButton(m_closeIt);
     m_poll.setInterval(std::max(10, m_options.pollMs));
     connect(&m_poll, &QTimer::timeout, this,
             [this] { trap(m_ctx, QStringLiteral("Timer1_Timer") + Module, [this] { poll(); }); });
