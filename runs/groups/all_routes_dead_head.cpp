@@ -94,7 +94,7 @@ void storeRoute(db::Connection& zivavid, int routeId, const RouteDeadHead& route
 }  // namespace
 
 DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Connection& deadCross,
-                                                 const QDateTime& now) {
+                                                 const QDateTime& now, bool resetFirst) {
     const TravelTable travel = readTravel(deadCross);
     std::map<int, DeadHeadRoute> routes;
     zivavid.forEach("SELECT INT_ROUTEID, GARAGE_STOPID FROM ROUTE", [&](const db::Row& row) {
@@ -119,6 +119,11 @@ DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Co
     const DistrictDeadHead district = calcAllRoutesDeadHead(std::move(list), gap, travel);
 
     db::Transaction tx(zivavid);
+    if (resetFirst) {
+        zivavid.execute(db::Sql("UPDATE RUN SET DEADHEAD_BEFORE_TIME = ?, DEADHEAD_AFTER_TIME = ?",
+                                {kDeadHeadReset, kDeadHeadReset}));
+        zivavid.execute("UPDATE ROUTE SET DEADERROR = 1");
+    }
     for (const auto& [routeId, route] : district.routes) {
         storeRoute(zivavid, routeId, route);
     }

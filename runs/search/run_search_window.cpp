@@ -52,7 +52,7 @@ QString listTime(const db::Row& row, const char* column) {
         return QStringLiteral(" ");
     }
     const auto t = text::timeFromIso(row.text(name));
-    return t ? t->toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
+    return t ? text::shortTimeText(*t) : QStringLiteral(" ");
 }
 
 // The fields of a form page stand at its top; the room left over goes below them.
@@ -93,7 +93,7 @@ void RunSearchWindow::buildLayout() {
     auto* top = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Runs"));
     heading->setObjectName(QStringLiteral("Heading"));
-    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    ui::styleHeading(heading);
     top->addWidget(heading);
     top->addStretch();
     m_totSel = ui::lockedBox(QStringLiteral("TotSel"));

@@ -6,6 +6,7 @@
 #include "installation/users.h"
 #include "platform/maplink/map_link_name.h"
 #include "platform/system/credentials.h"
+#include "platform/ui/window_frame.h"
 #include "tests/support/queries.h"
 #include "tests/support/widget_driving.h"
 
@@ -14,6 +15,9 @@ namespace zv::test {
 ProgramDesk::ProgramDesk(const StartOptions& options, int students, const QStringList& clerkRights)
     : inst(TempInstallation::demo(students)) {
     inst->select();
+    // The windows follow the suite's conventions, as in the program; their sizes are remembered in
+    // the installation's folder, not the user's.
+    ui::installWindowConventions(inst->configDir() + QStringLiteral("/windows.ini"));
     ctx.endProcess = [this](int code) { endedWith = code; };
     if (!options.takesUserId) {
         EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
@@ -35,7 +39,9 @@ ProgramDesk::ProgramDesk(const StartOptions& options, int students, const QStrin
     qunsetenv(sys::SignOnProofVariable);
 }
 
-ProgramDesk::~ProgramDesk() = default;
+ProgramDesk::~ProgramDesk() {
+    ui::removeWindowConventions();
+}
 
 QVariant ProgramDesk::value(const QString& sql, const QVariantList& params) {
     return test::value(routing(), sql, params);
