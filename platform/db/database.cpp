@@ -335,6 +335,11 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
         const int flags = (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLITE_OPEN_URI;
         db = std::make_unique<SQLite::Database>(utf8(path), flags, BusyTimeoutMs);
         db->exec("SELECT count(*) FROM sqlite_master");
+        // Statement journals and sort runs in memory rather than in files made and deleted each time.
+        db->exec("PRAGMA temp_store = MEMORY");
+        // A page cache that holds the pages a search or a report goes through again and again, instead of
+        // reading them from the file once more (2 MB, the default, is a tenth of a district's stops).
+        db->exec("PRAGMA cache_size = -32768");
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QPalette>
+#include <QWidget>
 #include <utility>
 
 namespace zv::ui {
@@ -87,6 +89,23 @@ QColor readableTextOn(const QColor& background) {
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+void paintStatus(QWidget& status, const QColor& background) {
+    status.setAutoFillBackground(true);
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::WindowText, readableTextOn(background));
+    p.setColor(QPalette::Text, readableTextOn(background));
+    status.setPalette(p);
+}
+
+void showStatus(QLabel& status, const QString& text, const QColor& background) {
+    status.setText(text);
+    paintStatus(status, background);
+    status.show();
+    status.repaint();
+}
+
 std::optional<QColor> chooseColour(const QColor& initial) {
     return g_chooser->choose(initial);
 }
@@ -100,15 +119,6 @@ std::optional<std::int32_t> chooseColour(std::int32_t initialValue) {
 
 ColourChooser* setColourChooser(ColourChooser* chooser) {
     return std::exchange(g_chooser, chooser != nullptr ? chooser : &g_dialogChooser);
-}
-
-void paintStatus(QWidget& status, const QColor& background) {
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::WindowText, readableTextOn(background));
-    p.setColor(QPalette::Text, readableTextOn(background));
-    status.setPalette(p);
 }
 
 }  // namespace zv::ui

@@ -1,8 +1,8 @@
 #pragma once
-// The frame that the record windows of the stop, school and student programs share: the large blue
-// caption at the top, the coloured status line of a save, and the OK / exit buttons at the bottom.
+// The frame that the record windows of the stop, school and student programs share: the heading at
+// the top (ui::heading), the coloured status line of a save, and the OK / exit buttons at the bottom.
 //
-//     outer->addWidget(windowTitleBar(QStringLiteral("Address"), this));
+//     outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Address"), this));
 //     ... the window's own fields ...
 //     lblStatus = savedStatusLine(this);
 //     outer->addWidget(lblStatus);
@@ -26,9 +26,6 @@ class StatusLine;
 }  // namespace zv::ui
 
 namespace zv::students {
-
-// The large blue caption (TitleBar).
-QLabel* windowTitleBar(const QString& text, QWidget* parent);
 
 // The status line (lblStatus) that shows a save's text on a colour for three seconds.
 inline const QColor SavedYellow{255, 255, 0};
