@@ -599,6 +599,10 @@ void Connection::addLink(const QString& alias, const QString& path) {
     execute(Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {uriFor(target, m_readOnly)}));
 }
 
+bool Connection::isLinksTable(const QString& name) {
+    return name.compare(QLatin1String(LinksTable), Qt::CaseInsensitive) == 0;
+}
+
 void Connection::recordLinks(const QString& path, const std::vector<Link>& links) {
     auto connection = open(path, OpenMode::ReadWrite, Links::Leave);
     Transaction transaction(*connection);

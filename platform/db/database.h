@@ -129,6 +129,8 @@ public:
     // then names its new file (the others stay). The file is opened without its links, so that links
     // to files that are gone can be mended.
     static void recordLinks(const QString& path, const std::vector<Link>& links);
+    // The table in which a file records its links: the file's own, like the database's own tables.
+    static bool isLinksTable(const QString& name);
     bool hasTable(const QString& name);
     // Checks the structure of the file (not its links); throws ErrDatabaseCorrupt naming the file and the
     // damage. A damaged page that no statement reads would otherwise take writes unnoticed.
