@@ -37,7 +37,7 @@ StepWindow::StepWindow(AppContext& ctx, const QString& objectName, const QString
     outer->addWidget(buttons);
     m_action->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    resize(560, 260);
+    resize(560, 220);
 }
 
 void StepWindow::showStatus(const QString& text, const QColor& colour) {
