@@ -4,6 +4,7 @@
 // The colour question goes through a seam that tests replace.
 
 #include <QColor>
+#include <QWidget>
 #include <cstdint>
 #include <optional>
 
@@ -26,7 +27,6 @@ std::int32_t colourValue(const QColor& colour);
 // Black or white, whichever reads better on `background`: a coloured cell or box sets its text
 // colour too, so that it reads in a dark theme.
 QColor readableTextOn(const QColor& background);
-
 // A box's or label's background, filled, with a text colour that reads on it (status texts).
 void paintStatus(QWidget& status, const QColor& background);
 // Shows a status text on its colour at once, also in the middle of a long step.

@@ -5,6 +5,7 @@
 // (not yet calculated) and every route's error flag to true, in the same transaction.
 
 #include <QDateTime>
+#include <optional>
 
 #include "platform/db/database.h"
 
@@ -17,5 +18,10 @@ struct DeadHeadBuildResult {
 
 DeadHeadBuildResult recalculateAllRoutesDeadHead(db::Connection& zivavid, db::Connection& deadCross,
                                                  const QDateTime& now, bool resetFirst = false);
+
+// The dead-head calculation of one route (INT_ROUTEID) after its runs changed: its runs' figures and its
+// DEADERROR in one transaction. None when the route is gone; else whether every leg was found.
+std::optional<bool> recalculateRouteDeadHead(db::Connection& zivavid, db::Connection& deadCross,
+                                             qint64 routeId);
 
 }  // namespace zv::runs
