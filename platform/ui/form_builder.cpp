@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QStackedWidget>
 
@@ -139,6 +140,14 @@ void FormBuilder::addWide(QWidget* widget) {
     }
     ++m_row;
     follow(widget);
+}
+
+QProgressBar* percentBar(const QString& name) {
+    auto* bar = new QProgressBar;
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->hide();
+    return bar;
 }
 
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue) {
