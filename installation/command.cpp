@@ -192,8 +192,8 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
         // Written once the installation is in its place: the converter's settings name its files.
         const DemoExport exported = writeDemoExport(layout);
         out << "A student export of the district, a week later (" << exported.moved << " moved, "
-            << exported.added << " new, " << exported.gone << " gone), for Feedmorph and Pupilsync: "
-            << exported.folder << "\n";
+            << exported.added << " new, " << exported.gone
+            << " gone), for Feedmorph and Pupilsync: " << exported.folder << "\n";
     }
     out << "Set ZIVAVID_CONFIG_DIR=" << layout.root() << " to use it.\n";
     return 0;
