@@ -137,7 +137,9 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
         run->problem = QStringLiteral("The run id \"%1\" cannot name a file").arg(run->record.runId);
         return run;
     }
-    const db::Rows rows = readSelection(run->record.dataSource, run->record.database, run->record.sql);
+    run->legmillFolder = state.settings.programFolder;
+    const db::Rows rows =
+        readSelection(state.settings, run->record.dataSource, run->record.database, run->record.sql);
     if (rows.empty()) {
         run->problem = QStringLiteral("Run %1 has no stops").arg(run->record.runId);
         return run;
@@ -176,9 +178,10 @@ void saveTracedRun(OpenRun& run, MapEvents& events) {
     const QString id = run.record.runId;
     const QStringList written = writeTracedRunFiles(run.folder, id, *run.files);
 
-    const QString programFolder =
-        run.record.programFolder.isEmpty() ? run.folder : sys::normalizeSeparators(run.record.programFolder);
-    if (!sys::programs().start({QStringLiteral("Legmill"), {}, programFolder, {}})) {
+    // Legmill comes from the installation's own program folder, never from a folder the request names.
+    const QString programFolder = sys::normalizeSeparators(run.legmillFolder.trimmed());
+    if (programFolder.isEmpty() ||
+        !sys::programs().start({QStringLiteral("Legmill"), {}, programFolder, {}})) {
         for (const QString& path : written) {
             sys::removeFile(path);
         }
@@ -199,7 +202,7 @@ void cancelTracedRun(OpenRun& run) {
 
 void answerSolveRun(RequestContext& context) {
     requireArguments(context, 4);
-    const QString folder = requestFolder(context.request.text(0));
+    const QString folder = requestFolder(context.state.settings, context.request.text(0));
     std::shared_ptr<OpenRun> run =
         traceRunOfRecord(context.state, folder, pathCostOfText(context.request.text(3)));
     stopIfCancelled(context);
@@ -209,7 +212,7 @@ void answerSolveRun(RequestContext& context) {
 
 void answerStartRun(RequestContext& context) {
     requireArguments(context, 4);
-    const QString folder = requestFolder(context.request.text(0));
+    const QString folder = requestFolder(context.state.settings, context.request.text(0));
     const geo::PathCost cost = pathCostOfText(context.request.text(3));
     context.replyNow();
     std::shared_ptr<OpenRun> run;

@@ -42,6 +42,7 @@ QStringList writeTracedRunFiles(const QString& folder, const QString& runId, con
 struct OpenRun {
     QString folder;
     RunRecord record;
+    QString legmillFolder;  // the installation's program folder, where Legmill is started from
     std::vector<RunStop> stops;
     geo::RouteTrace trace;
     std::optional<RunFiles> files;

@@ -4,6 +4,7 @@
 
 #include "platform/maplink/map_request.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 #include "platform/maplink/map_link_name.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -257,6 +259,26 @@ TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
     EXPECT_FALSE(geocoded.ok());
     EXPECT_FALSE(install.progFileExists(QStringLiteral("Match.txt")));
     EXPECT_FALSE(install.progFileExists(QStringLiteral("GeoDone.txt")));
+
+    // Folders and databases outside the installation are refused with their error reply: a request
+    // cannot make the map run a program, read a database or leave files elsewhere.
+    QTemporaryDir outside;
+    sys::writeFileAtomically(
+        outside.filePath(QStringLiteral("Runs.txt")),
+        "R1|SELECT 1|" + QFile::encodeName(outside.path()) + "/||||MS Access Zivavid|x\r\n");
+    for (const QString& refused :
+         {request(QStringLiteral("SolveRun"), {outside.path() + u'/', QStringLiteral("1"),
+                                               QStringLiteral("YES"), QStringLiteral("seconds")}),
+          request(QStringLiteral("AssignStop"), {QStringLiteral("Int_STUID"), QStringLiteral("Int_STOPID"),
+                                                 QStringLiteral(" 1320"), outside.path() + u'/'}),
+          request(QStringLiteral("Show.ShowPoints"),
+                  {QStringLiteral("Stops"), true, QStringLiteral("stops.avl"),
+                   QStringLiteral("SELECT * FROM STOP"), QStringLiteral("MS Access Zivavid"),
+                   QStringLiteral("DATABASE='%1/Zivavid.mdb'").arg(outside.path()), true})}) {
+        const maplink::MapReply reply = map.send(refused);
+        EXPECT_EQ(reply.number, ErrPermissionDenied) << reply.line().toStdString();
+    }
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("Runs.txt")});
 
     // Garbage on the link: each line gets an error reply, and the map goes on.
     QLocalSocket raw;
