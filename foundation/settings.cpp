@@ -1,10 +1,10 @@
 #include "foundation/settings.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "foundation/context.h"
 #include "platform/maplink/map_link.h"
+#include "platform/system/config_folder.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -54,12 +54,7 @@ int readMapTimeout(const sys::IniFile& ini) {
 }  // namespace
 
 QString configFolder() {
-    const QString fromEnv = qEnvironmentVariable("ZIVAVID_CONFIG_DIR");
-    if (!fromEnv.trimmed().isEmpty()) {
-        return withSeparator(fromEnv);
-    }
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/zivavid"));
+    return sys::configFolder();
 }
 
 QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key) {
@@ -105,9 +100,12 @@ void GetMapSoftware(AppContext& ctx) {
         INIGetSettingString(ctx.paths.iniFile, QStringLiteral("AppSettings"), QStringLiteral("MAPSoftware"));
 }
 
+QString dataSourcePath(const QString& configDir, const QString& dataSourceName) {
+    return sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+}
+
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName) {
-    const QString file =
-        sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+    const QString file = dataSourcePath(configDir, dataSourceName);
     try {
         return sys::IniFile::load(file).valueOr(QStringLiteral("ODBC"), QStringLiteral("DBQ"), QString());
     } catch (const Error&) {

@@ -7,6 +7,7 @@
 #include "platform/maplink/map_link_server.h"
 #include "platform/system/error.h"
 #include "platform/system/termination.h"
+#include "platform/ui/window_frame.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mapdesk"));
+    zv::ui::installWindowConventions();
     QCommandLineParser parser;
     parseArguments(app, parser);
 
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
     // A map ended by a signal removes its socket as one closed by its window does.
     zv::sys::quitOnTerminationSignals();
     window.show();
+    zv::ui::markMainWindow(&window);
     // Scripts and tests wait for this line before they send.
     QTextStream(stdout) << "Mapdesk ready " << linkName << Qt::endl;
     if (!settingsProblem.isEmpty()) {
