@@ -138,7 +138,8 @@ int runProgram(int argc, char** argv, const StartOptions& options,
             }
             std::printf("first-window %s\n", peak.constData());
             std::fflush(stdout);
-            QApplication::quit();
+            // Ends the loop without closing the windows, so that no window asks to save first.
+            QApplication::exit(0);
         });
     }
     const int code = QApplication::exec();

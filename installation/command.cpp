@@ -9,6 +9,7 @@
 #include <string>
 
 #include "installation/demo/demo_district.h"
+#include "installation/demo/demo_export.h"
 #include "installation/installer.h"
 #include "installation/street_file.h"
 #include "installation/users.h"
@@ -180,6 +181,10 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
             << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
         out << "Sign on as " << demo.userId << " with the password " << demo.password << " (also in "
             << layout.demoSignOnFile() << ").\n";
+        const DemoExport exported = writeDemoExport(layout);
+        out << "A student export of the district, a week later (" << exported.moved << " moved, "
+            << exported.added << " new, " << exported.gone
+            << " gone), for Feedmorph and Pupilsync: " << exported.folder << "\n";
     }
     out << "Set ZIVAVID_CONFIG_DIR=" << layout.root() << " to use it.\n";
     return 0;

@@ -345,7 +345,12 @@ void MapWindow::findTypedAddress(const QString& text) {
         m_findByParcel ? geo::geocodeAddressByParcel(streets->geocoder, text.toStdString(), {}, settings)
                        : geo::geocodeAddress(streets->geocoder, text.toStdString(), {}, settings);
     if (!match.matched) {
-        notice(QStringLiteral("No match for %1").arg(text));
+        // Why, so that the user knows whether to add a zip or direction or to check the spelling.
+        notice(match.status == geo::MatchStatus::Tied
+                   ? QStringLiteral("More than one street matches %1").arg(text)
+               : match.status == geo::MatchStatus::BelowMinimum
+                   ? QStringLiteral("No match for %1 (the nearest scores %2)").arg(text).arg(match.score)
+                   : QStringLiteral("No match for %1").arg(text));
         return;
     }
     m_canvas->centreOn(match.position);

@@ -29,6 +29,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "runs/editor/run_header_rules.h"
 #include "runs/groups/merge_runs_window.h"
 #include "runs/groups/run_log_inquiry_window.h"
 #include "runs/handoff/hand_off_files.h"
@@ -189,7 +190,7 @@ void RunEditorWindow::buildLayout() {
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
         topAligned(form.page());
-        m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), 20);
+        m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), RunIdLength);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Description:"), 50);
         auto codeRow = [&](const char* name, const char* label, const char* descName, ui::ListColumns cols,
                            QLineEdit** desc) {
@@ -1148,7 +1149,14 @@ void RunEditorWindow::takeOverTracedRun() {
     CalcTimes_Click();
     m_regenerate = false;
     m_mapitText->hide();
-    OK_Click();
+    if (OK_Click()) {
+        Q_EMIT tracedRunSaved(runId());
+    }
+}
+
+void RunEditorWindow::hideMapActions() {
+    m_mapIt->hide();
+    m_getStops->hide();
 }
 
 }  // namespace zv::runs

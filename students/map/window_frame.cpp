@@ -17,15 +17,8 @@ ui::StatusLine* savedStatusLine(QWidget* parent) {
 }
 
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour) {
-    paintStatus(status, colour);
+    ui::paintStatus(status, colour);
     status.flash(text, 3);
-}
-
-void paintStatus(QLabel& status, const QColor& background) {
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(background));
-    status.setPalette(p);
 }
 
 QPlainTextEdit* addCommentRow(ui::FormBuilder& form, const QString& name, const QString& label,

@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QString>
 
+#include "platform/ui/colours.h"
+
 class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -30,8 +32,7 @@ inline const QColor SavedYellow{255, 255, 0};
 inline const QColor SavedGreen{0, 255, 0};
 ui::StatusLine* savedStatusLine(QWidget* parent);
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour = SavedYellow);
-// A status text's background, with a text colour that reads on it.
-void paintStatus(QLabel& status, const QColor& background);
+using ui::paintStatus;
 
 // A comment box as a row of `form`, its label at its top; Tab leaves it. With `takesSpareHeight`
 // the row grows with the window.
