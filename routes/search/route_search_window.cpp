@@ -55,7 +55,7 @@ void RouteSearchWindow::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Routes"));
     heading->setObjectName(QStringLiteral("Heading"));
-    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    ui::styleHeading(heading);
     outer->addWidget(heading);
 
     m_tabs = new ui::Tabs(QStringLiteral("RouteTab"));
