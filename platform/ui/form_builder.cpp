@@ -219,7 +219,7 @@ void setDefaultButton(QPushButton* button) {
         return;  // a dialog presses its default button on Enter itself
     }
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), window);
+        auto* shortcut = new QShortcut(QKeySequence(key), button);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, button, [button] {
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -232,7 +232,9 @@ void setDefaultButton(QPushButton* button) {
 }
 
 void setCancelButton(QPushButton* button) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
+    // On the button: the window it belongs to is the one it stands in when the key comes, which a
+    // window made a window after its buttons (or a button moved to another) would not be otherwise.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {
         // Escape never ends the program from its main window.
