@@ -222,6 +222,29 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
     for (const int width : g.widths) {
         g.listWidth += width;
     }
+    // Many wide columns never take more than two fifths of the screen: the day keeps the rest. The
+    // widest columns give up room first, down to a common width, and their cells shorten their texts.
+    const int maxList = viewport()->width() * 2 / 5;
+    if (g.listWidth > maxList && maxList > 0) {
+        std::vector<int> sorted = g.widths;
+        std::sort(sorted.begin(), sorted.end());
+        int cap = sorted.back();
+        int below = 0;  // the columns narrower than the cap keep their widths
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            const int rest = static_cast<int>(sorted.size() - i);
+            cap = (maxList - below) / rest;
+            if (cap <= sorted[i]) {
+                break;
+            }
+            below += sorted[i];
+        }
+        cap = std::max(cap, metrics.averageCharWidth() * 4);
+        g.listWidth = 0;
+        for (int& width : g.widths) {
+            width = std::min(width, cap);
+            g.listWidth += width;
+        }
+    }
     g.chartLeft = g.listWidth;
     g.chartWidth = std::max(1, viewport()->width() - g.listWidth);
     g.pixelsPerMinute = static_cast<double>(g.chartWidth) / m_span;

@@ -121,13 +121,17 @@ TimeLineRun runOfRow(const db::Row& row) {
     run.regenerate = row.flag(QStringLiteral("REGENERATE"));
     run.startMinute = minuteOf(row, QStringLiteral("STARTTIME"));
     run.endMinute = minuteOf(row, QStringLiteral("ENDTIME"));
+    run.startSeconds = secondsOf(row, QStringLiteral("STARTTIME"));
     run.endSeconds = secondsOf(row, QStringLiteral("ENDTIME"));
+    run.bellSeconds = secondsOf(row, QStringLiteral("BELLTIME"));
     run.bellMinute = minuteOf(row, QStringLiteral("BELLTIME"));
     run.totalStudents = static_cast<int>(row.integer(QStringLiteral("TOTAL_STUDENTS")));
     run.deadBeforeMinutes = row.real(QStringLiteral("DEADHEAD_BEFORE_TIME"));
     run.deadAfterMinutes = row.real(QStringLiteral("DEADHEAD_AFTER_TIME"));
     run.deadStartMinute = minuteOf(row, QStringLiteral("DEADHEAD_BEFORE_STARTTIME"));
     run.deadEndMinute = minuteOf(row, QStringLiteral("DEADHEAD_AFTER_STARTTIME"));
+    run.deadStartSeconds = secondsOf(row, QStringLiteral("DEADHEAD_BEFORE_STARTTIME"));
+    run.deadEndSeconds = secondsOf(row, QStringLiteral("DEADHEAD_AFTER_STARTTIME"));
     run.showBothBeg = row.flag(QStringLiteral("SHOW_BOTH_BEG"));
     run.showBothEnd = row.flag(QStringLiteral("SHOW_BOTH_END"));
     return run;
