@@ -384,7 +384,7 @@ void RouteTimeLineWindow::Print_Options_Click() {
 }
 
 void RouteTimeLineWindow::Print_TimeLine_Click() {
-    m_chart->printWithDialog(m_print);
+    m_chart->printPreview(m_print);
 }
 
 }  // namespace zv::routes
