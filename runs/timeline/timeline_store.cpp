@@ -161,9 +161,9 @@ std::optional<RunInquiry> readRunInquiry(db::Connection& routing, const QString&
     inquiry.bellTime = timeText(row, QStringLiteral("BELLTIME"));
     inquiry.school = noneText(row, QStringLiteral("SCHOOL"));
     inquiry.ridekind = noneText(row, QStringLiteral("RIDEKIND"));
-    inquiry.deadHeadBegTime = noneText(row, QStringLiteral("DEADHEAD_BEFORE_STARTTIME"));
+    inquiry.deadHeadBegTime = timeText(row, QStringLiteral("DEADHEAD_BEFORE_STARTTIME"));
     inquiry.deadHeadBegMin = numberText(row, QStringLiteral("DEADHEAD_BEFORE_TIME"));
-    inquiry.deadHeadEndTime = noneText(row, QStringLiteral("DEADHEAD_AFTER_STARTTIME"));
+    inquiry.deadHeadEndTime = timeText(row, QStringLiteral("DEADHEAD_AFTER_STARTTIME"));
     inquiry.deadHeadEndMin = numberText(row, QStringLiteral("DEADHEAD_AFTER_TIME"));
     inquiry.legclan = noneText(row, QStringLiteral("LEGCLAN"));
     inquiry.location = noneText(row, QStringLiteral("AREAMARK"));
