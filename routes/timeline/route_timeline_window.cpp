@@ -1,6 +1,5 @@
 #include "routes/timeline/route_timeline_window.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/page_layout.h"
 #include "routes/route_program.h"
 #include "routes/timeline/route_timeline_store.h"
 #include "runs/timeline/timeline_dialogs.h"
@@ -332,15 +332,14 @@ bool RouteTimeLineWindow::dropBar(const ui::ScheduleDrop& drop) {
     const RunMove& move = std::get<RunMove>(decided);
     m_recalc->show();
     m_recalc->repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     MoveResult result = MoveResult::Unchanged;
     QString failure;
     try {
+        const ui::WaitCursor wait;
         result = moveRunOnTimeLine(*m_ctx.zivavid, *m_ctx.deadHead, move);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    QApplication::restoreOverrideCursor();
     m_recalc->hide();
     if (result == MoveResult::Unchanged && failure.isEmpty()) {
         return false;

@@ -166,6 +166,20 @@ TEST(RunsOfARoute, RemovingTakesTheRunAndItsRouteWarningsOff) {
     EXPECT_EQ(d.endedWith, -1);
 }
 
+TEST(RunsOfARoute, NoRunIsAddedToARouteDeletedMeanwhile) {
+    test::RouteDesk d;
+    d.freeRun("E001-A01");
+    d.routing().execute("INSERT INTO ROUTE (ROUTEID) VALUES ('SPARE')");
+    Windows w = openRoute(d, "SPARE");
+    w.runs->Search_Click();
+    ui::find<ui::MultiColumnList>(w.runs, "RunList")->setSelected(0, true);
+    d.routing().execute("DELETE FROM ROUTE WHERE ROUTEID = 'SPARE'");
+    w.runs->AddRun_Click();
+    EXPECT_TRUE(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = 'E001-A01'").isNull());
+    EXPECT_TRUE(d.messages.sawText("Oops, the route SPARE is no longer on record."));
+    EXPECT_EQ(d.endedWith, -1);
+}
+
 TEST(RunsOfARoute, ExitRefreshesTheEditorOfTheSameRouteOnly) {
     test::RouteDesk d;
     Windows w = openRoute(d, "R001");
