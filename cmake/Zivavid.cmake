@@ -39,19 +39,23 @@ function(zivavid_library name)
   target_precompile_headers(${name} PRIVATE ${ZIVAVID_PCH})
 endfunction()
 
-# zivavid_program(NAME SOURCES... LINKS ...): one short main() a program, installed into bin.
+# zivavid_program(NAME SOURCES... LINKS ...): one short main() a program, installed into bin. Every
+# program creates its files for its owner only.
 function(zivavid_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/programs/owner_only_files.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # zivavid_test(NAME SOURCES... LINKS ...): one GoogleTest executable a folder; every case is a CTest test.
 function(zivavid_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PLATFORM" "LINKS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -59,5 +63,5 @@ function(zivavid_test name)
   target_precompile_headers(${name} PRIVATE ${ZIVAVID_PCH})
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}\\;ZIVAVID_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

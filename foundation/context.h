@@ -52,6 +52,9 @@ public:
     int mapTimeoutMs =
         maplink::MapLink::DefaultTimeoutMs;  // the bound of a map request, [AppSettings] MapTimeout
     QString userId;                          // the signed-on user, "" when the program takes none
+    // [AppSettings] ReportPageLimit and ReportQuerySeconds: the bounds of one report run.
+    int reportPageLimit = 10000;
+    int reportQuerySeconds = 120;
 
     std::unique_ptr<db::Connection> zivavid;   // ZivavidConnection
     std::unique_ptr<db::Connection> work;      // WorkConnection

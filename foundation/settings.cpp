@@ -22,11 +22,8 @@ QString withSeparator(QString folder) {
 }
 
 void iniMessage(const QString& iniFile) {
-    sys::showMessage(
-        QStringLiteral("Error reading %1.  Please make sure you have the lastest version of the ini "
-                       "file in the correct path.")
-            .arg(iniFile),
-        QStringLiteral("INIGetSettingString"), sys::Buttons::Ok, sys::Icon::Critical);
+    sys::showMessage(sys::readingErrorText(iniFile), QStringLiteral("INIGetSettingString"), sys::Buttons::Ok,
+                     sys::Icon::Critical);
 }
 
 // [AppSettings] MapTimeout: the seconds a map request may take before the suite gives up on it.
@@ -90,6 +87,11 @@ void SetPaths(AppContext& ctx) {
     ctx.paths.mapDataPath =
         withSeparator(ini.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()));
     const QString handling = read("AppSettings", "ERRORHANDLING").trimmed();
+    ctx.reportPageLimit = static_cast<int>(ini.number(
+        QStringLiteral("AppSettings"), QStringLiteral("ReportPageLimit"), ctx.reportPageLimit, 1, 1e6));
+    ctx.reportQuerySeconds =
+        static_cast<int>(ini.number(QStringLiteral("AppSettings"), QStringLiteral("ReportQuerySeconds"),
+                                    ctx.reportQuerySeconds, 1, 24 * 3600));
     ctx.errorHandlingOn = handling.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
                           handling == QLatin1String("1") || handling == QLatin1String("-1");
     ctx.mapTimeoutMs = readMapTimeout(ini);

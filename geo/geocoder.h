@@ -33,6 +33,10 @@ enum class MatchStatus : int8_t {
     Matched,
 };
 
+// [WebMapVals] MinScore (60), Spelling (80) and Offset (0) of route.ini. A value that is no number in its
+// range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
+GeocodeSettings geocodeSettingsFromSettings(const zv::sys::IniFile& route_ini);
+
 struct GeocodeMatch {
     bool matched = false;  // status == Matched
     MatchStatus status = MatchStatus::NotFound;

@@ -5,6 +5,8 @@
 
 #include <shapefil.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -78,8 +80,69 @@ ShapeKind kindOfShapeType(int type, const std::string& path) {
     }
 }
 
+[[noreturn]] void damaged(const std::string& path, int record, const std::string& what) {
+    fail(ErrBadFileName,
+         "The shapefile " + path + " is damaged at record " + std::to_string(record + 1) + ": " + what + ".");
+}
+
+// A shape as a file must hold it: its kind the file's, parts that begin at 0 and rise, enough points in
+// each, and finite coordinates within the bounding box of the file's header.
+void checkObject(const SHPObject* object, ShapeKind kind, const double low[4], const double high[4],
+                 const std::string& path, int record) {
+    if (!object)
+        damaged(path, record, "it cannot be read");
+    if (object->nSHPType == SHPT_NULL)
+        return;
+    if (kindOfShapeType(object->nSHPType, path) != kind)
+        damaged(path, record, "its shape is not of the file's kind");
+    const int vertices = object->nVertices;
+    if (vertices < 1 || !object->padfX || !object->padfY)
+        damaged(path, record, "it has no points");
+    if (kind != ShapeKind::Point) {
+        const int least = kind == ShapeKind::Line ? 2 : 3;
+        if (object->nParts < 1 || !object->panPartStart || object->panPartStart[0] != 0)
+            damaged(path, record, "it has no parts");
+        for (int p = 0; p < object->nParts; ++p) {
+            const int end = p + 1 < object->nParts ? object->panPartStart[p + 1] : vertices;
+            if (end - object->panPartStart[p] < least || end > vertices)
+                damaged(path, record, "part " + std::to_string(p + 1) + " has too few points");
+        }
+    }
+    const double slackX = 1e-6 * std::max(1.0, high[0] - low[0]);
+    const double slackY = 1e-6 * std::max(1.0, high[1] - low[1]);
+    for (int i = 0; i < vertices; ++i) {
+        const double x = object->padfX[i];
+        const double y = object->padfY[i];
+        if (!std::isfinite(x) || !std::isfinite(y) || x < low[0] - slackX || x > high[0] + slackX ||
+            y < low[1] - slackY || y > high[1] + slackY)
+            damaged(path, record, "point " + std::to_string(i + 1) + " lies outside the file's bounding box");
+    }
+}
+
+// The table's header against the file: records of the stated length, as many as the shapes, and the file
+// long enough to hold them.
+void checkAttributes(const DBFInfo* dbf, const std::string& dbf_path, int shapes, const std::string& path) {
+    const std::string where = "The attribute table " + dbf_path + " of " + path;
+    long long field_widths = 1;  // the deletion flag
+    for (int f = 0; f < dbf->nFields; ++f)
+        field_widths += dbf->panFieldSize[f];
+    if (dbf->nRecordLength != field_widths)
+        fail(ErrBadFileName, where + " is damaged: its record length " + std::to_string(dbf->nRecordLength) +
+                                 " is not that of its fields (" + std::to_string(field_widths) + ").");
+    const long long needed = static_cast<long long>(dbf->nHeaderLength) +
+                             static_cast<long long>(dbf->nRecords) * dbf->nRecordLength;
+    const long long size = QFileInfo(QString::fromStdString(dbf_path)).size();
+    if (dbf->nRecords < 0 || needed > size)
+        fail(ErrBadFileName, where + " is damaged: its header names " + std::to_string(dbf->nRecords) +
+                                 " records of " + std::to_string(dbf->nRecordLength) +
+                                 " bytes, more than the file's " + std::to_string(size) + " bytes hold.");
+    if (dbf->nRecords != shapes)
+        fail(ErrBadFileName, where + " holds " + std::to_string(dbf->nRecords) + " records for " +
+                                 std::to_string(shapes) + " shapes.");
+}
+
 void appendObject(ShapeTable& table, const SHPObject* object) {
-    if (object && object->nVertices > 0 && object->padfX && object->padfY) {
+    if (object && object->nSHPType != SHPT_NULL && object->nVertices > 0 && object->padfX && object->padfY) {
         const int vertices = object->nVertices;
         if (table.kind == ShapeKind::Point) {
             for (int i = 0; i < vertices; ++i) {
@@ -157,14 +220,21 @@ ShapeTable readShapefile(const std::string& path) {
 
     ShapeTable table;
     table.kind = kindOfShapeType(type, path);
+    if (count > 0 && !(std::isfinite(low[0]) && std::isfinite(low[1]) && std::isfinite(high[0]) &&
+                       std::isfinite(high[1]) && low[0] <= high[0] && low[1] <= high[1]))
+        fail(ErrBadFileName, "The shapefile " + path + " is damaged: its bounding box is not one.");
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<SHPObject, ObjectDestroyer> object(SHPReadObject(handle.get(), i));
+        checkObject(object.get(), table.kind, low, high, path, i);
         appendObject(table, object.get());
     }
 
     const std::string dbf = siblingFile(base, ".dbf");
     std::unique_ptr<DBFInfo, DbfCloser> attributes(DBFOpen(dbf.c_str(), "rb"));
+    if (!attributes && sys::fileExists(QString::fromStdString(dbf)))
+        fail(ErrBadFileName, "The attribute table " + dbf + " of " + path + " cannot be read.");
     if (attributes) {
+        checkAttributes(attributes.get(), dbf, count, path);
         const int fields = DBFGetFieldCount(attributes.get());
         for (int f = 0; f < fields; ++f) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};

@@ -36,8 +36,10 @@ int findShapeField(const ShapeTable& table, std::string_view name);
 std::string_view shapeValue(const ShapeTable& table, std::size_t record, int field);
 
 // Reads `<path>` (with or without `.shp`; `.shx`, `.dbf`, `.prj` found without regard to case).
-// Throws zv::Error: ErrFileNotFound when missing, ErrBadFileName when unreadable or not points,
-// lines or polygons.
+// Throws zv::Error: ErrFileNotFound when missing, ErrBadFileName naming the file (and the record) when it
+// is unreadable, not points, lines or polygons, or damaged: a shape of another kind, without parts or
+// with too few points in one, a coordinate that is not finite or lies outside the header's bounding box,
+// or a `.dbf` whose header does not fit its fields, its size or the number of shapes.
 ShapeTable readShapefile(const std::string& path);
 
 // Appends a record; `values` must hold one text per field.

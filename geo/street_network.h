@@ -38,7 +38,8 @@ struct StreetFields {
 };
 
 // [WebMapVals] of route.ini: StreetFilename's fields, FromLeft ... SufDir, Offset, and the optional
-// Speed, OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField.
+// Speed, OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField. DefaultSpeed or Offset that is
+// no number in its range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
 StreetFields streetFieldsFromSettings(const zv::sys::IniFile& route_ini);
 // [WebAppPaths] MapDatapath joined with [WebMapVals] StreetFilename, plus ".shp".
 std::string streetFilePathFromSettings(const zv::sys::IniFile& route_ini);

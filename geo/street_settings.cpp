@@ -1,5 +1,6 @@
 // The street file's field names and settings, from route.ini.
 
+#include "geo/geocoder.h"
 #include "geo/street_network.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -9,6 +10,9 @@
 namespace zv::geo {
 
 namespace {
+
+// Map units beside the street: far more than any district's setting, far less than the world.
+constexpr double MaxOffset = 10000;
 
 std::string setting(const sys::IniFile& ini, const char* key, const std::string& fallback) {
     const auto value = ini.value("WebMapVals", key);
@@ -33,16 +37,22 @@ StreetFields streetFieldsFromSettings(const sys::IniFile& ini) {
     fields.suf_dir = setting(ini, "SufDir", fields.suf_dir);
     fields.speed = setting(ini, "Speed", "");
     fields.one_way = setting(ini, "OneWay", "");
-    fields.default_speed_mph = std::atof(setting(ini, "DefaultSpeed", "25").c_str());
-    if (!(fields.default_speed_mph > 0))
-        fields.default_speed_mph = 25;
+    fields.default_speed_mph = ini.number("WebMapVals", "DefaultSpeed", 25, 1, 200);
     fields.units = mapUnitsFromName(setting(ini, "MapUnits", ""));
-    fields.offset = std::atof(setting(ini, "Offset", "0").c_str());
-    if (!std::isfinite(fields.offset))
-        fields.offset = 0;
+    fields.offset = ini.number("WebMapVals", "Offset", 0, -MaxOffset, MaxOffset);
     fields.parcel_file = setting(ini, "ParcelFilename", "");
     fields.parcel_address = setting(ini, "ParcelAddressField", "");
     return fields;
+}
+
+GeocodeSettings geocodeSettingsFromSettings(const sys::IniFile& ini) {
+    GeocodeSettings settings;
+    settings.min_match_score =
+        static_cast<int>(ini.number("WebMapVals", "MinScore", settings.min_match_score, 0, 100));
+    settings.spelling_sensitivity =
+        static_cast<int>(ini.number("WebMapVals", "Spelling", settings.spelling_sensitivity, 0, 100));
+    settings.offset = ini.number("WebMapVals", "Offset", settings.offset, -MaxOffset, MaxOffset);
+    return settings;
 }
 
 std::string streetFilePathFromSettings(const sys::IniFile& ini) {

@@ -159,28 +159,37 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
         return 0;
     }
 
-    createInstallation(layout.root());
-    out << "Installation made in " << layout.root() << ".\n";
-    if (command.streets) {
-        const StreetFileReport report = useStreetFile(layout, *command.streets);
-        out << "Streets: " << report.settings.folder << report.settings.name << ".shp (" << report.roads
-            << " road segments";
-        if (report.census) {
-            out << "; a census file, " << report.notRoads << " rail, water and other edges left out";
+    // Said only once the installation stands whole in its place.
+    QString done;
+    QTextStream said(&done);
+    makeInstallation(layout.root(), [&](const Layout& draft) {
+        if (command.streets) {
+            const StreetFileReport report = useStreetFile(draft, *command.streets);
+            const QString folder = report.census ? layout.folder(Folder::Map) : report.settings.folder;
+            said << "Streets: " << folder << report.settings.name << ".shp (" << report.roads
+                 << " road segments";
+            if (report.census) {
+                said << "; a census file, " << report.notRoads << " rail, water and other edges left out";
+            }
+            said << ").\n";
         }
-        out << ").\n";
-    }
+        if (command.demo) {
+            QElapsedTimer timer;
+            timer.start();
+            const DemoResult demo = makeDemoDistrict(draft, command.students, DemoRuns::Traced);
+            said << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students
+                 << " students (" << demo.figures.riders << " riding), " << demo.figures.stops << " stops, "
+                 << demo.figures.runs << " runs, " << demo.figures.routes << " routes, "
+                 << demo.figures.streetSegments << " street segments, made in "
+                 << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
+            said << "Sign on as " << demo.userId << " with the password " << demo.password << " (also in "
+                 << layout.demoSignOnFile() << ").\n";
+        }
+    });
+    said.flush();
+    out << "Installation made in " << layout.root() << ".\n" << done;
     if (command.demo) {
-        QElapsedTimer timer;
-        timer.start();
-        const DemoResult demo = makeDemoDistrict(layout, command.students, DemoRuns::Traced);
-        out << "Demo district: " << demo.figures.schools << " schools, " << demo.figures.students
-            << " students (" << demo.figures.riders << " riding), " << demo.figures.stops << " stops, "
-            << demo.figures.runs << " runs, " << demo.figures.routes << " routes, "
-            << demo.figures.streetSegments << " street segments, made in "
-            << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s.\n";
-        out << "Sign on as " << demo.userId << " with the password " << demo.password << " (also in "
-            << layout.demoSignOnFile() << ").\n";
+        // Written once the installation is in its place: the converter's settings name its files.
         const DemoExport exported = writeDemoExport(layout);
         out << "A student export of the district, a week later (" << exported.moved << " moved, "
             << exported.added << " new, " << exported.gone

@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -171,6 +173,41 @@ Layout createInstallation(const QString& dir) {
     return layout;
 }
 
+Layout makeInstallation(const QString& dir, const std::function<void(const Layout&)>& fill) {
+    if (dir.trimmed().isEmpty()) {
+        throw Error(ErrPathNotFound, QStringLiteral("No installation folder was given."));
+    }
+    const Layout layout(dir);
+    const QFileInfo info(layout.root());
+    if (info.exists() && (!info.isDir() || !isEmptyFolder(layout.root()))) {
+        createInstallation(layout.root());  // says why not
+    }
+    const QString parent = info.absolutePath();
+    if (!QDir().mkpath(parent)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(parent));
+    }
+    QTemporaryDir building(parent + QStringLiteral("/.") + info.fileName() +
+                           QStringLiteral(".making-XXXXXX"));
+    if (!building.isValid()) {
+        throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made beside %1: %2")
+                                             .arg(layout.root(), building.errorString()));
+    }
+    const Layout draft = createInstallation(building.path());
+    fill(draft);
+    relocateInstallation(draft, draft.root(), layout);
+    closeToOthers(draft.root());
+    // A folder renamed over an empty one replaces it; the installation appears whole, in one step.
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(draft.root()).toStdString(),
+                            QFile::encodeName(layout.root()).toStdString(), failed);
+    if (failed) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The installation could not be moved into %1: %2")
+                                             .arg(layout.root(), QString::fromStdString(failed.message())));
+    }
+    building.setAutoRemove(false);
+    return layout;
+}
+
 namespace {
 
 void setStreetSettings(sys::IniFile& ini, const StreetSettings& streets) {
@@ -216,9 +253,12 @@ void writeStreetSettings(const Layout& layout, const StreetSettings& streets) {
     QFile::setPermissions(layout.settingsFile(), OwnerFile);
 }
 
-void writeSettings(const Layout& layout, const StreetSettings& streets) {
-    sys::IniFile ini = QFileInfo::exists(layout.settingsFile()) ? sys::IniFile::load(layout.settingsFile())
-                                                                : sys::IniFile::empty(layout.settingsFile());
+namespace {
+
+// route.ini and the data-source names in `at`, naming the folders and files of `named`.
+void writeSettingsNaming(const Layout& at, const Layout& layout, const StreetSettings& streets) {
+    sys::IniFile ini = QFileInfo::exists(at.settingsFile()) ? sys::IniFile::load(at.settingsFile())
+                                                            : sys::IniFile::empty(at.settingsFile());
     const QString apps = QStringLiteral("AppPaths");
     ini.setValue(apps, QStringLiteral("datapath"), layout.folder(Folder::Data));
     ini.setValue(apps, QStringLiteral("progpath"), layout.folder(Folder::Program));
@@ -238,14 +278,20 @@ void writeSettings(const Layout& layout, const StreetSettings& streets) {
                  layout.folder(Folder::Program) + QString::fromLatin1(GeocodingFolder));
     setStreetSettings(ini, streets);
     ini.save();
-    QFile::setPermissions(layout.settingsFile(), OwnerFile);
+    QFile::setPermissions(at.settingsFile(), OwnerFile);
 
     for (const auto& [source, file] : {std::pair{RoutingDataSource, DatabaseFile::Routing},
                                        std::pair{WorkDataSource, DatabaseFile::Work}}) {
         const QString text = QStringLiteral("[ODBC]\nDSN=%1\nDBQ=%2\n")
                                  .arg(QString::fromLatin1(source), layout.database(file));
-        writeFile(layout.dataSourceFile(source), text.toUtf8());
+        writeFile(at.dataSourceFile(source), text.toUtf8());
     }
+}
+
+}  // namespace
+
+void writeSettings(const Layout& layout, const StreetSettings& streets) {
+    writeSettingsNaming(layout, layout, streets);
 }
 
 void linkDatabases(const Layout& layout) {
@@ -260,9 +306,20 @@ void linkDatabases(const Layout& layout) {
 }
 
 void relocateInstallation(const Layout& layout, const QString& oldRoot) {
-    // The links name the old files, which may be gone, so they are rewritten before the files are opened.
-    for (DatabaseFile file : {DatabaseFile::Routing, DatabaseFile::Work}) {
-        repointLinks(layout.database(file), oldRoot, layout.root());
+    relocateInstallation(layout, oldRoot, layout);
+}
+
+void relocateInstallation(const Layout& layout, const QString& oldRoot, const Layout& named) {
+    // The links name the old files, which may be gone, so they are rewritten before the files are opened;
+    // files that stay where they are keep links they can open until the end.
+    const bool inPlace = named.root() == layout.root();
+    auto repoint = [&] {
+        for (DatabaseFile file : {DatabaseFile::Routing, DatabaseFile::Work}) {
+            repointLinks(layout.database(file), oldRoot, named.root());
+        }
+    };
+    if (inPlace) {
+        repoint();
     }
 
     const sys::IniFile old = sys::IniFile::load(layout.settingsFile());
@@ -271,7 +328,7 @@ void relocateInstallation(const Layout& layout, const QString& oldRoot) {
     auto field = [&](const char* key) { return old.valueOr(vals, QString::fromLatin1(key), QString()); };
     streets.folder =
         withRoot(old.valueOr(QStringLiteral("WebAppPaths"), QStringLiteral("MapDatapath"), QString()),
-                 oldRoot, layout.root());
+                 oldRoot, named.root());
     streets.name = field("StreetFilename");
     streets.streetName = field("StreetName");
     streets.preDir = field("PreDir");
@@ -285,7 +342,7 @@ void relocateInstallation(const Layout& layout, const QString& oldRoot) {
     streets.rightZone = field("RightZone");
     streets.oneWay = field("OneWay");
     streets.speed = field("Speed");
-    writeSettings(layout, streets);
+    writeSettingsNaming(layout, named, streets);
 
     auto routing = db::Connection::open(layout.database(DatabaseFile::Routing));
     db::Transaction transaction(*routing);
@@ -297,16 +354,20 @@ void relocateInstallation(const Layout& layout, const QString& oldRoot) {
             "GIS_CLOSEDSTREETFILENAME = ? WHERE AGETIER = ?",
             {row.isNull(QStringLiteral("GIS_DISTRICTBNDRYFILENAME"))
                  ? QVariant()
-                 : withRoot(row.text(QStringLiteral("GIS_DISTRICTBNDRYFILENAME")), oldRoot, layout.root()),
+                 : withRoot(row.text(QStringLiteral("GIS_DISTRICTBNDRYFILENAME")), oldRoot, named.root()),
              row.isNull(QStringLiteral("GIS_WALKBNDRYFILENAME"))
                  ? QVariant()
-                 : withRoot(row.text(QStringLiteral("GIS_WALKBNDRYFILENAME")), oldRoot, layout.root()),
+                 : withRoot(row.text(QStringLiteral("GIS_WALKBNDRYFILENAME")), oldRoot, named.root()),
              row.isNull(QStringLiteral("GIS_CLOSEDSTREETFILENAME"))
                  ? QVariant()
-                 : withRoot(row.text(QStringLiteral("GIS_CLOSEDSTREETFILENAME")), oldRoot, layout.root()),
+                 : withRoot(row.text(QStringLiteral("GIS_CLOSEDSTREETFILENAME")), oldRoot, named.root()),
              row.value(QStringLiteral("AGETIER"))}));
     }
     transaction.commit();
+    if (!inPlace) {
+        routing.reset();
+        repoint();
+    }
 }
 
 void closeToOthers(const QString& root) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "geo/shapefile.h"
 #include "installation/installer.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -107,6 +108,8 @@ StreetFileReport inspectStreetFile(const QString& shpPath) {
     if (type != SHPT_ARC && type != SHPT_ARCZ && type != SHPT_ARCM) {
         throw Error(ErrBadFileName, QStringLiteral("The street file %1 does not hold lines.").arg(shpPath));
     }
+    // Read whole as the map reads it, so that a damaged file is refused here and not at the first address.
+    geo::readShapefile(shpPath.toStdString());
     const QStringList fields = fieldNames(dbf.get());
     StreetFileReport report;
     StreetSettings& s = report.settings;
@@ -174,12 +177,30 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
         DbfHandle dbf(DBFOpen(QFile::encodeName(source).constData(), "rb"));
         const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
         dbf.reset();
-        report.roads = copyRoads(source, target, mtfcc);
-        for (const char* ext : {".prj", ".cpg"}) {
-            const QString from = sys::resolveCaseBlind(source + QLatin1String(ext));
-            if (QFileInfo(from).isFile()) {
-                sys::copyFileExact(from, target + QLatin1String(ext));
+        // Copied under another name and renamed, the .shp last: a failed copy leaves the map folder as it
+        // was. (The shapefile library takes a dot in the name for the start of an extension.)
+        const QString partial = target + QStringLiteral("_partial");
+        const char* const parts[] = {".prj", ".cpg", ".dbf", ".shx", ".shp"};
+        try {
+            report.roads = copyRoads(source, partial, mtfcc);
+            for (const char* ext : {".prj", ".cpg"}) {
+                const QString from = sys::resolveCaseBlind(source + QLatin1String(ext));
+                if (QFileInfo(from).isFile()) {
+                    sys::copyFileExact(from, partial + QLatin1String(ext));
+                }
             }
+            for (const char* ext : parts) {
+                const QString from = partial + QLatin1String(ext);
+                if (QFileInfo::exists(from) && !QFile::rename(from, target + QLatin1String(ext))) {
+                    throw Error(ErrPermissionDenied,
+                                QStringLiteral("The street file %1 could not be written.").arg(target));
+                }
+            }
+        } catch (...) {
+            for (const char* ext : parts) {
+                QFile::remove(partial + QLatin1String(ext));
+            }
+            throw;
         }
         report.settings.folder = layout.folder(Folder::Map);
         closeToOthers(layout.folder(Folder::Map));

@@ -45,7 +45,7 @@ void SqliteDataSource::add(const QString& name, const QString& path) {
     m_sources.insert(name.toLower(), source);
 }
 
-db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql) {
+db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql, int timeLimitMs) {
     const QString key = sourceName.trimmed().isEmpty() ? m_default : sourceName.toLower();
     const auto found = m_sources.find(key);
     if (found == m_sources.end())
@@ -58,7 +58,18 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql) 
     Source& source = **found;
     if (!source.connection)
         source.connection = db::Connection::open(source.path, db::OpenMode::ReadOnly);
-    return source.connection->rows(sql);
+    source.connection->setStatementTimeLimitMs(timeLimitMs);
+    try {
+        return source.connection->rows(sql);
+    } catch (const Error& e) {
+        if (e.number() != ErrDatabaseTimeLimit)
+            throw;
+        throw Error(
+            ErrQueryTimeLimit,
+            QStringLiteral("A query of the report ran past its time limit of %1 seconds and was stopped: %2")
+                .arg(timeLimitMs / 1000.0)
+                .arg(sql.text.left(200)));
+    }
 }
 
 }  // namespace zv::report

@@ -13,8 +13,9 @@ namespace zv::report {
 class DataSource {
 public:
     virtual ~DataSource() = default;
-    // Runs one query of the named source (empty name: the default source). Throws zv::Error.
-    virtual db::Rows query(const QString& sourceName, const db::Sql& sql) = 0;
+    // Runs one query of the named source (empty name: the default source), stopping it with
+    // ErrQueryTimeLimit after `timeLimitMs` (0: no limit). Throws zv::Error.
+    virtual db::Rows query(const QString& sourceName, const db::Sql& sql, int timeLimitMs) = 0;
 };
 
 // Database files by data-source name, opened read-only on first use. Only single SELECT (or WITH)
@@ -23,7 +24,7 @@ class SqliteDataSource final : public DataSource {
 public:
     // The first source added is also the default one.
     void add(const QString& name, const QString& path);
-    db::Rows query(const QString& sourceName, const db::Sql& sql) override;
+    db::Rows query(const QString& sourceName, const db::Sql& sql, int timeLimitMs) override;
 
 private:
     struct Source {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 #include "platform/system/files.h"
 #include "reportengine/report_error.h"
@@ -90,6 +91,7 @@ public:
             fail(m_xml.errorString());
         if (!m_sawDetail)
             fail(QStringLiteral("it has no detail section"));
+        requireWithinPage(layout);
         return layout;
     }
 
@@ -108,21 +110,25 @@ private:
     QString attr(QStringView name) const { return m_xml.attributes().value(name.toString()).toString(); }
     bool has(QStringView name) const { return m_xml.attributes().hasAttribute(name.toString()); }
 
+    // A length is finite and no longer than the largest paper; readLayout() then holds it to the page.
     double length(QStringView name, double fallback) {
         if (!has(name))
             return fallback;
         const auto value = parseLength(attr(name));
-        if (!value || *value < 0)
-            fail(QStringLiteral("%1=\"%2\" is not a length").arg(name.toString(), attr(name)));
+        if (!value || !std::isfinite(*value) || *value < 0 || *value > MaxSectionTwips)
+            fail(
+                QStringLiteral("%1=\"%2\" is not a length within the page").arg(name.toString(), attr(name)));
         return *value;
     }
-    double number(QStringView name, double fallback) {
+    double number(QStringView name, double fallback, double most) {
         if (!has(name))
             return fallback;
         bool ok = false;
         const double value = attr(name).toDouble(&ok);
-        if (!ok || value <= 0)
-            fail(QStringLiteral("%1=\"%2\" is not a positive number").arg(name.toString(), attr(name)));
+        if (!ok || !std::isfinite(value) || value <= 0 || value > most)
+            fail(QStringLiteral("%1=\"%2\" is not a number above 0 and up to %3")
+                     .arg(name.toString(), attr(name))
+                     .arg(most));
         return value;
     }
     bool flag(QStringView name, bool fallback) {
@@ -175,6 +181,8 @@ private:
         page.right = length(u"right", page.right);
         page.top = length(u"top", page.top);
         page.bottom = length(u"bottom", page.bottom);
+        if (page.paperWidth > MaxPaperTwips || page.paperHeight > MaxPaperTwips)
+            fail(QStringLiteral("the paper is larger than %1 inches").arg(MaxPaperTwips / TwipsPerInch));
         if (page.printWidth() <= 0 || page.height() - page.top - page.bottom <= 0)
             fail(QStringLiteral("the margins leave no room on the page"));
         m_xml.skipCurrentElement();
@@ -247,6 +255,10 @@ private:
         section.newPage = choice(u"newPage", kNewPages, NewPage::None);
         section.backColor = color(u"backColor", {});
         while (m_xml.readNextStartElement()) {
+            if (section.controls.size() + section.includes.size() >= MaxSectionControls)
+                fail(QStringLiteral("the section \"%1\" holds more than %2 controls")
+                         .arg(section.name)
+                         .arg(MaxSectionControls));
             if (m_xml.name() == u"include")
                 section.includes.push_back(readInclude());
             else
@@ -261,6 +273,9 @@ private:
         include.section = attr(u"section");
         if (include.layout.trimmed().isEmpty() || include.section.trimmed().isEmpty())
             fail(QStringLiteral("an include names no layout or no section"));
+        if (!isPlainLayoutName(include.layout))
+            fail(QStringLiteral("layout=\"%1\" is not the name of a layout file beside this one")
+                     .arg(include.layout));
         include.left = length(u"left", 0);
         include.top = length(u"top", 0);
         m_xml.skipCurrentElement();
@@ -284,7 +299,7 @@ private:
         control.dataField = attr(u"field");
         control.format = attr(u"format");
         control.font.family = has(u"font") ? attr(u"font") : control.font.family;
-        control.font.size = number(u"size", control.font.size);
+        control.font.size = number(u"size", control.font.size, MaxFontPoints);
         control.font.bold = flag(u"bold", false);
         control.font.italic = flag(u"italic", false);
         control.font.underline = flag(u"underline", false);
@@ -302,6 +317,9 @@ private:
         control.running = flag(u"running", false);
         control.pageField = choice(u"pageField", kPageFields, PageField::None);
         control.reportFile = attr(u"layout");
+        if (!control.reportFile.trimmed().isEmpty() && !isPlainLayoutName(control.reportFile))
+            fail(QStringLiteral("layout=\"%1\" is not the name of a layout file beside this one")
+                     .arg(control.reportFile));
         const QString parameters = attr(u"parameters");
         if (!parameters.trimmed().isEmpty())
             for (const QString& p : parameters.split(u',', Qt::SkipEmptyParts))
@@ -313,6 +331,43 @@ private:
                 unexpected();
         }
         return control;
+    }
+
+    // Sections are at most a few pages tall, and their controls and includes lie within the paper's width
+    // and the section's few pages; the page may be given after the sections, so this comes last.
+    void requireWithinPage(const Layout& layout) {
+        const PageSetup& page = layout.page;
+        const double tallest = MaxSectionPages * page.height();
+        const auto where = [](const Section& s, const QString& what) {
+            return QStringLiteral("in the section \"%1\", %2").arg(s.name, what);
+        };
+        for (const Section* section : layout.sections()) {
+            if (section->height > tallest)
+                failAtEnd(where(*section, QStringLiteral("height=\"%1\" is taller than %2 pages")
+                                              .arg(section->height)
+                                              .arg(MaxSectionPages)));
+            for (const Control& c : section->controls) {
+                if (c.rect.right() > page.width() || c.lineWidth > page.width())
+                    failAtEnd(where(*section, QStringLiteral("the control \"%1\" (left, width or lineWidth) "
+                                                             "passes the paper's width")
+                                                  .arg(c.name)));
+                if (c.rect.bottom() > tallest)
+                    failAtEnd(where(*section, QStringLiteral("the control \"%1\" (top or height) lies below "
+                                                             "%2 pages")
+                                                  .arg(c.name)
+                                                  .arg(MaxSectionPages)));
+            }
+            for (const SectionInclude& include : section->includes)
+                if (include.left > page.width() || include.top > tallest)
+                    failAtEnd(where(*section, QStringLiteral("the include of \"%1\" (left or top) lies "
+                                                             "outside the page")
+                                                  .arg(include.layout)));
+        }
+    }
+    [[noreturn]] void failAtEnd(const QString& why) {
+        const QString where = m_file.isEmpty() ? QStringLiteral("The report layout")
+                                               : QStringLiteral("The report layout \"%1\"").arg(m_file);
+        throw Error(ErrLayoutMalformed, QStringLiteral("%1 cannot be read: %2.").arg(where, why));
     }
 
     QXmlStreamReader m_xml;
@@ -480,6 +535,11 @@ private:
 
 }  // namespace
 
+bool isPlainLayoutName(const QString& name) {
+    return sys::fileInFolder(QStringLiteral("."), name).has_value() &&
+           !QDir::isAbsolutePath(name.trimmed()) && !name.contains(QLatin1Char(':'));
+}
+
 std::optional<double> parseLength(const QString& text) {
     QString t = text.trimmed();
     double factor = 1.0;
@@ -520,12 +580,24 @@ void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
     for (Section* section : layout.sections()) {
         std::vector<Control> included;
         for (const SectionInclude& include : section->includes) {
-            const QString file = sys::resolveCaseBlind(sys::joinPath(folder, include.layout));
+            const std::optional<QString> found = sys::fileInFolder(folder, include.layout);
+            if (!found)
+                throw Error(
+                    ErrLayoutMalformed,
+                    QStringLiteral("The report layout \"%1\" includes \"%2\", which is not the name of "
+                                   "a layout file beside it.")
+                        .arg(path, include.layout));
+            const QString& file = *found;
             const QString key = QFileInfo(file).absoluteFilePath().toLower();
             if (chain.contains(key))
                 throw Error(ErrLayoutMalformed,
                             QStringLiteral("The report layout \"%1\" includes itself through \"%2\".")
                                 .arg(path, include.layout));
+            if (chain.size() > MaxNesting)
+                throw Error(
+                    ErrLayoutMalformed,
+                    QStringLiteral("The report layout \"%1\" nests includes more than %2 deep at \"%3\".")
+                        .arg(chain.front(), QString::number(MaxNesting), include.layout));
             Layout other = readLayoutFile(file);
             chain << key;
             resolveIncludes(other, file, chain);
@@ -539,6 +611,12 @@ void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
                             QStringLiteral("The report layout \"%1\" has no section \"%2\" to include.")
                                 .arg(file, include.section));
             section->height = std::max(section->height, source->height + include.top);
+            if (included.size() + section->controls.size() + source->controls.size() > MaxSectionControls)
+                throw Error(
+                    ErrLayoutMalformed,
+                    QStringLiteral("The report layout \"%1\" holds more than %2 controls in the section "
+                                   "\"%3\" with its includes.")
+                        .arg(path, QString::number(MaxSectionControls), section->name));
             for (Control control : source->controls) {
                 control.rect.translate(include.left, include.top);
                 included.push_back(std::move(control));

@@ -7,6 +7,7 @@
 
 #include "platform/system/files.h"
 #include "reportengine/control_object.h"
+#include "reportengine/layout_file.h"
 #include "reportengine/paginator.h"
 #include "reportengine/report_error.h"
 #include "reportengine/script_host.h"
@@ -77,10 +78,15 @@ Document LayoutRun::runPages() {
     const ReleaseRow release{m_report.dataControl()};
     m_context.dataSource = m_report.dataSource();
     m_context.timeLimitMs = m_report.scriptTimeLimitMs();
+    m_context.queryTimeLimitMs = m_report.queryTimeLimitMs();
+    m_context.pageLimit = m_report.pageLimit();
     m_context.chain = {identity(m_report)};
-    Paginator paginator(m_report.layout(), [this](const Section& section, const std::vector<int>& rows) {
-        return renderPageSection(section, rows);
-    });
+    Paginator paginator(
+        m_report.layout(),
+        [this](const Section& section, const std::vector<int>& rows) {
+            return renderPageSection(section, rows);
+        },
+        m_context.pageLimit);
     runInto(paginator, true);
     return paginator.finish(m_report.name());
 }
@@ -140,7 +146,7 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
             if (!source)
                 throw Error(ErrDataSource,
                             QStringLiteral("The report \"%1\" was given no data source.").arg(layout.name));
-            m_fetched = source->query(layout.dataSource, sql);
+            m_fetched = source->query(layout.dataSource, sql, m_context.queryTimeLimitMs);
         }
         m_rows = &m_fetched;
     }
@@ -243,6 +249,10 @@ void LayoutRun::addSection(BlockSink& sink, const Section& section, const Scope&
     std::vector<Block> blocks = renderSection(section, scope);
     if (!blocks.empty() && row >= 0)
         blocks.front().row = row;
+    // Subreports lay out their blocks before any page takes them: their count is bounded as the pages are.
+    m_context.blocks += blocks.size();
+    if (m_context.pageLimit > 0 && m_context.blocks > std::size_t(m_context.pageLimit) * MaxBlocksPerPage)
+        throw pageLimitError(m_report.name(), m_context.pageLimit);
     for (Block& b : blocks)
         sink.add(std::move(b));
 }
@@ -529,7 +539,14 @@ std::vector<Block> LayoutRun::runSubreport(ControlObject& control) {
     if (!sub && !design.reportFile.trimmed().isEmpty()) {
         const QString folder =
             m_report.path().isEmpty() ? QDir::currentPath() : QFileInfo(m_report.path()).absolutePath();
-        const QString path = sys::resolveCaseBlind(sys::joinPath(folder, design.reportFile));
+        const std::optional<QString> found = sys::fileInFolder(folder, design.reportFile);
+        if (!found || !isPlainLayoutName(design.reportFile))
+            throw Error(
+                ErrLayoutMalformed,
+                QStringLiteral("The subreport \"%1\" of the report layout \"%2\" names \"%3\", which is "
+                               "not the name of a layout file beside it.")
+                    .arg(design.name, m_report.name(), design.reportFile));
+        const QString& path = *found;
         const QString key = QFileInfo(path).absoluteFilePath().toLower();
         if (std::find(m_context.chain.begin(), m_context.chain.end(), key) != m_context.chain.end())
             throw Error(
@@ -552,6 +569,10 @@ std::vector<Block> LayoutRun::runSubreport(ControlObject& control) {
             parameters << columnValue(currentRow(), column);
         sub->setSql(db::Sql(design.sql, parameters));
     }
+    if (qsizetype(m_context.chain.size()) > MaxNesting)
+        throw Error(ErrLayoutMalformed,
+                    QStringLiteral("The report \"%1\" nests subreports more than %2 deep at \"%3\".")
+                        .arg(m_context.chain.front(), QString::number(MaxNesting), design.name));
     m_context.chain.push_back(key);
     struct Pop {
         std::vector<QString>& chain;

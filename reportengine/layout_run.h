@@ -18,6 +18,9 @@ struct RunContext {
     std::shared_ptr<DataSource> dataSource;
     std::vector<QString> chain;  // the reports running, outermost first
     int timeLimitMs = 10000;
+    int queryTimeLimitMs = 0;
+    int pageLimit = 0;
+    std::size_t blocks = 0;  // laid out so far, subreports included
 };
 
 class LayoutRun {

@@ -1,5 +1,7 @@
 #include "reportengine/paginator.h"
 
+#include "reportengine/report_error.h"
+
 namespace zv::report {
 
 namespace {
@@ -87,8 +89,16 @@ std::pair<Block, Block> split(Block block, double cut) {
 
 }  // namespace
 
-Paginator::Paginator(const Layout& layout, PageSection render)
-    : m_layout(layout), m_render(std::move(render)) {}
+Paginator::Paginator(const Layout& layout, PageSection render, int pageLimit)
+    : m_layout(layout), m_render(std::move(render)), m_pageLimit(pageLimit) {}
+
+Error pageLimitError(const QString& reportName, int pageLimit) {
+    return Error(ErrPageLimit,
+                 QStringLiteral("The report \"%1\" runs past %2 pages and was stopped.  The page "
+                                "limit is a setting of the installation.")
+                     .arg(reportName)
+                     .arg(pageLimit));
+}
 
 void Paginator::add(Block block) {
     if (block.keepWithNext) {
@@ -200,6 +210,8 @@ void Paginator::put(const Block& block, double y) {
 }
 
 void Paginator::startPage() {
+    if (m_pageLimit > 0 && m_pages.size() >= std::size_t(m_pageLimit))
+        throw pageLimitError(m_layout.name, m_pageLimit);
     m_pages.emplace_back();
     m_open = true;
     m_rowsOnPage.clear();

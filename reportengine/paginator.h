@@ -6,14 +6,21 @@
 #include <functional>
 #include <map>
 
+#include "platform/system/error.h"
 #include "reportengine/block.h"
 
 namespace zv::report {
 
+// At most this many blocks a page on average, before a run counts as past its page limit.
+constexpr std::size_t MaxBlocksPerPage = 1000;
+// "The report ... runs past N pages and was stopped." (ErrPageLimit).
+Error pageLimitError(const QString& reportName, int pageLimit);
+
 class Paginator final : public BlockSink {
 public:
     using PageSection = std::function<std::vector<Block>(const Section&, const std::vector<int>& rows)>;
-    Paginator(const Layout& layout, PageSection render);
+    // A page past `pageLimit` (0: none) throws ErrPageLimit.
+    Paginator(const Layout& layout, PageSection render, int pageLimit = 0);
 
     void add(Block block) override;
     void setRepeat(int level, std::vector<Block> blocks) override;
@@ -33,6 +40,7 @@ private:
 
     const Layout& m_layout;
     PageSection m_render;
+    int m_pageLimit = 0;
     std::vector<Page> m_pages;
     std::vector<std::tuple<size_t, size_t, PageField>> m_pageFields;  // page, item, field
     std::vector<Block> m_pending;

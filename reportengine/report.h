@@ -72,6 +72,13 @@ public:
     void addScriptObject(const QString& name, QObject* object);
     void setScriptTimeLimitMs(int ms);
     int scriptTimeLimitMs() const { return m_timeLimitMs; }
+    // Bounds of one run, its subreports included: each query's time (0: none) and the pages.
+    void setQueryTimeLimitMs(int ms) { m_queryTimeLimitMs = ms; }
+    int queryTimeLimitMs() const { return m_queryTimeLimitMs; }
+    void setPageLimit(int pages) { m_pageLimit = pages; }
+    int pageLimit() const { return m_pageLimit; }
+    static constexpr int DefaultQueryTimeLimitMs = 120000;
+    static constexpr int DefaultPageLimit = 10000;
     void setProgress(ProgressCallback progress) { m_progress = std::move(progress); }
 
     Document run();
@@ -98,6 +105,8 @@ private:
     std::unique_ptr<ScriptHost> m_script;
     bool m_scriptLoaded = false;
     int m_timeLimitMs = 10000;
+    int m_queryTimeLimitMs = DefaultQueryTimeLimitMs;
+    int m_pageLimit = DefaultPageLimit;
     ProgressCallback m_progress;
     QHash<QString, ControlObject*> m_controls;  // by lower-case name
     QHash<const Section*, std::vector<ControlObject*>> m_sectionControls;

@@ -15,6 +15,8 @@ enum ReportErrorNumber : int {
     ErrReportCancelled = 4006,    // the caller cancelled a run through its progress callback
     ErrDataSource = 4007,         // a data source that is unknown or refuses the query
     ErrDocumentMalformed = 4008,  // a saved report document that cannot be read
+    ErrQueryTimeLimit = 4009,     // a report's query ran past its time limit
+    ErrPageLimit = 4010,          // a report ran past its page limit
 };
 
 }  // namespace zv::report

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <deque>
 
+#include "reportengine/report_fonts.h"
+
 namespace zv::report {
 
 namespace {
@@ -18,7 +20,8 @@ const CachedFont& cached(const FontSpec& spec) {
     for (const CachedFont& entry : cache)
         if (entry.spec == spec)
             return entry;
-    QFont font(spec.family);
+    QFont font;
+    font.setFamilies({installedFamily(spec.family), spec.family});
     font.setPixelSize(std::max(1, qRound(spec.size * TwipsPerPoint)));
     font.setBold(spec.bold);
     font.setItalic(spec.italic);

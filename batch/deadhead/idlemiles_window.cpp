@@ -36,14 +36,14 @@ IdlemilesWindow::IdlemilesWindow(AppContext& ctx, QWidget* parent) : QWidget(par
          [this] { openStep<BuildTravelMatrixWindow>(); });
     step("Calc_DeadHead", "&4. Calculate dead head Time / distance for each run on a route",
          [this] { openStep<runs::CalcDeadHeadWindow>(); });
-    outer->addSpacing(12);
+    outer->addStretch();
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("Closeit"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     outer->addWidget(close, 0, Qt::AlignRight);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    resize(520, 300);
+    resize(520, 240);
 }
 
 template <class Step>

@@ -24,10 +24,7 @@ StepWindow::StepWindow(AppContext& ctx, const QString& objectName, const QString
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->hide();
     outer->addWidget(m_status);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_progress->hide();
+    m_progress = ui::percentBar(QStringLiteral("ProgressBar1"));
     outer->addWidget(m_progress);
     outer->addStretch();
     auto* buttons = new ui::ButtonRow(this);
@@ -37,7 +34,7 @@ StepWindow::StepWindow(AppContext& ctx, const QString& objectName, const QString
     outer->addWidget(buttons);
     m_action->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    resize(560, 260);
+    resize(560, 220);
 }
 
 void StepWindow::showStatus(const QString& text, const QColor& colour) {

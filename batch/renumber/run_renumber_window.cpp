@@ -64,10 +64,7 @@ RunRenumberWindow::RunRenumberWindow(AppContext& ctx, QWidget* parent) : QWidget
     m_status->setAlignment(Qt::AlignCenter);
     m_status->hide();
     outer->addWidget(m_status);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_progress->hide();
+    m_progress = ui::percentBar(QStringLiteral("ProgressBar1"));
     outer->addWidget(m_progress);
     outer->addStretch();
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,10 +80,16 @@ void BM_SignOnFirstWindow(benchmark::State& state) {
 void BM_EmptyToolkitWindow(benchmark::State& state) {
     timeProgram(state, "bench_startup", {"--empty-window"});
 }
+// The same window with one line of text: what the font system's start-up adds to any window that
+// shows text.
+void BM_ToolkitWindowWithText(benchmark::State& state) {
+    timeProgram(state, "bench_startup", {"--empty-window", "--text"});
+}
 
 BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EmptyToolkitWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ToolkitWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
@@ -92,6 +99,9 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QWidget window;
         window.resize(640, 400);
+        if (argc > 2 && QByteArray(argv[2]) == "--text") {
+            (new QLabel(QStringLiteral("Main Menu"), &window))->move(20, 20);
+        }
         window.show();
         QTimer::singleShot(0, [] {
             QFile status("/proc/self/status");

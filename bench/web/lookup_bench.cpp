@@ -191,7 +191,12 @@ void BM_WebLookups(benchmark::State& state) {
     // The share of look-ups that found the home and named its school (the rest: not found, or outside).
     state.counters["school_share"] = static_cast<double>(with_school) / static_cast<double>(all_ms.size());
 }
-BENCHMARK(BM_WebLookups)->Args({32, 8})->Args({32, 32})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WebLookups)
+    ->Args({32, 8})
+    ->Args({32, 32})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zv::bench

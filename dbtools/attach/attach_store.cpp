@@ -101,10 +101,14 @@ Earlier keep(const QString& path) {
 
 std::optional<Refusal> checkAttach(const Paths& current, const QString& tripTyped,
                                    const QString& routingTyped, AttachPaths& paths) {
-    const QString trip =
-        tripTyped.trimmed().isEmpty() ? QString() : QFileInfo(tripTyped.trimmed()).absoluteFilePath();
-    const QString routing =
-        routingTyped.trimmed().isEmpty() ? QString() : QFileInfo(routingTyped.trimmed()).absoluteFilePath();
+    // Whole paths, naming the files on disk whatever the case in which they were typed.
+    const auto wholePath = [](const QString& typed) {
+        return typed.trimmed().isEmpty()
+                   ? QString()
+                   : sys::resolveCaseBlind(QFileInfo(typed.trimmed()).absoluteFilePath());
+    };
+    const QString trip = wholePath(tripTyped);
+    const QString routing = wholePath(routingTyped);
     if (QFileInfo(trip).fileName().toUpper() != QLatin1String("TRIP.MDB")) {
         return Refusal{
             QStringLiteral("Wrong Field Trip Database File Name"),

@@ -82,16 +82,12 @@ void BackupWindow::Browse_Click() {
 
 void BackupWindow::OK_Click() {
     trap(m_ctx, QStringLiteral("OK_Click of Module: frmBackup."), [&] {
-        QString folder;
-        try {
-            folder = existingFolder(m_backPath->text(), QStringLiteral("backup"));
-        } catch (const Error& e) {
-            sys::showMessage(
-                QStringLiteral("Oops, %1  Please enter a folder that exists, or use the Browse button.")
-                    .arg(e.description()),
-                QStringLiteral("Backup Folder Not Found"), sys::Buttons::Ok, sys::Icon::Information);
+        const std::optional<QString> chosen = askedFolder(m_backPath->text(), QStringLiteral("backup"),
+                                                          QStringLiteral("Backup Folder Not Found"));
+        if (!chosen) {
             return;
         }
+        const QString folder = *chosen;
         m_ok->setEnabled(false);
         m_exit->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -97,7 +97,8 @@ bool isValidObjectName(const QString& name) {
 
 bool isSystemTableName(const QString& name) {
     return name.startsWith(QLatin1String("MSys")) ||
-           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           db::Connection::isLinksTable(name);
 }
 
 QString schemaName(db::Connection& db, const QString& name, const QString& type) {

@@ -36,8 +36,8 @@ QString queryTypeName(int code);
 // A name the catalogue accepts: 1 to 64 characters, not beginning with "=" or a blank, and without a
 // control character, "`", "[", "]", "." or "!".
 bool isValidObjectName(const QString& name);
-// True for the names EmptyAllTables and the index count pass over: "MSys..." (case counts) and
-// "sqlite_..." (the database's own).
+// True for the names EmptyAllTables and the index count pass over: "MSys..." (case counts),
+// "sqlite_..." and the record of the file's links (the database's own).
 bool isSystemTableName(const QString& name);
 
 // Store. Each throws zv::Error (ErrDatabase with "... not found") for a name the file does not hold.

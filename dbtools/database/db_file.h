@@ -44,7 +44,7 @@ public:
     // The same as ZevavadDatabase.
     qint64 DecryptDatabase();
     // After a confirmation, empties every table whose name does not begin with "MSys" or "sqlite_",
-    // all in one transaction: every table is emptied or none is.
+    // all in one transaction: every table is emptied or none is. The record of the links stays.
     void EmptyAllTables();
 
     db::Connection* Database() const { return m_db.get(); }

@@ -100,14 +100,9 @@ void RestoreWindow::OK_Click() {
             QStringLiteral("Backup File Not Found"), sys::Buttons::Ok, sys::Icon::Question);
         return;
     }
-    QString target;
-    try {
-        target = existingFolder(m_restPath->text(), QStringLiteral("restore"));
-    } catch (const Error& e) {
-        sys::showMessage(
-            QStringLiteral("Oops, %1  Please enter a folder that exists, or use the Browse button.")
-                .arg(e.description()),
-            QStringLiteral("Restore Folder Not Found"), sys::Buttons::Ok, sys::Icon::Information);
+    const std::optional<QString> target = askedFolder(m_restPath->text(), QStringLiteral("restore"),
+                                                      QStringLiteral("Restore Folder Not Found"));
+    if (!target) {
         return;
     }
     std::vector<SharedFile> chosen;
@@ -121,7 +116,7 @@ void RestoreWindow::OK_Click() {
     showStatus(WorkingYellow, QStringLiteral("Preparing Data for restore.  This may take a few moments..."));
     std::vector<PreparedFile> prepared;
     try {
-        prepared = prepareRestore(archive, target, chosen);
+        prepared = prepareRestore(archive, *target, chosen);
         showStatus(WorkingRed, QStringLiteral("Now restoring database...."));
         putInPlace(prepared);
     } catch (const Error& e) {

@@ -27,7 +27,7 @@ void checkSharedFile(const QString& path, SharedFile file, const QString& shownA
     const QString name = shownAs.isEmpty() ? path : shownAs;
     std::unique_ptr<db::Connection> db;
     try {
-        db = db::Connection::open(path, db::OpenMode::ReadOnly, db::Links::Leave);
+        db = db::openForReading(path);
     } catch (const Error& e) {
         if (shownAs.isEmpty()) {
             throw;
@@ -69,6 +69,17 @@ QString existingFolder(const QString& typed, const QString& role) {
         absolute += QLatin1Char('/');
     }
     return absolute;
+}
+
+std::optional<QString> askedFolder(const QString& typed, const QString& role, const QString& title) {
+    try {
+        return existingFolder(typed, role);
+    } catch (const Error& e) {
+        sys::showMessage(QStringLiteral("%1  Please enter a folder that exists, or use the Browse button.")
+                             .arg(e.description()),
+                         title, sys::Buttons::Ok, sys::Icon::Information);
+        return std::nullopt;
+    }
 }
 
 bool stampSystemDate(db::Connection& connection, const QString& column) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "foundation/context.h"
 
@@ -34,6 +35,9 @@ void checkSharedFile(const QString& path, SharedFile file, const QString& shownA
 // separator is the folder, not a prefix of a file name). Throws zv::Error naming it when it is blank
 // or does not exist.
 QString existingFolder(const QString& typed, const QString& role);
+// The same for a window: a folder that is not there is refused with a message titled `title`, and
+// gives nothing.
+std::optional<QString> askedFolder(const QString& typed, const QString& role, const QString& title);
 
 // The report of a failure as the maintenance programs show it: "Error: <number>. <description>",
 // titled with the routine that failed.

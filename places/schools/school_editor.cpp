@@ -354,7 +354,7 @@ void SchoolEditor::Clip_Click() {
 
 void SchoolEditor::cmdShowSchools_Click() {
     const QString code = isNew() ? txtSchool->text().trimmed() : m_storedCode;
-    showSchoolsOrEnd(m_ctx, schoolRowSql(code), trapName("cmdShowSchools_Click"));
+    showSchoolsOrEnd(m_ctx, *this, schoolRowSql(code), trapName("cmdShowSchools_Click"));
 }
 
 void SchoolEditor::Agetiers_Click() {

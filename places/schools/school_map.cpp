@@ -1,7 +1,8 @@
 #include "places/schools/school_map.h"
 
 #include "foundation/error_handler.h"
-#include "platform/maplink/map_link.h"
+#include "foundation/installation_map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "runs/handoff/map_hand_off.h"
@@ -9,34 +10,39 @@
 
 namespace zv::places {
 
-bool showSchoolsOnMap(AppContext& ctx, const db::Sql& selection) {
-    maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-    try {
-        runs::ShowPoints(link, ctx.paths.progPath, ctx.paths.dataPath, selection, QStringLiteral("Schools"));
-    } catch (const Error& e) {
-        if (e.number() != ErrMapNotRunning) {
-            throw;
-        }
-        sys::showMessage(students::mapNotRunningText(), students::mapNotRunningTitle(), sys::Buttons::Ok,
-                         sys::Icon::Information);
-        return false;
-    }
-    return true;
+namespace {
+
+void endWithError(AppContext& ctx, const QString& procedure, int number, const QString& text) {
+    sys::showMessage(QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
+                         .arg(procedure)
+                         .arg(number)
+                         .arg(text),
+                     QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
+    ShutDown(ctx, 1);
 }
 
-void showSchoolsOrEnd(AppContext& ctx, const db::Sql& selection, const QString& procedure) {
-    try {
-        showSchoolsOnMap(ctx, selection);
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const Error*>(&e);
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(procedure)
-                .arg(error != nullptr ? error->number() : ErrDatabase)
-                .arg(error != nullptr ? error->description() : QString::fromUtf8(e.what())),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-        ShutDown(ctx, 1);
-    }
+}  // namespace
+
+void showSchoolsOrEnd(AppContext& ctx, QObject& owner, const db::Sql& selection, const QString& procedure) {
+    maplink::MapLink* link = newMapLink(ctx, &owner);
+    runs::ShowPoints(*link, ctx.paths.progPath, ctx.paths.dataPath, selection, QStringLiteral("Schools"),
+                     [&ctx, link, procedure](const maplink::MapReply& reply) {
+                         link->deleteLater();
+                         if (reply.ok() || reply.isCancelled()) {
+                             return;
+                         }
+                         if (reply.number == ErrMapNotRunning) {
+                             sys::showMessage(students::mapNotRunningText(), students::mapNotRunningTitle(),
+                                              sys::Buttons::Ok, sys::Icon::Information);
+                             return;
+                         }
+                         if (reply.number == ErrMapTimeout) {
+                             sys::showMessage(runs::mapTimeoutText(), students::mapNotRunningTitle(),
+                                              sys::Buttons::Ok, sys::Icon::Information);
+                             return;
+                         }
+                         endWithError(ctx, procedure, reply.number, reply.text);
+                     });
 }
 
 }  // namespace zv::places

@@ -311,7 +311,7 @@ void SchoolSearchWindow::cmdShowSchools_Click() {
     if (needsSearch()) {
         return;
     }
-    showSchoolsOrEnd(m_ctx, *m_keptSql, trapName("cmdShowSchools_Click"));
+    showSchoolsOrEnd(m_ctx, *this, *m_keptSql, trapName("cmdShowSchools_Click"));
 }
 
 void SchoolSearchWindow::cmdExit_Click() {

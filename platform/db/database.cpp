@@ -376,6 +376,8 @@ void Connection::fail(const std::exception& e, const QString& sql) const {
             number = ErrDatabaseReadOnly;
         } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
             number = ErrDatabaseCorrupt;
+        } else if (code == SQLITE_INTERRUPT && m_timeLimitMs > 0) {
+            number = ErrDatabaseTimeLimit;
         }
     }
     throw Error(number, QStringLiteral("%1 (in %2: %3)")
@@ -390,7 +392,23 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
     });
 }
 
+void Connection::setStatementTimeLimitMs(int ms) {
+    m_timeLimitMs = std::max(ms, 0);
+    // The handler looks at the clock every few thousand steps of the statement's program.
+    constexpr int StepsBetweenLooks = 10000;
+    sqlite3_progress_handler(
+        m_db->getHandle(), StepsBetweenLooks,
+        m_timeLimitMs == 0 ? nullptr : +[](void* self) -> int {
+            const auto* c = static_cast<const Connection*>(self);
+            return c->m_statementTimer.isValid() && c->m_statementTimer.elapsed() > c->m_timeLimitMs ? 1 : 0;
+        },
+        this);
+}
+
 void Connection::visitRows(const Sql& sql, const std::function<bool(const Row&)>& visit) {
+    if (m_timeLimitMs > 0) {
+        m_statementTimer.start();
+    }
     try {
         auto& entry = m_cache->entries[sql.text];
         std::unique_ptr<SQLite::Statement> own;
@@ -506,6 +524,28 @@ bool Connection::hasTable(const QString& name) {
                 .isNull();
 }
 
+void Connection::requireIntact() {
+    QStringList problems;
+    try {
+        forEach(Sql(QStringLiteral("PRAGMA main.quick_check")), [&](const Row& row) {
+            const QString line = row.at(0).toString();
+            if (line != QLatin1String("ok")) {
+                problems << line;
+            }
+        });
+    } catch (const Error& e) {
+        if (e.number() != ErrDatabaseCorrupt) {
+            throw;
+        }
+        problems << e.description();
+    }
+    if (!problems.isEmpty()) {
+        throw Error(ErrDatabaseCorrupt,
+                    QStringLiteral("The database file %1 is damaged: %2")
+                        .arg(QFileInfo(m_path).fileName(), problems.join(QStringLiteral("; ")).left(400)));
+    }
+}
+
 void Connection::attachLinks() {
     if (!hasTable(QString::fromLatin1(LinksTable))) {
         return;
@@ -557,6 +597,10 @@ void Connection::addLink(const QString& alias, const QString& path) {
                     QStringLiteral("The linked database file %1 does not exist.").arg(path));
     }
     execute(Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {uriFor(target, m_readOnly)}));
+}
+
+bool Connection::isLinksTable(const QString& name) {
+    return name.compare(QLatin1String(LinksTable), Qt::CaseInsensitive) == 0;
 }
 
 void Connection::recordLinks(const QString& path, const std::vector<Link>& links) {

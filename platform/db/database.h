@@ -2,6 +2,7 @@
 // SQLite files as the suite uses them: bound statements, typed rows, nesting transactions,
 // attached files that act as links, and queries that can be kept, run again and rendered as text.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -128,7 +129,15 @@ public:
     // then names its new file (the others stay). The file is opened without its links, so that links
     // to files that are gone can be mended.
     static void recordLinks(const QString& path, const std::vector<Link>& links);
+    // The table in which a file records its links: the file's own, like the database's own tables.
+    static bool isLinksTable(const QString& name);
     bool hasTable(const QString& name);
+    // Checks the structure of the file (not its links); throws ErrDatabaseCorrupt naming the file and the
+    // damage. A damaged page that no statement reads would otherwise take writes unnoticed.
+    void requireIntact();
+
+    // Each later statement that runs longer than `ms` stops with ErrDatabaseTimeLimit; 0 lifts the limit.
+    void setStatementTimeLimitMs(int ms);
 
     Transaction transaction() { return Transaction(*this); }
     int transactionDepth() const { return m_depth; }
@@ -148,6 +157,8 @@ private:
     std::unique_ptr<SQLite::Database> m_db;
     bool m_readOnly = false;
     int m_depth = 0;
+    int m_timeLimitMs = 0;
+    QElapsedTimer m_statementTimer;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_cache;
 };

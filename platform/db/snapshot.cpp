@@ -98,6 +98,10 @@ std::vector<DatabaseImage> snapshotFiles(const QStringList& requested) {
     if (paths.isEmpty()) {
         return images;
     }
+    // A file left in mid-write is rolled back first: the read-only handle below could not.
+    for (const QString& path : paths) {
+        openForReading(path);
+    }
 
     Handle source;
     if (const int rc = sqlite3_open_v2(readOnlyUri(paths.first()).toUtf8().constData(), &source.db,
@@ -179,9 +183,15 @@ QStringList integrityProblems(Connection& connection) {
     return problems;
 }
 
+std::unique_ptr<Connection> openForReading(const QString& path) {
+    const QFileInfo file(sys::resolveCaseBlind(path));
+    const bool writable = file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+    return Connection::open(path, writable ? OpenMode::ReadWrite : OpenMode::ReadOnly, Links::Leave);
+}
+
 QStringList integrityProblemsOfFile(const QString& path) {
     try {
-        auto connection = Connection::open(path, OpenMode::ReadOnly, Links::Leave);
+        auto connection = openForReading(path);
         return integrityProblems(*connection);
     } catch (const Error& e) {
         return {e.description()};

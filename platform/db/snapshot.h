@@ -43,6 +43,11 @@ std::vector<DatabaseImage> snapshotFiles(const QStringList& paths);
 // only. Throws zv::Error; a failure leaves `destination` as it was and no temporary file behind.
 void snapshotToFile(const QString& source, const QString& destination);
 
+// Opens a file to be read, without its links: read-write when the file may be written, so that a
+// journal left by a program that stopped in mid-write is rolled back first (a read-only open cannot),
+// read-only otherwise. Nothing is written through it.
+std::unique_ptr<Connection> openForReading(const QString& path);
+
 // The findings of `PRAGMA integrity_check`; empty when the database is whole.
 QStringList integrityProblems(Connection& connection);
 // The same for a file, opened read-only without its links. A file that is no database, or that cannot

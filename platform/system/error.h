@@ -23,6 +23,7 @@ enum ErrorNumber : int {
     ErrDatabaseMissing = 3024,
     ErrDatabaseCorrupt = 3343,
     ErrDatabaseReadOnly = 3051,
+    ErrDatabaseTimeLimit = 3059,
 };
 
 class Error : public std::exception {

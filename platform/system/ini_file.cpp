@@ -1,6 +1,7 @@
 #include "platform/system/ini_file.h"
 
 #include <QFile>
+#include <cmath>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -106,6 +107,31 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
 QString IniFile::valueOr(const QString& section, const QString& key, const QString& fallback) const {
     const auto v = value(section, key);
     return v && !v->isEmpty() ? *v : fallback;
+}
+
+double IniFile::number(const QString& section, const QString& key, double fallback, double least,
+                       double most) const {
+    const QString text = valueOr(section, key, QString()).trimmed();
+    if (text.isEmpty()) {
+        return fallback;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < least || value > most) {
+        throw Error(ErrSettings, QStringLiteral("%1  [%2] %3=%4 is not a number from %5 to %6.")
+                                     .arg(readingErrorText(m_path), section, key, text)
+                                     .arg(least)
+                                     .arg(most));
+    }
+    return value;
+}
+
+QString readingErrorText(const QString& iniFile) {
+    return QStringLiteral(
+               "Error reading %1.  Please make sure you have the lastest version of the ini file in the "
+               "correct "
+               "path.")
+        .arg(iniFile);
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {

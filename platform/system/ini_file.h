@@ -18,6 +18,11 @@ public:
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     QString valueOr(const QString& section, const QString& key, const QString& fallback) const;
+    // A number setting: `fallback` when the key is missing or empty. A value that is no finite number, or
+    // lies outside `least` to `most`, is refused: zv::Error (ErrSettings) with readingErrorText() and the
+    // key and value.
+    double number(const QString& section, const QString& key, double fallback, double least,
+                  double most) const;
     void setValue(const QString& section, const QString& key, const QString& value);
     QStringList keys(const QString& section) const;
 
@@ -32,5 +37,8 @@ private:
     QString m_path;
     QStringList m_lines;
 };
+
+// "Error reading <file>.  Please make sure you have the lastest version of the ini file in the correct path."
+QString readingErrorText(const QString& iniFile);
 
 }  // namespace zv::sys

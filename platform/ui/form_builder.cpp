@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QStackedWidget>
 
@@ -141,6 +142,14 @@ void FormBuilder::addWide(QWidget* widget) {
     follow(widget);
 }
 
+QProgressBar* percentBar(const QString& name) {
+    auto* bar = new QProgressBar;
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->hide();
+    return bar;
+}
+
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -210,7 +219,7 @@ void setDefaultButton(QPushButton* button) {
         return;  // a dialog presses its default button on Enter itself
     }
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), window);
+        auto* shortcut = new QShortcut(QKeySequence(key), button);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, button, [button] {
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -223,7 +232,9 @@ void setDefaultButton(QPushButton* button) {
 }
 
 void setCancelButton(QPushButton* button) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
+    // On the button: the window it belongs to is the one it stands in when the key comes, which a
+    // window made a window after its buttons (or a button moved to another) would not be otherwise.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {
         // Escape never ends the program from its main window.

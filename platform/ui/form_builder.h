@@ -29,6 +29,7 @@
 
 class QGridLayout;
 class QLabel;
+class QProgressBar;
 
 namespace zv::ui {
 
@@ -48,6 +49,8 @@ QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, 
 QLineEdit* textBox(const QString& name, int maxLength = 0);
 // A box the user reads but does not type in, on the button-face colour.
 QLineEdit* lockedBox(const QString& name);
+// A progress bar from 0 to 100, hidden until a long step shows it.
+QProgressBar* percentBar(const QString& name);
 
 class FormBuilder {
 public:

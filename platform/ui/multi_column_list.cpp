@@ -13,6 +13,7 @@ namespace {
 constexpr int CellPadding = 14;
 constexpr int MaxFittedWidth = 360;
 constexpr int FitSampleRows = 200;
+constexpr int MinimumRows = 4;
 
 }  // namespace
 
@@ -120,6 +121,14 @@ void MultiColumnList::fitColumnsToRows() {
             spare -= grow;
         }
     }
+}
+
+QSize MultiColumnList::minimumSizeHint() const {
+    // A list keeps a few rows in sight however small its window is made: the window's other parts
+    // give up their room first.
+    const int row = std::max(fontMetrics().height() + 4, rowCount() > 0 ? sizeHintForRow(0) : 0);
+    const int headingHeight = isHeaderHidden() ? 0 : header()->sizeHint().height();
+    return {QTreeView::minimumSizeHint().width(), headingHeight + MinimumRows * row + 2 * frameWidth()};
 }
 
 void MultiColumnList::showEvent(QShowEvent* event) {

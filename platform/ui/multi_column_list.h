@@ -78,6 +78,9 @@ public:
 
     ListModel& listModel() { return m_model; }
 
+    // Room for a few rows and the heading.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void columnClicked(int column);
     void rowClicked(int row);

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
         arguments.removeFirst();
         auto window = std::make_unique<zv::signon::SignOnWindow>(ctx, zv::commandLineText(arguments));
         window->show();
+        // Above the map, which a first start opens just before, and ready for typing.
+        window->raise();
+        window->activateWindow();
         return window;
     });
 }

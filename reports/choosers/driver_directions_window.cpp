@@ -88,7 +88,7 @@ report::Document DriverDirectionsWindow::directions(const QString& appearanceNam
     if (a->types)
         sql += QStringLiteral(" AND RUNDIR.LineType IN (%1)").arg(QLatin1String(a->types));
     sql += QStringLiteral(" ORDER BY RUNDIR.RUN, RUNDIR.ID");
-    layout.setDataSource(reportDataSource(m_ctx));
+    useInstallation(m_ctx, layout);
     layout.setSql(db::Sql(sql, {runId.trimmed()}));
     layout.control(QStringLiteral("DistName"))->setText(lookups::GetDistrictName(m_ctx));
     report::Document pages = layout.run();

@@ -342,7 +342,7 @@ report::Document runFixedReport(AppContext& ctx, const FixedReport& report, cons
     std::unique_ptr<report::Report> layout =
         report::Report::load(folder + QString::fromLatin1(report.layout));
     layout->addScriptObject(QStringLiteral("Layouts"), &library);
-    layout->setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, *layout);
     layout->setSql(layoutQuery(report, scope, runs));
     if (report::ControlObject* district = layout->control(QStringLiteral("DistName")))
         district->setText(lookups::GetDistrictName(ctx));

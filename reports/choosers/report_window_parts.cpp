@@ -7,6 +7,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
 #include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/export_panel.h"
@@ -46,6 +47,7 @@ QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
     layout->addLayout(buttons);
     QObject::connect(print, &QPushButton::clicked, window, std::move(onPrint));
     QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    ui::setCancelButton(exit);
     return layout;
 }
 

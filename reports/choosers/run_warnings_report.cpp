@@ -15,7 +15,7 @@ namespace zv::reports {
 report::Document runWarningsReport(AppContext& ctx, const QString& runId) {
     const QString file = QStringLiteral("RunWarn.rpx");
     report::Report layout(report::parseLayout(fixedLayout(file), file));
-    layout.setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, layout);
     layout.setSql(
         db::Sql("SELECT RUNWARNING.RUN, RUNWARNING.WarningType, RUNWARNING.WarningDateTime, "
                 "RUNWARNING.WarningText, RUN.DESCRIPTION FROM RUNWARNING INNER JOIN RUN ON RUN.RUN = "

@@ -5,6 +5,7 @@
 #include "foundation/small_routines.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "reportengine/layout_file.h"
 #include "reportengine/report.h"
 
 namespace zv::reports {
@@ -39,13 +40,10 @@ std::shared_ptr<report::SqliteDataSource> reportDataSource(const AppContext& ctx
     return source;
 }
 
-bool isPlainLayoutName(const QString& name) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return true;  // no layout; asking for it fails on its own
-    return !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QLatin1Char('\\')) &&
-           !trimmed.contains(QLatin1Char(':')) && trimmed != QLatin1String("..") &&
-           trimmed != QLatin1String(".");
+void useInstallation(const AppContext& ctx, report::Report& report) {
+    report.setDataSource(reportDataSource(ctx));
+    report.setQueryTimeLimitMs(ctx.reportQuerySeconds * 1000);
+    report.setPageLimit(ctx.reportPageLimit);
 }
 
 CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunReportProcessor& processor,
@@ -62,7 +60,8 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunRe
 CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const PrepareReport& prepare,
                              const QString& title, StatusWindow* status) {
     for (const QString& file : {entry.format, entry.sub, entry.subSub, entry.subSub2}) {
-        if (!isPlainLayoutName(file))
+        // No layout is no path; asking for it fails on its own.
+        if (!file.trimmed().isEmpty() && !report::isPlainLayoutName(file))
             throw Error(ErrBadFileName,
                         QStringLiteral("The report \"%1\" names the layout \"%2\", which is not a file "
                                        "of the report folder. Ask your administrator to correct it.")
@@ -87,7 +86,7 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const
     handler.MySubSubReport2 = entry.subSub2;
 
     std::unique_ptr<report::Report> report = handler.loadReport();
-    report->setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, *report);
     if (status) {
         // Laying out a large report takes a while too: the step bar follows its rows.
         report->setProgress([status](const report::Progress& progress) {

@@ -28,9 +28,8 @@ std::vector<CatalogueEntry> catalogueEntries(AppContext& ctx, const QString& gro
 
 // The two data sources of the layouts, under their names and the short names "Routing" and "Working".
 std::shared_ptr<report::SqliteDataSource> reportDataSource(const AppContext& ctx);
-
-// A catalogue file name is a plain name inside RouteRpts: no folder, no "..".
-bool isPlainLayoutName(const QString& name);
+// A report run on the installation: its data sources, and the query time and page limits of route.ini.
+void useInstallation(const AppContext& ctx, report::Report& report);
 
 struct CustomReport {
     std::shared_ptr<report::RptHandler> handler;  // the report's "MyClass", kept as long as its pages' viewer

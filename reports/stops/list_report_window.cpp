@@ -38,17 +38,9 @@ ListReportWindow::ListReportWindow(ListReportSettings settings, QWidget* parent)
     setTabOrder(m_print, m_exit);
     resize(520, 220);
 
-    // Enter in the title prints; Escape is Exit (keyPressEvent).
+    // Enter in the title prints; Escape is Exit (the report window's layout).
     connect(m_title, &QLineEdit::returnPressed, this, [this] { print(); });
     loadReports();
-}
-
-void ListReportWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ListReportWindow::loadReports() {

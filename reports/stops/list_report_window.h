@@ -45,9 +45,6 @@ public:
     ui::MultiColumnCombo* reportList() const { return m_reports; }
     QLineEdit* titleBox() const { return m_title; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     ListReportSettings m_settings;
     ui::MultiColumnCombo* m_reports;

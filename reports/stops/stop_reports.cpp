@@ -22,7 +22,7 @@ report::Document runStopList(AppContext& ctx, int lines, const QString& title) {
                     QStringLiteral("Find the stops to print first: no stop search has found stops yet."));
     const QString folder = fixedLayoutFolder();
     std::unique_ptr<report::Report> layout = report::Report::load(folder + QStringLiteral("StopList.rpx"));
-    layout->setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, *layout);
     layout->setSql(stops);
     if (report::ControlObject* count = layout->control(QStringLiteral("LineCount")))
         count->setText(QString::number(lines));

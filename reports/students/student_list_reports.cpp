@@ -24,7 +24,7 @@ void setFrame(AppContext& ctx, report::Report& layout, const QString& title) {
 report::Document runStudentList(AppContext& ctx, const db::Sql& selection, int lines, const QString& title) {
     const QString folder = fixedLayoutFolder();
     std::unique_ptr<report::Report> layout = report::Report::load(folder + QStringLiteral("StudentList.rpx"));
-    layout->setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, *layout);
     // No search yet: the headings alone.
     layout->setSql(selection.text.trimmed().isEmpty() ? db::Sql("SELECT STUDENT.* FROM STUDENT WHERE 1 = 0")
                                                       : selection);
@@ -47,7 +47,7 @@ report::Document runStudentProfile(AppContext& ctx, const db::Sql& selection, co
     std::unique_ptr<report::Report> layout = report::Report::load(folder + QStringLiteral("StuStopInfo.rpx"));
     layout->addScriptObject(QStringLiteral("Layouts"), &library);
     layout->addScriptObject(QStringLiteral("Trips"), &trips);
-    layout->setDataSource(reportDataSource(ctx));
+    useInstallation(ctx, *layout);
     layout->setSql(db::Sql("SELECT TempSelStus.* FROM TempSelStus ORDER BY rowid"));
     setFrame(ctx, *layout, title);
     report::Document pages = layout->run();

@@ -17,6 +17,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/page_layout.h"
 #include "reports/choosers/run_reports.h"
 #include "routes/runs/route_runs_window.h"
 #include "runs/editor/run_editor_window.h"
@@ -39,13 +40,6 @@ QLineEdit* descBox(const QString& name) {
     auto* box = ui::lockedBox(name);
     box->setMinimumWidth(ui::twipsToPixels(3000));
     return box;
-}
-
-void topAligned(QWidget* page) {
-    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
-        box->setStretch(box->count() - 1, 0);
-        box->addStretch(1);
-    }
 }
 
 // A getter's description, or empty for "NOT FOUND".
@@ -181,7 +175,7 @@ void RouteEditorWindow::buildLayout() {
     outer->addWidget(m_tabs, 1);
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
-        topAligned(form.page());
+        ui::keepFieldsAtTop(form.page());
         m_routeIdBox = form.text(QStringLiteral("RouteID"), QStringLiteral("Route ID:"), 20);
         m_routeDesc = form.text(QStringLiteral("RouteDesc"), QStringLiteral("Description:"), 50);
         auto row = [&](const char* name, const char* label, const char* descName, ui::ListColumns columns,

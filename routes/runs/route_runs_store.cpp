@@ -71,9 +71,13 @@ std::vector<ListedRouteRun> findFreeRuns(db::Connection& zivavid, const FreeRunC
     return runs;
 }
 
-QStringList addRunsToRoute(db::Connection& zivavid, qint64 intRouteId, const QStringList& runIds) {
+std::optional<QStringList> addRunsToRoute(db::Connection& zivavid, qint64 intRouteId,
+                                          const QStringList& runIds) {
     QStringList added;
     db::Transaction tx(zivavid);
+    if (!zivavid.firstRow(db::Sql("SELECT INT_ROUTEID FROM ROUTE WHERE INT_ROUTEID = ?", {intRouteId}))) {
+        return std::nullopt;  // deleted by another desktop: no run may point at it
+    }
     for (const QString& run : runIds) {
         // A run that another desktop has meanwhile put on a route stays where it is.
         if (zivavid.execute(db::Sql("UPDATE RUN SET INT_ROUTEID = ? WHERE RUN = ? AND INT_ROUTEID IS NULL",

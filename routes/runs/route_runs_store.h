@@ -34,8 +34,9 @@ db::Sql freeRunQuery(const FreeRunCriteria& criteria, const QStringList& runColu
 std::vector<ListedRouteRun> findFreeRuns(db::Connection& zivavid, const FreeRunCriteria& criteria);
 
 // Puts the runs on the route in one transaction, each only while it is still on no route; gives the runs
-// that were put on it, in the order given.
-QStringList addRunsToRoute(db::Connection& zivavid, qint64 intRouteId, const QStringList& runIds);
+// that were put on it, in the order given, and none when the route is gone.
+std::optional<QStringList> addRunsToRoute(db::Connection& zivavid, qint64 intRouteId,
+                                          const QStringList& runIds);
 
 // Takes the runs off the route in one transaction, with the route's warnings that name them.
 void removeRunsFromRoute(db::Connection& zivavid, qint64 intRouteId, const QStringList& runIds);

@@ -16,6 +16,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/page_layout.h"
 #include "routes/editor/route_editor_window.h"
 #include "runs/search/run_criteria_pages.h"
 
@@ -25,21 +26,6 @@ namespace {
 
 QString procedure(const char* name) {
     return QString::fromLatin1(name) + QStringLiteral(" of Module: Add_Remove_Runs.");
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-void topAligned(QWidget* page) {
-    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
-        box->setStretch(box->count() - 1, 0);
-        box->addStretch(1);
-    }
 }
 
 QStringList selectedRunIds(const ui::MultiColumnList& list) {
@@ -100,7 +86,7 @@ void RouteRunsWindow::buildLayout() {
     outer->addWidget(m_tabs);
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
-        topAligned(form.page());
+        ui::keepFieldsAtTop(form.page());
         m_cmbRun = form.combo(QStringLiteral("cmbRUN"), QStringLiteral("Selected Run:"));
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Search Run Description:"), 50);
         m_cmbLegclan = form.combo(QStringLiteral("cmbLegclan"), QStringLiteral("Search Run Family:"));
@@ -108,7 +94,7 @@ void RouteRunsWindow::buildLayout() {
     m_times = runs::buildTimeRangePage(m_tabs->addPage(QStringLiteral("Times"), QStringLiteral("Times")));
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("Other"), QStringLiteral("Other")));
-        topAligned(form.page());
+        ui::keepFieldsAtTop(form.page());
         m_cmbSchool = form.combo(QStringLiteral("cmbSchool"), QStringLiteral("Search School:"));
         m_cmbRidekind = form.combo(QStringLiteral("cmbRidekind"), QStringLiteral("Search Trip Type:"));
         m_cmbAreamark = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Search Location:"));
@@ -257,7 +243,7 @@ void RouteRunsWindow::Search_Click() {
         if (runs::refuseInvalidTime(m_times)) {
             return;
         }
-        WaitCursor wait;
+        ui::WaitCursor wait;
         const std::vector<ListedRouteRun> found = findFreeRuns(*m_ctx.zivavid, readCriteria());
         fillRouteRunList(*m_runList, found);
         m_runsFound->setText(QString::number(found.size()));
@@ -300,9 +286,17 @@ void RouteRunsWindow::AddRun_Click() {
         const QStringList chosen = selectedRunIds(*m_runList);
         if (!chosen.isEmpty()) {
             // Committed before any message is shown, so no other desktop waits on an open box.
-            const QStringList added = addRunsToRoute(*m_ctx.zivavid, m_intRouteId, chosen);
+            const auto added = addRunsToRoute(*m_ctx.zivavid, m_intRouteId, chosen);
             const auto route = readRouteByKey(*m_ctx.zivavid, m_intRouteId);
-            checkRouteRuns(m_ctx, m_intRouteId, route ? route->vehicle : QString(), added);
+            if (!added || !route) {
+                sys::showMessage(
+                    QStringLiteral("Oops, the route %1 is no longer on record.  It may have been "
+                                   "deleted by another user.  No run was added to it.")
+                        .arg(m_selRoute->text()),
+                    QStringLiteral("Route Not Found"), sys::Buttons::Ok, sys::Icon::Information);
+                return;
+            }
+            checkRouteRuns(m_ctx, m_intRouteId, route->vehicle, *added);
         }
         Build_Route_RunList();
         conflictCheck();

@@ -19,6 +19,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/page_layout.h"
 #include "routes/editor/route_editor_window.h"
 #include "routes/groups/group_route_change_window.h"
 #include "routes/search/route_search_store.h"
@@ -32,21 +33,6 @@ QString procedure(const char* name) {
 }
 
 const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
-
-void topAligned(QWidget* page) {
-    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()); box != nullptr && box->count() > 0) {
-        box->setStretch(box->count() - 1, 0);
-        box->addStretch(1);
-    }
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -77,7 +63,7 @@ void RouteSearchWindow::buildLayout() {
     {
         ui::FormBuilder form(
             m_tabs->addPage(QStringLiteral("GeneralSearch"), QStringLiteral("General Search")));
-        topAligned(form.page());
+        ui::keepFieldsAtTop(form.page());
         m_routeId = form.text(QStringLiteral("RouteId"), QStringLiteral("Selected Route Id:"), 20);
         m_routeDesc = form.text(QStringLiteral("RouteDesc"), QStringLiteral("Search Route Description:"), 50);
         m_cmbPathclan = form.combo(QStringLiteral("cmbPathclan"), QStringLiteral("Search Route Family:"));
@@ -85,7 +71,7 @@ void RouteSearchWindow::buildLayout() {
     }
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("OtherSearch"), QStringLiteral("Other Search")));
-        topAligned(form.page());
+        ui::keepFieldsAtTop(form.page());
         m_cmbAreamark = form.combo(QStringLiteral("cmbAREAMARK"), QStringLiteral("Location:"));
         m_cmbEmployee = new ui::MultiColumnCombo(QStringLiteral("cmbEmployee"));
         m_empName = ui::lockedBox(QStringLiteral("EmpName"));
@@ -220,7 +206,7 @@ void RouteSearchWindow::cmdSearch_Click() {
         if (runs::refuseInvalidTime(m_times)) {
             return;
         }
-        WaitCursor wait;
+        ui::WaitCursor wait;
         m_totSel->setText(QStringLiteral("0"));
         const RouteSearchCriteria criteria = readCriteria();
         const auto built = buildRouteSearch(criteria);
@@ -401,7 +387,8 @@ void RouteSearchWindow::changeEvent(QEvent* event) {
 }
 
 void RouteSearchWindow::Form_Activate() {
-    if (!m_state.runs.runListNeedsRefresh) {
+    // A time that is not one waits for Find Now: its message would activate the window again, for ever.
+    if (!m_state.runs.runListNeedsRefresh || runs::anyInvalidTime(m_times)) {
         return;
     }
     trap(m_ctx, procedure("Form_Activate"), [&] {

@@ -5,7 +5,9 @@
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
 #include "foundation/rights.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -28,7 +30,7 @@ void RunEditorWindow::MapIt_Click() {
         waitOptions.progPath = m_ctx.paths.progPath;
         waitOptions.runId = values.runId;
         auto* waiter = new MapResultWaiter(waitOptions, this);
-        auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("RUN"), this);
+        auto* waitWindow = new MapWaitWindow(*waiter, QStringLiteral("RUN"), window());
         connect(waiter, &MapResultWaiter::finished, waiter, [this, waiter](const RunDone& done) {
             if (done.kind == RunDone::Kind::Saved) {
                 takeOverTracedRun();
@@ -41,50 +43,53 @@ void RunEditorWindow::MapIt_Click() {
             giveBackAfterTrace();
             waiter->deleteLater();
         });
-        maplink::MapLink link;
-        try {
-            if (m_state.lastStopSearch && !m_state.lastStopSearch->text.trimmed().isEmpty()) {
-                ShowPoints(link, m_ctx.paths.progPath, m_ctx.paths.dataPath, *m_state.lastStopSearch,
-                           QStringLiteral("Stops"));
-            }
-            SolveRunHandOff handOff;
-            handOff.runId = values.runId;
-            handOff.closedStreetFile = values.closedStreetFile;
-            handOff.hasStops = m_stopList->rowCount() > 0;
-            handOff.solve = false;
-            handOff.runCost = m_runCost;
-            handOff.startEnd.run = values.runId;
-            handOff.startEnd.fromStart = values.startTime;
-            handOff.startEnd.calcTime = values.calcTime;
-            handOff.startEnd.fleetkind = values.vehicleType;
-            handOff.startEnd.bellTime = values.bellTime;
-            handOff.startEnd.pickup = values.pickup;
-            handOff.startEnd.vehCapacity = values.capacity;
-            handOff.startEnd.updateMap = true;  // the map shows the traced run's totals
-            handOff.progPath = m_ctx.paths.progPath;
-            handOff.dataPath = m_ctx.paths.dataPath;
-            const HandOffResult result = startRunOnMap(link, *m_ctx.work, handOff);
-            if (result == HandOffResult::Busy) {
-                waiter->cancel();
-                sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
-                return;
-            }
-            if (result == HandOffResult::Cancelled) {
-                waiter->cancel();
-                return;
-            }
-        } catch (const Error& e) {
-            waiter->cancel();
-            if (e.number() != ErrMapNotRunning) {
-                throw;
-            }
-            sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok,
-                             sys::Icon::Information);
-            return;
+        SolveRunHandOff handOff;
+        handOff.runId = values.runId;
+        handOff.closedStreetFile = values.closedStreetFile;
+        handOff.hasStops = m_stopList->rowCount() > 0;
+        handOff.solve = false;
+        handOff.runCost = m_runCost;
+        handOff.startEnd.run = values.runId;
+        handOff.startEnd.fromStart = values.startTime;
+        handOff.startEnd.calcTime = values.calcTime;
+        handOff.startEnd.fleetkind = values.vehicleType;
+        handOff.startEnd.bellTime = values.bellTime;
+        handOff.startEnd.pickup = values.pickup;
+        handOff.startEnd.vehCapacity = values.capacity;
+        handOff.startEnd.updateMap = true;  // the map shows the traced run's totals
+        handOff.progPath = m_ctx.paths.progPath;
+        handOff.dataPath = m_ctx.paths.dataPath;
+        std::optional<db::Sql> lastStops;
+        if (m_state.lastStopSearch && !m_state.lastStopSearch->text.trimmed().isEmpty()) {
+            lastStops = *m_state.lastStopSearch;
         }
+        if (m_mapLink == nullptr) {
+            m_mapLink = newMapLink(m_ctx, this);
+        }
+        const QPointer<MapResultWaiter> guard(waiter);
+        maplink::MapChain* chain = startRunOnMap(
+            *m_mapLink, *m_ctx.work, handOff, lastStops, [this, guard](const HandOffOutcome& outcome) {
+                trap(m_ctx, QStringLiteral("MapIt_Click of Module: Run."), [&] {
+                    if (!guard || guard->ended()) {
+                        return;  // the wait window's Cancel came first
+                    }
+                    if (outcome.result == HandOffResult::Sent) {
+                        guard->start();
+                        return;
+                    }
+                    guard->cancel();
+                    if (outcome.result == HandOffResult::Busy) {
+                        sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok,
+                                         sys::Icon::Information);
+                    } else if (outcome.result == HandOffResult::Failed) {
+                        tellMapFailure(outcome.reply);
+                    }
+                });
+            });
+        // Cancel ends the wait for the map's answers as well as the wait for the traced run.
+        connect(waiter, &MapResultWaiter::cancelled, chain, &maplink::MapChain::cancel);
         waitWindow->show();
         setWaitingForMap(true);
-        waiter->start();
     });
 }
 

@@ -23,6 +23,9 @@ class QComboBox;
 namespace zv {
 class AppContext;
 }
+namespace zv::maplink {
+class MapLink;
+}
 
 namespace zv::ui {
 class CheckBox;
@@ -137,6 +140,7 @@ private:
     std::optional<VehicleType> m_vehicle;
     bool m_regenerate = false;
     bool m_mapAllowed = false;
+    maplink::MapLink* m_mapLink = nullptr;  // made at the first "Work with Map"; goes with the window
     qint64 m_intRouteId = 0;
     std::optional<RunStopRow> m_selectedStop;
     QPointer<WorkWithStopsWindow> m_stopsWindow;

@@ -18,6 +18,7 @@
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
@@ -158,6 +159,7 @@ void BellTimeChangeWindow::buildLayout() {
         trap(m_ctx, QStringLiteral("ChangeBell_Click") + Module, [this] { ChangeBell_Click(); });
     });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    ui::setCancelButton(m_exit);
     connect(m_changeRunTime, &QCheckBox::toggled, this, &BellTimeChangeWindow::updateVisibility);
     connect(m_fixedMinutes, &QRadioButton::toggled, this, &BellTimeChangeWindow::updateVisibility);
     resize(720, 640);

@@ -1,20 +1,23 @@
 #include "runs/groups/group_solve_window.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
 #include "foundation/small_routines.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
 #include "runs/groups/group_solve.h"
 #include "runs/handoff/map_hand_off.h"
@@ -76,6 +79,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     connect(m_changeIt, &QPushButton::clicked, this,
             [this] { trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [this] { ChangeIt_Click(); }); });
     connect(m_closeIt, &QPushButton::clicked, this, &GroupSolveWindow::CloseIt_Click);
+    ui::setCancelButton(m_closeIt);
     m_poll.setInterval(std::max(10, m_options.pollMs));
     connect(&m_poll, &QTimer::timeout, this,
             [this] { trap(m_ctx, QStringLiteral("Timer1_Timer") + Module, [this] { poll(); }); });
@@ -179,8 +183,8 @@ void GroupSolveWindow::nextRun() {
             continue;
         }
         handOver(run);
-        if (m_phase != Phase::Sweeping) {
-            return;  // waiting for the map, or stopped
+        if (m_phase != Phase::Sweeping || m_handingOver) {
+            return;  // the map is to answer, the run is awaited, or the solve stopped
         }
     }
     // Every run is done.
@@ -231,41 +235,48 @@ void GroupSolveWindow::handOver(const QString& runId) {
     });
     waitWindow->show();
 
-    if (!m_link) {
-        m_link = std::make_unique<maplink::MapLink>();
+    if (m_link == nullptr) {
+        m_link = newMapLink(m_ctx, this);
     }
-    const QScopedValueRollback<bool> handingOver(m_handingOver, true);
-    try {
-        const HandOffResult sent = handOffRun(*m_link, *m_ctx.work, h);
-        if (sent == HandOffResult::Busy) {
+    m_handingOver = true;
+    m_current = h.runId;
+    m_handOff = handOffRun(*m_link, *m_ctx.work, h, [this, waiter](const HandOffOutcome& outcome) {
+        if (!m_handingOver) {
+            return;  // ended by the solve itself
+        }
+        m_handingOver = false;
+        trap(m_ctx, QStringLiteral("ChangeIt_Click") + Module, [&] { handedOver(waiter, outcome); });
+    });
+}
+
+void GroupSolveWindow::handedOver(MapResultWaiter* waiter, const HandOffOutcome& outcome) {
+    if (m_phase == Phase::Idle || m_waiter != waiter) {
+        return;  // the solve ended meanwhile: nothing waits for this run
+    }
+    switch (outcome.result) {
+        case HandOffResult::Sent:
+            m_phase = Phase::Waiting;
+            m_since = sys::now();
+            waiter->start();
+            return;
+        case HandOffResult::Busy:
             ++m_skipped;
             endWaiter();
             sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
+            nextRun();
             return;
-        }
-        if (sent == HandOffResult::Cancelled) {
+        case HandOffResult::Cancelled:
             abandon();
             return;
-        }
-    } catch (const Error& e) {
-        if (e.number() == ErrMapNotRunning) {
-            stop(QString());
-            sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok,
-                             sys::Icon::Information);
-        } else {
-            stop(e.description());
-        }
-        return;
+        case HandOffResult::Failed:
+            if (outcome.reply.number == ErrMapNotRunning || outcome.reply.number == ErrMapTimeout) {
+                stop(QString());
+                tellMapFailure(outcome.reply);
+            } else {
+                stop(outcome.reply.text);
+            }
+            return;
     }
-    // Cancel during the hand-off's own wait for the map has ended the solve and let go of the waiter:
-    // the map traces the run, and nothing waits for it here.
-    if (m_phase == Phase::Idle || m_waiter != waiter) {
-        return;
-    }
-    m_current = h.runId;
-    m_phase = Phase::Waiting;
-    m_since = sys::now();
-    waiter->start();
 }
 
 void GroupSolveWindow::runFinished(const RunDone& result) {
@@ -289,6 +300,12 @@ void GroupSolveWindow::runFinished(const RunDone& result) {
 }
 
 void GroupSolveWindow::endWaiter() {
+    if (maplink::MapChain* handOff = m_handOff) {
+        // A run whose hand-off is still to be answered is not handed on: the map drops the request.
+        m_handOff = nullptr;
+        m_handingOver = false;
+        handOff->cancel();
+    }
     if (m_waiter) {
         MapResultWaiter* waiter = m_waiter;
         m_waiter = nullptr;
@@ -322,6 +339,11 @@ void GroupSolveWindow::stop(const QString& message) {
         sys::showMessage(message, QStringLiteral("Group Run Solve"), sys::Buttons::Ok, sys::Icon::Warning);
     }
     Q_EMIT solveEnded(false);
+}
+
+void GroupSolveWindow::closeEvent(QCloseEvent* event) {
+    abandon();
+    QWidget::closeEvent(event);
 }
 
 void GroupSolveWindow::CloseIt_Click() {

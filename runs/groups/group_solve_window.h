@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 
 class QLabel;
@@ -24,8 +25,9 @@ namespace zv {
 class AppContext;
 }
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+}  // namespace zv::maplink
 
 namespace zv::runs {
 
@@ -50,6 +52,8 @@ public:
     void poll();
 
     bool solving() const { return m_phase != Phase::Idle; }
+    // A run has gone to the map, which is still to answer.
+    bool handingOver() const { return m_handingOver; }
     QString statusText() const;
     MapResultWaiter* waiter() const { return m_waiter; }
     int savedRuns() const { return m_saved; }
@@ -59,11 +63,15 @@ public:
 Q_SIGNALS:
     void solveEnded(bool completed);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;  // closing during a solve abandons it
+
 private:
     enum class Phase { Idle, Sweeping, Waiting };
     void nextRun();
     bool sweepOrLegmillRunning() const;
     void handOver(const QString& runId);
+    void handedOver(MapResultWaiter* waiter, const HandOffOutcome& outcome);
     void runFinished(const RunDone& result);
     void abandon();
     void stop(const QString& message);
@@ -73,14 +81,15 @@ private:
     AppContext& m_ctx;
     QStringList m_runs;
     GroupSolveOptions m_options;
-    std::unique_ptr<maplink::MapLink> m_link;
+    maplink::MapLink* m_link = nullptr;     // goes with the window, and every call on it
+    QPointer<maplink::MapChain> m_handOff;  // the run being handed over, until the map has answered
     Phase m_phase = Phase::Idle;
     int m_next = 0;
     QString m_current;
     QDateTime m_since;
     QTimer m_poll;
     QPointer<MapResultWaiter> m_waiter;
-    // The hand-off waits for the map's answer in an event loop of its own, in which the timer goes on.
+    // The map is still to answer the hand-off: the timer hands no further run over meanwhile.
     bool m_handingOver = false;
     int m_saved = 0, m_notSaved = 0, m_skipped = 0;
 

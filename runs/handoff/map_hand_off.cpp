@@ -1,7 +1,9 @@
 #include "runs/handoff/map_hand_off.h"
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
+#include "platform/system/seams.h"
 #include "runs/handoff/run_work_files.h"
 #include "runs/store/stop_store.h"
 
@@ -9,17 +11,34 @@ namespace zv::runs {
 namespace {
 
 using maplink::MapArgument;
+using maplink::MapRequest;
 
-// A reply other than OK is the map's refusal; a cancelled wait is the caller's to handle.
-bool sendChecked(maplink::MapLink& link, const QString& script, std::vector<MapArgument> arguments) {
-    const maplink::MapReply reply = link.send(maplink::MapRequest{script, std::move(arguments), false});
-    if (reply.status == maplink::MapReply::Status::Cancelled) {
-        return false;
-    }
-    if (!reply.ok()) {
-        throw Error(reply.number, reply.text);
-    }
-    return true;
+MapRequest closeStreetsRequest(const QString& closedStreetFile, const QString& progPath) {
+    return {QStringLiteral("CloseStreets"),
+            {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
+             MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))},
+            false};
+}
+
+MapRequest showMapRequest(const QString& dataPath) {
+    return {QStringLiteral("ShowMap"), {MapArgument::ofText(dataPath)}, false};
+}
+
+// The chain's reply as a hand-off outcome; `busy` was set by the busy test.
+void connectOutcome(maplink::MapChain* chain, const std::shared_ptr<bool>& busy, HandOffDone done) {
+    QObject::connect(chain, &maplink::MapChain::finished, chain,
+                     [busy, done = std::move(done)](const maplink::MapReply& reply) {
+                         HandOffOutcome outcome;
+                         outcome.reply = reply;
+                         if (reply.isCancelled()) {
+                             outcome.result = HandOffResult::Cancelled;
+                         } else if (!reply.ok()) {
+                             outcome.result = HandOffResult::Failed;
+                         } else {
+                             outcome.result = *busy ? HandOffResult::Busy : HandOffResult::Sent;
+                         }
+                         done(outcome);
+                     });
 }
 
 }  // namespace
@@ -33,12 +52,6 @@ QString legendFile(const QString& theme) {
         return QStringLiteral("school.avl");
     }
     return QStringLiteral("stops.avl");
-}
-
-bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath) {
-    return sendChecked(link, QStringLiteral("CloseStreets"),
-                       {MapArgument::ofFlag(true), MapArgument::ofText(closedStreetFile),
-                        MapArgument::ofText(progPath.trimmed() + QStringLiteral("closedstreets.avl"))});
 }
 
 namespace {
@@ -57,6 +70,18 @@ bool runWorkIsFree(const SolveRunHandOff& h) {
     return sweepAbandonedRun(h.progPath, h.runId, QStringLiteral("In Legdesk")) == RunWorkState::Free;
 }
 
+MapRequest showPointsRequest(const QString& progPath, const QString& dataPath, const db::Sql& sql,
+                             const QString& theme) {
+    return {QStringLiteral("Show.ShowPoints"),
+            {MapArgument::ofText(theme), MapArgument::ofFlag(true),
+             MapArgument::ofText(progPath.trimmed() + legendFile(theme)), MapArgument::ofText(sql.render()),
+             MapArgument::ofText(QStringLiteral("MS Access Zivavid")),
+             MapArgument::ofText(QStringLiteral("DATABASE='") + dataPath.trimmed() +
+                                 QStringLiteral("Zivavid.mdb'")),
+             MapArgument::ofFlag(true)},
+            false};
+}
+
 std::vector<MapArgument> traceArguments(const SolveRunHandOff& h, bool solve) {
     return {MapArgument::ofText(h.progPath), MapArgument::ofText(h.hasStops ? "1" : "0"),
             MapArgument::ofText(solve ? "YES" : "NO"), MapArgument::ofText(h.runCost)};
@@ -64,43 +89,76 @@ std::vector<MapArgument> traceArguments(const SolveRunHandOff& h, bool solve) {
 
 }  // namespace
 
-HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
-    if (!sendCloseStreets(link, h.closedStreetFile, h.progPath)) {
-        return HandOffResult::Cancelled;
-    }
-    if (!runWorkIsFree(h)) {
-        return HandOffResult::Busy;
-    }
-    writeHandOffFiles(work, h);
-    return sendChecked(link, QStringLiteral("SolveRun"), traceArguments(h, h.solve))
-               ? HandOffResult::Sent
-               : HandOffResult::Cancelled;
+maplink::MapChain* handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h,
+                              HandOffDone done) {
+    auto* chain = new maplink::MapChain(link);
+    auto busy = std::make_shared<bool>(false);
+    chain->then(closeStreetsRequest(h.closedStreetFile, h.progPath))
+        .then([chain, busy, &work, h]() -> std::optional<MapRequest> {
+            if (!runWorkIsFree(h)) {
+                *busy = true;
+                chain->stopAfterThisStep();
+                return std::nullopt;
+            }
+            writeHandOffFiles(work, h);
+            return MapRequest{QStringLiteral("SolveRun"), traceArguments(h, h.solve), false};
+        });
+    connectOutcome(chain, busy, std::move(done));
+    chain->start();
+    return chain;
 }
 
-HandOffResult startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h) {
-    if (!runWorkIsFree(h)) {
-        return HandOffResult::Busy;
+maplink::MapChain* startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& h,
+                                 const std::optional<db::Sql>& showFirst, HandOffDone done) {
+    auto* chain = new maplink::MapChain(link);
+    auto busy = std::make_shared<bool>(false);
+    if (showFirst) {
+        addShowPoints(*chain, h.progPath, h.dataPath, *showFirst, QStringLiteral("Stops"));
     }
-    writeHandOffFiles(work, h);
-    if (!sendChecked(link, QStringLiteral("ShowMap"), {MapArgument::ofText(h.dataPath)})) {
-        return HandOffResult::Cancelled;
-    }
-    return sendChecked(link, QStringLiteral("StartRun"), traceArguments(h, false)) ? HandOffResult::Sent
-                                                                                   : HandOffResult::Cancelled;
+    chain
+        ->then([chain, busy, &work, h]() -> std::optional<MapRequest> {
+            if (!runWorkIsFree(h)) {
+                *busy = true;
+                chain->stopAfterThisStep();
+                return std::nullopt;
+            }
+            writeHandOffFiles(work, h);
+            return showMapRequest(h.dataPath);
+        })
+        .then(MapRequest{QStringLiteral("StartRun"), traceArguments(h, false), false});
+    connectOutcome(chain, busy, std::move(done));
+    chain->start();
+    return chain;
 }
 
-void ShowPoints(maplink::MapLink& link, const QString& progPath, const QString& dataPath, const db::Sql& sql,
-                const QString& theme) {
-    if (!sendChecked(link, QStringLiteral("ShowMap"), {MapArgument::ofText(dataPath)})) {
+void addShowPoints(maplink::MapChain& chain, const QString& progPath, const QString& dataPath,
+                   const db::Sql& sql, const QString& theme) {
+    chain.then(showMapRequest(dataPath)).then(showPointsRequest(progPath, dataPath, sql, theme));
+}
+
+maplink::MapChain* ShowPoints(maplink::MapLink& link, const QString& progPath, const QString& dataPath,
+                              const db::Sql& sql, const QString& theme,
+                              std::function<void(const maplink::MapReply&)> done) {
+    auto* chain = new maplink::MapChain(link);
+    addShowPoints(*chain, progPath, dataPath, sql, theme);
+    QObject::connect(chain, &maplink::MapChain::finished, chain, std::move(done));
+    chain->start();
+    return chain;
+}
+
+void tellMapFailure(const maplink::MapReply& reply) {
+    if (reply.ok() || reply.isCancelled()) {
         return;
     }
-    sendChecked(link, QStringLiteral("Show.ShowPoints"),
-                {MapArgument::ofText(theme), MapArgument::ofFlag(true),
-                 MapArgument::ofText(progPath.trimmed() + legendFile(theme)),
-                 MapArgument::ofText(sql.render()), MapArgument::ofText(QStringLiteral("MS Access Zivavid")),
-                 MapArgument::ofText(QStringLiteral("DATABASE='") + dataPath.trimmed() +
-                                     QStringLiteral("Zivavid.mdb'")),
-                 MapArgument::ofFlag(true)});
+    if (reply.number == ErrMapNotRunning) {
+        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        return;
+    }
+    if (reply.number == ErrMapTimeout) {
+        sys::showMessage(mapTimeoutText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        return;
+    }
+    throw Error(reply.number, reply.text);
 }
 
 QString mapNotRunningTitle() {
@@ -112,6 +170,12 @@ QString mapNotRunningText() {
         "Oops, your mapping software is not running. Can't perform this activity until the mapping software "
         "is "
         "running.  Please load the mapping software and try again.");
+}
+
+QString mapTimeoutText() {
+    return QStringLiteral(
+        "The mapping software did not answer in time, so the request was dropped.  Please make sure the "
+        "mapping software is working and try again.");
 }
 
 QString busyRunTitle() {

@@ -1,17 +1,22 @@
 #pragma once
 // Handing a run to the map: "CloseStreets", the busy test, the StartEnd row, Runs.txt and
-// "SolveRun", in that order; and ShowPoints, which draws a selection as a point layer. Map
-// failures arrive as zv::Error: ErrMapNotRunning (282) when no map listens, the map's own number
-// when it refuses a request.
-
+// "SolveRun", in that order; and ShowPoints, which draws a selection as a point layer. Each runs as a
+// chain of calls on the caller's link (see platform/maplink/map_chain.h): nothing waits, and the
+// outcome comes once, to `done`, unless the link goes first (its window was closed). The chain that
+// is returned is the caller's Cancel.
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/maplink/map_reply.h"
 
 #include "platform/db/database.h"
 #include "runs/handoff/hand_off_files.h"
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+}  // namespace zv::maplink
 
 namespace zv::runs {
 
@@ -29,23 +34,40 @@ enum class HandOffResult {
     Sent,       // the map traces the run; RunDone.txt will tell
     Busy,       // a Legmill still works on the run's files of the last hand-off: nothing handed over
     Cancelled,  // the user cancelled the wait for the map's answer
+    Failed,     // the map was not there, did not answer in time or refused: `reply` says which
 };
+
+struct HandOffOutcome {
+    HandOffResult result = HandOffResult::Sent;
+    maplink::MapReply reply;  // the failure, when Failed
+};
+using HandOffDone = std::function<void(const HandOffOutcome&)>;
 
 // CloseStreets first (also for a busy run), then everything else unless the run is busy. Work files that an
 // earlier hand-off left and nobody works on (a Legmill that was killed) are swept first.
-HandOffResult handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
+maplink::MapChain* handOffRun(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff,
+                              HandOffDone done);
 
 // "Work with Map": the same files, then "ShowMap" and "StartRun", which shows the run for the user to
 // trace and answers at once; the user's Save or Cancel on the map ends in RunDone.txt. No CloseStreets.
-HandOffResult startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff);
+// `showFirst`, when given, is drawn as the layer "Stops" before.
+maplink::MapChain* startRunOnMap(maplink::MapLink& link, db::Connection& work, const SolveRunHandOff& handOff,
+                                 const std::optional<db::Sql>& showFirst, HandOffDone done);
 
-// False when the wait for the map's answer was cancelled.
-bool sendCloseStreets(maplink::MapLink& link, const QString& closedStreetFile, const QString& progPath);
+// Adds "ShowMap" and "Show.ShowPoints" (below) to a chain.
+void addShowPoints(maplink::MapChain& chain, const QString& progPath, const QString& dataPath,
+                   const db::Sql& sql, const QString& theme);
 
 // "ShowMap", then "Show.ShowPoints" with the layer, the legend file of the theme in the program
-// folder, the SQL rendered as one statement, the data source and the database, and True.
-void ShowPoints(maplink::MapLink& link, const QString& progPath, const QString& dataPath, const db::Sql& sql,
-                const QString& theme);
+// folder, the SQL rendered as one statement, the data source and the database, and True. `done` gets
+// the first reply that is not OK, or OK.
+maplink::MapChain* ShowPoints(maplink::MapLink& link, const QString& progPath, const QString& dataPath,
+                              const db::Sql& sql, const QString& theme,
+                              std::function<void(const maplink::MapReply&)> done);
+
+// What a failed map step tells the user: the not-running message for 282, the time-out message for
+// 286. Any other refusal is an error of the procedure and is thrown, for its trap.
+void tellMapFailure(const maplink::MapReply& reply);
 
 // The legend file of a theme: stops.avl, students.avl, school.avl.
 QString legendFile(const QString& theme);
@@ -55,5 +77,6 @@ QString mapNotRunningText();
 QString mapNotRunningTitle();
 QString busyRunText();
 QString busyRunTitle();
+QString mapTimeoutText();
 
 }  // namespace zv::runs

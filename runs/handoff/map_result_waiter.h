@@ -45,6 +45,8 @@ public:
     // abandoned work files are swept.
     void cancel();
     bool waiting() const { return m_state != State::Idle; }
+    // Finished or cancelled: it will signal no more.
+    bool ended() const { return m_over; }
 
 Q_SIGNALS:
     void resultFound(const QString& text);  // the take-over is about to begin (after the delay)

@@ -1,5 +1,6 @@
 #include "runs/handoff/map_wait_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,8 +11,8 @@
 
 namespace zv::runs {
 
-MapWaitWindow::MapWaitWindow(MapResultWaiter& waiter, QString lastForm, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_lastForm(std::move(lastForm)) {
+MapWaitWindow::MapWaitWindow(MapResultWaiter& waiter, QString lastForm, QWidget* owner)
+    : QWidget(nullptr, Qt::Window), m_waiter(&waiter), m_lastForm(std::move(lastForm)) {
     setObjectName(QStringLiteral("MAPWAIT"));
     setWindowTitle(QStringLiteral("Waiting for Map Results"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,6 +38,18 @@ MapWaitWindow::MapWaitWindow(MapResultWaiter& waiter, QString lastForm, QWidget*
     });
     connect(&waiter, &MapResultWaiter::finished, this, &QWidget::close);
     connect(&waiter, &MapResultWaiter::cancelled, this, &QWidget::close);
+    connect(&waiter, &QObject::destroyed, this, &QObject::deleteLater);
+    if (owner != nullptr) {
+        adjustSize();
+        move(owner->geometry().center() - rect().center());
+    }
+}
+
+void MapWaitWindow::closeEvent(QCloseEvent* event) {
+    if (m_waiter && !m_waiter->ended()) {
+        m_waiter->cancel();  // closing the window is its Cancel
+    }
+    QWidget::closeEvent(event);
 }
 
 QString MapWaitWindow::text() const {

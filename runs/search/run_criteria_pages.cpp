@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
@@ -100,6 +101,11 @@ TimeBounds readTimeRanges(const TimeRangeBoxes& boxes) {
         }
     }
     return bounds;
+}
+
+bool anyInvalidTime(const TimeRangeBoxes& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [](const ui::TimeEdit* box) { return !box->isEmpty() && !box->isValid(); });
 }
 
 bool refuseInvalidTime(const TimeRangeBoxes& boxes) {

@@ -42,6 +42,9 @@ TimeRangeBoxes buildTimeRangePage(QWidget* page);
 using TimeBounds = std::array<std::optional<int>, 6>;
 TimeBounds readTimeRanges(const TimeRangeBoxes& boxes);
 
+// Whether a box holds text that is not a time.
+bool anyInvalidTime(const TimeRangeBoxes& boxes);
+
 // True, with the first box holding text that is not a time brought into sight and focused and the
 // "Invalid Time" message given; false when every box is empty or holds a time.
 bool refuseInvalidTime(const TimeRangeBoxes& boxes);

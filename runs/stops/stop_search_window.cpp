@@ -8,8 +8,10 @@
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
 #include "foundation/lookups/loaders.h"
 #include "foundation/small_routines.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -436,17 +438,17 @@ void StopSearchWindow::cmdShowStops_Click() {
         if (!m_searchSql) {
             return;
         }
-        try {
-            maplink::MapLink link;
-            ShowPoints(link, m_ctx.paths.progPath, m_ctx.paths.dataPath, *m_searchSql,
-                       QStringLiteral("Stops"));
-        } catch (const Error& e) {
-            if (e.number() != ErrMapNotRunning) {
-                throw;
-            }
-            sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok,
-                             sys::Icon::Information);
+        if (m_showStops) {
+            m_showStops->cancel();  // a second press gives way to the selection shown now
         }
+        if (m_link == nullptr) {
+            m_link = newMapLink(m_ctx, this);
+        }
+        m_showStops = ShowPoints(*m_link, m_ctx.paths.progPath, m_ctx.paths.dataPath, *m_searchSql,
+                                 QStringLiteral("Stops"), [this](const maplink::MapReply& reply) {
+                                     trap(m_ctx, QStringLiteral("cmdShowStops_Click") + Module,
+                                          [&] { tellMapFailure(reply); });
+                                 });
     });
 }
 

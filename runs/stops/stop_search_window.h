@@ -4,6 +4,7 @@
 // Stops with every action, the run editor's "Select Stops", the student trip window's picker.
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 #include "platform/ui/list_model.h"
@@ -15,6 +16,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace zv::maplink {
+class MapChain;
+class MapLink;
+}  // namespace zv::maplink
 
 namespace zv::ui {
 class CheckBox;
@@ -66,6 +72,8 @@ private:
     StopSearchOptions m_options;
     StopSearchHooks m_hooks;
     std::optional<db::Sql> m_searchSql;  // SearchSql: the last search that found rows
+    maplink::MapLink* m_link = nullptr;  // "Show Stops"; its requests go with the window
+    QPointer<maplink::MapChain> m_showStops;
     QString m_pickedStopId;
     StopCriteriaControls m_find;
 

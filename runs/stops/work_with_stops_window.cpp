@@ -8,7 +8,9 @@
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
 #include "foundation/lookups/loaders.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -420,39 +422,51 @@ bool WorkWithStopsWindow::handToMap() {
     handOff.progPath = m_ctx.paths.progPath;
     handOff.dataPath = m_ctx.paths.dataPath;
 
-    maplink::MapLink link;
-    // Cancel in the wait window also ends a wait for the map's answer; the waiter may be gone then.
-    const QPointer<MapResultWaiter> guard(waiter);
-    connect(waiter, &MapResultWaiter::cancelled, &link, &maplink::MapLink::cancel);
-    setEnabled(false);
-    try {
-        const HandOffResult result = handOffRun(link, *m_ctx.work, handOff);
-        setEnabled(true);
-        if (!guard || result == HandOffResult::Cancelled) {
-            if (guard) {
-                guard->cancel();
-            }
-            return true;
-        }
-        if (result == HandOffResult::Busy) {
-            // The wait window stays until its Cancel, which gives the editor back.
-            sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
-            return true;
-        }
-        m_editor.setWaitingForMap(true);
-        guard->start();
-        return true;
-    } catch (const Error& e) {
-        setEnabled(true);
-        if (guard) {
-            guard->cancel();
-        }
-        if (e.number() != ErrMapNotRunning) {
-            throw;
-        }
-        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
-        return false;
+    if (m_link == nullptr) {
+        m_link = newMapLink(m_ctx, this);
     }
+    const QPointer<MapResultWaiter> guard(waiter);
+    setEnabled(false);
+    m_handOff = handOffRun(*m_link, *m_ctx.work, handOff, [this, guard](const HandOffOutcome& outcome) {
+        trap(m_ctx, QStringLiteral("ExitAddRun") + Module, [&] {
+            setEnabled(true);
+            switch (outcome.result) {
+                case HandOffResult::Sent:
+                    if (guard && !guard->ended()) {
+                        m_editor.setWaitingForMap(true);
+                        guard->start();
+                    }
+                    closeNow();
+                    return;
+                case HandOffResult::Busy:
+                    // The wait window stays until its Cancel, which gives the editor back.
+                    sys::showMessage(busyRunText(), busyRunTitle(), sys::Buttons::Ok, sys::Icon::Information);
+                    closeNow();
+                    return;
+                case HandOffResult::Cancelled:
+                    if (guard) {
+                        guard->cancel();
+                    }
+                    closeNow();
+                    return;
+                case HandOffResult::Failed:
+                    // The window stays, so that the user can start the map and press "OK" again.
+                    if (guard) {
+                        guard->cancel();
+                    }
+                    tellMapFailure(outcome.reply);
+                    return;
+            }
+        });
+    });
+    // Cancel in the wait window also ends the wait for the map's answers.
+    connect(waiter, &MapResultWaiter::cancelled, m_handOff, &maplink::MapChain::cancel);
+    return false;
+}
+
+void WorkWithStopsWindow::closeNow() {
+    m_closing = true;
+    close();
 }
 
 bool WorkWithStopsWindow::finish(bool solveRun) {
@@ -474,8 +488,7 @@ void WorkWithStopsWindow::ExitAddRun_Click() {
     bool done = false;
     trap(m_ctx, QStringLiteral("ExitAddRun") + Module, [&] { done = finish(SolveRun->isTicked()); });
     if (done) {
-        m_closing = true;
-        close();
+        closeNow();
     }
 }
 
@@ -484,6 +497,11 @@ void WorkWithStopsWindow::closeAsTitleBar() {
 }
 
 void WorkWithStopsWindow::closeEvent(QCloseEvent* event) {
+    if (m_handOff) {
+        // Closed while the map is still to answer: the hand-off is cancelled, and with it the wait.
+        m_closing = true;
+        m_handOff->cancel();
+    }
     if (!m_closing) {
         // Closing by the title bar (or the editor leaving) keeps what was done: "OK" without the map.
         m_closing = true;

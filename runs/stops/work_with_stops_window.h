@@ -3,6 +3,7 @@
 // editor holds, takes them off and orders them; "OK" hands the changed run on (to the map when
 // "Solve Run" is checked). Opened through openWorkWithStops() (stops_windows.h).
 
+#include <QPointer>
 #include <QWidget>
 
 #include "runs/stops/run_stop_changes.h"
@@ -21,8 +22,9 @@ class Tabs;
 }  // namespace zv::ui
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+}  // namespace zv::maplink
 
 namespace zv::runs {
 
@@ -61,9 +63,10 @@ private:
     void placeAfterMove(int currentRow, qint64 movedId);
     void placeAtTop();
     void placeAtBottom();
-    // OK's work; false when the window must stay open.
+    // OK's work; false when the window must stay open (a hand-off closes it when the map has answered).
     bool finish(bool solveRun);
     bool handToMap();
+    void closeNow();
     void activeInterlock();
 
     AppContext& m_ctx;
@@ -73,6 +76,8 @@ private:
     bool m_stopsChanged = false;
     bool m_searchDone = false;
     bool m_closing = false;
+    maplink::MapLink* m_link = nullptr;     // made at the first hand-off; goes with the window
+    QPointer<maplink::MapChain> m_handOff;  // the hand-off while the map is still to answer
     QString m_runId;
 
     QLineEdit *RunID = nullptr, *RunDesc = nullptr;

@@ -4,6 +4,7 @@
 #include "runs/rules/stop_times.h"
 #include "runwork/pipeline/stages.h"
 #include "runwork/pipeline/work_tables.h"
+#include "runwork/rules/direction_report.h"
 
 #include <map>
 
@@ -359,7 +360,12 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
                                     {e.row.intStopId, e.row.rideKind.trimmed()}});
             }
             if (!id.isValid() || id.isNull()) {
-                continue;
+                // The stop list names a stop the run cannot have: saving the rest would take it off.
+                throw Error(ErrGarbledWorkFile,
+                            QStringLiteral("The traced stop %1 (sequence %2) has no row of trip type \"%3\".")
+                                .arg(e.row.stopId.trimmed())
+                                .arg(e.row.runSeq)
+                                .arg(e.row.rideKind.trimmed()));
             }
             routing.execute(
                 {"UPDATE STOP_RIDEKIND SET RUN = ?, RUNSEQ = ?, TIME_AT_STOP = ?, TIME_TOSTOP = ?, "
@@ -405,6 +411,9 @@ int saveStage(AppContext& ctx, PipelineState& state, const PipelineLog& log) {
     const std::vector<SaveEntry> entries = saveEntries(rows);
     const QString stamp = text::isoStamp(sys::now());
 
+    // A damaged file would take the run's rows without a word, so it is checked first; any error from here
+    // on leaves the run as it was.
+    routing.requireIntact();
     // One transaction for the whole save: a failure or a kill leaves the run as it was.
     db::Transaction tx(routing);
     routing.execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 1 WHERE rowid = (SELECT MIN(rowid) FROM SYSTEM)");

@@ -295,7 +295,14 @@ void validationStage(AppContext& ctx, PipelineState& state, const PipelineLog& l
         stops = readStops(prog, runId, log);
     }
 
-    TracedStops traced = buildTracedStops(runId, stops, readDirectionLines(work));
+    auto trace = [&] {
+        TracedStops built = buildTracedStops(runId, stops, readDirectionLines(work));
+        for (const QString& line : built.log) {
+            log.write(line);
+        }
+        return built;
+    };
+    TracedStops traced = trace();
     for (int looks = 0; traced.missingDirections; ++looks) {
         if (looks == MaxLooks) {
             throw RunNotSaved({missingDirectionsMessage(*traced.missingDirections),
@@ -303,7 +310,7 @@ void validationStage(AppContext& ctx, PipelineState& state, const PipelineLog& l
                                sys::Icon::Information});
         }
         sys::clock().sleepMs(1000);
-        traced = buildTracedStops(runId, stops, readDirectionLines(work));
+        traced = trace();
     }
     std::vector<TracedStop>& rows = traced.rows;
     keepSavedStopTimes(rows, savedStopTimes(routing, runId));

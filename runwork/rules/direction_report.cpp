@@ -3,6 +3,8 @@
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 
+#include <cmath>
+
 namespace zv::runwork {
 
 using zv::text::leadingNumber;
@@ -88,6 +90,27 @@ public:
     }
 
 private:
+    // A stretch's miles or seconds: finite, not negative, and within what a whole run can reach.
+    double miles(double value, const QString& text) {
+        return checkedFigure(value, MaxRunMiles, m_runMiles, "miles", text);
+    }
+    double seconds(double value, const QString& text) {
+        return checkedFigure(value, MaxRunSeconds, m_runSeconds, "seconds", text);
+    }
+    double checkedFigure(double value, double most, double& runTotal, const char* unit, const QString& text) {
+        if (std::isfinite(value)) {
+            runTotal += value;
+        }
+        if (!std::isfinite(value) || value < 0.0 || value > most || runTotal > most) {
+            garbled(QStringLiteral("line %1 holds a figure outside 0 to %2 %3 (for the run as for one "
+                                   "stretch): %4")
+                        .arg(m_next)
+                        .arg(most)
+                        .arg(QLatin1String(unit), text));
+        }
+        return value;
+    }
+
     Slot readSlot() {
         if (m_next >= m_distance.size()) {
             garbled(QStringLiteral("a directional stop is not followed by its lines"));
@@ -169,8 +192,8 @@ private:
             return;
         }
         DirectionLine& before = m_table[static_cast<std::size_t>(n - 1)].row;
-        before.lineDist = figureAfterFor(text);
-        before.lineTime = figureAfterFor(slot.timeLine);
+        before.lineDist = miles(figureAfterFor(text), text);
+        before.lineTime = seconds(figureAfterFor(slot.timeLine), slot.timeLine);
         before.lineText2 = text.mid(f + 1);
         const qsizetype blank = text.indexOf(QLatin1Char(' '), f + 6);
         m_report.log.push_back(QStringLiteral("In Tracecheck - Deriving Time, Linetime:") +
@@ -210,8 +233,8 @@ private:
         }
         DirectionLine& direction = m_table[static_cast<std::size_t>(n - 2)].row;
         DirectionLine& detail = m_table[static_cast<std::size_t>(n - 1)].row;
-        direction.lineDist += figureAfterFor(merged.row.lineText1);
-        direction.lineTime += figureAfterFor(merged.timeLine);
+        direction.lineDist += miles(figureAfterFor(merged.row.lineText1), merged.row.lineText1);
+        direction.lineTime += seconds(figureAfterFor(merged.timeLine), merged.timeLine);
         detail.lineText1 = withFigure(detail.lineText1, singleText(direction.lineDist));
         direction.lineText2 = detail.lineText1.mid(detail.lineText1.indexOf(kFor) + 1);
         if (direction.lineType != kTurnBack) {
@@ -248,6 +271,8 @@ private:
     const QStringList& m_time;
     qsizetype m_next = 0;
     qsizetype m_stretchStart = 0;
+    double m_runMiles = 0.0;
+    double m_runSeconds = 0.0;
     std::vector<Slot> m_table;
     DirectionReport m_report;
 };

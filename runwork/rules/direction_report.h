@@ -14,6 +14,10 @@ namespace zv::runwork {
 // The error number of a work file from the map that does not follow its grammar.
 constexpr int ErrGarbledWorkFile = 1101;
 
+// Bounds no school run reaches, for one stretch and for the whole run.
+constexpr double MaxRunMiles = 1000.0;
+constexpr double MaxRunSeconds = 24 * 3600.0;
+
 // One row of TempRunDir. Texts never filled are empty (the store writes them as one blank).
 struct DirectionLine {
     QString lineType;   // "Start", "Direction", "Turn Back", "Detail", "Stop", "Total", "Blank" or "Other"
@@ -52,7 +56,9 @@ QString lineKind(const QString& line);
 
 // Parses both reports. Throws zv::Error (ErrGarbledWorkFile) for reports shorter than six lines, a time
 // report shorter than the distance report, a start or stop line without " @ ", a Detail line without " for ",
-// a directional stop without the lines that follow it, or no total line where it belongs.
+// a directional stop without the lines that follow it, no total line where it belongs, or a figure that is
+// not finite, is negative or passes the bounds above (alone or summed over the run); the message names the
+// line.
 DirectionReport parseDirectionReports(const QString& runId, const QStringList& distanceLines,
                                       const QStringList& timeLines);
 

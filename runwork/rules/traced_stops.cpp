@@ -3,6 +3,9 @@
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 
+#include <cmath>
+#include <limits>
+
 namespace zv::runwork {
 
 using zv::text::roundHalfEven;
@@ -26,16 +29,41 @@ int wholeNumber(const QString& field, const QString& line) {
 double number(const QString& field, const QString& line) {
     bool ok = false;
     const double value = field.trimmed().toDouble(&ok);
-    if (!ok) {
+    if (!ok || !std::isfinite(value)) {
         garbled(line, QStringLiteral("not a number"));
     }
     return value;
 }
 
+// A figure of the line must lie from 0 to `most`.
+template <class Number>
+Number within(Number value, Number most, const QString& field, const QString& line, const char* what) {
+    if (value < 0 || value > most) {
+        garbled(
+            line,
+            QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(what), field.trimmed()).arg(most));
+    }
+    return value;
+}
+
+double figure(const QString& field, const QString& line, double most, const char* what) {
+    return within(number(field, line), most, field, line, what);
+}
+
+int count(const QString& field, const QString& line, int most, const char* what) {
+    return within(wholeNumber(field, line), most, field, line, what);
+}
+
 double numberOrZero(const QString& field) {
     bool ok = false;
     const double value = field.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+const QStringList& knownStopTypes() {
+    static const QStringList types = {QStringLiteral("REGULAR"), QStringLiteral("SCHOOL"),
+                                      QStringLiteral("GARAGE"), QStringLiteral("DIRECTIONAL")};
+    return types;
 }
 
 struct Approach {
@@ -69,6 +97,37 @@ bool sameText(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// Every stop after the first that is not directional is reached by exactly one stop line of the directions,
+// in the same order; a stop list that differs has lost or garbled a stop, and saving it would take that stop
+// off the run.
+void requireOneForOne(const std::vector<StopListEntry>& stops, const std::vector<Approach>& approaches) {
+    auto mismatch = [](const QString& listed, const QString& directions) {
+        throw zv::Error(ErrGarbledWorkFile,
+                        QStringLiteral("The stop list of the run does not match its directions one for one: "
+                                       "%1, where the directions reach %2.")
+                            .arg(listed, directions));
+    };
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (isDirectionalStopNumber(stops[i].stopId)) {
+            continue;
+        }
+        const QString listed =
+            QStringLiteral("line %1 of the stop list is stop %2").arg(i + 1).arg(stops[i].stopId.trimmed());
+        if (k == approaches.size()) {
+            mismatch(listed, QStringLiteral("no further stop"));
+        }
+        if (!sameText(approaches[k].stopId, stops[i].stopId.left(20))) {
+            mismatch(listed, QStringLiteral("stop ") + approaches[k].stopId);
+        }
+        ++k;
+    }
+    if (k < approaches.size()) {
+        mismatch(QStringLiteral("the stop list ends after %1 lines").arg(stops.size()),
+                 QStringLiteral("stop ") + approaches[k].stopId);
+    }
+}
+
 }  // namespace
 
 StopListEntry parseStopListLine(const QString& line) {
@@ -79,14 +138,28 @@ StopListEntry parseStopListLine(const QString& line) {
     StopListEntry entry;
     entry.stopId = fields[0];
     entry.rideKind = fields[1];
-    entry.runSeq = wholeNumber(fields[2], line);
+    entry.runSeq = count(fields[2], line, MaxRunSeq, "the sequence");
     entry.xPos = numberOrZero(fields[3]);
     entry.yPos = numberOrZero(fields[4]);
-    entry.numStudents = wholeNumber(fields[5], line);
-    entry.loadMinutes = number(fields[6], line);
-    entry.intStopId = static_cast<int>(number(fields[7], line));
+    entry.numStudents = count(fields[5], line, MaxStopStudents, "the number of students");
+    entry.loadMinutes = figure(fields[6], line, MaxLoadMinutes, "the load time");
+    entry.intStopId =
+        static_cast<int>(figure(fields[7], line, std::numeric_limits<int>::max(), "the stop id"));
     entry.addr1 = fields.mid(8, fields.size() - 9).join(QLatin1Char(','));
     entry.stopType = fields.last();
+    if (entry.stopId.trimmed().isEmpty()) {
+        garbled(line, QStringLiteral("no stop number"));
+    }
+    if (!isDirectionalStopNumber(entry.stopId)) {
+        // An address holds at most one comma: a further field is a garbled stop type, not part of it.
+        if (!knownStopTypes().contains(entry.stopType.trimmed(), Qt::CaseInsensitive)) {
+            garbled(line, QStringLiteral("the stop type is not one of ") +
+                              knownStopTypes().join(QStringLiteral(", ")));
+        }
+        if (entry.rideKind.trimmed().isEmpty()) {
+            garbled(line, QStringLiteral("no trip type"));
+        }
+    }
     return entry;
 }
 
@@ -155,17 +228,24 @@ TracedStops buildTracedStops(const QString& runId, const std::vector<StopListEnt
                 }
             }
             if (entry.runSeq > 0) {
+                result.log << QStringLiteral("About to Open TempRunDir.  Selected StopID = ") +
+                                  entry.stopId.trimmed()
+                           << QStringLiteral("TempRunDir is opened.");
                 if (!approach) {
                     result.missingDirections = entry.stopId.trimmed();
                     return result;
                 }
+                result.log << QStringLiteral("About to read rsDirections.");
                 row.timeToStop = roundHalfEven(approach->seconds / 60.0, 2);
                 row.distToStop = roundHalfEven(approach->miles, 2);
+                result.log << QStringLiteral("About to read rsDirections for StopTurn.");
                 row.pickupSide = approach->turn;
             }
         }
         rows.push_back(std::move(row));
     }
+
+    requireOneForOne(stops, approaches);
 
     // From each stop to the last: the drive into every later stop and the load of the stop before it.
     double minutesAfter = 0.0;

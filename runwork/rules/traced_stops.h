@@ -27,7 +27,14 @@ struct StopListEntry {
     QString stopType;  // after the last comma
 };
 
-// Throws zv::Error (ErrGarbledWorkFile) for a line with fewer than ten fields or a number that is not one.
+// Bounds no school run reaches: a figure beyond them is garbage, not a stop.
+constexpr int MaxRunSeq = 32767;
+constexpr int MaxStopStudents = 9999;
+constexpr double MaxLoadMinutes = 24 * 60;
+
+// Throws zv::Error (ErrGarbledWorkFile) naming the line for one with fewer than ten fields, no stop number, a
+// number that is not one or lies outside its bounds, and, for a stop that is not directional, no trip type
+// or a stop type other than REGULAR, SCHOOL, GARAGE or DIRECTIONAL.
 StopListEntry parseStopListLine(const QString& line);
 std::vector<StopListEntry> parseStopList(const QStringList& lines);
 
@@ -61,10 +68,12 @@ struct TracedStop {
 struct TracedStops {
     std::vector<TracedStop> rows;              // in the order of the stop list
     std::optional<QString> missingDirections;  // the stop whose approach the directions lack: the run fails
+    QStringList log;                           // the per-stop lines for log.txt
 };
 
 // Every stop after the first that is not directional is one visit of its number and takes the directions of
-// the matching stop line (the k-th visit the k-th stretch of that number); the first stop has none.
+// the matching stop line (the k-th visit the k-th stretch of that number); the first stop has none. Throws
+// zv::Error (ErrGarbledWorkFile) when the stops and the stop lines do not match one for one, in order.
 TracedStops buildTracedStops(const QString& runId, const std::vector<StopListEntry>& stops,
                              const std::vector<DirectionLine>& directions);
 

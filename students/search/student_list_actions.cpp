@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -144,22 +146,31 @@ void StudentSearchWindow::cmdShowStudents_Click() {
         if (!m_kept) {
             return;
         }
-        maplink::MapLink link(maplink::mapLinkName(m_ctx.paths.configDir));
-        try {
-            if (chkBndryTool->isTicked()) {
-                if (!sendMapScript(link, QStringLiteral("ShowMap"), {m_ctx.paths.dataPath}) ||
-                    !sendMapScript(link, QStringLiteral("Boundry.Setup"), {m_ctx.paths.progPath})) {
+        if (m_showStudents) {
+            m_showStudents->cancel();  // a second press gives way to the selection shown now
+        }
+        if (m_link == nullptr) {
+            m_link = newMapLink(m_ctx, this);
+        }
+        auto* chain = new maplink::MapChain(*m_link);
+        if (chkBndryTool->isTicked()) {
+            const auto text = [](const QString& value) { return maplink::MapArgument::ofText(value); };
+            chain->then({QStringLiteral("ShowMap"), {text(m_ctx.paths.dataPath)}, false})
+                .then({QStringLiteral("Boundry.Setup"), {text(m_ctx.paths.progPath)}, false});
+        }
+        runs::addShowPoints(*chain, m_ctx.paths.progPath, m_ctx.paths.dataPath, m_kept->sql(),
+                            QStringLiteral("Students"));
+        connect(chain, &maplink::MapChain::finished, this, [this](const maplink::MapReply& reply) {
+            trap(m_ctx, QStringLiteral("cmdShowStudents_Click") + Module, [&] {
+                if (reply.number == ErrMapNotRunning) {
+                    tellMapNotRunning();
                     return;
                 }
-            }
-            runs::ShowPoints(link, m_ctx.paths.progPath, m_ctx.paths.dataPath, m_kept->sql(),
-                             QStringLiteral("Students"));
-        } catch (const Error& e) {
-            if (e.number() != ErrMapNotRunning) {
-                throw;
-            }
-            tellMapNotRunning();
-        }
+                runs::tellMapFailure(reply);
+            });
+        });
+        m_showStudents = chain;
+        chain->start();
     });
 }
 

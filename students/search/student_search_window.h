@@ -8,6 +8,7 @@
 //     search.show();
 //     ... search.cmdSearch_Click(); search.keptSearch() ...
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -23,6 +24,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QGroupBox;
+
+namespace zv::maplink {
+class MapChain;
+class MapLink;
+}  // namespace zv::maplink
 
 namespace zv::ui {
 class CheckBox;
@@ -132,6 +138,8 @@ private:
     AppContext& m_ctx;
     StudentSearchActions m_actions;
     std::optional<StudentSearchQuery> m_kept;
+    maplink::MapLink* m_link = nullptr;  // "Show Students"; its requests go with the window
+    QPointer<maplink::MapChain> m_showStudents;
     bool m_resultButtonsOn = false;
     int m_mapBusy = 0;
 

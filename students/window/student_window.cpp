@@ -395,21 +395,23 @@ void StudentWindow::cmdShow_Click() {
         "STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND STUDENT.INT_STUID "
         "= ?",
         {m_intStuId});
-    try {
-        runs::ShowPoints(*m_link, m_ctx.paths.progPath, m_ctx.paths.dataPath, sql,
-                         QStringLiteral("Students"));
-    } catch (const Error& e) {
-        if (e.number() == ErrMapNotRunning) {
-            sys::showMessage(mapNotRunningText(), mapNotRunningTitle());
-            return;
-        }
-        sys::showMessage(
-            QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                .arg(trapName("cmdShow_Click"))
-                .arg(e.number())
-                .arg(e.description()),
-            QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
-    }
+    runs::ShowPoints(
+        *m_link, m_ctx.paths.progPath, m_ctx.paths.dataPath, sql, QStringLiteral("Students"),
+        [this](const maplink::MapReply& reply) {
+            if (reply.ok() || reply.isCancelled()) {
+                return;
+            }
+            if (reply.number == ErrMapNotRunning) {
+                sys::showMessage(mapNotRunningText(), mapNotRunningTitle());
+                return;
+            }
+            sys::showMessage(
+                QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
+                    .arg(trapName("cmdShow_Click"))
+                    .arg(reply.number)
+                    .arg(reply.text),
+                QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
+        });
 }
 
 void StudentWindow::showMapStatus(const QString& text, const QColor& colour) {

@@ -81,6 +81,16 @@ TEST_F(AttachTest, PointsTheSettingsTheLinksAndTheDataSourceAtTheNamedFiles) {
     EXPECT_EQ(desk.ctx.paths.dataPath, moved);  // read again
 }
 
+TEST_F(AttachTest, TheFilesItOffersAreFoundWhateverTheirCase) {
+    zv::test::click(&window,
+                    "Attach");  // "Trip.mdb" and "Zivavid.mdb", where the files are trip.mdb and zivavid.mdb
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_EQ(MaintenanceDesk::status(&window, "Status"),
+              "Q.O.R. Zivavid Software now attached to databases!");
+    EXPECT_EQ(dataSourceFile(desk.ctx.paths.configDir, QString::fromLatin1(RoutingDataSource)),
+              desk.routingFile());
+}
+
 TEST_F(AttachTest, EveryRefusalComesBeforeAnythingIsWritten) {
     QFile text(moved + "text/Trip.mdb");
     QDir().mkpath(moved + "text");

@@ -73,6 +73,15 @@ TEST_F(BackupTest, TakesTheFilesAsTheyStoodWhileAnotherProgramWrites) {
     EXPECT_EQ(contentDigest(desk.programFile("unzipped/Zivavid.mdb"), {"SYSTEM"}), committed);
 }
 
+TEST_F(BackupTest, AFileLeftInMidWriteIsBackedUpAsItWasLastCommitted) {
+    const QString committed = contentDigest(desk.routingFile(), {"SYSTEM"});
+    ASSERT_TRUE(leaveInMidWrite(desk.routingFile(), "DELETE FROM STUDENT"));
+    zv::test::click(&window, "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    archiveDigest(desk.programFile("QORBACK.ZIP"), "Zivavid.mdb");
+    EXPECT_EQ(contentDigest(desk.programFile("unzipped/Zivavid.mdb"), {"SYSTEM"}), committed);
+}
+
 TEST_F(BackupTest, AFolderTypedWithoutItsSeparatorIsTheFolderItself) {
     const QString folder = desk.programFile("my 'backups\"");
     QDir().mkpath(folder);
@@ -176,6 +185,16 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
     // One file of each name, in the case it had.
     EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"zivavid.mdb", "trip.mdb"}, QDir::Files, QDir::Name),
               QStringList({"ZIVAVID.MDB", "trip.mdb"}));
+}
+
+TEST_F(RestoreTest, AFileLeftInMidWriteIsKeptAsItWasLastCommittedAndItsJournalDoesNotReachTheNewOne) {
+    const QString committed = contentDigest(routingLive);
+    ASSERT_TRUE(leaveInMidWrite(routingLive, "DELETE FROM STUDENT"));
+    zv::test::click(window.get(), "OK");
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_FALSE(QFile::exists(routingLive + "-journal"));
+    EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), committed);
 }
 
 TEST_F(RestoreTest, AnUntickedFileIsLeftAlone) {

@@ -165,11 +165,16 @@ TEST_F(DbFileTest, EmptyingAllTablesAsksFirstAndEmptiesAllOrNone) {
     EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM STOP"), 3000);
 
     file.Database()->execute("DROP TRIGGER ZZ_GUARD_KEEP");
+    file.CloseDB();
+    makeDatabase(dir.filePath("trip.mdb"), "CREATE TABLE T (A INTEGER)");
+    db::Connection::recordLinks(path, {{"trip", dir.filePath("trip.mdb")}});
+    ASSERT_TRUE(file.OpenDB(path, false, false));
     file.EmptyAllTables();
     EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM STOP"), 0);
     EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM ZZ_GUARD"), 0);
     EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM msysLower"), 0);  // case counts
     EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM MSysKeep"), 1);
+    EXPECT_EQ(zv::test::count(*file.Database(), "SELECT count(*) FROM ZV_LINKS"), 1);
 }
 
 TEST_F(DbFileTest, ARepairRebuildsADamagedIndexAndKeepsEveryRow) {

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "platform/db/database.h"
+#include "platform/db/snapshot.h"
 #include "platform/system/error.h"
 #include "platform/system/file_holders.h"
 
@@ -19,7 +20,7 @@ void makeDatabase(const QString& path, const QString& script) {
 
 QString contentDigest(const QString& path, const QStringList& leaving) {
     try {
-        auto db = db::Connection::open(path, db::OpenMode::ReadOnly, db::Links::Leave);
+        auto db = db::openForReading(path);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (const db::Row& t :
              db->rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
@@ -83,6 +84,25 @@ ToolRun runTool(const QString& tool, const QStringList& arguments, const QString
     }
     run.output = QString::fromUtf8(process.readAll());
     return run;
+}
+
+bool leaveInMidWrite(const QString& path, const QString& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path});
+    if (!shell.waitForStarted(10000)) {
+        return false;
+    }
+    // A cache of two pages spills the change into the file before the commit.
+    shell.write(QStringLiteral("PRAGMA cache_size = 2; BEGIN; %1; SELECT 'written';\n").arg(sql).toUtf8());
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains("written") && !deadline.hasExpired()) {
+        shell.waitForReadyRead(20);
+        out += shell.readAllStandardOutput();
+    }
+    shell.kill();
+    shell.waitForFinished(10000);
+    return QFile::exists(path + QStringLiteral("-journal"));
 }
 
 FileHolder::FileHolder(const QString& path) {

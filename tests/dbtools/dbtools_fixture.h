@@ -30,6 +30,10 @@ struct ToolRun {
 // Runs a stock tool (zip, unzip, sqlite3) to its end in `folder`.
 ToolRun runTool(const QString& tool, const QStringList& arguments, const QString& folder = {});
 
+// Leaves `path` as a program does that stops in the middle of writing `sql`: part of the change is in
+// the file and its journal lies beside it. False when the journal was not left.
+bool leaveInMidWrite(const QString& path, const QString& sql);
+
 // A process of another program that holds `path` open until it is destroyed.
 class FileHolder {
 public:

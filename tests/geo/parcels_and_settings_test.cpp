@@ -81,6 +81,39 @@ TEST(StreetSettings, ComeFromRouteIni) {
     EXPECT_EQ(streetFilePathFromSettings(read), (dir.path() + "/streets.shp").toStdString());
 }
 
+TEST(StreetSettings, AValueThatIsNoNumberIsRefusedNamingTheKey) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("route.ini");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Offset", "nan"},   {"DefaultSpeed", "inf"}, {"MinScore", "True"},
+        {"Spelling", "180"}, {"DefaultSpeed", "0"},   {"Offset", "1e300"},
+    };
+    for (const auto& [key, value] : cases) {
+        sys::IniFile ini = sys::IniFile::empty(path);
+        ini.setValue("WebMapVals", key, value);
+        ini.save();
+        const sys::IniFile read = sys::IniFile::load(path);
+        try {
+            streetFieldsFromSettings(read);
+            geocodeSettingsFromSettings(read);
+            ADD_FAILURE() << key << "=" << value;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrSettings);
+            EXPECT_TRUE(e.description().startsWith("Error reading " + path + ".  Please make sure"))
+                << e.what();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("%1=%2").arg(key, value))) << e.what();
+        }
+    }
+    sys::IniFile ini = sys::IniFile::empty(path);
+    ini.setValue("WebMapVals", "MinScore", "75");
+    ini.setValue("WebMapVals", "DefaultSpeed", " 30 ");
+    ini.save();
+    EXPECT_EQ(geocodeSettingsFromSettings(sys::IniFile::load(path)).min_match_score, 75);
+    EXPECT_EQ(geocodeSettingsFromSettings(sys::IniFile::load(path)).spelling_sensitivity, 80)
+        << "the default";
+    EXPECT_DOUBLE_EQ(streetFieldsFromSettings(sys::IniFile::load(path)).default_speed_mph, 30);
+}
+
 TEST(StreetSettings, NamesInFourFieldsOrOne) {
     ShapeTable split;
     split.kind = ShapeKind::Line;

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -146,6 +147,14 @@ TEST_F(Shapefiles, SurviveDamagedFiles) {
         }
         try {
             const ShapeTable table = readShapefile(path("bad"));
+            // What is read is sane: finite points within the good file's box, an attribute row each.
+            for (const Point& point : table.points) {
+                ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+                ASSERT_LT(std::abs(point.x), 1e7);
+                ASSERT_LT(std::abs(point.y), 1e7);
+            }
+            EXPECT_TRUE(table.values.empty() ||
+                        table.values.size() == shapeRecordCount(table) * table.field_names.size());
             if (table.kind == ShapeKind::Line) {
                 const StreetNetwork network = buildStreetNetwork(table, {});
                 (void)snapToStreet(network, {100, 100});
@@ -157,6 +166,54 @@ TEST_F(Shapefiles, SurviveDamagedFiles) {
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The damages seen in the field, each refused with the file and the record named, by the map and the
+// installer alike (both read through readShapefile).
+TEST_F(Shapefiles, DamagedShapesAndTablesAreRefusedNamingTheRecord) {
+    ShapeTable streets = testing::exampleStreets();
+    writeShapefile(path("good"), streets);
+    const std::string shp = readBytes(path("good") + ".shp");
+    const std::string dbf = readBytes(path("good") + ".dbf");
+    const std::string shx = readBytes(path("good") + ".shx");
+    auto at = [](std::string bytes, std::size_t offset, const void* value, std::size_t size) {
+        bytes.replace(offset, size, static_cast<const char*>(value), size);
+        return bytes;
+    };
+    const int32_t noParts = 0;
+    const double nan = std::nan("");
+    const double far = 1e9;
+    const uint16_t hugeRecord = 65535;
+    const uint32_t manyRecords = 1000000;
+    // The first record's content starts at 108: type, box (32 bytes), parts at 144, points at 148, the
+    // first part's start at 152 and its first point at 156.
+    struct Case {
+        const char* name;
+        std::string shp, shx, dbf;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a line without parts", at(shp, 144, &noParts, 4), shx, dbf, "record 1"},
+        {"a point that is no number", at(shp, 156, &nan, 8), shx, dbf, "record 1: point 1"},
+        {"a point outside the box", at(shp, 164, &far, 8), shx, dbf, "outside the file's bounding box"},
+        {"a box that is none", at(shp, 36, &nan, 8), at(shx, 36, &nan, 8), dbf, "bounding box"},
+        {"a record length of 65535", shp, shx, at(dbf, 10, &hugeRecord, 2), "record length 65535"},
+        {"more records than the file holds", shp, shx, at(dbf, 4, &manyRecords, 4), "1000000 records"},
+        {"fewer rows than shapes", shp, shx, dbf.substr(0, dbf.size() - 40), "more than the file's"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path("bad.shp"), c.shp);
+        writeBytes(path("bad.shx"), c.shx);
+        writeBytes(path("bad.dbf"), c.dbf);
+        try {
+            readShapefile(path("bad"));
+            ADD_FAILURE() << c.name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrBadFileName) << c.name;
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.expected))) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.description().contains(QString::fromStdString(path("bad")))) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -153,6 +155,69 @@ TEST(InstallProgram, DemoPrintsAndKeepsItsGeneratedSignOn) {
     auto users = db::Connection::open(Layout(dir).database(DatabaseFile::Users), db::OpenMode::ReadOnly);
     EXPECT_TRUE(sys::verifyPassword(
         users->scalar("SELECT PASSWORDHASH FROM VORDU WHERE USERID = 'ADMIN'").toString(), password));
+}
+
+// A folder is a whole installation or absent: a failing --streets makes nothing and says so, and leaves an
+// existing installation as it was.
+TEST(InstallProgram, AFailedStreetFileMakesOrChangesNothing) {
+    QTemporaryDir tmp;
+    const QString garbled = tmp.path() + QStringLiteral("/streets.shp");
+    QFile file(garbled);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(400, 'x'));
+    file.close();
+
+    const QString dir = tmp.path() + QStringLiteral("/new");
+    const Outcome refused = runInstall({QStringLiteral("--dir"), dir, QStringLiteral("--streets"), garbled});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(refused.out.contains(QLatin1String("Installation made"))) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains(garbled)) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("streets.shp")})
+        << "nothing is left beside it either";
+
+    ASSERT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 0);
+    const QString settings = dir + QStringLiteral("/route.ini");
+    QFile before(settings);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    const Outcome again = runInstall({QStringLiteral("--dir"), dir, QStringLiteral("--streets"), garbled});
+    EXPECT_EQ(again.exitCode, 1);
+    QFile after(settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+}
+
+// Killed while it fills the district, the installer leaves no installation that the programs could open.
+TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/district");
+    QProcess process;
+    process.setProgram(programFolder() + QStringLiteral("/zivavid-install"));
+    process.setArguments({QStringLiteral("--dir"), dir, QStringLiteral("--demo")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // Killed as soon as the databases of the draft exist, which is long before the district is complete.
+    QElapsedTimer waited;
+    waited.start();
+    bool drafted = false;
+    while (!drafted && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
+        for (const QString& entry :
+             QDir(tmp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            drafted = drafted || QFile::exists(tmp.path() + QLatin1Char('/') + entry +
+                                               QStringLiteral("/data/zivavid.mdb"));
+        }
+        process.waitForFinished(5);
+    }
+    ASSERT_TRUE(drafted);
+    process.kill();
+    process.waitForFinished(10000);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/route.ini")));
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
+    EXPECT_EQ(afterwards.exitCode, 0) << "the folder can be made afresh: " << afterwards.err.toStdString();
 }
 
 }  // namespace

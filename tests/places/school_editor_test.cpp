@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -205,7 +207,7 @@ TEST(SchoolEditor, WithoutAMapTheButtonsSaySoAndTheProgramGoesOn) {
     places::SchoolEditor* editor = desk.editor();
     desk.click(editor, "btnFindAddr");
     desk.click(editor, "cmdShowSchools");
-    ASSERT_EQ(desk.messages.shown().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.messages.shown().size() == 2u; }, 5000));
     for (const auto& m : desk.messages.shown()) {
         EXPECT_EQ(m.title, "Unable to find ArcView");
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "places/schools/school_editor.h"
 #include "places/schools/school_store.h"
 #include "platform/ui/controls.h"
@@ -74,7 +76,7 @@ TEST(SchoolSearch, GeocodeAndShowBeforeAnySearchAskForOne) {
 
     desk.findSchools();
     desk.click(&desk.search(), "cmdShowSchools");
-    ASSERT_EQ(desk.requests.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.requests.size() == 2u; }, 5000));
     EXPECT_EQ(desk.requests[1].script, "Show.ShowPoints");
     EXPECT_EQ(desk.requests[1].text(0), "Schools");
     EXPECT_TRUE(desk.requests[1].text(2).endsWith("school.avl"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/error.h"
+#include "reportengine/layout_file.h"
 #include "reports/processor/custom_report.h"
 #include "reports/students/student_report_processor.h"
 #include "tests/reports/report_context.h"
@@ -165,10 +166,10 @@ TEST(StandardReports, ALayoutNameOutsideTheReportFolderIsRefused) {
     EXPECT_THROW(reports::runCustomReport(demo.ctx, entry, prep, "x"), Error);
     entry.format = "NoSuchLayout.rpx";
     EXPECT_THROW(reports::runCustomReport(demo.ctx, entry, prep, "x"), Error);
-    for (const char* name : {"RunRpt.rpx", " ", "My Report.RPX"})
-        EXPECT_TRUE(reports::isPlainLayoutName(name)) << name;
-    for (const char* name : {"../x.rpx", "/etc/x.rpx", "sub/x.rpx", "..\\x.rpx", "C:x.rpx", ".."})
-        EXPECT_FALSE(reports::isPlainLayoutName(name)) << name;
+    for (const char* name : {"RunRpt.rpx", "My Report.RPX"})
+        EXPECT_TRUE(report::isPlainLayoutName(name)) << name;
+    for (const char* name : {"../x.rpx", "/etc/x.rpx", "sub/x.rpx", "..\\x.rpx", "C:x.rpx", "..", " "})
+        EXPECT_FALSE(report::isPlainLayoutName(name)) << name;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "runs/stops/stop_search_window.h"
 #include "tests/reports/report_context.h"
 #include "tests/reports/report_pages.h"
+#include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
 namespace zv::test {
@@ -123,6 +124,8 @@ TEST(StopReports, PrintBeforeAnySearchOrWithATypedNameShowsNoList) {
     EXPECT_TRUE(messages.sawText("Find the stops to print first"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(previews().empty());
+    window->activateWindow();  // keys reach the active window
+    ASSERT_TRUE(eventually([&] { return window->isActiveWindow(); }, 5000));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible()) << "Escape is Exit";
 }

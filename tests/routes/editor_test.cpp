@@ -9,6 +9,7 @@
 
 #include "foundation/small_routines.h"
 #include "platform/ui/controls.h"
+#include "reports/choosers/fixed_report_chooser.h"
 #include "routes/editor/route_editor_window.h"
 #include "routes/runs/route_runs_window.h"
 #include "routes/search/route_search_window.h"
@@ -218,6 +219,11 @@ TEST(RouteEditor, PrintOpensTheRunReportsOnTheRoutesRuns) {
     const int before = static_cast<int>(QApplication::topLevelWidgets().size());
     w->PrintRun_Click();
     EXPECT_GT(static_cast<int>(QApplication::topLevelWidgets().size()), before);
+    auto* chooser = w->findChild<reports::FixedReportChooser*>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->print());  // no report chosen: nothing happens
+    chooser->chooseReport("Run Report - 3 Line");
+    EXPECT_TRUE(chooser->print());
     const db::Rows rows = d.routing().rows(d.ctx.runSelectionSql);
     EXPECT_EQ(rows.size(), 5u);
     const db::Rows school = d.routing().rows(d.state.runs.runSelectionSchool);

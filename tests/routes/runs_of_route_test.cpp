@@ -166,10 +166,43 @@ TEST(RunsOfARoute, RemovingTakesTheRunAndItsRouteWarningsOff) {
     EXPECT_EQ(d.endedWith, -1);
 }
 
+TEST(RunsOfARoute, NoRunIsAddedToARouteDeletedMeanwhile) {
+    test::RouteDesk d;
+    d.freeRun("E001-A01");
+    d.routing().execute("INSERT INTO ROUTE (ROUTEID) VALUES ('SPARE')");
+    Windows w = openRoute(d, "SPARE");
+    w.runs->Search_Click();
+    ui::find<ui::MultiColumnList>(w.runs, "RunList")->setSelected(0, true);
+    d.routing().execute("DELETE FROM ROUTE WHERE ROUTEID = 'SPARE'");
+    w.runs->AddRun_Click();
+    EXPECT_TRUE(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = 'E001-A01'").isNull());
+    EXPECT_TRUE(d.messages.sawText("Oops, the route SPARE is no longer on record."));
+    EXPECT_EQ(d.endedWith, -1);
+}
+
 TEST(RunsOfARoute, ExitRefreshesTheEditorOfTheSameRouteOnly) {
     test::RouteDesk d;
     Windows w = openRoute(d, "R001");
     d.routing().execute("UPDATE RUN SET INT_ROUTEID = 1 WHERE RUN = 'E002-P06'");
     w.runs->ExitAddRun_Click();
     EXPECT_EQ(d.text(w.editor, "RunsInRoute"), "6");
+}
+
+TEST(RunsOfARoute, TheConflictCheckDoesNothingWhileTheDistrictDoesNotAskForIt) {
+    test::RouteDesk d;
+    d.routing().execute("UPDATE RUN SET STARTTIME = '07:40:00' WHERE RUN = 'E001-A05'");  // meets M001-A01
+    d.routing().execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 0");
+    Windows w = openRoute(d, "R001");
+    d.messages.clear();
+    w.runs->CheckRuns_Click();
+    EXPECT_TRUE(d.messages.shown().empty());
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT'"), 0);
+    EXPECT_EQ(ui::find<ui::Tabs>(w.runs, "SearchTab")->shownTab(), 0);
+
+    d.routing().execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 1");
+    w.runs->CheckRuns_Click();
+    EXPECT_TRUE(d.messages.sawText("Warning, time conflicts between two or more runs have been found."));
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT'"), 1);
+    EXPECT_EQ(ui::find<ui::MultiColumnList>(w.runs, "WarningList")->rowCount(), 1);
+    EXPECT_EQ(ui::find<ui::Tabs>(w.runs, "SearchTab")->caption(4), " * Warnings *");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -426,6 +428,7 @@ TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
     e.find<QPushButton>("MapIt")->click();
     EXPECT_EQ(f.value("SELECT DESCRIPTION FROM RUN WHERE RUN = 'E001-A01'").toString(),
               "Saved before the hand-off");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.messages.shown().empty(); }, 5000));
     ASSERT_EQ(f.messages.shown().size(), 1u);
     EXPECT_EQ(f.messages.shown()[0].title, "Mapping Software Not Running");
     EXPECT_TRUE(e.window->isEnabled());

@@ -14,6 +14,7 @@ GroupsFixture::GroupsFixture() : demo(TempInstallation::demo(300)) {
     ctx.userId = demo->userId();
     ctx.errorHandlingOn = false;
     ctx.paths.dataPath = demo->folder(install::Folder::Data);
+    ctx.paths.configDir = demo->configDir() + QStringLiteral("/");
     ctx.paths.progPath = demo->folder(install::Folder::Program);
     for (QString* p : {&ctx.paths.dataPath, &ctx.paths.progPath}) {
         if (!p->endsWith(QLatin1Char('/'))) {

@@ -15,6 +15,7 @@
 #include "platform/ui/find.h"
 #include "runs/groups/group_solve.h"
 #include "runs/groups/group_solve_window.h"
+#include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
 #include "runs/handoff/run_work_files.h"
@@ -46,7 +47,15 @@ protected:
     void open(const QStringList& runs) {
         window = std::make_unique<GroupSolveWindow>(f.ctx, runs, GroupSolveOptions{.pollMs = 60000});
     }
-    void solve() { QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeIt"), Qt::LeftButton); }
+    void solve() {
+        QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeIt"), Qt::LeftButton);
+        answered();
+    }
+    // Until the map has answered the hand-off in progress, if there is one.
+    void answered() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->handingOver(); }, 5000));
+        settle();
+    }
     void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -55,6 +64,7 @@ protected:
         sys::writeFileAtomically(f.progFile("RunDone.txt"), firstLine);
         window->poll();
         settle();
+        answered();
     }
     QStringList solvedRuns() const {
         QStringList out;
@@ -69,7 +79,20 @@ protected:
         const auto content = sys::readFile(f.progFile(name));
         return content ? QString::fromUtf8(*content).split("\r\n", Qt::SkipEmptyParts) : QStringList{};
     }
-    MapWaitWindow* waitWindow() { return window->findChild<MapWaitWindow*>("MAPWAIT"); }
+    // The wait windows are windows of their own, so that they stay live.
+    static std::vector<MapWaitWindow*> waitWindows() {
+        std::vector<MapWaitWindow*> out;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* wait = qobject_cast<MapWaitWindow*>(w); wait != nullptr && wait->isVisible()) {
+                out.push_back(wait);
+            }
+        }
+        return out;
+    }
+    MapWaitWindow* waitWindow() {
+        const auto all = waitWindows();
+        return all.empty() ? nullptr : all.back();
+    }
 };
 
 TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
@@ -88,6 +111,7 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
 
     programs.running.clear();
     window->poll();
+    answered();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].script, "CloseStreets");
     EXPECT_EQ(requests[0].text(1), " ");
@@ -108,6 +132,7 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
     EXPECT_EQ(solvedRuns().size(), 1);
     legmill.reset();
     window->poll();
+    answered();
     EXPECT_EQ(solvedRuns().size(), 2);
     const QStringList record = fileLines("Runs.txt").last().split('|');
     ASSERT_EQ(record.size(), 8);
@@ -118,6 +143,7 @@ TEST_F(GroupSolve, SweepsOnceThenHandsEachRunOverAfterThePreviousCameBack) {
     EXPECT_EQ(solvedRuns().size(), 2);
     legmill.reset();
     window->poll();
+    answered();
     EXPECT_EQ(solvedRuns().size(), 3);
     legmillWrites("Run Not Saved.\r\n");
     ASSERT_EQ(ended.size(), 1);
@@ -170,7 +196,7 @@ TEST_F(GroupSolve, CancelWhileTheMapIsStillToAnswerEndsTheSolve) {
     EXPECT_EQ(window->waiter(), nullptr) << "nobody waits for a result any more";
     EXPECT_EQ(waitWindow(), nullptr);
     legmillWrites("9,Run Saved.\r\n");
-    EXPECT_EQ(solvedRuns().size(), 1) << "no further run is handed over";
+    EXPECT_EQ(solvedRuns().size(), 0) << "the cancelled run is not handed on when the map answers late";
     EXPECT_EQ(window->savedRuns(), 0);
 }
 
@@ -184,7 +210,7 @@ TEST_F(GroupSolve, ABlankFirstLineKeepsWaitingAndUnknownTextCountsAsNotSaved) {
     legmillWrites("Something else\r\n");
     EXPECT_EQ(solvedRuns().size(), 2);
     EXPECT_EQ(window->notSavedRuns(), 1);
-    EXPECT_EQ(window->findChildren<MapWaitWindow*>().size(), 1) << "the first wait window was closed";
+    EXPECT_EQ(waitWindows().size(), 1u) << "the first wait window was closed";
 }
 
 TEST_F(GroupSolve, VanishedRunsAndIdsThatCannotTravelAreSkippedAndEveryListedRunIsSwept) {
@@ -203,6 +229,7 @@ TEST_F(GroupSolve, VanishedRunsAndIdsThatCannotTravelAreSkippedAndEveryListedRun
     EXPECT_FALSE(sweep.join("\n").contains("BAD"));
     programs.running.clear();
     window->poll();
+    answered();
     EXPECT_TRUE(f.messages.sawText("BAD|ID"));
     EXPECT_EQ(solvedRuns().size(), 1);
     EXPECT_EQ(window->skippedRuns(), 18);
@@ -291,6 +318,65 @@ TEST_F(GroupSolve, AClosedStreetFileWithQuotesArrivesWholeAndAFailedFileStepStop
     ASSERT_EQ(ended.size(), 1);
     EXPECT_FALSE(window->solving());
     EXPECT_TRUE(solvedRuns().isEmpty()) << "no SolveRun without its record";
+}
+
+// A map that never answers, answers after Cancel, or dies, and a window closed during the wait: the solve
+// ends, nothing more goes to the map, no run record is written and the program goes on.
+TEST_F(GroupSolve, EveryWaitForTheMapEndsAndACancelledRunIsNeverHandedOn) {
+    enum class Fault { NeverAnswers, CancelThenAnswer, Dies, WindowClosed };
+    for (const Fault fault :
+         {Fault::NeverAnswers, Fault::CancelThenAnswer, Fault::Dies, Fault::WindowClosed}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::vector<std::shared_ptr<MapCall>> held;
+        requests.clear();
+        f.messages.clear();
+        map = std::make_unique<maplink::MapLinkServer>([&](const std::shared_ptr<MapCall>& call) {
+            requests.push_back(call->request());
+            held.push_back(call);
+        });
+        map->listen(maplink::mapLinkName());
+        f.ctx.mapTimeoutMs = fault == Fault::NeverAnswers ? 200 : 60000;
+        QFile::remove(f.progFile("Runs.txt"));
+        open({"E001-A01", "E002-A01"});
+        QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeIt"), Qt::LeftButton);
+        ASSERT_NE(waitWindow(), nullptr);
+        EXPECT_TRUE(ui::find<QPushButton>(waitWindow(), "Cancel")->isEnabled());
+        if (fault != Fault::NeverAnswers) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !held.empty(); }, 5000));
+        }
+        switch (fault) {
+            case Fault::NeverAnswers:
+                break;
+            case Fault::CancelThenAnswer:
+                QTest::mouseClick(ui::find<QPushButton>(window.get(), "CloseIt"), Qt::LeftButton);
+                held[0]->reply(MapReply::okay());
+                break;
+            case Fault::Dies:
+                map.reset();
+                break;
+            case Fault::WindowClosed:
+                window->close();
+                break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->solving(); }, 5000));
+        settle();
+        window.reset();  // closing the window after the wait ends nothing else
+        QCoreApplication::processEvents();
+        EXPECT_LE(requests.size(), 1u) << "no SolveRun after the unanswered CloseStreets";
+        EXPECT_EQ(fileLines("Runs.txt").size(), 2u) << "only the sweep's lines";
+        EXPECT_EQ(waitWindow(), nullptr);
+        if (map && !held.empty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held[0]->linkClosed(); }, 5000));
+        }
+        QStringList told;
+        for (const sys::Message& m : f.messages.shown()) {
+            told << m.text;
+        }
+        const QStringList expected = fault == Fault::NeverAnswers ? QStringList{mapTimeoutText()}
+                                     : fault == Fault::Dies       ? QStringList{mapNotRunningText()}
+                                                                  : QStringList{};
+        EXPECT_EQ(told, expected);
+    }
 }
 
 }  // namespace

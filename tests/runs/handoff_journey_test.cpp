@@ -53,8 +53,7 @@ TEST(HandoffJourney, TheRealMapTracesTheRunTheStopsWindowHandsOver) {
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveDown")), Qt::LeftButton);
     EXPECT_EQ(list->cell(1, 0), first);
     QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window);
+    EXPECT_TRUE(test::eventually([&] { return !window; })) << "the window closes once the map has answered";
     ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
 
     const auto prog = [&](const QString& name) { return f.progFile(name); };
@@ -121,6 +120,14 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
     EXPECT_TRUE(done.contains(",Run Saved.")) << done.toStdString();
     EXPECT_GT(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM RUNDIR WHERE RUN = ?", {run}}).toInt(), 0)
         << "Legmill saved the run's directions";
+    // The files the map and Legmill made are their owner's alone, whatever the caller's mask.
+    constexpr auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const char* made : {"RunDone.txt", "RUNNAME.TXT"}) {
+        const QString file = f.progFile(QString::fromLatin1(made));
+        if (QFile::exists(file)) {
+            EXPECT_EQ(QFile::permissions(file) & others, 0) << made;
+        }
+    }
     map.stop();
 }
 

@@ -21,6 +21,16 @@
 namespace zv::runs {
 namespace {
 
+// The wait window is a window of its own, so that it stays live while the editor is disabled.
+MapWaitWindow* openWaitWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* wait = qobject_cast<MapWaitWindow*>(w); wait != nullptr && w->objectName() == "MAPWAIT") {
+            return wait;
+        }
+    }
+    return nullptr;
+}
+
 using maplink::MapCall;
 using maplink::MapReply;
 using maplink::MapRequest;
@@ -71,7 +81,13 @@ protected:
         f.editor.calls.clear();
     }
     MapResultWaiter* waiter() { return f.editor.editorWindow()->findChild<MapResultWaiter*>(); }
-    MapWaitWindow* waitWindow() { return f.editor.editorWindow()->findChild<MapWaitWindow*>("MAPWAIT"); }
+    MapWaitWindow* waitWindow() { return openWaitWindow(); }
+    // "OK" with "Solve Run": the window closes, or stays usable, once the map has answered.
+    void solve() {
+        click("ExitAddRun");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || window->isEnabled(); }, 5000));
+        settle();
+    }
 };
 
 TEST_F(SolveRunFromStops, HandsTheRunToTheMapAndTakesTheTraceOverFromRunDone) {
@@ -79,7 +95,7 @@ TEST_F(SolveRunFromStops, HandsTheRunToTheMapAndTakesTheTraceOverFromRunDone) {
     sys::writeFileAtomically(f.progFile("RunDone.txt"), "9,Run Saved.\r\n");
     sys::writeFileAtomically(f.progFile("Runs.txt"), "OLD\r\n");
     changeTheRun();
-    click("ExitAddRun");
+    solve();
     EXPECT_FALSE(window) << "OK closes the window";
 
     ASSERT_EQ(requests.size(), 2u);
@@ -133,7 +149,7 @@ TEST_F(SolveRunFromStops, RunNotSavedAndCancelGiveTheEditorBack) {
         SCOPED_TRACE(cancel ? "Cancel" : "Run Not Saved.");
         QFile::remove(f.progFile("T1.dbf"));
         changeTheRun(cancel ? "2" : "1");
-        click("ExitAddRun");
+        solve();
         ASSERT_NE(waiter(), nullptr);
         if (cancel) {
             QTest::mouseClick(ui::find<QPushButton>(waitWindow(), "Cancel"), Qt::LeftButton);
@@ -151,7 +167,7 @@ TEST_F(SolveRunFromStops, RunNotSavedAndCancelGiveTheEditorBack) {
 
 TEST_F(SolveRunFromStops, TheMapNotRunningIsSaidPlainlyAndTheWindowStaysOpen) {
     changeTheRun();
-    click("ExitAddRun");
+    solve();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->stopsChanged());
@@ -163,7 +179,7 @@ TEST_F(SolveRunFromStops, TheMapNotRunningIsSaidPlainlyAndTheWindowStaysOpen) {
     EXPECT_EQ(f.endedWith, -1) << "the program goes on";
     // With the map started, OK again hands the run over.
     startMap();
-    click("ExitAddRun");
+    solve();
     EXPECT_FALSE(window);
     EXPECT_EQ(requests.back().script, "SolveRun");
 }
@@ -174,7 +190,7 @@ TEST_F(SolveRunFromStops, ABusyRunIsRefusedAfterCloseStreetsAndNothingIsWritten)
     const RunWorkLock legmillAtWork(f.ctx.paths.progPath, "T1");
     sys::writeFileAtomically(f.progFile("RunDone.txt"), "Run Not Saved.\r\n");
     changeTheRun();
-    click("ExitAddRun");
+    solve();
     EXPECT_FALSE(window);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].script, "CloseStreets");
@@ -238,7 +254,10 @@ TEST(HandoffShowPoints, SendsShowMapThenTheLayerWithTheSqlRenderedAndQuotesEscap
     map.listen(maplink::mapLinkName());
     maplink::MapLink link;
     const db::Sql sql("SELECT STOP.* FROM STOP WHERE STOP.ADDR1 LIKE ?", {QStringLiteral("O\"Hara's%")});
-    ShowPoints(link, "/srv/prog/", "/srv/data/", sql, "Stops");
+    std::optional<MapReply> reply;
+    ShowPoints(link, "/srv/prog/", "/srv/data/", sql, "Stops", [&](const MapReply& r) { reply = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 5000));
+    EXPECT_TRUE(reply->ok());
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].script, "ShowMap");
     EXPECT_EQ(got[1].script, "Show.ShowPoints");
@@ -273,8 +292,7 @@ TEST_F(SolveRunFromStops, CancelWhileTheMapTracesEndsTheWaitForItsAnswer) {
     });
     map->listen(maplink::mapLinkName());
     changeTheRun();
-    click("ExitAddRun");
-    settle();
+    solve();
     EXPECT_EQ(requests.back().script, "SolveRun");
     EXPECT_EQ(f.editor.calls.last(), "giveBackAfterTrace");
     EXPECT_FALSE(f.editor.calls.contains("waiting"));
@@ -283,6 +301,59 @@ TEST_F(SolveRunFromStops, CancelWhileTheMapTracesEndsTheWaitForItsAnswer) {
     ASSERT_TRUE(held);
     EXPECT_TRUE(QTest::qWaitFor([&] { return held->linkClosed(); }, 5000))
         << "the link is closed, so the map drops its late answer";
+}
+
+// A map that never answers, or dies during the wait: the user is told, the window stays usable, and no
+// hand-off file is written. A window closed during the wait drops the request: nothing follows it.
+TEST_F(SolveRunFromStops, AMapThatNeverAnswersOrDiesOrAWindowClosedDuringTheWaitHandsNothingOn) {
+    enum class Fault { NeverAnswers, Dies, WindowClosed };
+    for (const Fault fault : {Fault::NeverAnswers, Fault::Dies, Fault::WindowClosed}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::vector<std::shared_ptr<MapCall>> held;
+        requests.clear();
+        f.messages.clear();
+        map = std::make_unique<maplink::MapLinkServer>([&](const std::shared_ptr<MapCall>& call) {
+            requests.push_back(call->request());
+            held.push_back(call);  // CloseStreets is never answered
+        });
+        map->listen(maplink::mapLinkName());
+        f.ctx.mapTimeoutMs = fault == Fault::NeverAnswers ? 200 : 60000;
+        QFile::remove(f.progFile("Runs.txt"));
+        changeTheRun(QString::number(static_cast<int>(fault)));
+        click("ExitAddRun");
+        ASSERT_NE(waitWindow(), nullptr);
+        EXPECT_TRUE(ui::find<QPushButton>(waitWindow(), "Cancel")->isEnabled()) << "Cancel is live";
+        if (fault != Fault::NeverAnswers) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !held.empty(); }, 5000));
+        }
+        if (fault == Fault::Dies) {
+            map.reset();
+        } else if (fault == Fault::WindowClosed) {
+            window->close();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window || window->isEnabled(); }, 5000));
+        settle();
+        EXPECT_EQ(f.editor.calls.last(), "giveBackAfterTrace");
+        EXPECT_EQ(waitWindow(), nullptr);
+        if (fault == Fault::WindowClosed) {
+            EXPECT_FALSE(window);
+            EXPECT_TRUE(f.messages.shown().empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held[0]->linkClosed(); }, 5000));
+            held[0]->reply(MapReply::okay());  // the late answer reaches nobody
+            QCoreApplication::processEvents();
+            EXPECT_EQ(requests.size(), 1u) << "no SolveRun follows";
+        } else {
+            ASSERT_TRUE(window);
+            ASSERT_FALSE(f.messages.shown().empty());
+            EXPECT_EQ(f.messages.shown().back().text,
+                      fault == Fault::Dies ? mapNotRunningText() : mapTimeoutText());
+            delete window.data();
+        }
+        EXPECT_FALSE(QFile::exists(f.progFile("Runs.txt")));
+        EXPECT_LE(requests.size(), 1u);
+        EXPECT_EQ(f.endedWith, -1);
+        f.ctx.zivavid->execute("UPDATE STOP_RIDEKIND SET RUN = NULL WHERE RUN = 'T1'");
+    }
 }
 
 }  // namespace
@@ -307,7 +378,10 @@ TEST(HandoffStartRun, WritesTheSameFilesThenShowMapAndStartRunWithoutCloseStreet
     h.progPath = f.ctx.paths.progPath;
     h.dataPath = f.ctx.paths.dataPath;
     maplink::MapLink link;
-    EXPECT_EQ(startRunOnMap(link, *f.ctx.work, h), HandOffResult::Sent);
+    std::optional<HandOffOutcome> outcome;
+    startRunOnMap(link, *f.ctx.work, h, std::nullopt, [&](const HandOffOutcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+    EXPECT_EQ(outcome->result, HandOffResult::Sent);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].script, "ShowMap");
     EXPECT_EQ(got[1].script, "StartRun");

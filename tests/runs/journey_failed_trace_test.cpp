@@ -106,6 +106,8 @@ protected:
         QTest::mouseClick(find<QPushButton>(stops, "MoveUp"), Qt::LeftButton);
         find<ui::CheckBox>(stops, "SolveRun")->setTickedByCode(true);
         QTest::mouseClick(find<QPushButton>(stops, "ExitAddRun"), Qt::LeftButton);
+        // The window closes once the map has answered, or stays usable when it could not.
+        ASSERT_TRUE(test::eventually([&] { return !stops || stops->isEnabled(); }));
     }
 
     // What the run is made of in the database: its stops in order with their times, and its directions.

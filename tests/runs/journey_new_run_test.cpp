@@ -164,6 +164,7 @@ TEST(JourneyNewRun, CreatedOrderedSolvedAndTakenOverThroughTheRealMapAndLegmill)
     ASSERT_TRUE(solve->isEnabled());
     solve->setTickedByCode(true);
     QTest::mouseClick(find<QPushButton>(stops, "ExitAddRun"), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return !stops || stops->isEnabled(); }));
     ASSERT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
     // While the map and Legmill work on the run, the second copy saves another run again and again.
     const QString otherRun =

@@ -50,6 +50,7 @@ StopsFixture::StopsFixture() : demo(TempInstallation::demo(150)) {
     ctx.userId = demo->userId();
     ctx.errorHandlingOn = false;
     ctx.paths.dataPath = demo->folder(install::Folder::Data);
+    ctx.paths.configDir = demo->configDir() + QStringLiteral("/");
     ctx.paths.progPath = demo->folder(install::Folder::Program);
     for (QString* p : {&ctx.paths.dataPath, &ctx.paths.progPath}) {
         if (!p->endsWith(QLatin1Char('/'))) {

@@ -4,6 +4,9 @@
 #include "platform/system/texts.h"
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
+#include "tests/support/mutation.h"
+
+#include <cmath>
 
 using namespace zv::runwork;
 using namespace zv::runwork::example;
@@ -118,20 +121,20 @@ TEST(DirectionReport, MergedFigureIsRewrittenInPlaceWhateverItsWidth) {
                "Continue on B St", "  Travel for  0.3 mi", "Turn right into 7 @ 1 A St", "",
                "Total length of this run: 1.50 mi", "", "", "", "End"});
     QStringList time = distance;
-    time[2] = "  Travel for  123456 sec";  // wider than the distance figure: read whole
+    time[2] = "  Travel for  12345 sec";  // wider than the distance figure: read whole
     time[8] = "  Travel for  7 sec";
-    time[11] = "Total length of this run: 123463 sec";  // unpadded
+    time[11] = "Total length of this run: 12352 sec";  // unpadded
     const DirectionReport report = parseDirectionReports("R7", distance, time);
     ASSERT_EQ(report.lines.size(), 10u);
     EXPECT_EQ(report.lines[2].lineText1, "  Travel for  1.5 mi");
     EXPECT_EQ(report.lines[1].lineText2, "for  1.5 mi");
     EXPECT_EQ(report.lines[1].shortDist, " 1.5 mi");
     EXPECT_NEAR(report.lines[1].lineDist, 1.5, 1e-9);
-    EXPECT_NEAR(report.lines[1].lineTime, 123463, 1e-9);
+    EXPECT_NEAR(report.lines[1].lineTime, 12352, 1e-9);
     EXPECT_EQ(report.lines[3].lineType, "Stop");
     EXPECT_EQ(report.lines[3].stopId, "7");
     EXPECT_EQ(report.stopCount, 1);
-    EXPECT_EQ(report.totalTimeText, "Total Driving Time of Run: 2057.72 Min");
+    EXPECT_EQ(report.totalTimeText, "Total Driving Time of Run: 205.87 Min");
 }
 
 TEST(DirectionReport, DirectionalStopAtTheEndKeepsItsLines) {
@@ -257,4 +260,67 @@ TEST(DirectionReport, NoFixedLimitOnLinesOrStops) {
     EXPECT_EQ(report.lines.size(), static_cast<std::size_t>(distance.size()));
     EXPECT_EQ(report.lines[report.lines.size() - 8].stopId, "250");
     EXPECT_EQ(report.totalTimeText, "Total Driving Time of Run: 25 Min");
+}
+
+TEST(DirectionReport, FiguresOutsideAnySenseAreRefusedNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  Travel for  -1 mi", "  Travel for  1 sec"},
+        {"  Travel for  99999999999 mi", "  Travel for  1 sec"},
+        {"  Travel for  1000.5 mi", "  Travel for  1 sec"},
+        {"  Travel for  1 mi", "  Travel for  -2147483649 sec"},
+        {"  Travel for  1 mi", "  Travel for  86401 sec"},
+        {"  Travel for  1e4 mi", "  Travel for  1 sec"},
+    };
+    for (const auto& [distance, time] : cases) {
+        try {
+            parseDirectionReports("R1", oneStop(distance), oneStop(time));
+            ADD_FAILURE() << distance << " / " << time;
+        } catch (const zv::Error& e) {
+            EXPECT_EQ(e.number(), ErrGarbledWorkFile);
+            EXPECT_TRUE(e.description().contains("line 3")) << qPrintable(e.description());
+        }
+    }
+    EXPECT_NO_THROW(
+        parseDirectionReports("R1", oneStop("  Travel for  1000 mi"), oneStop("  Travel for  86400 sec")));
+
+    // Each stretch within bounds, the run beyond them: 2 x 600 miles.
+    QStringList distance =
+        lines({"Starting from G @ 2 B St", "Turn right onto B St", "  Travel for  600 mi",
+               "Turn right onto C St", "  Travel for  600 mi", "Turn right into 7 @ 1 A St", "",
+               "Total length of this run: 1200 mi", "", "", "", "End"});
+    QStringList time = distance;
+    time.replaceInStrings(" mi", " sec");
+    EXPECT_THROW(parseDirectionReports("R1", distance, time), zv::Error);
+}
+
+// Mutated reports are refused or give figures within their bounds; nothing else happens to them.
+TEST(DirectionReport, SurvivesMutatedReports) {
+    const QByteArray seeds[] = {crlf(kDistanceReport).toLatin1(), crlf(kTimeReport).toLatin1()};
+    std::mt19937 random(13);
+    int parsed = 0;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray reports[] = {seeds[0], seeds[1]};
+        const std::size_t which = random() % 2;
+        reports[which] = zv::test::mutated(reports[which], random);
+        try {
+            const DirectionReport report =
+                parseDirectionReports("R101", workFileLines(QString::fromLatin1(reports[0])),
+                                      workFileLines(QString::fromLatin1(reports[1])));
+            ++parsed;
+            double miles = 0, seconds = 0;
+            for (const DirectionLine& line : report.lines) {
+                ASSERT_TRUE(std::isfinite(line.lineDist) && std::isfinite(line.lineTime)) << i;
+                EXPECT_GE(line.lineDist, 0.0) << i;
+                EXPECT_GE(line.lineTime, 0.0) << i;
+                EXPECT_LE(line.stopId.size(), 20) << i;
+                miles += line.lineDist;
+                seconds += line.lineTime;
+            }
+            EXPECT_LE(miles, MaxRunMiles) << i;
+            EXPECT_LE(seconds, MaxRunSeconds) << i;
+        } catch (const zv::Error& e) {
+            EXPECT_EQ(e.number(), ErrGarbledWorkFile) << i << qPrintable(e.description());
+        }
+    }
+    EXPECT_GT(parsed, 0) << "the mutations should leave some reports readable";
 }

@@ -285,6 +285,15 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Writes a work file of the worked trace with one text replaced.
+std::function<void(PipelineTest&)> replacing(const char* file, const char* worked, const char* from,
+                                             const char* to) {
+    return [=](PipelineTest& p) {
+        p.writeProgramFile(file,
+                           example::crlf(worked).replace(QString::fromLatin1(from), QString::fromLatin1(to)));
+    };
+}
+
 class LegmillFailureTest : public LegmillTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LegmillFailureTest, LeavesTheRunWholeAndSaysSoFirst) {
@@ -328,6 +337,43 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"GarbledStopList",
                     [](PipelineTest& p) { p.writeProgramFile("R101stops.txt", "G1,AM,zero\r\n"); }, "Error",
                     true},
+        FailureCase{
+            "StopTypeFollowedByEmptyFields",
+            replacing("R101stops.txt", example::kStopList, "12 Elm St,REGULAR", "12 Elm St,REGULAR,,"),
+            "12 Elm St,REGULAR,,", true},
+        FailureCase{"GarbledTripType", replacing("R101stops.txt", example::kStopList, "1001,AM,", "1001,XM,"),
+                    "no row of trip type \"XM\"", true},
+        FailureCase{"StopListLineMissing",
+                    replacing("R101stops.txt", example::kStopList,
+                              "1002,AM,3,-82.9910,40.0230,3,1.5,12,7 Pine Rd, Apt 2,REGULAR\r\n", ""),
+                    "one for one", true},
+        FailureCase{
+            "NegativeDistance",
+            replacing("R101.txt", example::kDistanceReport, "Travel for  0.80 mi", "Travel for  -1 mi"),
+            "line 5", true},
+        FailureCase{"TimeBeyondADay",
+                    replacing("R101time.txt", example::kTimeReport, "Travel for  96 sec",
+                              "Travel for  -2147483649 sec"),
+                    "line 5", true},
+        FailureCase{"DamagedRoutingFile",
+                    [](PipelineTest& p) {
+                        // A zeroed page of a table that no stage reads.
+                        const QString path = p.inst.path(install::DatabaseFile::Routing);
+                        qint64 offset = 0;
+                        {
+                            auto db = db::Connection::open(path);
+                            const qint64 page = db->scalar("PRAGMA page_size").toLongLong();
+                            offset = (db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'CONTACTS'")
+                                          .toLongLong() -
+                                      1) *
+                                     page;
+                            QFile file(path);
+                            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                            file.seek(offset);
+                            file.write(QByteArray(static_cast<int>(page), '\0'));
+                        }
+                    },
+                    "damaged", true},
         FailureCase{"NoHandOffRow",
                     [](PipelineTest& p) {
                         auto work = db::Connection::open(p.inst.path(install::DatabaseFile::Work));

@@ -6,6 +6,9 @@
 #include "runs/rules/stop_times.h"
 #include "runwork/rules/traced_stops.h"
 #include "tests/runwork/worked_example.h"
+#include "tests/support/mutation.h"
+
+#include <cmath>
 
 using namespace zv::runwork;
 using namespace zv::runwork::example;
@@ -212,4 +215,98 @@ TEST(TracedStops, ALockedSavedTimeSurvivesTheTrace) {
     applyStopTimes(traced.rows, *times);
     EXPECT_EQ(zv::runs::timeOfDayText(*traced.rows[1].timeAtStop), "7:00:00 AM");
     EXPECT_EQ(zv::runs::timeOfDayText(*traced.rows[0].timeAtStop), "7:32:48 AM") << "the clock runs on";
+}
+
+TEST(TracedStops, StopListLinesOutsideAnySenseAreRefused) {
+    for (const char* bad : {
+             "1,AM,1,0,0,3,1,11,A,REGULAR,,",    // the stop type followed by empty fields
+             "1,AM,1,0,0,3,1,11,A,REGULR",       // a garbled stop type
+             "1,AM,1,0,0,3,1,11,A,",             // none
+             "1,,1,0,0,3,1,11,A,REGULAR",        // no trip type
+             ",AM,1,0,0,3,1,11,A,REGULAR",       // no stop number
+             "1,AM,-1,0,0,3,1,11,A,REGULAR",     // a negative sequence
+             "1,AM,1,0,0,-3,1,11,A,REGULAR",     // negative students
+             "1,AM,1,0,0,99999,1,11,A,REGULAR",  // more students than any stop
+             "1,AM,1,0,0,3,nan,11,A,REGULAR",    // a load time that is no number
+             "1,AM,1,0,0,3,-2,11,A,REGULAR",     // a negative load time
+             "1,AM,1,0,0,3,1e9,11,A,REGULAR",    // a load time beyond a day
+             "1,AM,1,0,0,3,1,-11,A,REGULAR",     // a negative stop id
+             "1,AM,1,0,0,3,1,inf,A,REGULAR",
+         }) {
+        try {
+            parseStopListLine(bad);
+            ADD_FAILURE() << bad;
+        } catch (const zv::Error& e) {
+            EXPECT_TRUE(e.description().contains(bad)) << "the message names the line: " << bad;
+        }
+    }
+    EXPECT_DOUBLE_EQ(parseStopListLine("1,AM,1,nan,inf,3,1,11,A,regular").xPos, 0.0)
+        << "a position that is no number reads as 0";
+    EXPECT_NO_THROW(parseStopListLine("DirStop5,,1,0,0,0,0,0,A,"))
+        << "a directional stop has its own trip and stop type";
+}
+
+TEST(TracedStops, AStopListThatDoesNotMatchTheDirectionsOneForOneIsRefused) {
+    const QStringList good = workFileLines(crlf(kStopList));
+    const std::pair<const char*, QStringList> cases[] = {
+        {"a line missing", QStringList{good[0], good[1], good[2], good[4]}},
+        {"two stops swapped", QStringList{good[0], good[3], good[2], good[1], good[4]}},
+        {"a stop renumbered",
+         QStringList{good[0], QString(good[1]).replace("1001,", "1009,"), good[2], good[3], good[4]}},
+    };
+    for (const auto& [name, lines] : cases) {
+        try {
+            const TracedStops traced = buildTracedStops("R101", parseStopList(lines), workedDirections());
+            EXPECT_TRUE(traced.missingDirections) << name;
+        } catch (const zv::Error& e) {
+            EXPECT_EQ(e.number(), ErrGarbledWorkFile) << name;
+            EXPECT_TRUE(e.description().contains("one for one")) << qPrintable(e.description());
+        }
+    }
+}
+
+TEST(TracedStops, LogsEachStopsLookUpOfItsDirections) {
+    const TracedStops traced = buildTracedStops("R101", workedStops(), workedDirections());
+    EXPECT_EQ(traced.log.mid(0, 4),
+              (QStringList{"About to Open TempRunDir.  Selected StopID = 1001", "TempRunDir is opened.",
+                           "About to read rsDirections.", "About to read rsDirections for StopTurn."}));
+    EXPECT_EQ(traced.log.size(), 12) << "four lines for each of 1001, 1002 and SCH1";
+}
+
+// Mutated stop lists are refused or give rows a save can take: known types, figures within bounds, and
+// every stop of the directions.
+TEST(TracedStops, SurvivesMutatedStopLists) {
+    const QByteArray seed = crlf(kStopList).toLatin1();
+    const std::vector<DirectionLine> directions = workedDirections();
+    std::mt19937 random(29);
+    int built = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray text = zv::test::mutated(seed, random);
+        try {
+            const TracedStops traced =
+                buildTracedStops("R101", parseStopList(workFileLines(QString::fromLatin1(text))), directions);
+            if (traced.missingDirections) {
+                continue;
+            }
+            ++built;
+            int regular = 0;
+            for (const TracedStop& row : traced.rows) {
+                EXPECT_TRUE(std::isfinite(row.loadTime) && row.loadTime >= 0 &&
+                            row.loadTime <= MaxLoadMinutes);
+                EXPECT_GE(row.numStudents, 0);
+                EXPECT_GE(row.runSeq, 0);
+                EXPECT_TRUE(std::isfinite(row.xPos) && std::isfinite(row.yPos));
+                if (!row.directional) {
+                    EXPECT_TRUE(QStringList({"REGULAR", "SCHOOL", "GARAGE", "DIRECTIONAL"})
+                                    .contains(row.stopType.trimmed(), Qt::CaseInsensitive))
+                        << qPrintable(row.stopType);
+                    ++regular;
+                }
+            }
+            EXPECT_EQ(regular, 4) << "the first stop and one for each stop line: " << text.constData();
+        } catch (const zv::Error& e) {
+            EXPECT_EQ(e.number(), ErrGarbledWorkFile) << qPrintable(e.description());
+        }
+    }
+    EXPECT_GT(built, 0);
 }

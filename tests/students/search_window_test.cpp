@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +316,7 @@ TEST_F(SearchWindow, ShowStudentsWithoutAMapSaysSo) {
         desk.messages.clear();
         check("chkBndryTool")->setTickedByCode(boundaryTool);
         window->cmdShowStudents_Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.messages.shown().empty(); }, 5000));
         ASSERT_EQ(desk.messages.shown().size(), 1u);
         EXPECT_EQ(desk.messages.shown()[0].title, "Unable to find ArcView");
         EXPECT_EQ(desk.endedWith, -1);
@@ -321,7 +324,7 @@ TEST_F(SearchWindow, ShowStudentsWithoutAMapSaysSo) {
     // With a map, the whole kept search goes as the students layer.
     desk.startMap();
     window->cmdShowStudents_Click();
-    ASSERT_FALSE(desk.requests.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.requests.size() == 4u; }, 5000));
     EXPECT_EQ(desk.requests.front().script, "ShowMap");
     bool boundary = false, layer = false;
     for (const auto& r : desk.requests) {

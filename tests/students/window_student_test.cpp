@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -317,7 +319,7 @@ TEST(StudentWindowTabs, TheButtonsTellWhatStopsThem) {
               "NO_SUCH_CODE");
     // Without the map, Show Student says so and the program goes on.
     desk.click(w, "cmdShow");
-    EXPECT_TRUE(desk.messages.sawText("ArcView is not open."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.messages.sawText("ArcView is not open."); }, 5000));
     EXPECT_FALSE(w->busy());
     EXPECT_EQ(desk.endedWith, -1);
 
