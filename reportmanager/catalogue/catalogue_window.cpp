@@ -49,6 +49,7 @@ void CatalogueWindow::build() {
     m_showAllGroups = form.check(QStringLiteral("ShowAllGroups"), QStringLiteral("Show Report's Groups:"));
     m_group = form.combo(QStringLiteral("cmbRptGroup"), QStringLiteral("Selected Report Group:"),
                          {{QStringLiteral("Group"), 1500}, {QStringLiteral("Description"), 3000}});
+    m_group->setMinimumWidth(300);
     m_searchName = ui::textBox(QStringLiteral("SearchName"), 50);
     m_searchEntire = new QCheckBox(QStringLiteral("Search Entire"), this);
     m_searchEntire->setObjectName(QStringLiteral("SearchEntire"));

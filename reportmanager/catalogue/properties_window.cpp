@@ -66,6 +66,11 @@ PropertiesWindow::PropertiesWindow(AppContext& ctx, const QString& id, DesignerO
                  [&] { workWithLayout(LayoutRole(i)); });
         });
     }
+    int widest = 0;
+    for (QPushButton* button : m_work)
+        widest = std::max(widest, button->sizeHint().width());
+    for (QPushButton* button : m_work)
+        button->setMinimumWidth(widest);  // the file boxes line up
     auto* row = form.buttons();
     m_ok = row->add(QStringLiteral("OK"), QStringLiteral("&OK"));
     row->addStretch();
