@@ -1,6 +1,7 @@
 #include "reportengine/designer/preview_helpers.h"
 
 #include "platform/system/error.h"
+#include "reportengine/report.h"
 #include "reportengine/script_host.h"
 #include "reportengine/value_format.h"
 
@@ -30,7 +31,7 @@ QVariantList PreviewHelpers::getChartDataFromRecordset(const QVariant& recordset
     }
     db::Rows rows;
     try {
-        rows = m_source->query(QString(), db::Sql(sql));
+        rows = m_source->query(QString(), db::Sql(sql), Report::DefaultQueryTimeLimitMs);
     } catch (const Error& error) {
         throwScriptError(QStringLiteral("getChartDataFromRecordset: %1").arg(error.description()));
         return {};

@@ -198,6 +198,8 @@ bool DesignerWindow::PreviewReport() {
         // Each preview starts from a new report: nothing of the run before stays.
         report::Report report(std::move(layout), m_designer->path());
         report.setDataSource(m_source);
+        if (m_scriptTimeLimitMs > 0)
+            report.setScriptTimeLimitMs(m_scriptTimeLimitMs);
         if (!m_vbo)
             m_vbo = std::make_unique<report::PreviewHelpers>(m_source);
         // Without "MyClass" a customised layout runs its own stored query.

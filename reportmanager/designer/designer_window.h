@@ -43,6 +43,8 @@ public:
     void selectTab(int index);  // 0 Design, 1 Preview
     // Runs the current design into the viewer; a failure is shown and the Design tab stays.
     bool PreviewReport();
+    // How long one script event of a preview may run (the report's own limit by default).
+    void setScriptTimeLimitMs(int ms) { m_scriptTimeLimitMs = ms; }
     void toolClicked(int id);
     void LoadRDF();
 
@@ -69,6 +71,7 @@ private:
     QLabel* m_title;
     QPushButton* m_save;
     bool m_saveAllowed = false;
+    int m_scriptTimeLimitMs = 0;  // 0: the report's default
 };
 
 }  // namespace zv::reportmanager
