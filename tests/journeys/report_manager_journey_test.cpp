@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "installation/layout.h"
 #include "foundation/rights.h"
+#include "installation/layout.h"
 #include "installation/users.h"
 #include "platform/system/files.h"
 #include "platform/ui/multi_column_combo.h"
