@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "batch/deadhead/dead_head_map_window.h"
@@ -41,8 +40,6 @@ IdlemilesWindow::IdlemilesWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     close->setObjectName(QStringLiteral("Closeit"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     outer->addWidget(close, 0, Qt::AlignRight);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(520, 240);
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "batch/recount/passenger_recount.h"
@@ -45,8 +44,6 @@ PassengerRecountWindow::PassengerRecountWindow(AppContext& ctx, QWidget* parent)
     layout->addWidget(m_status);
     layout->addStretch();
     connect(m_update, &QPushButton::clicked, this, &PassengerRecountWindow::cmdUpdateNumStus_Click);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(420, 200);
 }
 

@@ -289,8 +289,8 @@ int claimOrder(const Caption& caption) {
 
 // Push buttons claim their letters first, then check boxes and options, then labels. Within each
 // kind given mnemonics keep their letters (the first of a repeated letter keeps it) and the others
-// get one of their own that `taken` does not hold; a repeated one keeps its letter when no other is
-// free.
+// get one of their own that `taken` does not hold; one with no free letter keeps none, so that no
+// letter stands for two controls.
 void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
     for (int order = 0; order <= 2; ++order) {
         std::vector<Caption*> unassigned;
@@ -307,7 +307,7 @@ void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
         }
         for (Caption* caption : unassigned) {
             const QString marked = withMnemonic(withoutMnemonic(caption->text), taken);
-            if (marked != caption->text && !mnemonicOf(marked).isNull()) {
+            if (marked != caption->text) {
                 setCaption(*caption, marked);
             }
         }

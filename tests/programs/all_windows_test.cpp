@@ -1,20 +1,40 @@
 // Every window of every program, opened on the demo district on a 1366 x 768 screen, follows the
 // suite's window conventions: it fits the screen, no control stands outside its frame, no control sets
-// a font family of its own, and Escape closes it unless it is a program's main window.
+// a font family of its own, no two controls in sight together share a mnemonic, and Escape closes it
+// unless it is a program's main window.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QMap>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "batch/boundary/boundary_reports_window.h"
+#include "batch/boundary/boundary_viewer_window.h"
+#include "batch/deadhead/dead_head_map_window.h"
+#include "batch/deadhead/dead_head_steps.h"
+#include "batch/deadhead/idlemiles_window.h"
+#include "batch/recount/passenger_recount_window.h"
+#include "batch/renumber/run_renumber_window.h"
+#include "dbtools/attach/attach_window.h"
+#include "dbtools/backup/backup_window.h"
+#include "dbtools/repair/repair_window.h"
+#include "dbtools/restore/restore_window.h"
+#include "dbtools/zevavad/zevavad_window.h"
 #include "mapdesk/requests/map_state.h"
 #include "mapdesk/window/map_window.h"
 #include "places/schools/school_editor.h"
@@ -23,7 +43,13 @@
 #include "places/schools/school_trip_types_window.h"
 #include "places/stops/stop_editor.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_frame.h"
 #include "reportengine/viewer/report_viewer_window.h"
+#include "reportmanager/catalogue/catalogue_store.h"
+#include "reportmanager/catalogue/catalogue_window.h"
+#include "reportmanager/catalogue/copy_window.h"
+#include "reportmanager/catalogue/properties_window.h"
+#include "reportmanager/designer/designer_window.h"
 #include "reports/choosers/custom_report_chooser.h"
 #include "reports/choosers/driver_directions_window.h"
 #include "reports/choosers/fixed_report_chooser.h"
@@ -31,6 +57,11 @@
 #include "reports/choosers/run_reports.h"
 #include "reports/stops/list_report_window.h"
 #include "reports/students/student_reports.h"
+#include "routes/editor/route_editor_window.h"
+#include "routes/groups/group_route_change_window.h"
+#include "routes/runs/route_runs_window.h"
+#include "routes/search/route_search_window.h"
+#include "routes/timeline/route_timeline_window.h"
 #include "runs/editor/run_editor_window.h"
 #include "runs/groups/bell_time_change_window.h"
 #include "runs/groups/group_change_window.h"
@@ -43,6 +74,7 @@
 #include "runs/stops/stop_trip_type_window.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "runs/timeline/run_timeline_window.h"
+#include "runs/timeline/timeline_dialogs.h"
 #include "setup/agetier/agetier_trip_types_window.h"
 #include "setup/codetables/code_edit_window.h"
 #include "setup/codetables/code_list_window.h"
@@ -55,6 +87,8 @@
 #include "setup/staff/employee_search.h"
 #include "signon/main_menu_window.h"
 #include "signon/sign_on_window.h"
+#include "studentimport/converter/converter_window.h"
+#include "studentimport/update/update_window.h"
 #include "students/records/address_window.h"
 #include "students/records/contact_window.h"
 #include "students/search/student_program.h"
@@ -81,7 +115,12 @@ public:
                        .startupModule = QStringLiteral("WindowsStartup"),
                        .databases = Databases::all()}) {}
     ~Desk() override {
-        // Children go with their openers, the openers in reverse order of opening.
+        // Windows of their own without an opener first, then the children with their openers, the
+        // openers in reverse order of opening.
+        while (!m_loose.empty()) {
+            delete m_loose.back().data();
+            m_loose.pop_back();
+        }
         while (!m_owned.empty()) {
             m_owned.pop_back();
         }
@@ -95,6 +134,12 @@ public:
         shown->show();
         ui::markMainWindow(shown);
         return shown;
+    }
+    // A window with no opener that may delete itself on closing, shown; the desk deletes it if not.
+    template <class W>
+    W* loose(W* window) {
+        m_loose.emplace_back(window);
+        return shown(window);
     }
     template <class W>
     W* shown(W* window) {
@@ -125,7 +170,23 @@ public:
 
     runs::RunProgramState state;
 
+    // The route search with its routes found, so that its state holds the routes of the time line.
+    routes::RouteSearchWindow* routeSearch() {
+        auto* search = main(std::make_unique<routes::RouteSearchWindow>(ctx));
+        click(search, QStringLiteral("cmdSearch"));
+        return search;
+    }
+    QString route() { return value("SELECT MIN(ROUTEID) FROM ROUTE").toString(); }
+    routes::RouteEditorWindow* routeEditor() {
+        return loose(routes::RouteEditorWindow::open(ctx, routeSearch()->state(), route()));
+    }
+    QString report() {
+        const auto found = reportmanager::findReports(ctx.connection(Database::Report), {});
+        return found.empty() ? QString() : found.front().id;
+    }
+
 private:
+    std::vector<QPointer<QWidget>> m_loose;
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
 
@@ -322,6 +383,91 @@ const std::vector<WindowCase>& windowCases() {
              return d.shown(new setup::CapacityEditWindow(d.ctx, QStringLiteral("BUS"), QStringLiteral("Bus"),
                                                           QString(), list));
          }},
+        // Route.
+        {"RouteSearch", Kind::Main, [](Desk& d) { return d.routeSearch(); }},
+        {"RouteEditor", Kind::Secondary, [](Desk& d) { return d.routeEditor(); }},
+        {"RouteRuns", Kind::Secondary,
+         [](Desk& d) {
+             routes::RouteEditorWindow* editor = d.routeEditor();
+             editor->AddRuns_Click();
+             return editor->runsWindow();
+         }},
+        {"GroupRouteChange", Kind::Secondary,
+         [](Desk& d) {
+             return d.shown(new routes::GroupRouteChangeWindow(d.ctx, {d.route()}, d.routeSearch()));
+         }},
+        {"RouteTimeLine", Kind::Secondary,
+         [](Desk& d) {
+             routes::RouteSearchWindow* search = d.routeSearch();
+             return d.shown(new routes::RouteTimeLineWindow(d.ctx, search->state(), search));
+         }},
+        // The run time line's dialogs.
+        {"TimeLinePrintOptions", Kind::Secondary,
+         [](Desk& d) { return d.shown(new runs::timeline::PrintOptionsWindow({}, d.runSearch())); }},
+        {"TimeLineRunInquiry", Kind::Secondary,
+         [](Desk& d) {
+             return d.shown(new runs::timeline::RunInquiryWindow({.runId = d.run()}, d.runSearch()));
+         }},
+        // Feedmorph and Pupilsync.
+        {"Converter", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<studentimport::ConverterWindow>(d.ctx)); }},
+        {"StudentUpdate", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<studentimport::UpdateWindow>(d.ctx)); }},
+        // Zevavad, Repair, Restore, Backup and Attach.
+        {"Compact", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<dbtools::ZevavadWindow>(d.ctx)); }},
+        {"Repair", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<dbtools::RepairWindow>(d.ctx)); }},
+        {"Restore", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<dbtools::RestoreWindow>(d.ctx)); }},
+        {"Backup", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<dbtools::BackupWindow>(d.ctx)); }},
+        {"Attach", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<dbtools::AttachWindow>(d.ctx)); }},
+        // Idlemiles.
+        {"DeadHeadMenu", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx)); }},
+        {"IdentifyEndPoints", Kind::Secondary,
+         [](Desk& d) {
+             auto* menu = d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx));
+             return d.shown(new batch::IdentifyEndPointsWindow(d.ctx, menu));
+         }},
+        {"BuildTravelMatrix", Kind::Secondary,
+         [](Desk& d) {
+             auto* menu = d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx));
+             return d.shown(new batch::BuildTravelMatrixWindow(d.ctx, menu));
+         }},
+        {"DeadHeadMap", Kind::Secondary,
+         [](Desk& d) {
+             auto* menu = d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx));
+             return d.shown(new batch::DeadHeadMapWindow(d.ctx, menu));
+         }},
+        // Ridertally, Legrelabel and Perimetry.
+        {"PassengerRecount", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<batch::PassengerRecountWindow>(d.ctx)); }},
+        {"RunRenumber", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<batch::RunRenumberWindow>(d.ctx)); }},
+        {"BoundaryViewer", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<batch::BoundaryViewerWindow>(d.ctx)); }},
+        {"BoundaryReports", Kind::Secondary,
+         [](Desk& d) {
+             auto* viewer = d.main(std::make_unique<batch::BoundaryViewerWindow>(d.ctx));
+             return batch::showBoundaryReports(d.ctx, batch::TotalBy::SchoolAndGrade, viewer);
+         }},
+        // Printcraft.
+        {"ReportCatalogue", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<reportmanager::CatalogueWindow>(d.ctx)); }},
+        {"ReportCopy", Kind::Secondary,
+         [](Desk& d) {
+             return d.loose(new reportmanager::CopyWindow(d.ctx, d.report(), QStringLiteral("Report")));
+         }},
+        {"ReportProperties", Kind::Secondary,
+         [](Desk& d) {
+             return d.loose(
+                 new reportmanager::PropertiesWindow(d.ctx, d.report(), [](const QString&, bool) {}));
+         }},
+        {"ReportDesigner", Kind::Main,
+         [](Desk& d) { return d.main(std::make_unique<reportmanager::DesignerWindow>(d.ctx)); }},
         // Mapdesk.
         {"Map", Kind::Main,
          [](Desk& d) {
@@ -369,13 +515,68 @@ void expectEveryControlInsideItsFrame(QWidget& window) {
     }
 }
 
+// True when `widget` is, or stands in, a box that edits code (a query, a script): those take the
+// desktop's own fixed font.
+bool inCodeBox(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* w = widget; w != nullptr && w != window; w = w->parentWidget()) {
+        if (qobject_cast<const QPlainTextEdit*>(w) != nullptr ||
+            qobject_cast<const QTextEdit*>(w) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void expectTheDesktopsFamily(QWidget& window) {
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (child->window() != &window) {
+        if (child->window() != &window || (inCodeBox(child, &window) && child->font().family() == fixed)) {
             continue;
         }
         EXPECT_EQ(child->font().family(), QApplication::font(child).family())
             << child->metaObject()->className() << " " << child->objectName().toStdString();
+    }
+}
+
+// The captions in sight in `window`: its visible buttons, the labels of its visible controls, its tabs
+// and its menus.
+std::vector<QString> captionsInSight(QWidget& window) {
+    std::vector<QString> captions;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->window() != &window) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<QAbstractButton*>(child)) {
+            captions.push_back(button->text());
+        } else if (const auto* label = qobject_cast<QLabel*>(child);
+                   label != nullptr && label->buddy() != nullptr && label->buddy()->isVisible() &&
+                   label->textFormat() != Qt::RichText) {
+            captions.push_back(label->text());
+        } else if (const auto* tabs = qobject_cast<QTabBar*>(child)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                captions.push_back(tabs->tabText(i));
+            }
+        } else if (const auto* menus = qobject_cast<QMenuBar*>(child)) {
+            for (const QAction* action : menus->actions()) {
+                captions.push_back(action->text());
+            }
+        }
+    }
+    return captions;
+}
+
+void expectNoMnemonicTwiceInSight(QWidget& window) {
+    QMap<QChar, QString> first;
+    for (const QString& caption : captionsInSight(window)) {
+        const QChar letter = ui::mnemonicOf(caption);
+        if (letter.isNull()) {
+            continue;
+        }
+        const auto seen = first.constFind(letter);
+        EXPECT_TRUE(seen == first.cend()) << "\"" << caption.toStdString() << "\" and \""
+                                          << (seen == first.cend() ? std::string() : seen->toStdString())
+                                          << "\" share Alt+" << QString(letter).toStdString();
+        first.insert(letter, caption);
     }
 }
 
@@ -390,6 +591,7 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     expectFitsTheScreen(*window);
     expectEveryControlInsideItsFrame(*window);
     expectTheDesktopsFamily(*window);
+    expectNoMnemonicTwiceInSight(*window);
 
     window->activateWindow();
     ASSERT_TRUE(eventually([&] { return window->isActiveWindow(); }, 5000));

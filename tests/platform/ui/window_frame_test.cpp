@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/mnemonics.h"
@@ -145,6 +146,34 @@ TEST(WindowFrame, CaptionsGetMnemonicsThatRepeatNeitherInAWindowNorBesideATab) {
     }
     EXPECT_EQ(mnemonicOf(one->text()), mnemonicOf(two->text()));
     EXPECT_FALSE(outside.contains(mnemonicOf(one->text())));
+}
+
+TEST(WindowFrame, ACaptionWhoseLettersAreAllTakenKeepsNoMnemonic) {
+    // The buttons claim their letters first; the labels whose letters they all hold, given one or
+    // not, are left without, and a literal ampersand stays.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bad = new QPushButton("&Bad");
+    auto* done = new QPushButton("&Done");
+    auto* add = new QPushButton("&Add");
+    std::vector<QLabel*> labels;
+    for (const char* text : {"&Dab:", "A && B:"}) {
+        auto* box = new QLineEdit;
+        labels.push_back(new QLabel(text));
+        labels.back()->setBuddy(box);
+        layout->addWidget(labels.back());
+        layout->addWidget(box);
+    }
+    layout->addWidget(bad);
+    layout->addWidget(done);
+    layout->addWidget(add);
+    assignMnemonics(&window);
+
+    EXPECT_EQ(bad->text(), "&Bad");
+    EXPECT_EQ(done->text(), "&Done");
+    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_EQ(labels[0]->text(), "Dab:");
+    EXPECT_EQ(labels[1]->text(), "A && B:");
 }
 
 TEST(WindowFrame, AClickTicksOrClearsACheckBoxAndNeverGreysIt) {
