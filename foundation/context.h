@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/db/database.h"
+#include "platform/maplink/map_link.h"
 
 namespace zv {
 
@@ -48,7 +49,9 @@ public:
     Paths paths;
     bool errorHandlingOn = true;
     QString mapWindowTitle;
-    QString userId;  // the signed-on user, "" when the program takes none
+    int mapTimeoutMs =
+        maplink::MapLink::DefaultTimeoutMs;  // the bound of a map request, [AppSettings] MapTimeout
+    QString userId;                          // the signed-on user, "" when the program takes none
     // [AppSettings] ReportPageLimit and ReportQuerySeconds: the bounds of one report run.
     int reportPageLimit = 10000;
     int reportQuerySeconds = 120;

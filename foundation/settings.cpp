@@ -1,9 +1,10 @@
 #include "foundation/settings.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "foundation/context.h"
+#include "platform/maplink/map_link.h"
+#include "platform/system/config_folder.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
@@ -25,15 +26,32 @@ void iniMessage(const QString& iniFile) {
                      sys::Icon::Critical);
 }
 
+// [AppSettings] MapTimeout: the seconds a map request may take before the suite gives up on it.
+int readMapTimeout(const sys::IniFile& ini) {
+    const QString text =
+        ini.valueOr(QStringLiteral("AppSettings"), QStringLiteral("MapTimeout"), {}).trimmed();
+    constexpr int Fallback = maplink::MapLink::DefaultTimeoutMs;
+    if (text.isEmpty()) {
+        return Fallback;
+    }
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 24 * 60 * 60) {
+        sys::showMessage(
+            QStringLiteral("The setting MapTimeout of %1 is \"%2\", which is no number of seconds "
+                           "from 1 to 86400. Map requests wait at most %3 seconds.")
+                .arg(ini.path(), text)
+                .arg(Fallback / 1000),
+            QStringLiteral("SetPaths"), sys::Buttons::Ok, sys::Icon::Warning);
+        return Fallback;
+    }
+    return seconds * 1000;
+}
+
 }  // namespace
 
 QString configFolder() {
-    const QString fromEnv = qEnvironmentVariable("ZIVAVID_CONFIG_DIR");
-    if (!fromEnv.trimmed().isEmpty()) {
-        return withSeparator(fromEnv);
-    }
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/zivavid"));
+    return sys::configFolder();
 }
 
 QString INIGetSettingString(const QString& iniFile, const QString& section, const QString& key) {
@@ -76,6 +94,7 @@ void SetPaths(AppContext& ctx) {
                                     ctx.reportQuerySeconds, 1, 24 * 3600));
     ctx.errorHandlingOn = handling.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
                           handling == QLatin1String("1") || handling == QLatin1String("-1");
+    ctx.mapTimeoutMs = readMapTimeout(ini);
 }
 
 void GetMapSoftware(AppContext& ctx) {
@@ -83,9 +102,12 @@ void GetMapSoftware(AppContext& ctx) {
         INIGetSettingString(ctx.paths.iniFile, QStringLiteral("AppSettings"), QStringLiteral("MAPSoftware"));
 }
 
+QString dataSourcePath(const QString& configDir, const QString& dataSourceName) {
+    return sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+}
+
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName) {
-    const QString file =
-        sys::resolveCaseBlind(withSeparator(configDir) + dataSourceName + QStringLiteral(".dsn"));
+    const QString file = dataSourcePath(configDir, dataSourceName);
     try {
         return sys::IniFile::load(file).valueOr(QStringLiteral("ODBC"), QStringLiteral("DBQ"), QString());
     } catch (const Error&) {

@@ -27,6 +27,8 @@ void SetPaths(AppContext& ctx);
 // GetMapSoftware: [AppSettings] MAPSoftware into MapWindowTitle.
 void GetMapSoftware(AppContext& ctx);
 
+// The file that defines a data-source name, beside route.ini.
+QString dataSourcePath(const QString& configDir, const QString& dataSourceName);
 // The routing file a data-source name points at (its DBQ), "" when the name is not defined.
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName);
 

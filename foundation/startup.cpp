@@ -13,6 +13,7 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/widget_seams.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv {
 
@@ -103,6 +104,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     if (!consoleMessages) {
         ui::installWidgetSeams();
     }
+    ui::installWindowConventions();
 
     AppContext ctx;
     QStringList arguments = QApplication::arguments();
@@ -110,6 +112,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     if (prepareProgram(ctx, options, arguments) != StartResult::Ready) {
         return 0;
     }
+    ui::setWindowMemoryUser(ctx.userId);
     std::unique_ptr<QObject> window;
     const bool switchOn = ctx.errorHandlingOn;
     ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
@@ -119,6 +122,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     if (!window) {
         return 1;
     }
+    ui::markMainWindows();
     if (qEnvironmentVariableIsSet("ZIVAVID_REPORT_FIRST_WINDOW")) {
         // For the start-up benchmark: once the first window has been painted, say so with the
         // peak memory and end.
@@ -134,7 +138,8 @@ int runProgram(int argc, char** argv, const StartOptions& options,
             }
             std::printf("first-window %s\n", peak.constData());
             std::fflush(stdout);
-            QApplication::quit();
+            // Ends the loop without closing the windows, so that no window asks to save first.
+            QApplication::exit(0);
         });
     }
     const int code = QApplication::exec();

@@ -42,10 +42,17 @@ constexpr double kSameBlockFeet = 660;
 
 namespace detail {
 
+GeocodeMatch unmatched(MatchStatus status, double score) {
+    GeocodeMatch match;
+    match.status = status;
+    match.score = static_cast<int>(std::lround(std::clamp(score, 0.0, 100.0)));
+    return match;
+}
+
 double streetScore(const StreetName& wanted, const StreetName& found, int edits,
-                   const GeocodeSettings& settings) {
+                   const GeocodeSettings& settings, bool shortened) {
     const std::string want_key = nameKey(wanted.name);
-    const std::string found_key = nameKey(found.name);
+    const std::string found_key = shortened ? want_key : nameKey(found.name);
     // Short names are not spared entirely: one slip in "OAK" costs what it costs in a five-letter name.
     const double length = static_cast<double>(std::max<std::size_t>({want_key.size(), found_key.size(), 5}));
     const double weight = 0.5 + std::clamp(settings.spelling_sensitivity, 0, 100) / 100.0;
@@ -75,21 +82,22 @@ GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSe
     });
     const Candidate& best = candidates.front();
     if (best.score + 1e-9 < settings.min_match_score)
-        return {};
+        return unmatched(MatchStatus::BelowMinimum, best.score);
     const std::string best_text = street_text(best);
     for (std::size_t i = 1; i < candidates.size(); ++i) {
         if (candidates[i].score < best.score - 3)
             break;
         if (street_text(candidates[i]) != best_text)
-            return {};
+            return unmatched(MatchStatus::Tied, best.score);
         // One name that holds the number twice, far apart and in different zips, is two towns'
         // streets: no match. Within one zip it is one street, and the lowest record is taken.
         if (candidates[i].score >= best.score - 1e-9 && different_towns &&
             different_towns(best, candidates[i]))
-            return {};
+            return unmatched(MatchStatus::Tied, best.score);
     }
     GeocodeMatch match = best.match;
     match.matched = true;
+    match.status = MatchStatus::Matched;
     match.score = static_cast<int>(std::lround(std::clamp(best.score, 0.0, 100.0)));
     return match;
 }
@@ -111,7 +119,8 @@ std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetNa
     const GeocoderIndex& index = *geocoder.index;
     for (const NameHit& hit : hits)
         for (uint32_t entry : index.streets.items_of_name[hit.name]) {
-            const double score = streetScore(wanted, index.entry_name[entry], hit.edits, settings);
+            const double score =
+                streetScore(wanted, index.entry_name[entry], hit.edits, settings, hit.shortened);
             if (score + 1e-9 < settings.min_candidate_score)
                 continue;
             const uint32_t street = index.entry_street[entry];
@@ -128,10 +137,12 @@ std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetNa
 GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& address,
                                  const GeocodeSettings& settings) {
     const StreetNetwork& network = *geocoder.network;
-    const auto first = scoredStreets(geocoder, address.street, settings,
-                                     findNames(geocoder.index->streets, nameKey(address.street.name)));
-    const auto second = scoredStreets(geocoder, address.cross_street, settings,
-                                      findNames(geocoder.index->streets, nameKey(address.cross_street.name)));
+    const auto first =
+        scoredStreets(geocoder, address.street, settings,
+                      findNames(geocoder.index->streets, nameKey(address.street.name), address.street.name));
+    const auto second = scoredStreets(
+        geocoder, address.cross_street, settings,
+        findNames(geocoder.index->streets, nameKey(address.cross_street.name), address.cross_street.name));
     std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
     for (const auto& [street, score, name] : first)
         for (uint32_t s : geocoder.index->segments_of_street[street])
@@ -229,10 +240,10 @@ std::string trimmedZip(std::string_view zip) {
 using NameCache = std::unordered_map<std::string, std::vector<NameHit>>;
 
 // Many addresses of a batch share a street: the cache looks each name up once.
-const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& key, NameCache& cache) {
-    auto it = cache.find(key);
+const std::vector<NameHit>& namesFor(const Geocoder& geocoder, const std::string& name, NameCache& cache) {
+    auto it = cache.find(name);
     if (it == cache.end())
-        it = cache.emplace(key, findNames(geocoder.index->streets, key)).first;
+        it = cache.emplace(name, findNames(geocoder.index->streets, nameKey(name), name)).first;
     return it->second;
 }
 
@@ -251,24 +262,29 @@ GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::s
         return {};
     const std::string z = trimmedZip(zip);
     std::vector<GeocodeMatch> found;
+    GeocodeMatch nearest;  // the best failure, when no reading matches: a tie outranks a low score
     const auto tryReading = [&](const ParsedAddress& reading, int cost) {
         GeocodeSettings stricter = settings;
         stricter.min_match_score += cost;
         stricter.min_candidate_score += cost;
-        GeocodeMatch match = geocodeOnStreets(geocoder, reading, z, stricter,
-                                              namesFor(geocoder, nameKey(reading.street.name), cache));
-        if (match.matched) {
-            match.score = std::max(0, match.score - cost);
+        GeocodeMatch match =
+            geocodeOnStreets(geocoder, reading, z, stricter, namesFor(geocoder, reading.street.name, cache));
+        match.score = std::max(0, match.score - cost);
+        if (match.matched)
             found.push_back(std::move(match));
-        }
+        else if (match.status > nearest.status ||
+                 (match.status == nearest.status && match.score > nearest.score))
+            nearest = std::move(match);
     };
     tryReading(usual, 0);
-    // An exact match needs no other reading. A slip in the type costs what a differing type would.
+    // An exact match needs no other reading. A slip in the type costs what a differing type would;
+    // the type word read into the name costs what a missing type would, so that the usual reading
+    // wins where both find a street ("Gerrys Lndg" is not "Gerrys Landing Rd").
     if (found.empty() || found.front().score < 100)
         for (const ParsedAddress& other : otherReadingsOfAddress(text))
-            tryReading(other, other.street.type.empty() ? 0 : 6);
+            tryReading(other, other.street.type.empty() ? 4 : 6);
     if (found.empty())
-        return {};
+        return nearest;
     std::stable_sort(found.begin(), found.end(),
                      [](const GeocodeMatch& a, const GeocodeMatch& b) { return a.score > b.score; });
     const StreetNetwork& network = *geocoder.network;
@@ -276,7 +292,7 @@ GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::s
     for (std::size_t i = 1; i < found.size(); ++i)
         if (found[i].score >= found.front().score - 3 &&
             network.segment_street[found[i].segment] != best_street)
-            return {};
+            return unmatched(MatchStatus::Tied, found.front().score);
     return found.front();
 }
 
@@ -290,7 +306,7 @@ Geocoder buildGeocoder(const StreetNetwork& network) {
     const auto addName = [&](uint32_t street, const StreetName& name) {
         if (name.name.empty())
             return;
-        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()));
+        index->streets.add(nameKey(name.name), static_cast<uint32_t>(index->entry_street.size()), name.name);
         index->entry_street.push_back(street);
         index->entry_name.push_back(name);
     };

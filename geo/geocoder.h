@@ -4,7 +4,8 @@
 // name loses more the higher the spelling sensitivity; a differing type, direction or zip loses
 // some. A wrong match is worse than none: two different streets within 3 points of each other, or
 // one name that holds the number in two towns (zips) far apart, give no match. Equal candidates
-// of one street go to the lowest record.
+// of one street go to the lowest record. Names are also found by their sound ("Shumaker" for
+// "Schumacher") and by a shortened word ("Mass Ave"); such finds score by their spelling.
 // Built once, immutable; every query is const and safe from several threads.
 
 #include "geo/address.h"
@@ -28,11 +29,20 @@ struct GeocodeSettings {
 // range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
 GeocodeSettings geocodeSettingsFromSettings(const zv::sys::IniFile& route_ini);
 
+// Why an address got the match it got (or none).
+enum class MatchStatus : int8_t {
+    NotFound,      // no street of that name holds the number
+    BelowMinimum,  // the best candidate scored below the minimum match score
+    Tied,          // different streets (or towns) scored too close to choose
+    Matched,
+};
+
 struct GeocodeMatch {
-    bool matched = false;
+    bool matched = false;  // status == Matched
+    MatchStatus status = MatchStatus::NotFound;
     bool intersection = false;
     Point position;
-    int score = 0;
+    int score = 0;                // of the match, or of the best candidate when there is none
     std::string matched_address;  // "150 MAIN ST"; empty for an intersection
     uint32_t segment = 0;         // street match: the segment, fraction and side
     double fraction = 0;

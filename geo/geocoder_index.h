@@ -37,9 +37,13 @@ struct GeocoderIndex {
 namespace detail {
 
 // The score of a street name found for the one wanted: 100 less the spelling's cost and the
-// costs of a missing or differing type or direction.
+// costs of a missing or differing type or direction. A shortened name's edits are weighed by the
+// wanted name's length alone.
 double streetScore(const StreetName& wanted, const StreetName& found, int edits,
-                   const GeocodeSettings& settings);
+                   const GeocodeSettings& settings, bool shortened = false);
+
+// No match, with the reason and the best candidate's score.
+GeocodeMatch unmatched(MatchStatus status, double score);
 
 // The best candidate, unless a different street comes as close (within 3 points), or
 // `different_towns` says an equal one of the same name lies in another town: then none.

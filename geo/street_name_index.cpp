@@ -6,6 +6,27 @@
 
 namespace zv::geo::detail {
 
+namespace {
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ') {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+}  // namespace
+
 // A name without blanks, so that "MC DONALD" and "MCDONALD" meet.
 std::string nameKey(std::string_view name) {
     std::string key;
@@ -33,10 +54,75 @@ std::vector<uint32_t> bigramsOf(const std::string& key) {
     return grams;
 }
 
-void NameIndex::add(const std::string& key, uint32_t item) {
+namespace {
+
+bool hasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Sound groups of the letters A-Z: 0 a vowel (separates repeats), '-' silent between letters.
+constexpr std::string_view kSoundOfLetter = "01230120022455012623010202";
+
+}  // namespace
+
+std::string soundKey(std::string_view key) {
+    std::string text;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        const char next = i + 1 < key.size() ? key[i + 1] : '\0';
+        if (c == 'P' && next == 'H') {
+            text += 'F';
+            ++i;
+        } else if (c == 'C' && next == 'K') {
+            text += 'K';
+            ++i;
+        } else if (c == 'S' && next == 'C' && i + 2 < key.size() && key[i + 2] == 'H') {
+            text += 'S';
+            i += 1;  // the H that follows is silent
+        } else if (c == 'G' && next == 'H') {
+            text += 'G';
+            ++i;
+        } else if (i == 0 && ((c == 'W' && next == 'R') || (c == 'K' && next == 'N'))) {
+            continue;
+        } else {
+            text += c;
+        }
+    }
+    std::string sound;
+    char last = '\0';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        char code;
+        if (c >= '0' && c <= '9')
+            code = c;
+        else if (c >= 'A' && c <= 'Z')
+            code =
+                (c == 'H' || c == 'W' || c == 'Y') ? '-' : kSoundOfLetter[static_cast<std::size_t>(c - 'A')];
+        else
+            continue;
+        if (code == '-')
+            continue;  // silent: the letters on either side still count as neighbours
+        if (code == '0') {
+            if (i == 0)
+                sound += '0';  // a name that begins with a vowel keeps that
+            last = '0';
+            continue;
+        }
+        if (code != last)
+            sound += code;
+        last = code;
+    }
+    return sound;
+}
+
+void NameIndex::add(const std::string& key, uint32_t item, std::string_view spaced_name) {
     auto [it, added] = id_of_key.emplace(key, static_cast<uint32_t>(keys.size()));
     if (added) {
         keys.push_back(key);
+        spaced.emplace_back(spaced_name);
+        ordered_keys.emplace(key, it->second);
+        if (!hasDigit(key))
+            names_of_sound[soundKey(key)].push_back(it->second);
         items_of_name.emplace_back();
         std::vector<uint32_t> grams = bigramsOf(key);
         grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
@@ -71,7 +157,26 @@ int allowedEdits(std::size_t length) {
 
 // Names equal to `key` or within a few edits of it. Numbered names must keep their digits:
 // a slip in "12TH" must never land on "13TH".
-std::vector<NameHit> findNames(const NameIndex& index, const std::string& key) {
+// Whether the wanted words are the name's words, some of them cut to their first letters (four at
+// least, and at least three letters cut): "MASS" of "MASSACHUSETTS", "MONSI OBRIEN" of
+// "MONSIGNOR OBRIEN".
+bool shortenedFrom(const std::vector<std::string>& wanted, const std::string& name) {
+    const std::vector<std::string> words = wordsOf(name);
+    if (words.size() != wanted.size())
+        return false;
+    bool cut = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == wanted[i])
+            continue;
+        if (wanted[i].size() < 4 || words[i].size() < wanted[i].size() + 3 ||
+            words[i].compare(0, wanted[i].size(), wanted[i]) != 0)
+            return false;
+        cut = true;
+    }
+    return cut;
+}
+
+std::vector<NameHit> findNames(const NameIndex& index, const std::string& key, std::string_view spaced_name) {
     std::vector<NameHit> hits;
     if (key.empty())
         return hits;
@@ -102,6 +207,34 @@ std::vector<NameHit> findNames(const NameIndex& index, const std::string& key) {
     if (const std::string ordinal = misspeltOrdinal(key); !ordinal.empty())
         if (auto it = index.id_of_key.find(ordinal); it != index.id_of_key.end())
             hits.push_back({it->second, 1});
+    const auto found = [&](uint32_t name) {
+        return std::any_of(hits.begin(), hits.end(), [&](const NameHit& h) { return h.name == name; });
+    };
+    // Spelt by ear: a name that sounds the same, begins with the same sound and is not too far in
+    // letters; the score charges half its edits, since the writer wrote what the name sounds like.
+    if (key.size() >= 5 && digits.empty()) {
+        const std::string sound = soundKey(key);
+        if (auto it = index.names_of_sound.find(sound); it != index.names_of_sound.end())
+            for (uint32_t name : it->second) {
+                if (found(name))
+                    continue;
+                const std::string& other = index.keys[name];
+                const int edits = spellingDistance(key, other);
+                if (edits <= static_cast<int>(std::max(key.size(), other.size()) / 2))
+                    hits.push_back({name, std::max(1, (edits + 1) / 2)});
+            }
+    }
+    // Shortened: words of the name cut to their first letters. Charged one edit of the written
+    // length: the writer left letters out on purpose, and every name the words begin scores alike,
+    // so that a shortening of two names finds neither.
+    if (!spaced_name.empty() && key.size() >= 4 && digits.empty()) {
+        const std::vector<std::string> wanted = wordsOf(spaced_name);
+        const std::string start = key.substr(0, 4);
+        for (auto it = index.ordered_keys.lower_bound(start);
+             it != index.ordered_keys.end() && it->first.compare(0, start.size(), start) == 0; ++it)
+            if (!found(it->second) && shortenedFrom(wanted, index.spaced[it->second]))
+                hits.push_back({it->second, 1, true});
+    }
     return hits;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "installation/demo/demo_district.h"
+#include "installation/demo/demo_export.h"
 #include "installation/installer.h"
 #include "installation/street_file.h"
 #include "installation/users.h"
@@ -187,6 +188,13 @@ int runCommand(const Command& command, QTextStream& out, QTextStream& err, const
     });
     said.flush();
     out << "Installation made in " << layout.root() << ".\n" << done;
+    if (command.demo) {
+        // Its settings name the files where they finally lie, so it is written in place.
+        const DemoExport exported = writeDemoExport(layout);
+        out << "A student export of the district, a week later (" << exported.moved << " moved, "
+            << exported.added << " new, " << exported.gone
+            << " gone), for Feedmorph and Pupilsync: " << exported.folder << "\n";
+    }
     out << "Set ZIVAVID_CONFIG_DIR=" << layout.root() << " to use it.\n";
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "installation/installer.h"
 #include "installation/standard_reports.h"
+#include "installation/web_pages.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -102,6 +103,15 @@ void repointLinks(const QString& path, const QString& oldRoot, const QString& ne
     update.exec();
 }
 
+void writeWebLookupFiles(const Layout& layout) {
+    const QString program = layout.folder(Folder::Program);
+    writeFile(program + QString::fromLatin1(EntryPageTemplate), entryPageTemplate());
+    writeFile(program + QString::fromLatin1(ResultPageTemplate), resultPageTemplate());
+    makeFolder(program + QString::fromLatin1(GeocodingFolder));
+    writeFile(program + QString::fromLatin1(GeocodingFolder) + QString::fromLatin1(GeocodingRulesFile),
+              geocodingRules());
+}
+
 }  // namespace
 
 bool isInstallation(const QString& dir) {
@@ -142,6 +152,7 @@ Layout createInstallation(const QString& dir) {
         for (const Legend& legend : Legends) {
             writeFile(layout.folder(Folder::Program) + QString::fromLatin1(legend.file), legend.text);
         }
+        writeWebLookupFiles(layout);
         StreetSettings streets;
         streets.folder = layout.folder(Folder::Map);
         streets.name = QStringLiteral("streets");
@@ -219,7 +230,9 @@ void setStreetSettings(sys::IniFile& ini, const StreetSettings& streets) {
     setField("RightZone", streets.rightZone);
     setField("OneWay", streets.oneWay);
     setField("Speed", streets.speed);
-    for (const auto& [key, value] : {std::pair{"PreType", ""},
+    for (const auto& [key, value] : {std::pair{"PreType", "PreType"},
+                                     {"UseZip", "N"},
+                                     {"ShowStopDescAddrBoth", "0"},
                                      {"MinScore", "60"},
                                      {"Spelling", "80"},
                                      {"Offset", "0"},
@@ -261,6 +274,8 @@ void writeSettingsNaming(const Layout& at, const Layout& layout, const StreetSet
         ini.setValue(web, QStringLiteral("WebLOG"), QStringLiteral("False"));
     }
     ini.setValue(web, QStringLiteral("WebLOGPath"), layout.folder(Folder::Program));
+    ini.setValue(web, QStringLiteral("ESRIGeocodingpath"),
+                 layout.folder(Folder::Program) + QString::fromLatin1(GeocodingFolder));
     setStreetSettings(ini, streets);
     ini.save();
     QFile::setPermissions(at.settingsFile(), OwnerFile);

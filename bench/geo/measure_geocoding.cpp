@@ -8,10 +8,13 @@
 #include "geo/geocoder.h"
 #include "geo/street_paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <set>
 
 using namespace zv::geo;
 
@@ -81,6 +84,87 @@ std::string withSlip(std::string word, std::mt19937& random) {
                 word[at] = static_cast<char>('a' + random() % 26);
     }
     return word;
+}
+
+// The same street written otherwise than in the file, as people do: a word of the name
+// abbreviated or spelt out, the name spelt by its sound, a direction written out, the name
+// shortened. False when the kind does not apply to this name.
+bool writtenOtherwise(std::vector<std::string>& out, int kind, std::mt19937& random,
+                      const std::function<bool(const std::string&)>& begins_one_name) {
+    static const std::vector<std::pair<std::string, std::string>> short_words = {
+        {"Mount", "Mt"},     {"Saint", "St"},    {"Fort", "Ft"},    {"Point", "Pt"},    {"Lake", "Lk"},
+        {"Mountain", "Mtn"}, {"Heights", "Hts"}, {"Center", "Ctr"}, {"Meadow", "Mdw"},  {"Park", "Pk"},
+        {"Junior", "Jr"},    {"Highway", "Hwy"}, {"County", "Co"},  {"Terrace", "Ter"}, {"Square", "Sq"}};
+    static const std::vector<std::pair<std::string, std::string>> directions = {
+        {"N", "North"}, {"S", "South"}, {"E", "East"}, {"W", "West"}};
+    std::size_t longest = 0;
+    for (std::size_t w = 0; w < out.size(); ++w)
+        if (out[w].size() > out[longest].size())
+            longest = w;
+    switch (kind) {
+        case 0: {  // a word abbreviated, or an abbreviation spelt out
+            // Not the type, nor a type before a direction ("Elm St N").
+            const std::size_t name_end = out.size() - (out.size() > 2 && out.back().size() <= 2 ? 2 : 1);
+            for (std::size_t w = 0; w < name_end; ++w)
+                for (const auto& [long_form, short_form] : short_words) {
+                    std::string& word = out[w];
+                    if (word == long_form) {
+                        word = short_form;
+                        return true;
+                    }
+                    if (word == short_form) {
+                        word = long_form;
+                        return true;
+                    }
+                }
+            return false;
+        }
+        case 1: {  // spelt by its sound: two changes that sound alike
+            std::string& word = out[longest];
+            if (word.size() < 5 || std::isdigit(static_cast<unsigned char>(word[0])))
+                return false;
+            static const std::vector<std::pair<std::string, std::string>> sounds = {
+                {"ph", "f"},  {"ck", "k"}, {"ie", "ei"}, {"ei", "ie"},  {"ll", "l"},  {"ss", "s"},
+                {"tt", "t"},  {"ff", "f"}, {"y", "ie"},  {"c", "k"},    {"s", "z"},   {"er", "ur"},
+                {"ar", "er"}, {"mm", "m"}, {"nn", "n"},  {"rr", "r"},   {"ou", "ow"}, {"ee", "ea"},
+                {"ey", "y"},  {"oa", "o"}, {"au", "aw"}, {"sch", "sh"}, {"gh", "g"},  {"dd", "d"}};
+            int changes = 0;
+            for (int attempt = 0; attempt < 12 && changes < 2; ++attempt) {
+                const auto& [from, to] = sounds[random() % sounds.size()];
+                const std::size_t at = word.find(from, 1);
+                if (at == std::string::npos)
+                    continue;
+                word.replace(at, from.size(), to);
+                ++changes;
+            }
+            return changes == 2 ? "" : "-";
+        }
+        case 2: {  // a direction written out, or written after the name
+            for (const auto& [short_form, long_form] : directions) {
+                if (out.front() == short_form) {
+                    out.front() = long_form;
+                    return true;
+                }
+            }
+            return false;
+        }
+        default: {  // the name shortened: "Jr" left out, or a long name cut as "Mass" of "Massachusetts"
+            auto jr = std::find(out.begin(), out.end(), "Jr");
+            if (jr != out.end()) {
+                out.erase(jr);
+                return true;
+            }
+            std::string& word = out[longest];
+            if (word.size() < 9 || std::isdigit(static_cast<unsigned char>(word[0])))
+                return false;
+            // Only a shortening that a reader would understand: it begins no other street's name.
+            const std::string cut = word.substr(0, 4 + random() % 2);
+            if (!begins_one_name(cut))
+                return false;
+            word = cut;
+            return true;
+        }
+    }
 }
 
 struct Tally {
@@ -218,6 +302,68 @@ void measureTown(const std::filesystem::path& folder) {
     }
     clean.print("clean");
     slipped.print("one slip");
+
+    // Written otherwise than in the file: the share found, the median distance from the true
+    // place and the share more than a quarter mile off, and the wrong streets among them.
+    {
+        const auto begins_one_name = [&](const std::string& cut) {
+            std::string prefix;
+            for (char c : cut)
+                prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::set<std::string> names;
+            for (const StreetName& name : network.street_name)
+                if (name.name.compare(0, prefix.size(), prefix) == 0)
+                    names.insert(name.name);
+            return names.size() == 1;
+        };
+        std::vector<double> feet_off;
+        int tried = 0, found_count = 0, wrong = 0;
+        for (int trial = 0; trial < 20000 && tried < 4000; ++trial) {
+            const auto s = static_cast<uint32_t>(random() % segments);
+            const bool left = random() % 2 == 0;
+            const int64_t from = left ? network.segment_from_left[s] : network.segment_from_right[s];
+            const int64_t to = left ? network.segment_to_left[s] : network.segment_to_right[s];
+            const std::string& display = network.street_display[network.segment_street[s]];
+            if (from <= 0 || to <= 0 || display.empty())
+                continue;
+            std::vector<std::string> words = splitWords(display);
+            if (!writtenOtherwise(words, trial % 4, random, begins_one_name))
+                continue;
+            const int64_t low = std::min(from, to), high = std::max(from, to);
+            int64_t number = low + static_cast<int64_t>(random() % static_cast<uint64_t>(high - low + 1));
+            if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
+                number = number + 1 <= high ? number + 1 : number - 1;
+            std::string text = std::to_string(number);
+            for (const std::string& word : words)
+                text += " " + word;
+            const double fraction =
+                to == from ? 0.5 : static_cast<double>(number - from) / static_cast<double>(to - from);
+            const Point truth = pointAlongSegment(network, s, fraction, left ? Side::Left : Side::Right);
+            ++tried;
+            const GeocodeMatch match = geocodeAddress(geocoder, text, "");
+            if (!match.matched) {
+                if (std::getenv("SHOW") && tried - found_count <= 20)
+                    std::printf("    none: \"%s\" (%s)\n", text.c_str(), display.c_str());
+                continue;
+            }
+            ++found_count;
+            feet_off.push_back(distanceInFeet(network.scale, match.position, truth));
+            if (standardStreetText(network.street_name[network.segment_street[match.segment]]) !=
+                standardStreetText(network.street_name[network.segment_street[s]])) {
+                ++wrong;
+                if (wrong <= 5 || std::getenv("SHOW"))
+                    std::printf("    wrong street: \"%s\" (%s) -> %s (%d)\n", text.c_str(), display.c_str(),
+                                match.matched_address.c_str(), match.score);
+            }
+        }
+        std::sort(feet_off.begin(), feet_off.end());
+        const double median = feet_off.empty() ? 0 : feet_off[feet_off.size() / 2];
+        const auto far = std::count_if(feet_off.begin(), feet_off.end(), [](double f) { return f > 1320; });
+        std::printf(
+            "  %-22s %6d  found %6.2f%%  median %7.1f ft  over 1/4 mile %5.2f%%  wrong street %5.2f%%\n",
+            "written otherwise", tried, 100.0 * found_count / std::max(tried, 1), median,
+            100.0 * static_cast<double>(far) / std::max(tried, 1), 100.0 * wrong / std::max(tried, 1));
+    }
 
     // Intersections written with the files' own names: the match must be a node where both meet.
     std::vector<std::vector<uint32_t>> streets_at(network.node_position.size());

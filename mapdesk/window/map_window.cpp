@@ -112,14 +112,12 @@ void MapWindow::buildToolBar() {
         add(QStringLiteral("findAddress"), QStringLiteral("Find Address"),
             QStringLiteral("Click a place to copy its address and position"), [this] {
                 m_canvas->setTool(m_findAction->isChecked() ? MapCanvas::Tool::Pick : MapCanvas::Tool::Pan);
-                m_findText->setEnabled(m_findAction->isChecked());
             });
     m_findAction->setCheckable(true);
     m_findText = new QLineEdit(this);
     m_findText->setObjectName(QStringLiteral("findAddressText"));
     m_findText->setPlaceholderText(QStringLiteral("Type an address and press Enter"));
     m_findText->setMaximumWidth(280);
-    m_findText->setEnabled(false);
     connect(m_findText, &QLineEdit::returnPressed, this, [this] { findTypedAddress(m_findText->text()); });
     m_tools->addWidget(m_findText);
     m_tools->addSeparator();
@@ -305,7 +303,7 @@ void MapWindow::openFindAddress(bool byParcel) {
     showMap();
     m_findAction->setChecked(true);
     m_canvas->setTool(MapCanvas::Tool::Pick);
-    m_findText->setEnabled(true);
+    m_findText->setFocus();
     notice(QStringLiteral("Click the place, or type its address, to copy it for the suite"));
 }
 
@@ -317,7 +315,8 @@ void MapWindow::putOnClipboard(const QString& address, geo::Point place) {
     const QString text = clipboardText(address, place);
     QApplication::clipboard()->setText(text);
     m_canvas->setMarker(place);
-    notice(QStringLiteral("Copied: %1").arg(text));
+    notice(QStringLiteral("Copied for the suite: %1, at %2 east and %3 north")
+               .arg(address.simplified(), coordinateText(place.x), coordinateText(place.y)));
 }
 
 QString MapWindow::pickAddressAt(geo::Point place) {
@@ -346,7 +345,12 @@ void MapWindow::findTypedAddress(const QString& text) {
         m_findByParcel ? geo::geocodeAddressByParcel(streets->geocoder, text.toStdString(), {}, settings)
                        : geo::geocodeAddress(streets->geocoder, text.toStdString(), {}, settings);
     if (!match.matched) {
-        notice(QStringLiteral("No match for %1").arg(text));
+        // Why, so that the user knows whether to add a zip or direction or to check the spelling.
+        notice(match.status == geo::MatchStatus::Tied
+                   ? QStringLiteral("More than one street matches %1").arg(text)
+               : match.status == geo::MatchStatus::BelowMinimum
+                   ? QStringLiteral("No match for %1 (the nearest scores %2)").arg(text).arg(match.score)
+                   : QStringLiteral("No match for %1").arg(text));
         return;
     }
     m_canvas->centreOn(match.position);

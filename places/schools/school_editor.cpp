@@ -58,7 +58,7 @@ QString SchoolEditor::trapName(const char* procedure) const {
 
 void SchoolEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(students::windowTitleBar(QStringLiteral("School"), this));
+    outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("School"), this));
 
     m_tabs = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(m_tabs, 1);

@@ -51,7 +51,7 @@ QString SchoolSearchWindow::trapName(const char* procedure) const {
 
 void SchoolSearchWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(students::windowTitleBar(QStringLiteral("Schools"), this));
+    outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Schools"), this));
 
     schoolTab = new ui::Tabs(QStringLiteral("schoolTab"), this);
     QWidget* general = schoolTab->addPage(QStringLiteral("General"), QStringLiteral("General"));

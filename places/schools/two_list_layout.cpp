@@ -8,13 +8,14 @@
 
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "students/map/window_frame.h"
 
 namespace zv::places {
 
 TwoListLayout::TwoListLayout(QDialog* window, const QString& title) : m_window(window) {
     m_layout = new QVBoxLayout(window);
-    m_layout->addWidget(students::windowTitleBar(title, window));
+    m_layout->addWidget(ui::heading(QStringLiteral("TitleBar"), title, window));
 }
 
 void TwoListLayout::header(const QString& codeName, const QString& code, const QString& nameName,

@@ -84,7 +84,7 @@ QString StopEditor::trapName(const char* procedure) const {
 
 void StopEditor::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(students::windowTitleBar(QStringLiteral("Stop"), this));
+    outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Stop"), this));
     lblStatus = students::savedStatusLine(this);
     outer->addWidget(lblStatus);
 

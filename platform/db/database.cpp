@@ -160,6 +160,10 @@ QString Sql::render() const {
     return out;
 }
 
+QString libraryVersion() {
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
 bool isNone(const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         return true;
@@ -314,7 +318,7 @@ Connection::~Connection() {
     m_cache.reset();
 }
 
-std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode mode) {
+std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode mode, Links links) {
     const QString path = sys::resolveCaseBlind(requested);
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -331,6 +335,11 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
         const int flags = (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLITE_OPEN_URI;
         db = std::make_unique<SQLite::Database>(utf8(path), flags, BusyTimeoutMs);
         db->exec("SELECT count(*) FROM sqlite_master");
+        // Statement journals and sort runs in memory rather than in files made and deleted each time.
+        db->exec("PRAGMA temp_store = MEMORY");
+        // A page cache that holds the pages a search or a report goes through again and again, instead of
+        // reading them from the file once more (2 MB, the default, is a tenth of a district's stops).
+        db->exec("PRAGMA cache_size = -32768");
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
@@ -342,7 +351,9 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
                         .arg(path, QString::fromUtf8(e.what())));
     }
     auto connection = std::unique_ptr<Connection>(new Connection(path, std::move(db), readOnly));
-    connection->attachLinks();
+    if (links == Links::Attach) {
+        connection->attachLinks();
+    }
     return connection;
 }
 
@@ -586,6 +597,20 @@ void Connection::addLink(const QString& alias, const QString& path) {
                     QStringLiteral("The linked database file %1 does not exist.").arg(path));
     }
     execute(Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {uriFor(target, m_readOnly)}));
+}
+
+void Connection::recordLinks(const QString& path, const std::vector<Link>& links) {
+    auto connection = open(path, OpenMode::ReadWrite, Links::Leave);
+    Transaction transaction(*connection);
+    connection->execute(
+        Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ALIAS TEXT PRIMARY KEY COLLATE NOCASE, PATH TEXT)")
+                .arg(LinksTable)));
+    for (const Link& link : links) {
+        connection->execute(
+            Sql(QStringLiteral("INSERT OR REPLACE INTO %1 (ALIAS, PATH) VALUES (?, ?)").arg(LinksTable),
+                {link.alias, QFileInfo(link.path).absoluteFilePath()}));
+    }
+    transaction.commit();
 }
 
 void Connection::removeLink(const QString& alias) {

@@ -65,6 +65,8 @@ private:
 using Rows = std::vector<Row>;
 
 enum class OpenMode { ReadWrite, ReadOnly };
+// Whether opening a file also attaches the files it links to.
+enum class Links { Attach, Leave };
 
 class Connection;
 
@@ -89,7 +91,9 @@ class Connection {
 public:
     // Opens an existing file; never creates one. Throws zv::Error that names the file when it is
     // missing, not a database, damaged, locked, or read-only while ReadWrite was asked for.
-    static std::unique_ptr<Connection> open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    // With Links::Leave the recorded links are neither attached nor checked.
+    static std::unique_ptr<Connection> open(const QString& path, OpenMode mode = OpenMode::ReadWrite,
+                                            Links links = Links::Attach);
     // Creates a new, empty database file (the installation's job only).
     static std::unique_ptr<Connection> create(const QString& path);
 
@@ -121,6 +125,10 @@ public:
         QString path;
     };
     std::vector<Link> links();
+    // Records the links of the file `path` in one transaction, without attaching them: each alias
+    // then names its new file (the others stay). The file is opened without its links, so that links
+    // to files that are gone can be mended.
+    static void recordLinks(const QString& path, const std::vector<Link>& links);
     bool hasTable(const QString& name);
     // Checks the structure of the file (not its links); throws ErrDatabaseCorrupt naming the file and the
     // damage. A damaged page that no statement reads would otherwise take writes unnoticed.
@@ -152,6 +160,9 @@ private:
     struct StatementCache;
     std::unique_ptr<StatementCache> m_cache;
 };
+
+// The version of the database library, "3.40.1".
+QString libraryVersion();
 
 // Null, empty and one blank all mean "none".
 bool isNone(const QVariant& value);

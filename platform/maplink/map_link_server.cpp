@@ -1,6 +1,10 @@
 #include "platform/maplink/map_link_server.h"
 
+#include "platform/maplink/map_link_name.h"
+#include "platform/maplink/peer_user.h"
 #include "platform/system/error.h"
+
+#include <QFileInfo>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -50,6 +54,8 @@ bool MapLinkServer::isListening(const QString& name) {
 }
 
 void MapLinkServer::listen(const QString& name) {
+    // Only a socket in a folder that nobody else can enter is ours alone from the start.
+    requirePrivateFolder(QFileInfo(name).absolutePath());
     if (isListening(name)) {
         throw Error(ErrMapNotRunning, QStringLiteral("Another map of this installation is already running"));
     }
@@ -66,6 +72,15 @@ QString MapLinkServer::name() const {
 
 void MapLinkServer::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            const QString why = foreignPeerText(peerUserId(socket->socketDescriptor()));
+            socket->write(MapReply::failure(ErrMapNotRunning, why).line().toUtf8() + "\r\n");
+            socket->flush();
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromServer();
+            Q_EMIT peerRefused(why);
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         readFrom(socket);

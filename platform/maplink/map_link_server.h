@@ -43,8 +43,10 @@ public:
     explicit MapLinkServer(Handler handler, QObject* parent = nullptr);
     ~MapLinkServer() override;
 
-    // Listens under `name`, open to this user only. A stale socket left by a map that died is
-    // removed first. Throws zv::Error when another map of the installation already listens.
+    // Listens under `name` (a path in a folder of privateLinkFolder()'s kind), open to this user only.
+    // A stale socket left by a map that died is removed first. Throws zv::Error when the folder is
+    // not private to this user or another map of the installation already listens. A connection
+    // from a process of another user is refused with an ERR line and closed.
     void listen(const QString& name);
     QString name() const;
 
@@ -53,6 +55,8 @@ public:
 Q_SIGNALS:
     // Every request line as it arrived, also those that are no request.
     void requestReceived(const QString& text);
+    // A connection from another user's process was refused; the text names its user id.
+    void peerRefused(const QString& text);
 
 private:
     struct Pending {

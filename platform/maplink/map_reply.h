@@ -26,6 +26,7 @@ struct MapReply {
     static MapReply cancelled() { return {Status::Cancelled, 0, {}}; }
 
     bool ok() const { return status == Status::Ok; }
+    bool isCancelled() const { return status == Status::Cancelled; }
     // The reply line, without its line end; line breaks in the text become blanks.
     QString line() const;
     bool operator==(const MapReply&) const = default;

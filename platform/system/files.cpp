@@ -131,4 +131,9 @@ bool removeFile(const QString& path) {
     return QFile::remove(resolved);
 }
 
+bool doneFlagWritten(const QString& folder, const QString& name) {
+    const std::optional<QByteArray> flag = readFile(resolveCaseBlind(joinPath(folder, name)));
+    return flag && !flag->trimmed().isEmpty();
+}
+
 }  // namespace zv::sys

@@ -36,6 +36,8 @@ std::optional<QByteArray> readFile(const QString& path);
 void appendLine(const QString& path, const QString& text);
 
 bool fileExists(const QString& path);
+// A done flag of another program, found in `folder` without regard to case: it counts once it holds a line.
+bool doneFlagWritten(const QString& folder, const QString& name);
 bool removeFile(const QString& path);
 
 }  // namespace zv::sys

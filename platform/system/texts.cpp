@@ -36,6 +36,23 @@ QString dateTimeText(const QDateTime& dt) {
     return dateText(dt.date()) + QLatin1Char(' ') + timeText(dt.time());
 }
 
+QString shortTimeText(const QTime& time) {
+    return time.isValid() ? time.toString(QStringLiteral("hh:mm AP")) : QString();
+}
+
+QString stampText(const QString& stored) {
+    const QString trimmed = stored.trimmed();
+    QDateTime stamp = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!stamp.isValid()) {
+        stamp = QDateTime::fromString(trimmed, Qt::ISODate);
+    }
+    if (!stamp.isValid()) {
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+        stamp = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    }
+    return stamp.isValid() ? dateTimeText(stamp) : stored;
+}
+
 std::optional<QTime> parseTime(const QString& input) {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*(?:\d{4}-\d{2}-\d{2}[ T]|\d{1,2}/\d{1,2}/(?:\d{4}|\d{2})\s+)?(\d{1,2})(?::(\d{2}))?(?::(\d{2}))?(?:\.\d+)?\s*([AaPp])?\.?[Mm]?\.?\s*$)"));

@@ -14,6 +14,11 @@ QString timeText(const QTime& time);
 QString dateText(const QDate& date);
 // "9/2/2025 7:05:00 AM", or only the date when the time is midnight (as a date column shows).
 QString dateTimeText(const QDateTime& dt);
+// "08:50 AM": the short time of the lists that give this form (two-digit hour and minute).
+QString shortTimeText(const QTime& time);
+// A stored ISO stamp ("2025-08-15 09:00:00") or date as a person reads it ("8/15/2025 9:00:00 AM");
+// a text that is neither stays as it is.
+QString stampText(const QString& stored);
 
 // Reads a time as users type or the database stores it: "7:05", "7:05 AM", "07:05:00", "19:05",
 // "7:05:00 PM", "2025-09-02 07:05:00", and the time of a date and time as shown,

@@ -8,6 +8,11 @@ CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, &CheckBox::clickedOrSet);
 }
 
+void CheckBox::nextCheckState() {
+    // A click ticks or clears; only code greys the box.
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
 int CheckBox::value() const {
     switch (checkState()) {
         case Qt::Checked:

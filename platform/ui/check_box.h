@@ -1,7 +1,8 @@
 #pragma once
 // A check box whose value is 0 (clear), 1 (ticked) or 2 (grayed), where only 1 counts as ticked.
 // Setting it by code runs the same handler as a click, as the windows' interlocks expect: connect
-// to clickedOrSet(), which fires for a click and for a change made by code.
+// to clickedOrSet(), which fires for a click and for a change made by code. A click ticks or clears
+// it, a grayed box too: only code greys it.
 
 #include <QCheckBox>
 
@@ -25,6 +26,9 @@ public:
 
 Q_SIGNALS:
     void clickedOrSet();
+
+protected:
+    void nextCheckState() override;
 };
 
 }  // namespace zv::ui

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QPalette>
+#include <QWidget>
 #include <utility>
 
 namespace zv::ui {
@@ -85,6 +87,23 @@ QColor readableTextOn(const QColor& background) {
     const double luminance =
         0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void paintStatus(QWidget& status, const QColor& background) {
+    status.setAutoFillBackground(true);
+    QPalette p = status.palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::WindowText, readableTextOn(background));
+    p.setColor(QPalette::Text, readableTextOn(background));
+    status.setPalette(p);
+}
+
+void showStatus(QLabel& status, const QString& text, const QColor& background) {
+    status.setText(text);
+    paintStatus(status, background);
+    status.show();
+    status.repaint();
 }
 
 std::optional<QColor> chooseColour(const QColor& initial) {

@@ -4,8 +4,12 @@
 // The colour question goes through a seam that tests replace.
 
 #include <QColor>
+#include <QWidget>
 #include <cstdint>
 #include <optional>
+
+class QLabel;
+class QWidget;
 
 namespace zv::ui {
 
@@ -23,6 +27,10 @@ std::int32_t colourValue(const QColor& colour);
 // Black or white, whichever reads better on `background`: a coloured cell or box sets its text
 // colour too, so that it reads in a dark theme.
 QColor readableTextOn(const QColor& background);
+// A box's or label's background, filled, with a text colour that reads on it (status texts).
+void paintStatus(QWidget& status, const QColor& background);
+// Shows a status text on its colour at once, also in the middle of a long step.
+void showStatus(QLabel& status, const QString& text, const QColor& background);
 
 class ColourChooser {
 public:

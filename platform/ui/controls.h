@@ -14,3 +14,4 @@
 #include "platform/ui/time_edit.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/widget_seams.h"
+#include "platform/ui/window_frame.h"

@@ -9,6 +9,9 @@
 #include <QShortcut>
 #include <QStackedWidget>
 
+#include "platform/ui/mnemonics.h"
+#include "platform/ui/window_frame.h"
+
 namespace zv::ui {
 namespace {
 
@@ -71,6 +74,11 @@ QLineEdit* lockedBox(const QString& name) {
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     palette.setColor(QPalette::Text, palette.color(QPalette::ButtonText));
     box->setPalette(palette);
+    // A text longer than the box shows its start, and whole in the tooltip.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        box->setCursorPosition(0);
+        box->setToolTip(text);
+    });
     return box;
 }
 
@@ -83,26 +91,8 @@ FormBuilder::FormBuilder(QWidget* page) : m_page(page), m_grid(new QGridLayout) 
     box->addLayout(m_grid, 1);
 }
 
-QString FormBuilder::withMnemonic(const QString& text) {
-    QString escaped = QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-    // The first letter of a word first, then any letter, that no earlier label of the form took.
-    for (const bool wordStart : {true, false}) {
-        for (qsizetype i = 0; i < escaped.size(); ++i) {
-            const QChar c = escaped[i].toLower();
-            const bool atWordStart = i == 0 || !escaped[i - 1].isLetterOrNumber();
-            if (!c.isLetterOrNumber() || escaped[i] == u'&' || (wordStart && !atWordStart) ||
-                m_mnemonics.contains(c)) {
-                continue;
-            }
-            m_mnemonics.insert(c);
-            return escaped.insert(i, QLatin1Char('&'));
-        }
-    }
-    return escaped;
-}
-
 QLabel* FormBuilder::makeLabel(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(withMnemonic(text), m_page);
+    auto* label = new QLabel(withMnemonic(text, m_mnemonics), m_page);
     label->setObjectName(QStringLiteral("lbl") + buddy->objectName());
     label->setBuddy(buddy);
     return label;
@@ -151,18 +141,23 @@ void FormBuilder::addWide(QWidget* widget) {
     follow(widget);
 }
 
-QLabel* FormBuilder::title(const QString& name, const QString& text) {
-    auto* label = new QLabel(text, m_page);
+QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont font = label->font();
-    font.setStyleHint(QFont::Serif);
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("DejaVu Serif")});
-    font.setPointSizeF(font.pointSizeF() * 2.2);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
-    label->setPalette(palette);
+    QFont big = label->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    label->setFont(big);
+    if (blue) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QLabel* FormBuilder::title(const QString& name, const QString& text) {
+    auto* label = heading(name, text, m_page);
     m_grid->addWidget(label, m_row++, 0, 1, 2);
     return label;
 }
@@ -231,7 +226,8 @@ void setCancelButton(QPushButton* button) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-        if (button->isEnabled() && button->isVisible()) {
+        // Escape never ends the program from its main window.
+        if (button->isEnabled() && button->isVisible() && !isMainWindow(button->window())) {
             button->click();
         }
     });

@@ -41,6 +41,9 @@ public:
     void addStretch();
 };
 
+// A window's heading: its text large and bold, blue when `blue`.
+QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue = false);
+
 // Controls made without a form, for rows of several controls and for pages of one's own.
 QLineEdit* textBox(const QString& name, int maxLength = 0);
 // A box the user reads but does not type in, on the button-face colour.
@@ -51,6 +54,7 @@ public:
     // Lays the form out on `page`, after whatever its box layout already holds.
     explicit FormBuilder(QWidget* page);
 
+    // The window's heading, in the suite's one heading style (window_frame.h).
     QLabel* title(const QString& name, const QString& text);
     QLineEdit* text(const QString& name, const QString& label, int maxLength = 0);
     QLineEdit* locked(const QString& name, const QString& label);
@@ -85,7 +89,6 @@ public:
 
 private:
     QLabel* makeLabel(const QString& text, QWidget* buddy);
-    QString withMnemonic(const QString& text);
     void addWide(QWidget* widget);
     void follow(QWidget* widget);
 
@@ -98,7 +101,7 @@ private:
 
 // Enter clicks `button` (unless another button has the focus); in a dialog it is its default.
 void setDefaultButton(QPushButton* button);
-// Escape clicks `button`.
+// Escape clicks `button`, except in a main window of the program.
 void setCancelButton(QPushButton* button);
 
 // Marks a control red (white text) until the user next edits it, or clearInvalid().

@@ -2,11 +2,19 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/ui/twips.h"
 
 namespace zv::ui {
+namespace {
+
+constexpr int CellPadding = 14;
+constexpr int MaxFittedWidth = 360;
+constexpr int FitSampleRows = 200;
+
+}  // namespace
 
 MultiColumnList::MultiColumnList(const QString& name, QWidget* parent) : QTreeView(parent) {
     setObjectName(name);
@@ -66,11 +74,63 @@ void MultiColumnList::applyColumns() {
     for (size_t i = 0; i < columns.size(); ++i) {
         const int column = static_cast<int>(i);
         setColumnHidden(column, columns[i].hidden);
-        setColumnWidth(column, columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
-                                                         : header()->defaultSectionSize());
+        const int given = columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
+                                                    : header()->defaultSectionSize();
+        // A heading shows whole, with room for the sort arrow.
+        const int heading = columns[i].caption.isEmpty() ? 0 : header()->sectionSizeHint(column);
+        setColumnWidth(column, columns[i].hidden ? given : std::max(given, heading));
     }
     m_sortColumn = -1;
     header()->setSortIndicatorShown(false);
+    m_fitPending = !columns.empty();
+}
+
+void MultiColumnList::fitColumnsToRows() {
+    if (!m_fitPending || rowCount() == 0 || !isVisible()) {
+        return;
+    }
+    m_fitPending = false;
+    // The first rows stand for the typical content. A cut column widens for it, left to right, into
+    // the room the list has to spare; the columns never narrow, and the last one stretches.
+    const QFontMetrics metrics = fontMetrics();
+    const int sample = std::min(rowCount(), FitSampleRows);
+    int last = columnCount() - 1;
+    while (last >= 0 && isColumnHidden(last)) {
+        --last;
+    }
+    int used = 0;
+    for (int column = 0; column <= last; ++column) {
+        if (!isColumnHidden(column)) {
+            used += column == last ? header()->sectionSizeHint(column) : columnWidth(column);
+        }
+    }
+    int spare = viewport()->width() - used;
+    for (int column = 0; column < last && spare > 0; ++column) {
+        if (isColumnHidden(column)) {
+            continue;
+        }
+        int widest = 0;
+        for (int row = 0; row < sample; ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(cell(row, column)));
+        }
+        const int grow =
+            std::min(std::min(widest + CellPadding, MaxFittedWidth) - columnWidth(column), spare);
+        if (grow > 0) {
+            setColumnWidth(column, columnWidth(column) + grow);
+            spare -= grow;
+        }
+    }
+}
+
+void MultiColumnList::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    if (m_fitPending && !m_fitQueued) {
+        m_fitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitQueued = false;
+            fitColumnsToRows();
+        });
+    }
 }
 
 void MultiColumnList::setColumnWidthTwips(int column, int twips) {
@@ -84,12 +144,22 @@ void MultiColumnList::clear() {
 
 void MultiColumnList::setRows(ListRows rows) {
     m_model.setRows(std::move(rows));
+    fitColumnsToRows();
     m_sortColumn = -1;
     header()->setSortIndicatorShown(false);
 }
 
 int MultiColumnList::addRow(QStringList cells) {
-    return m_model.addRow(std::move(cells));
+    const int row = m_model.addRow(std::move(cells));
+    if (m_fitPending && !m_fitQueued) {
+        // Rows added one by one are measured once they are all in.
+        m_fitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitQueued = false;
+            fitColumnsToRows();
+        });
+    }
+    return row;
 }
 
 void MultiColumnList::removeRow(int row) {

@@ -1,8 +1,10 @@
 #pragma once
 // The multi-column list: columns with captions and widths in twips, rows of texts, a colour and an
 // alignment per cell, single or multiple selection, and sorting that starts with a click on a
-// heading (clicking the same heading again reverses it). Row numbers count from 0 in the order the
-// rows are shown; -1 means none.
+// heading (clicking the same heading again reverses it). A column starts at least as wide as its
+// heading, and widens to the typical text of the first rows it shows, into the room to spare; a cell's
+// tooltip is its whole text, and the last column stretches. Row numbers count from 0 in the order the rows
+// are shown; -1 means none.
 //
 //     auto* list = new MultiColumnList("ItemList", this);
 //     list->setColumns({{"Run Family", 3000}, {"Description", 3500}, {"Status"}});
@@ -86,14 +88,18 @@ Q_SIGNALS:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyColumns();
+    void fitColumnsToRows();
     void headingClicked(int column);
 
     ListModel m_model;
     int m_textColumn = 0;
     bool m_sortable = true;
+    bool m_fitPending = false;  // the columns wait for their first rows to fit to
+    bool m_fitQueued = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

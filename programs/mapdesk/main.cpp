@@ -6,6 +6,7 @@
 #include "platform/maplink/map_link.h"
 #include "platform/maplink/map_link_server.h"
 #include "platform/system/error.h"
+#include "platform/ui/window_frame.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mapdesk"));
+    zv::ui::installWindowConventions();
     QCommandLineParser parser;
     parseArguments(app, parser);
 
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.show();
+    zv::ui::markMainWindow(&window);
     // Scripts and tests wait for this line before they send.
     QTextStream(stdout) << "Mapdesk ready " << linkName << Qt::endl;
     if (!settingsProblem.isEmpty()) {

@@ -17,7 +17,7 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
         const int count = m_viewer->document().pageCount();
         statusBar()->showMessage(count ? tr("Page %1 of %2").arg(page + 1).arg(count) : tr("No pages"));
     });
-    resize(900, 1000);
+    resize(900, 680);
 }
 
 void ReportViewerWindow::setDocument(Document document) {

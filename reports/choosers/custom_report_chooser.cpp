@@ -38,7 +38,7 @@ CustomReportChooser::CustomReportChooser(AppContext& ctx, ChooserSettings settin
     : QWidget(parent, Qt::Window),
       m_ctx(ctx),
       m_settings(std::move(settings)),
-      m_formTitle(reportHeading(m_settings.formTitle, this, 24)),
+      m_formTitle(reportHeading(m_settings.formTitle, this)),
       m_reports(
           new ui::MultiColumnCombo(QStringLiteral("cmbWhatRpt"), ui::MultiColumnCombo::Kind::List, this)),
       m_title(new QLineEdit(this)),

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/ui/window_frame.h"
 #include "reports/choosers/prep_status_panel.h"
 
 namespace zv::reports {
@@ -15,7 +16,7 @@ PrepRunStatusWindow::PrepRunStatusWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Preparing Run..."));
     auto* heading = new QLabel(QStringLiteral("Preparing Run..."), this);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setFont(QFont(QStringLiteral("Times New Roman"), 26));
+    ui::styleHeading(heading);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     QPalette palette = m_status->text()->palette();

@@ -7,21 +7,15 @@
 
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/window_frame.h"
 #include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
 
 namespace zv::reports {
 
-QLabel* reportHeading(const QString& text, QWidget* parent, int pointSize) {
-    auto* heading = new QLabel(text, parent);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont font = heading->font();
-    font.setPointSize(pointSize);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: #008000;"));
-    return heading;
+QLabel* reportHeading(const QString& text, QWidget* parent) {
+    return ui::heading(QStringLiteral("Label1"), text, parent);
 }
 
 QPushButton* printButton(QWidget* parent) {

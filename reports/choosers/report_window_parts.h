@@ -24,8 +24,8 @@ namespace zv::reports {
 class ExportPanel;
 class PrepStatusPanel;
 
-// The window's heading ("Label1"): bold, green, at `pointSize`.
-QLabel* reportHeading(const QString& text, QWidget* parent, int pointSize = 18);
+// The window's heading ("Label1"), in the suite's heading style.
+QLabel* reportHeading(const QString& text, QWidget* parent);
 // "Print" and "Exit", by those object names.
 QPushButton* printButton(QWidget* parent);
 QPushButton* exitButton(QWidget* parent);

@@ -29,6 +29,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "runs/editor/run_header_rules.h"
 #include "runs/groups/merge_runs_window.h"
 #include "runs/groups/run_log_inquiry_window.h"
 #include "runs/handoff/hand_off_files.h"
@@ -54,17 +55,16 @@ QString nowStamp() {
 }
 
 QString listTime(const std::optional<int>& seconds) {
-    return seconds ? timeOfDay(*seconds).toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
+    return seconds ? text::shortTimeText(timeOfDay(*seconds)) : QStringLiteral(" ");
 }
 
 QString noNull(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
 }
 
-// A stored date and time as users read it: "9/2/2025 7:05:00 AM".
+// A stored date and time as users read it: "9/2/2025 7:05:00 AM"; one space for none.
 QString stampText(const QString& stored) {
-    const QDateTime stamp = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return stamp.isValid() ? text::dateTimeText(stamp) : noNull(stored);
+    return noNull(text::stampText(stored));
 }
 
 QString number(double value) {
@@ -190,7 +190,7 @@ void RunEditorWindow::buildLayout() {
     {
         ui::FormBuilder form(m_tabs->addPage(QStringLiteral("General"), QStringLiteral("General")));
         topAligned(form.page());
-        m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), 20);
+        m_runIdBox = form.text(QStringLiteral("RunID"), QStringLiteral("Run ID:"), RunIdLength);
         m_runDesc = form.text(QStringLiteral("RunDesc"), QStringLiteral("Description:"), 50);
         auto codeRow = [&](const char* name, const char* label, const char* descName, ui::ListColumns cols,
                            QLineEdit** desc) {
@@ -417,8 +417,7 @@ void RunEditorWindow::buildLayout() {
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(m_remove, &QPushButton::clicked, this, &RunEditorWindow::Remove_Click);
     connect(m_exit, &QPushButton::clicked, this, &RunEditorWindow::Exit_Run_Click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_exit,
-            &QPushButton::click);
+    ui::setCancelButton(m_exit);
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
     connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);
     connect(m_mapIt, &QPushButton::clicked, this, &RunEditorWindow::MapIt_Click);
@@ -472,6 +471,7 @@ void RunEditorWindow::buildDropDowns() {
 }
 
 void RunEditorWindow::openNew() {
+    setWindowTitle(QStringLiteral("Run"));
     m_isNew = true;
     m_activeAtOpening = true;
     m_runIdBox->setReadOnly(false);
@@ -548,6 +548,9 @@ bool RunEditorWindow::openExisting(const QString& runId) {
 }
 
 void RunEditorWindow::showHeader(const RunRecord& run) {
+    // The caption names the run that is open, as the task bar shows it.
+    const QString named = QStringList{run.run.trimmed(), run.description.trimmed()}.join(u' ').trimmed();
+    setWindowTitle(named.isEmpty() ? QStringLiteral("Run") : QStringLiteral("Run - ") + named);
     m_runIdBox->setText(run.run);
     m_runIdBox->setReadOnly(true);
     markBox(m_runIdBox, palette().color(QPalette::Button));
@@ -1146,7 +1149,14 @@ void RunEditorWindow::takeOverTracedRun() {
     CalcTimes_Click();
     m_regenerate = false;
     m_mapitText->hide();
-    OK_Click();
+    if (OK_Click()) {
+        Q_EMIT tracedRunSaved(runId());
+    }
+}
+
+void RunEditorWindow::hideMapActions() {
+    m_mapIt->hide();
+    m_getStops->hide();
 }
 
 }  // namespace zv::runs

@@ -68,6 +68,9 @@ public:
     void printOpenRun(const QString& group);
     const std::optional<VehicleType>& vehicleValues() const { return m_vehicle; }
     int refreshIntervalMs() const { return m_refreshSeconds * 1000; }
+    // The route windows' editor: "Work with Map" and "Select Stops" hidden; the stops window still solves
+    // the run when "Work with Map" is enabled.
+    void hideMapActions();
 
     // RunEditorRole.
     QString runId() const override;
@@ -91,6 +94,8 @@ public:
 Q_SIGNALS:
     // The editor was left (Exit or its title bar); the run id as shown.
     void closed(const QString& runId);
+    // A run traced on the map was taken over and saved with its new times.
+    void tracedRunSaved(const QString& runId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "runs/editor/run_header_rules.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/system/texts.h"
 
@@ -53,6 +54,11 @@ const QStringList& suiteTextFiles() {
 
 }  // namespace
 
+bool runIdHasForbiddenCharacter(const QString& runId) {
+    static const QString Forbidden = QStringLiteral("#%*'/\\\"");
+    return std::any_of(runId.begin(), runId.end(), [](QChar c) { return Forbidden.contains(c); });
+}
+
 bool runIdNamesSuiteFile(const QString& runId) {
     const QString id = runId.trimmed();
     if (id.contains(QLatin1Char('|')) || id.contains(QLatin1String(".txt"), Qt::CaseInsensitive)) {
@@ -84,12 +90,7 @@ std::optional<HeaderProblem> checkRunHeader(const RunHeaderInput& h, const Descr
         return HeaderProblem{1, QStringLiteral("RunID"), QStringLiteral("Blank RunID"),
                              QStringLiteral("Oops, you have not entered a RunID.  Please do so.")};
     }
-    static const QString Forbidden = QStringLiteral("#%*'/\\\"");
-    bool forbidden = false;
-    for (const QChar c : h.runId) {
-        forbidden = forbidden || Forbidden.contains(c);
-    }
-    if (forbidden || (h.isNew && runIdNamesSuiteFile(id))) {
+    if (runIdHasForbiddenCharacter(h.runId) || (h.isNew && runIdNamesSuiteFile(id))) {
         return HeaderProblem{
             7, QStringLiteral("RunID"), QStringLiteral("Illegal Character in the RUNID"),
             QStringLiteral("Oops, you have entered a RunID using one of the following characters: "

@@ -30,6 +30,12 @@ using DescribeCode = std::function<QString(const QString& table, const QString& 
 
 std::optional<HeaderProblem> checkRunHeader(const RunHeaderInput& header, const DescribeCode& describe);
 
+// The longest run id: RUN.RUN is a key of 20 characters.
+constexpr int RunIdLength = 20;
+
+// A run id holding one of # % * ' / \ or the double quote.
+bool runIdHasForbiddenCharacter(const QString& runId);
+
 // A run id whose work files in the program folder (<id>.txt, <id>time.txt, <id>stops.txt, <id>.dbf) would
 // be one of the suite's own files, or that holds "|" or ".txt", which would break the hand-off record.
 bool runIdNamesSuiteFile(const QString& runId);

@@ -1,7 +1,6 @@
 #include "runs/groups/bell_time_change_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
 
@@ -27,7 +27,6 @@ namespace zv::runs {
 namespace {
 
 constexpr int SchoolColumn = 0, CurrentColumn = 1, NumRunsColumn = 2, NewColumn = 3;
-constexpr int RunsPerStep = 25;
 const QString Module = QStringLiteral(" of Module: BellTimeChange.");
 const QString WorkingText = QStringLiteral("*** Changing Bell Times ***");
 
@@ -44,10 +43,6 @@ BellTimeChangeWindow::BellTimeChangeWindow(AppContext& ctx, db::Sql schoolSelect
     setWindowTitle(QStringLiteral("Bell Time Change"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildLayout();
-    m_stepTimer.setInterval(0);
-    connect(&m_stepTimer, &QTimer::timeout, this, [this] {
-        trap(m_ctx, QStringLiteral("ChangeBell_Click") + Module, [this] { step(RunsPerStep); });
-    });
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(10000);
     m_timer1.setSingleShot(true);
@@ -60,10 +55,7 @@ BellTimeChangeWindow::~BellTimeChangeWindow() = default;
 void BellTimeChangeWindow::buildLayout() {
     auto* title = new QLabel(QStringLiteral("Change Bell Times"));
     title->setObjectName(QStringLiteral("Title"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
 
     m_model = new QStandardItemModel(0, 4, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("School"), QStringLiteral("Current Bell Time"),
@@ -243,9 +235,6 @@ void BellTimeChangeWindow::AddMin_Click() {
 }
 
 void BellTimeChangeWindow::ChangeBell_Click() {
-    if (m_job) {
-        return;
-    }
     std::vector<BellEntry> entries;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         entries.push_back({cell(row, SchoolColumn), cell(row, CurrentColumn), cell(row, NewColumn)});
@@ -254,78 +243,35 @@ void BellTimeChangeWindow::ChangeBell_Click() {
     choices.changeRunTimes = m_changeRunTime->isChecked();
     choices.method = m_fixedMinutes->isChecked() ? BellSpanMethod::FixedMinutes : BellSpanMethod::SameSpan;
     choices.fromEnd = m_timeToUse->currentText().trimmed() == QStringLiteral("End Time");
-    BellPlanResult planned = planBellChange(entries, choices, m_numOfMinutes->text());
+    const BellPlanResult planned = planBellChange(entries, choices, m_numOfMinutes->text());
     if (!planned.plan) {
         sys::showMessage(planned.problem, QStringLiteral("Bell Time Change"), sys::Buttons::Ok,
                          sys::Icon::Warning);
         return;
     }
-    m_changed = 0;
-    m_progress1->setValue(0);
-    m_progress2->setValue(0);
-    m_progress1->show();
-    m_progress2->show();
+    const BellChangePlan& plan = *planned.plan;
     m_timer1.stop();
     paint(m_statMsg, "#ff6060");
     m_statMsg->setText(WorkingText);
     m_statMsg->show();
-    m_changeBell->setEnabled(false);
-    m_grid->setCurrentIndex(m_model->index(0, 0));
-    m_job = Job{std::move(*planned.plan)};
-    m_stepTimer.start();
-}
-
-bool BellTimeChangeWindow::step(int maxRuns) {
-    if (!m_job) {
-        return false;
-    }
-    Job& job = *m_job;
-    const QDateTime now = sys::now();
-    int done = 0;
-    while (job.group < job.plan.groups.size() && done < maxRuns) {
-        const BellChangePlan::Group& g = job.plan.groups[job.group];
-        const BellGroup& group = m_groups[static_cast<std::size_t>(g.row)];
-        if (job.run < group.runs.size()) {
-            if (changeRunBell(*m_ctx.zivavid, group.runs[job.run], g.newBell, job.plan.choices, now)) {
-                ++m_changed;
-            }
-            ++job.run;
-            ++done;
-            m_progress1->setValue(static_cast<int>(100LL * job.run / group.runs.size()));
-            continue;
-        }
-        // The group is done: its current bell is now the new one.
+    m_progress1->setValue(0);
+    m_progress2->setValue(0);
+    m_progress1->show();
+    m_progress2->show();
+    // The whole change is one transaction: it is written before the window takes input again.
+    m_changed = changeBellTimes(*m_ctx.zivavid, plan, m_groups, sys::now());
+    for (const BellChangePlan::Group& g : plan.groups) {
         BellGroup& changed = m_groups[static_cast<std::size_t>(g.row)];
         changed.bellTime = g.newBell;
         changed.bellText = timeOfDayText(g.newBell);
         m_model->item(g.row, CurrentColumn)->setText(cell(g.row, NewColumn));
-        m_progress1->setValue(0);
-        ++job.group;
-        job.run = 0;
-        m_progress2->setValue(static_cast<int>(100LL * job.group / job.plan.groups.size()));
     }
-    if (job.group >= job.plan.groups.size()) {
-        finished();
-        return false;
-    }
-    return true;
-}
-
-void BellTimeChangeWindow::finishChange() {
-    while (step(1 << 20)) {
-    }
-}
-
-void BellTimeChangeWindow::finished() {
-    m_stepTimer.stop();
-    const bool deadHead = m_job->plan.choices.changeRunTimes;
-    m_job.reset();
+    m_progress1->setValue(100);
     m_progress2->setValue(100);
     paint(m_statMsg, "#60e060");
     m_statMsg->setText(bellChangedText(m_changed));
     m_timer1.start();
-    m_changeBell->setEnabled(true);
-    if (deadHead && m_changed > 0 && m_ctx.deadHead) {
+    if (plan.choices.changeRunTimes && m_changed > 0 && m_ctx.deadHead) {
         recalculateAllRoutesDeadHead(*m_ctx.zivavid, *m_ctx.deadHead, sys::now());
     }
     m_grid->setCurrentIndex(m_model->index(0, 0));
@@ -339,13 +285,6 @@ void BellTimeChangeWindow::Timer1_Timer() {
     m_statMsg->setText(WorkingText);
     m_statMsg->hide();
     m_timer1.stop();
-}
-
-void BellTimeChangeWindow::closeEvent(QCloseEvent* event) {
-    // A change stops between two runs; each run is saved on its own.
-    m_stepTimer.stop();
-    m_job.reset();
-    QWidget::closeEvent(event);
 }
 
 }  // namespace zv::runs

@@ -39,11 +39,8 @@ public:
 
     void SetTimes_Click();
     void AddMin_Click();
-    // Checks every entry, then starts the change; a refused entry writes nothing.
+    // Checks every entry, then changes every run in one transaction; a refused entry writes nothing.
     void ChangeBell_Click();
-    // Runs what is left of a change at once (the event loop does it a step at a time).
-    void finishChange();
-    bool isChanging() const { return m_job.has_value(); }
 
     const std::vector<BellGroup>& groups() const { return m_groups; }
     QString cell(int row, int column) const;
@@ -55,29 +52,17 @@ Q_SIGNALS:
     // The runs changed: the run search runs Find Now again.
     void runsChanged();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    struct Job {
-        BellChangePlan plan;
-        std::size_t group = 0;
-        int run = 0;
-    };
     void buildLayout();
     void Form_Load();
     void updateVisibility();
     std::vector<int> selectedRows() const;
-    bool step(int maxRuns);
-    void finished();
     void Timer1_Timer();
 
     AppContext& m_ctx;
     db::Sql m_selection;
     std::vector<BellGroup> m_groups;
-    std::optional<Job> m_job;
     int m_changed = 0;
-    QTimer m_stepTimer;
     QTimer m_timer1;
 
     QStandardItemModel* m_model = nullptr;

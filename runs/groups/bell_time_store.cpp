@@ -68,4 +68,17 @@ bool changeRunBell(db::Connection& zivavid, const QString& runId, int newBell,
     return true;
 }
 
+int changeBellTimes(db::Connection& zivavid, const BellChangePlan& plan, const std::vector<BellGroup>& groups,
+                    const QDateTime& now) {
+    db::Transaction tx(zivavid);
+    int changed = 0;
+    for (const BellChangePlan::Group& g : plan.groups) {
+        for (const QString& run : groups.at(static_cast<std::size_t>(g.row)).runs) {
+            changed += changeRunBell(zivavid, run, g.newBell, plan.choices, now) ? 1 : 0;
+        }
+    }
+    tx.commit();
+    return changed;
+}
+
 }  // namespace zv::runs

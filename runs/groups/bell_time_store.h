@@ -15,9 +15,14 @@ std::vector<BellSelectionRun> readBellSelection(db::Connection& zivavid, const d
 // The batch marker that the audit columns name.
 inline const QString BellChangeUser = QStringLiteral("BELL TIME CHANGE");
 
-// Changes one run in one transaction: its bell time and audit columns, and, when the choices say so, its
-// start, end and stop times. False (nothing written) when the run is no longer there.
+// Changes one run: its bell time and audit columns, and, when the choices say so, its start, end and stop
+// times. False (nothing written) when the run is no longer there.
 bool changeRunBell(db::Connection& zivavid, const QString& runId, int newBell,
                    const BellChangeChoices& choices, const QDateTime& now);
+
+// Changes every run of the planned groups in one transaction, so that a failure leaves every run as it
+// was and the grid's bell times stay true. Returns the number of runs changed.
+int changeBellTimes(db::Connection& zivavid, const BellChangePlan& plan, const std::vector<BellGroup>& groups,
+                    const QDateTime& now);
 
 }  // namespace zv::runs

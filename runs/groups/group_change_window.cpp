@@ -12,6 +12,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/multi_column_combo.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv::runs {
 
@@ -60,10 +61,7 @@ void GroupChangeWindow::buildLayout() {
                            {"ChangeCapacity", "Change Capacity", "cmbCapacity"},
                            {"ChangeOverfill", "Change Overfill", "OverFill"}};
     auto* title = new QLabel(QStringLiteral("Group Run Change"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
     auto* grid = new QGridLayout(this);
     grid->addWidget(title, 0, 0, 1, 2);
     for (int i = 0; i < 7; ++i) {

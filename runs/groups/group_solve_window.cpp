@@ -15,6 +15,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/group_solve.h"
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
@@ -42,10 +43,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     setObjectName(QStringLiteral("Group_Run_Solve"));
     setWindowTitle(QStringLiteral("Group Run Solve"));
     auto* title = new QLabel(QStringLiteral("Group Run Solve"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
     m_statMsg = new QLabel;
     m_statMsg->setObjectName(QStringLiteral("StatMsg"));
     m_statMsg->setWordWrap(true);
@@ -58,6 +56,7 @@ GroupSolveWindow::GroupSolveWindow(AppContext& ctx, QStringList selectedRuns, Gr
     m_changeIt = new QPushButton(QStringLiteral("Solve"));
     m_changeIt->setObjectName(QStringLiteral("ChangeIt"));
     m_changeIt->setDefault(true);
+    m_changeIt->setEnabled(!m_runs.isEmpty());  // nothing to solve without a selected run
     m_closeIt = new QPushButton(QStringLiteral("Cancel"));
     m_closeIt->setObjectName(QStringLiteral("CloseIt"));
     auto* buttons = new QHBoxLayout;
@@ -187,7 +186,7 @@ void GroupSolveWindow::nextRun() {
     // Every run is done.
     m_poll.stop();
     m_phase = Phase::Idle;
-    m_changeIt->setEnabled(true);
+    m_changeIt->setEnabled(!m_runs.isEmpty());
     Q_EMIT solveEnded(true);
     close();
 }
@@ -308,7 +307,7 @@ void GroupSolveWindow::abandon() {
     endWaiter();
     m_statMsg->hide();
     m_progress->hide();
-    m_changeIt->setEnabled(true);
+    m_changeIt->setEnabled(!m_runs.isEmpty());
     Q_EMIT solveEnded(false);
 }
 
@@ -316,7 +315,7 @@ void GroupSolveWindow::stop(const QString& message) {
     m_poll.stop();
     m_phase = Phase::Idle;
     endWaiter();
-    m_changeIt->setEnabled(true);
+    m_changeIt->setEnabled(!m_runs.isEmpty());
     if (!message.isEmpty()) {
         paint(m_statMsg, "#ff6060");
         m_statMsg->setText(message);

@@ -13,6 +13,7 @@
 #include "foundation/lookups/loaders.h"
 #include "platform/system/seams.h"
 #include "platform/ui/multi_column_combo.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/merge_runs.h"
 
 namespace zv::runs {
@@ -34,10 +35,7 @@ MergeRunWindow::MergeRunWindow(AppContext& ctx, const QString& origRun, QWidget*
     setWindowTitle(QStringLiteral("Merge Runs"));
     setModal(true);
     auto* title = new QLabel(QStringLiteral("Merge Run"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
     m_origRun = new QLineEdit(origRun);
     m_origRun->setObjectName(QStringLiteral("OrigRun"));
     m_origRun->setEnabled(false);

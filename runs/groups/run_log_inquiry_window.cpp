@@ -14,6 +14,7 @@
 #include "platform/ui/date_edit.h"
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/run_log_inquiry.h"
 
 namespace zv::runs {
@@ -27,10 +28,7 @@ RunLogInquiryWindow::RunLogInquiryWindow(AppContext& ctx, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("Run Log "));
     setModal(true);
     auto* title = new QLabel(QStringLiteral("Run Activity Log"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    title->setFont(f);
+    ui::styleHeading(title);
 
     m_runId = new QLineEdit;
     m_runId->setObjectName(QStringLiteral("RunID"));

@@ -11,15 +11,6 @@ bool set(const QString& text) {
     return !text.trimmed().isEmpty();
 }
 
-// A begins-with value: the typed text with its own wildcards escaped.
-QString beginsWith(const QString& text) {
-    QString v = text.trimmed();
-    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    v.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    v.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return v + QLatin1Char('%');
-}
-
 QString timeLiteral(int seconds) {
     return text::isoTime(timeOfDay(seconds));
 }
@@ -34,12 +25,12 @@ void addGroup(db::Sql& where, QStringList& conditions, const QString& column, co
     conditions << QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-const char* const RoutingColumns =
-    "RUN.*, ROUTE.ROUTEID, ROUTE.VEHICLE, ROUTE.EMPNUM, "
-    "CASE WHEN EMPLOYEE.EMPNUM IS NULL THEN ' ' ELSE TRIM(COALESCE(EMPLOYEE.LASTNAME, '')) || ', ' || "
-    "TRIM(COALESCE(EMPLOYEE.FIRSTNAME, '')) END AS EMPNAME, ROUTE.AID_EMPNUM, "
-    "CASE WHEN EMPLOYEE_1.EMPNUM IS NULL THEN ' ' ELSE TRIM(COALESCE(EMPLOYEE_1.LASTNAME, '')) || ', ' || "
-    "TRIM(COALESCE(EMPLOYEE_1.FIRSTNAME, '')) END AS AIDNAME";
+QString routingColumns() {
+    return QStringLiteral(
+               "RUN.*, ROUTE.ROUTEID, ROUTE.VEHICLE, ROUTE.EMPNUM, %1 AS EMPNAME, ROUTE.AID_EMPNUM, "
+               "%2 AS AIDNAME")
+        .arg(employeeNameSql(QStringLiteral("EMPLOYEE")), employeeNameSql(QStringLiteral("EMPLOYEE_1")));
+}
 const char* const RoutingFrom =
     "RUN LEFT JOIN ROUTE ON ROUTE.INT_ROUTEID = RUN.INT_ROUTEID "
     "LEFT JOIN EMPLOYEE ON ROUTE.EMPNUM = EMPLOYEE.EMPNUM "
@@ -49,26 +40,29 @@ const char* const MilesWithDeadHead =
 
 }  // namespace
 
-std::variant<RunSearchQuery, RunSearchRefusal> buildRunSearch(const RunSearchCriteria& c) {
-    if (set(c.campuskind) && c.schoolsOfCampuskind.isEmpty()) {
-        return RunSearchRefusal::SchoolTypeWithoutSchools;
-    }
-    std::optional<qint64> employee, aid;
-    if (c.useRoute && set(c.employee)) {
-        bool ok = false;
-        employee = c.employee.trimmed().toLongLong(&ok);
-        if (!ok) {
-            return RunSearchRefusal::DriverNotANumber;
-        }
-    }
-    if (c.useRoute && set(c.aid)) {
-        bool ok = false;
-        aid = c.aid.trimmed().toLongLong(&ok);
-        if (!ok) {
-            return RunSearchRefusal::AidNotANumber;
-        }
-    }
+QString beginsWith(const QString& text) {
+    QString v = text.trimmed();
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    v.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return v + QLatin1Char('%');
+}
 
+QString employeeNameSql(const QString& alias) {
+    return QStringLiteral(
+               "CASE WHEN %1.EMPNUM IS NULL THEN ' ' ELSE TRIM(COALESCE(%1.LASTNAME, '')) || ', ' || "
+               "TRIM(COALESCE(%1.FIRSTNAME, '')) END")
+        .arg(alias);
+}
+
+db::Sql runSearchConditions(const RunSearchCriteria& c) {
+    auto number = [&](const QString& value) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 n = value.trimmed().toLongLong(&ok);
+        return c.useRoute && set(value) && ok ? std::optional<qint64>(n) : std::nullopt;
+    };
+    const std::optional<qint64> employee = number(c.employee);
+    const std::optional<qint64> aid = number(c.aid);
     db::Sql where;
     QStringList conditions;
     auto add = [&](const QString& condition, const QVariant& value) {
@@ -162,17 +156,35 @@ std::variant<RunSearchQuery, RunSearchRefusal> buildRunSearch(const RunSearchCri
         all << subquery;
     }
     all << conditions;
+    return db::Sql(all.join(QStringLiteral(" AND ")), sub.params + where.params);
+}
+
+std::variant<RunSearchQuery, RunSearchRefusal> buildRunSearch(const RunSearchCriteria& c) {
+    if (set(c.campuskind) && c.schoolsOfCampuskind.isEmpty()) {
+        return RunSearchRefusal::SchoolTypeWithoutSchools;
+    }
+    auto notANumber = [&](const QString& value) {
+        bool ok = false;
+        value.trimmed().toLongLong(&ok);
+        return c.useRoute && set(value) && !ok;
+    };
+    if (notANumber(c.employee)) {
+        return RunSearchRefusal::DriverNotANumber;
+    }
+    if (notANumber(c.aid)) {
+        return RunSearchRefusal::AidNotANumber;
+    }
+    const db::Sql conditions = runSearchConditions(c);
     const QString whereText =
-        all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
-    const QVariantList params = sub.params + where.params;
+        conditions.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.text;
+    const QVariantList& params = conditions.params;
 
     RunSearchQuery q;
     if (c.useRoute) {
-        q.selection =
-            db::Sql(QStringLiteral("SELECT %1, %2 FROM %3%4")
-                        .arg(QString::fromLatin1(RoutingColumns), QString::fromLatin1(MilesWithDeadHead),
-                             QString::fromLatin1(RoutingFrom), whereText),
-                    params);
+        q.selection = db::Sql(QStringLiteral("SELECT %1, %2 FROM %3%4")
+                                  .arg(routingColumns(), QString::fromLatin1(MilesWithDeadHead),
+                                       QString::fromLatin1(RoutingFrom), whereText),
+                              params);
     } else {
         q.selection = db::Sql(QStringLiteral("SELECT RUN.*, %1 FROM RUN%2")
                                   .arg(QString::fromLatin1(MilesWithDeadHead), whereText),
@@ -182,8 +194,8 @@ std::variant<RunSearchQuery, RunSearchRefusal> buildRunSearch(const RunSearchCri
         QStringLiteral(
             "SELECT %1, SCHOOL.CAMPUSKIND, %2, RUN.DEADHEAD_MILES_BEFORE + RUN.DEADHEAD_MILES_AFTER AS "
             "TOTAL_DEADHEAD_MILES FROM %3 LEFT JOIN SCHOOL ON SCHOOL.SCHOOL = RUN.SCHOOL%4")
-            .arg(QString::fromLatin1(RoutingColumns), QString::fromLatin1(MilesWithDeadHead),
-                 QString::fromLatin1(RoutingFrom), whereText),
+            .arg(routingColumns(), QString::fromLatin1(MilesWithDeadHead), QString::fromLatin1(RoutingFrom),
+                 whereText),
         params);
     return q;
 }

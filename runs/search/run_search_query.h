@@ -41,6 +41,17 @@ enum class RunSearchRefusal {
 
 std::variant<RunSearchQuery, RunSearchRefusal> buildRunSearch(const RunSearchCriteria& criteria);
 
+// The conditions of the criteria on RUN, joined with AND, without "WHERE" (empty when none is set); the
+// stop subquery comes first. A driver or aide that is not a number adds no condition: buildRunSearch
+// refuses it first.
+db::Sql runSearchConditions(const RunSearchCriteria& criteria);
+
+// A begins-with value for "LIKE ? ESCAPE '\\'": the text trimmed, its own wildcards escaped, then "%".
+QString beginsWith(const QString& text);
+
+// "LAST, FIRST" of the EMPLOYEE row joined as `alias` (each part trimmed), one blank when there is none.
+QString employeeNameSql(const QString& alias);
+
 // The message for a refused driver or aide number.
 QString refusalText(RunSearchRefusal refusal);
 

@@ -28,6 +28,7 @@
 #include "runs/groups/group_change_window.h"
 #include "runs/groups/group_solve_window.h"
 #include "runs/rules/time_of_day.h"
+#include "runs/search/run_criteria_pages.h"
 #include "runs/store/run_row_store.h"
 #include "runs/timeline/run_timeline_window.h"
 
@@ -51,7 +52,7 @@ QString listTime(const db::Row& row, const char* column) {
         return QStringLiteral(" ");
     }
     const auto t = text::timeFromIso(row.text(name));
-    return t ? t->toString(QStringLiteral("hh:mm AP")) : QStringLiteral(" ");
+    return t ? text::shortTimeText(*t) : QStringLiteral(" ");
 }
 
 // The fields of a form page stand at its top; the room left over goes below them.
@@ -92,7 +93,7 @@ void RunSearchWindow::buildLayout() {
     auto* top = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Runs"));
     heading->setObjectName(QStringLiteral("Heading"));
-    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    ui::styleHeading(heading);
     top->addWidget(heading);
     top->addStretch();
     m_totSel = ui::lockedBox(QStringLiteral("TotSel"));
@@ -119,64 +120,16 @@ void RunSearchWindow::buildLayout() {
                                    QStringLiteral("Select Runs That Need to be Resolved  on the Map"));
     }
     {
-        QWidget* page = m_tabs->addPage(QStringLiteral("OtherSearch"), QStringLiteral("Other Search"));
-        auto* grid = new QGridLayout(page);
-        auto* kinds = new QLabel(QStringLiteral("Selected Trip Type(s):"));
-        m_lstRidekind = new ui::MultiColumnList(QStringLiteral("lstRidekind"));
-        m_lstRidekind->setMultiSelect(true);
-        kinds->setBuddy(m_lstRidekind);
-        m_searchStopsRidekind =
-            new ui::CheckBox(QStringLiteral("Search_Stops_Ridekind"), QStringLiteral("Search Stops"));
-        auto* schools = new QLabel(QStringLiteral("Selected  School(s):"));
-        m_lstSchool = new ui::MultiColumnList(QStringLiteral("lstSchool"));
-        m_lstSchool->setMultiSelect(true);
-        schools->setBuddy(m_lstSchool);
-        m_searchStops =
-            new ui::CheckBox(QStringLiteral("SearchStops"), QStringLiteral("Search School Stops"));
-        m_cmbCampuskind = new ui::MultiColumnCombo(QStringLiteral("cmbCampuskind"));
-        auto* type = new QLabel(QStringLiteral("Search School Type:"));
-        type->setBuddy(m_cmbCampuskind);
-        grid->addWidget(kinds, 0, 0);
-        grid->addWidget(m_searchStopsRidekind, 0, 1, Qt::AlignRight);
-        grid->addWidget(m_lstRidekind, 1, 0, 1, 2);
-        grid->addWidget(schools, 0, 2);
-        grid->addWidget(m_searchStops, 0, 3, Qt::AlignRight);
-        grid->addWidget(m_lstSchool, 1, 2, 1, 2);
-        grid->addWidget(type, 2, 2);
-        grid->addWidget(m_cmbCampuskind, 2, 3);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(2, 2);
-        connect(m_searchStopsRidekind, &ui::CheckBox::clickedOrSet, this, [this] {
-            if (m_searchStopsRidekind->isTicked()) {
-                m_searchStops->setTickedByCode(false);
-            }
-        });
-        connect(m_searchStops, &ui::CheckBox::clickedOrSet, this, [this] {
-            if (m_searchStops->isTicked()) {
-                m_searchStopsRidekind->setTickedByCode(false);
-            }
-        });
+        const TripTypeSchoolControls c = buildTripTypeSchoolPage(
+            m_tabs->addPage(QStringLiteral("OtherSearch"), QStringLiteral("Other Search")));
+        m_lstRidekind = c.lstRidekind;
+        m_searchStopsRidekind = c.searchStopsRidekind;
+        m_lstSchool = c.lstSchool;
+        m_searchStops = c.searchStops;
+        m_cmbCampuskind = c.cmbCampuskind;
     }
-    {
-        QWidget* page = m_tabs->addPage(QStringLiteral("TimeSearch"), QStringLiteral("Time Search"));
-        auto* grid = new QGridLayout(page);
-        const char* names[] = {"Start_BegTime", "Start_EndTime", "End_BegTime",
-                               "End_EndTime",   "Bell_BegTime",  "Bell_EndTime"};
-        const char* ranges[] = {"Run Start Time Range:", "Run End Time Range:", "Run Bell Time Range:"};
-        for (int r = 0; r < 3; ++r) {
-            grid->addWidget(new QLabel(QString::fromLatin1(ranges[r])), r, 0);
-            for (int k = 0; k < 2; ++k) {
-                auto*& box = m_times[r * 2 + k];
-                box = new ui::TimeEdit(QString::fromLatin1(names[r * 2 + k]));
-                auto* l = new QLabel(k == 0 ? QStringLiteral("Start:") : QStringLiteral("End:"));
-                l->setBuddy(box);
-                grid->addWidget(l, r, 1 + k * 2);
-                grid->addWidget(box, r, 2 + k * 2);
-            }
-        }
-        grid->setColumnStretch(5, 1);
-        grid->setRowStretch(3, 1);
-    }
+    m_times =
+        buildTimeRangePage(m_tabs->addPage(QStringLiteral("TimeSearch"), QStringLiteral("Time Search")));
     {
         QWidget* page = m_tabs->addPage(QStringLiteral("RouteSearch"), QStringLiteral("Route Search"));
         ui::FormBuilder form(page);
@@ -320,28 +273,11 @@ RunSearchCriteria RunSearchWindow::readCriteria() const {
     c.legclan = m_cmbLegclan->text();
     c.areamark = m_cmbAreamark->text();
     c.needResolve = m_needResolve->isTicked();
-    for (int r : m_lstRidekind->selectedRows()) {
-        c.ridekinds << m_lstRidekind->cell(r, 0);
-    }
-    c.searchStopsRidekind = m_searchStopsRidekind->isTicked();
-    for (int r : m_lstSchool->selectedRows()) {
-        c.schools << m_lstSchool->cell(r, 0);
-    }
-    c.searchSchoolStops = m_searchStops->isTicked();
-    c.campuskind = m_cmbCampuskind->text().trimmed();
-    if (!c.campuskind.isEmpty()) {
-        for (int r = 0; r < m_lstSchool->rowCount(); ++r) {
-            if (m_lstSchool->cell(r, 2).trimmed().compare(c.campuskind, Qt::CaseInsensitive) == 0) {
-                c.schoolsOfCampuskind << m_lstSchool->cell(r, 0);
-            }
-        }
-    }
-    std::optional<int>* slots[] = {&c.startFrom, &c.startTo, &c.endFrom, &c.endTo, &c.bellFrom, &c.bellTo};
-    for (int i = 0; i < 6; ++i) {
-        if (const auto t = m_times[i]->time()) {
-            *slots[i] = secondsOfDay(*t);
-        }
-    }
+    readTripTypeSchools({m_lstRidekind, m_searchStopsRidekind, m_lstSchool, m_searchStops, m_cmbCampuskind},
+                        c);
+    const TimeBounds bounds = readTimeRanges(m_times);
+    std::tie(c.startFrom, c.startTo, c.endFrom, c.endTo, c.bellFrom, c.bellTo) =
+        std::tie(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
     c.useRoute = m_useRoute->isTicked();
     if (c.useRoute) {
         c.employee = m_cmbEmployee->text();
@@ -355,18 +291,8 @@ RunSearchCriteria RunSearchWindow::readCriteria() const {
 
 void RunSearchWindow::cmdSearch_Click() {
     trap(m_ctx, procedure("cmdSearch_Click"), [&] {
-        for (ui::TimeEdit* box : m_times) {
-            if (!box->isEmpty() && !box->isValid()) {
-                // A range that is not a time is refused, never dropped from the search.
-                m_tabs->showTab(2);
-                box->setFocus();
-                sys::showMessage(
-                    QStringLiteral("Oops, you have entered an invalid time.  Please reenter the time, "
-                                   "making sure to include the ':' to seperate the hour from minutes "
-                                   "(hh:mm:ss AM format)."),
-                    QStringLiteral("Invalid Time"), sys::Buttons::Ok, sys::Icon::Information);
-                return;
-            }
+        if (refuseInvalidTime(m_times)) {
+            return;
         }
         WaitCursor wait;
         const RunSearchCriteria criteria = readCriteria();

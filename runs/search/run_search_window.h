@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "runs/search/run_criteria_pages.h"
 #include "runs/search/run_program_state.h"
 #include "runs/search/run_search_query.h"
 
@@ -92,7 +93,7 @@ private:
     ui::MultiColumnList* m_lstSchool = nullptr;
     ui::CheckBox* m_searchStops = nullptr;
     ui::MultiColumnCombo* m_cmbCampuskind = nullptr;
-    ui::TimeEdit* m_times[6] = {};
+    TimeRangeBoxes m_times{};
     ui::CheckBox* m_useRoute = nullptr;
     ui::MultiColumnCombo* m_cmbEmployee = nullptr;
     ui::MultiColumnCombo* m_cmbVehicle = nullptr;

@@ -189,7 +189,7 @@ QString shortTimeText(const QVariant& stored) {
     if (!t) {
         return QStringLiteral(" ");
     }
-    return t->toString(QStringLiteral("hh:mm AP"));
+    return text::shortTimeText(*t);
 }
 
 ui::ListColumns runListColumns() {

@@ -78,7 +78,6 @@ void StopSearchWindow::buildControls() {
         auto* frame = new QGroupBox(QStringLiteral("Show Stop Trip Types:  "), page);
         auto* frameLayout = new QHBoxLayout(frame);
         chkRIDEKINDS = new ui::CheckBox(QStringLiteral("chkRIDEKINDS"), QString(), frame);
-        chkRIDEKINDS->setTristate(true);
         frameLayout->addWidget(chkRIDEKINDS);
         frameLayout->addStretch();
         lblRIDEKIND = caption(QStringLiteral("&Ridekind:"), m_find.lstRidekind);

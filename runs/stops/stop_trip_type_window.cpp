@@ -182,11 +182,11 @@ void StopTripTypeWindow::Form_Load() {
     AllowRecalc->setTickedByCode(record->updateTime);
     chkActive->setTickedByCode(record->active);
     m_loadedActive = record->active ? 1 : 0;
-    txtSTATUSCHGDT->setText(record->statusChgDt);
+    txtSTATUSCHGDT->setText(text::stampText(record->statusChgDt));
     txtCREATEDBY->setText(record->createdBy);
-    txtCREATEDDT->setText(record->createdDt);
+    txtCREATEDDT->setText(text::stampText(record->createdDt));
     txtCHANGEDBY->setText(record->changedBy);
-    txtCHANGEDDT->setText(record->changedDt);
+    txtCHANGEDDT->setText(text::stampText(record->changedDt));
     txtStopID2->setText(txtStopID->text());
     txtStopDesc2->setText(txtStopDesc->text());
     m_row.intStopId = record->intStopId;

@@ -237,7 +237,8 @@ QString checkRunBellTimes(db::Connection& zivavid, const QString& runId, bool dr
 }
 
 std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip, const QString& runId,
-                                  const QString& vehicleType, const QString& mask, const QString& now) {
+                                  const QString& vehicleType, const QString& mask, const QString& now,
+                                  qint64 routeId) {
     const QString run = runId.trimmed();
     const auto runRow = zivavid.firstRow(
         db::Sql("SELECT PICKUP, BELLTIME, CAPACITY, OVERFILL FROM RUN WHERE RUN = ?", {run}));
@@ -303,14 +304,24 @@ std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip,
     std::vector<CheckReport> found;
     db::Transaction tx(zivavid);
     for (const CheckReport& report : reports) {
+        const bool routeRows = goesToRouteWarning(report.check, static_cast<int>(routeId));
         for (const QString& type : replacedWarningTypes(report.check)) {
-            zivavid.execute(db::Sql("DELETE FROM RUNWARNING WHERE RUN = ? AND UPPER(TRIM(WarningType)) = ?",
+            zivavid.execute(
+                routeRows ? db::Sql("DELETE FROM ROUTEWARNING WHERE INT_ROUTEID = ? AND RUNID1 = ? AND "
+                                    "UPPER(TRIM(WARNINGTYPE)) = ?",
+                                    {routeId, run, type.toUpper()})
+                          : db::Sql("DELETE FROM RUNWARNING WHERE RUN = ? AND UPPER(TRIM(WarningType)) = ?",
                                     {run, type.toUpper()}));
         }
         for (const RunWarning& w : report.warnings) {
-            zivavid.execute(db::Sql(
-                "INSERT INTO RUNWARNING (RUN, WarningType, WarningDateTime, WarningText) VALUES (?, ?, ?, ?)",
-                {run, w.type, now, w.text}));
+            zivavid.execute(
+                routeRows
+                    ? db::Sql("INSERT INTO ROUTEWARNING (INT_ROUTEID, WARNINGTYPE, WARNINGDATETIME, RUNID1, "
+                              "WARNINGTEXT) VALUES (?, ?, ?, ?, ?)",
+                              {routeId, w.type, now, run, w.text})
+                    : db::Sql("INSERT INTO RUNWARNING (RUN, WarningType, WarningDateTime, WarningText) "
+                              "VALUES (?, ?, ?, ?)",
+                              {run, w.type, now, w.text}));
         }
         if (report.found()) {
             found.push_back(report);

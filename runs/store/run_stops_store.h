@@ -71,11 +71,13 @@ std::optional<StopTimes> calcRunTimes(db::Connection& zivavid, const QString& ru
 QString checkRunBellTimes(db::Connection& zivavid, const QString& runId, bool dropOff, int bellTime,
                           const QString& bellText, const QString& now);
 
-// CheckRun on a run with route 0: the checks the district switches on and the mask allows; each replaces
-// the run's warnings of its type and the run's TOTAL_STUDENTS is written. Returns the reports that found
+// CheckRun: the checks the district switches on and the mask allows; each replaces the run's warnings of
+// its type and the run's TOTAL_STUDENTS is written. With a route id, the passenger and special-needs
+// warnings replace the run's rows of that route in ROUTEWARNING instead. Returns the reports that found
 // something, in order, for the caller's messages.
 std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip, const QString& runId,
-                                  const QString& vehicleType, const QString& mask, const QString& now);
+                                  const QString& vehicleType, const QString& mask, const QString& now,
+                                  qint64 routeId = 0);
 
 // "Remove all Stops": warnings, directions and school and garage rows deleted, the other rows taken off
 // the run, one RUNLOG row with activity 4; one transaction.

@@ -1,6 +1,7 @@
 #include "runwork/pipeline/exchange_files.h"
 
 #include "platform/system/files.h"
+#include "platform/system/texts.h"
 #include "runwork/rules/direction_report.h"
 
 namespace zv::runwork {
@@ -38,10 +39,12 @@ QString runDonePath(const QString& progPath) {
     return sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("RunDone.txt")));
 }
 
-void writeRunDone(const QString& progPath, std::optional<int> savedStops) {
-    writeWithTwoLines(
-        progPath, QStringLiteral("RunDoneOrg.txt"), QStringLiteral("RunDone.txt"),
-        savedStops ? QStringLiteral("%1,Run Saved.").arg(*savedStops) : QStringLiteral("Run Not Saved."));
+void writeRunDone(const QString& progPath, std::optional<int> savedStops, bool leadingBlank) {
+    const QString count = !savedStops    ? QString()
+                          : leadingBlank ? text::numberWithSign(*savedStops)
+                                         : QString::number(*savedStops);
+    writeWithTwoLines(progPath, QStringLiteral("RunDoneOrg.txt"), QStringLiteral("RunDone.txt"),
+                      savedStops ? count + QStringLiteral(",Run Saved.") : QStringLiteral("Run Not Saved."));
 }
 
 void writeValDone(const QString& progPath) {

@@ -13,8 +13,6 @@ namespace zv::runwork {
 
 namespace {
 
-enum class Outcome { Done, NotSaved };
-
 constexpr int SweepLookMs = 100;
 
 // Marks the run not saved before anything is shown, so the editor stops waiting and the run is not busy.
@@ -48,9 +46,20 @@ void whenFilesAreFree(const PipelineLog& log, const std::function<void()>& stage
     }
 }
 
-// One stage under the program's error convention.
-Outcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& log, const QString& procedure,
-                 const QString& errorLine, const std::function<void()>& stage) {
+}  // namespace
+
+const StageTrap ParseStageTrap{QStringLiteral("Command1_Click of Module: Tracecheck."),
+                               QStringLiteral("In Tracecheck - received error:")};
+const StageTrap ValidationStageTrap{
+    QStringLiteral("BuildTable_Click of Module: Legaudit."),
+    QStringLiteral("In Validate Run - CheckTimes_Click Recieved an Error - ")};
+const StageTrap SaveStageTrap{QStringLiteral("Form_Load of Module: Legstore."),
+                              QStringLiteral("In Legstore - Received an error.  The Error received is: ")};
+
+StageOutcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& log, const StageTrap& names,
+                      const std::function<void()>& stage) {
+    const QString& procedure = names.procedure;
+    const QString& errorLine = names.errorLine;
     std::optional<sys::Message> ownFailure;
     const bool ok = trap(ctx, procedure, [&] {
         try {
@@ -70,12 +79,10 @@ Outcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& log, 
     });
     if (ownFailure) {
         sys::messages().show(*ownFailure);
-        return Outcome::NotSaved;
+        return StageOutcome::NotSaved;
     }
-    return ok ? Outcome::Done : Outcome::NotSaved;
+    return ok ? StageOutcome::Done : StageOutcome::NotSaved;
 }
-
-}  // namespace
 
 void runScratchsweep(const AppContext& ctx, const PipelineLog& log, int waitSeconds) {
     log.write(QStringLiteral("In Legstore - about to run Scratchsweep.  The time is: ") + logTime());
@@ -126,25 +133,22 @@ int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options)
     const runs::RunWorkLock workLock(ctx.paths.progPath, tracedRun.value_or(QString()));
     const runs::FolderWorkLock folderLock(ctx.paths.progPath);
 
-    if (runStage(ctx, state, log, QStringLiteral("Command1_Click of Module: Tracecheck."),
-                 QStringLiteral("In Tracecheck - received error:"),
-                 [&] { parseStage(ctx, state, log, map); }) != Outcome::Done) {
+    if (runStage(ctx, state, log, ParseStageTrap, [&] { parseStage(ctx, state, log, map); }) !=
+        StageOutcome::Done) {
         return 1;
     }
-    if (runStage(ctx, state, log, QStringLiteral("BuildTable_Click of Module: Legaudit."),
-                 QStringLiteral("In Validate Run - CheckTimes_Click Recieved an Error - "),
-                 [&] { validationStage(ctx, state, log, map); }) != Outcome::Done) {
+    if (runStage(ctx, state, log, ValidationStageTrap, [&] { validationStage(ctx, state, log, map); }) !=
+        StageOutcome::Done) {
         return 1;
     }
     int saved = 0;
-    if (runStage(ctx, state, log, QStringLiteral("Form_Load of Module: Legstore."),
-                 QStringLiteral("In Legstore - Received an error.  The Error received is: "),
-                 [&] { saved = saveStage(ctx, state, log); }) != Outcome::Done) {
+    if (runStage(ctx, state, log, SaveStageTrap, [&] { saved = saveStage(ctx, state, log); }) !=
+        StageOutcome::Done) {
         return 1;
     }
 
     bool written = false;
-    trap(ctx, QStringLiteral("Form_Load of Module: Legstore."), [&] {
+    trap(ctx, SaveStageTrap.procedure, [&] {
         writeRunDone(ctx.paths.progPath, saved);
         written = true;
     });

@@ -20,6 +20,7 @@ struct PipelineState {
     QString pipelineRunId;  // PipelineRunId: the RUN of the traced stop rows being checked and saved
     QString workFileRunId;  // the run whose work files a failure removes (known once RUNNAME.TXT is read)
     QString validateFlag;   // ValidateFlag: from Validate.txt, "Seperate" mode only
+    bool clearsRegenerate = true;  // the save clears RUN.REGENERATE (the stand-alone save leaves it alone)
 };
 
 // log.txt of the program folder. A locked file is tried again 5 times, 3 seconds apart.

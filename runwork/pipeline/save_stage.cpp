@@ -332,7 +332,7 @@ void deleteSchoolGarageRows(db::Connection& routing, const QString& runId, const
 // UpdateStops: the stops' run, sequence, times and distances.
 void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
                  const std::map<std::size_t, qint64>& newRows, const QString& runId, const QString& stamp,
-                 const PipelineLog& log) {
+                 const PipelineLog& log, bool clearsRegenerate) {
     log.write(QStringLiteral("In Legstore / UpdateStops - about to start the module"));
     const QString run = runId.trimmed();
     routing.execute(
@@ -391,10 +391,12 @@ void updateStops(db::Connection& routing, const std::vector<SaveEntry>& entries,
                   stamp, stamp, kUser, kUser, stamp}});
         }
     }
-    log.write(
-        QStringLiteral("In Legstore / UpdateStops - about to update Run Regenerate to False for Run: ") +
-        run);
-    routing.execute({"UPDATE RUN SET REGENERATE = 0 WHERE TRIM(RUN) = ? COLLATE NOCASE", {run}});
+    if (clearsRegenerate) {
+        log.write(
+            QStringLiteral("In Legstore / UpdateStops - about to update Run Regenerate to False for Run: ") +
+            run);
+        routing.execute({"UPDATE RUN SET REGENERATE = 0 WHERE TRIM(RUN) = ? COLLATE NOCASE", {run}});
+    }
     log.write(QStringLiteral("In Legstore / UpdateStops - about to leave the module"));
 }
 
@@ -422,7 +424,7 @@ int saveStage(AppContext& ctx, PipelineState& state, const PipelineLog& log) {
         saveNewDirStops(routing, entries, changes, runId, stamp, log);
     deleteDroppedDirStops(routing, changes, log);
     deleteSchoolGarageRows(routing, runId, log);
-    updateStops(routing, entries, newRows, runId, stamp, log);
+    updateStops(routing, entries, newRows, runId, stamp, log, state.clearsRegenerate);
     // What the editor's stop list will show: the run's rows whose stops are not directional.
     const int saved = static_cast<int>(
         routing

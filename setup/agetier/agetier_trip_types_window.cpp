@@ -10,6 +10,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "setup/agetier/agetier_trip_types_store.h"
 
 namespace zv::setup {
@@ -47,10 +48,7 @@ void AgetierTripTypesWindow::build() {
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Trip Types Assigned To Grade Group"), this);
     title->setObjectName(QStringLiteral("TitleBar"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(18);
-    title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(title);
     outer->addWidget(title);
 
     auto* head = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "platform/ui/colours.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "setup/codetables/code_edit_window.h"
 #include "setup/codetables/code_table_rules.h"
 #include "setup/codetables/code_table_store.h"
@@ -63,10 +64,7 @@ void CodeListWindow::build() {
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(m_table.things, this);
     title->setObjectName(QStringLiteral("TitleBar"));
-    QFont titleFont(QStringLiteral("Times New Roman"));
-    titleFont.setPointSizeF(26.25);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(title);
     top->addWidget(title);
     top->addStretch();
     m_count = ui::lockedBox(QStringLiteral("TotSel"));
@@ -373,7 +371,7 @@ bool CodeListWindow::eventFilter(QObject* watched, QEvent* event) {
             Delete_Click();
             return true;
         }
-        if (key == Qt::Key_Escape) {
+        if (key == Qt::Key_Escape && !ui::isMainWindow(window())) {
             Exit_Click();
             return true;
         }

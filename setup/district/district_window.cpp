@@ -18,6 +18,7 @@
 #include "platform/ui/find.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/window_frame.h"
 #include "setup/district/district_rules.h"
 
 namespace zv::setup {
@@ -147,10 +148,7 @@ void DistrictWindow::build() {
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Organization Zivavid Options"), this);
     heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(22);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(heading);
     outer->addWidget(heading);
     auto* tabs = new ui::Tabs(QStringLiteral("sstab1"), this);
     outer->addWidget(tabs, 1);

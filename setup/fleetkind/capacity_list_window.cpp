@@ -12,6 +12,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "setup/fleetkind/capacity_edit_window.h"
 #include "setup/fleetkind/capacity_store.h"
 #include "setup/shared/row_click.h"
@@ -56,10 +57,7 @@ void CapacityListWindow::build(const QString& description) {
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Vehicle Type Special Needs"), this);
     title->setObjectName(QStringLiteral("TitleBar"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(20);
-    title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(title);
     top->addWidget(title);
     top->addStretch(1);
     m_count = ui::lockedBox(QStringLiteral("TotSel"));

@@ -12,6 +12,7 @@
 #include "platform/system/error.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/window_frame.h"
 #include "setup/shared/record_search_store.h"
 
 namespace zv::setup {
@@ -50,10 +51,7 @@ void RecordSearchWindow::build() {
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(m_search.title, this);
     title->setObjectName(QStringLiteral("lblTitle"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(24);
-    title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(title);
     top->addWidget(title);
     top->addStretch(1);
     m_countLabel = new QLabel(this);

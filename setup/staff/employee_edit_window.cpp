@@ -10,6 +10,7 @@
 #include "platform/ui/find.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/window_frame.h"
 #include "setup/shared/record_fields.h"
 #include "setup/staff/employee_store.h"
 
@@ -70,10 +71,7 @@ EmployeeEditWindow::EmployeeEditWindow(AppContext& ctx, QWidget* parent)
 void EmployeeEditWindow::build() {
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Employee"), this);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(22);
-    title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::styleHeading(title);
     outer->addWidget(title);
     auto* tabs = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(tabs, 1);

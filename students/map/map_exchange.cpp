@@ -62,9 +62,4 @@ bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vec
     return answered(link.send(maplink::buildMapRequest(script, arguments)));
 }
 
-bool doneFlagWritten(const QString& progPath, const QString& name) {
-    const std::optional<QByteArray> flag = sys::readFile(exchangeFile(progPath, name));
-    return flag && !flag->trimmed().isEmpty();
-}
-
 }  // namespace zv::students

@@ -8,6 +8,7 @@
 
 #include "foundation/context.h"
 #include "platform/db/database.h"
+#include "platform/system/files.h"
 
 namespace zv::maplink {
 class MapLink;
@@ -38,7 +39,6 @@ bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, c
 // Sends one request and waits: false when cancelled; a refusal arrives as zv::Error.
 bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts);
 
-// The done flag holds a line.
-bool doneFlagWritten(const QString& progPath, const QString& name);
+using sys::doneFlagWritten;
 
 }  // namespace zv::students

@@ -9,11 +9,6 @@
 
 namespace zv::students {
 
-QString stampText(const QString& iso) {
-    const QDateTime stamp = QDateTime::fromString(iso.trimmed(), Qt::ISODate);
-    return stamp.isValid() ? text::dateTimeText(stamp) : iso;
-}
-
 QGroupBox* RecordActivityRows::create(QWidget* parent, Order order) {
     auto* frame = new QGroupBox(QStringLiteral("Record Activity"), parent);
     frame->setObjectName(QStringLiteral("fraRecordActivity"));
@@ -45,15 +40,15 @@ void RecordActivityRows::add(ui::FormBuilder& outer, Order order) {
 }
 
 void RecordActivityRows::show(const RecordActivityStamps& s) {
-    m_statusChanged->setText(stampText(s.statusChanged));
+    m_statusChanged->setText(text::stampText(s.statusChanged));
     m_createdBy->setText(s.createdBy);
-    m_created->setText(stampText(s.created));
+    m_created->setText(text::stampText(s.created));
     showChanged(s.changedBy, s.changed);
 }
 
 void RecordActivityRows::showChanged(const QString& changedBy, const QString& changed) {
     m_changedBy->setText(changedBy);
-    m_changed->setText(stampText(changed));
+    m_changed->setText(text::stampText(changed));
 }
 
 }  // namespace zv::students

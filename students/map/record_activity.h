@@ -15,9 +15,6 @@ class FormBuilder;
 
 namespace zv::students {
 
-// A stored ISO stamp as the windows show it; a text that is no stamp stays as it is.
-QString stampText(const QString& iso);
-
 struct RecordActivityStamps {
     QString statusChanged, createdBy, created, changedBy, changed;
 };
@@ -32,7 +29,7 @@ public:
     // The same, as a row across `form`.
     void add(ui::FormBuilder& form, Order order = Order::StatusFirst);
 
-    // Names as given; dates through stampText().
+    // Names as given; dates through text::stampText().
     void show(const RecordActivityStamps& stamps);
     void showChanged(const QString& changedBy, const QString& changed);
     void clear() { show({}); }

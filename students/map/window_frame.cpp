@@ -9,17 +9,6 @@
 
 namespace zv::students {
 
-QLabel* windowTitleBar(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(QStringLiteral("color: #0000c0"));
-    return title;
-}
-
 ui::StatusLine* savedStatusLine(QWidget* parent) {
     auto* status = new ui::StatusLine(QStringLiteral("lblStatus"), parent);
     status->setAutoFillBackground(true);
@@ -28,15 +17,8 @@ ui::StatusLine* savedStatusLine(QWidget* parent) {
 }
 
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour) {
-    paintStatus(status, colour);
+    ui::paintStatus(status, colour);
     status.flash(text, 3);
-}
-
-void paintStatus(QLabel& status, const QColor& background) {
-    QPalette p = status.palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, ui::readableTextOn(background));
-    status.setPalette(p);
 }
 
 QPlainTextEdit* addCommentRow(ui::FormBuilder& form, const QString& name, const QString& label,

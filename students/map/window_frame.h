@@ -1,8 +1,8 @@
 #pragma once
-// The frame that the record windows of the stop, school and student programs share: the large blue
-// caption at the top, the coloured status line of a save, and the OK / exit buttons at the bottom.
+// The frame that the record windows of the stop, school and student programs share: the heading at
+// the top (ui::heading), the coloured status line of a save, and the OK / exit buttons at the bottom.
 //
-//     outer->addWidget(windowTitleBar(QStringLiteral("Address"), this));
+//     outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Address"), this));
 //     ... the window's own fields ...
 //     lblStatus = savedStatusLine(this);
 //     outer->addWidget(lblStatus);
@@ -11,6 +11,8 @@
 
 #include <QColor>
 #include <QString>
+
+#include "platform/ui/colours.h"
 
 class QBoxLayout;
 class QLabel;
@@ -25,16 +27,12 @@ class StatusLine;
 
 namespace zv::students {
 
-// The large blue caption (TitleBar).
-QLabel* windowTitleBar(const QString& text, QWidget* parent);
-
 // The status line (lblStatus) that shows a save's text on a colour for three seconds.
 inline const QColor SavedYellow{255, 255, 0};
 inline const QColor SavedGreen{0, 255, 0};
 ui::StatusLine* savedStatusLine(QWidget* parent);
 void flashSaved(ui::StatusLine& status, const QString& text, const QColor& colour = SavedYellow);
-// A status text's background, with a text colour that reads on it.
-void paintStatus(QLabel& status, const QColor& background);
+using ui::paintStatus;
 
 // A comment box as a row of `form`, its label at its top; Tab leaves it. With `takesSpareHeight`
 // the row grows with the window.

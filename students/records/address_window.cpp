@@ -80,7 +80,7 @@ AddressWindow::~AddressWindow() = default;
 
 void AddressWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(windowTitleBar(QStringLiteral("Address"), this));
+    outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Address"), this));
 
     auto* page = new QWidget(this);
     outer->addWidget(page, 1);

@@ -63,7 +63,7 @@ ContactWindow::~ContactWindow() = default;
 
 void ContactWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(windowTitleBar(QStringLiteral("Contact"), this));
+    outer->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Contact"), this));
 
     SSTab1 = new ui::Tabs(QStringLiteral("SSTab1"), this);
     outer->addWidget(SSTab1, 1);

@@ -24,10 +24,7 @@ void StudentSearchWindow::buildControls() {
     auto* top = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Students"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    title->setFont(big);
+    ui::styleHeading(title);
     top->addWidget(title);
 
     studentTab = new ui::Tabs(QStringLiteral("studentTab"), this);

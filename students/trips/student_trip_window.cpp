@@ -54,13 +54,7 @@ void StudentTripWindow::buildControls() {
     auto* top = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Student's Stop"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.8);
-    big.setBold(true);
-    heading->setFont(big);
-    QPalette blue = heading->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    heading->setPalette(blue);
+    ui::styleHeading(heading);
     top->addWidget(heading);
 
     auto* page = new QWidget(this);

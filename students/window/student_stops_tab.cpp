@@ -58,7 +58,7 @@ void StudentWindow::Load_lstSTU_ADDR_RIDEKIND() {
                                       {QStringLiteral("BUS #"), 700},
                                       {QStringLiteral("STU ADDR")},
                                       {QStringLiteral("ADDR TYPE")},
-                                      {QStringLiteral("ADDRESSID")}});
+                                      {QStringLiteral("ADDRESSID"), 0, Qt::AlignLeft, true}});
     m_trips = m_intStuId != 0 ? studentTripRows(routing(), m_intStuId) : std::vector<StudentTripRow>{};
     ui::ListRows rows;
     for (const StudentTripRow& t : m_trips) {

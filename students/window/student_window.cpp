@@ -92,7 +92,7 @@ db::Connection& StudentWindow::routing() const {
 
 void StudentWindow::build() {
     auto* outer = new QVBoxLayout(this);
-    lblTitle = windowTitleBar(QStringLiteral("Student"), this);
+    lblTitle = ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Student"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     auto* top = new QHBoxLayout;
     top->addWidget(lblTitle);

@@ -28,6 +28,7 @@
 #include "setup/fleet/vehicle_search.h"
 #include "setup/shared/record_search_window.h"
 #include "setup/staff/employee_search.h"
+#include "tests/journeys/in_process_program.h"
 #include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
 #include "tests/support/queries.h"
@@ -43,16 +44,7 @@ const QStringList SetupPrograms = {"District",    "Employee",   "Vehicle",   "Ag
                                    "Eligibility", "Campuskind", "Clockbelt", "Grade",    "Ridekind",
                                    "Stops",       "Schools"};
 
-// A program of the suite as its main() starts it, in this process.
-struct Program {
-    explicit Program(const StartOptions& options) {
-        ctx.endProcess = [this](int code) { endedWith = code; };
-        ready = prepareProgram(ctx, options, {}) == StartResult::Ready;
-    }
-    AppContext ctx;
-    bool ready = false;
-    int endedWith = -1;
-};
+using Program = test::InProcessProgram;
 
 StartOptions placesOptions(const char* program, const char* module) {
     return {.programName = QString::fromLatin1(program),

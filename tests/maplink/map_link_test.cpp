@@ -1,30 +1,72 @@
 #include "platform/maplink/map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link_server.h"
+#include "platform/maplink/peer_user.h"
 #include "platform/system/error.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zv::maplink;
 
 namespace {
 
 QString uniqueLinkName() {
-    return QStringLiteral("zivavid-map-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    return privateLinkFolder() + QStringLiteral("/map-test-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-// Waits for a reply line on a raw socket, running the event loop so the server can answer.
-bool waitForLine(QLocalSocket& socket) {
-    for (int i = 0; i < 200 && !socket.canReadLine(); ++i) {
+// Runs the event loop until `done` holds; false when five seconds pass first.
+bool spinUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    return socket.canReadLine();
+    return done();
 }
+
+// What a call ended with, and how often it said so.
+struct Outcome {
+    std::vector<MapReply> replies;
+    explicit Outcome(MapLinkCall* call) {
+        QObject::connect(call, &MapLinkCall::finished, [this](const MapReply& r) { replies.push_back(r); });
+    }
+    bool arrived() const { return !replies.empty(); }
+    const MapReply& reply() const { return replies.front(); }
+};
+
+MapReply await(MapLinkCall* call) {
+    Outcome outcome(call);
+    EXPECT_TRUE(spinUntil([&] { return outcome.arrived(); })) << call->requestText().toStdString();
+    return outcome.arrived() ? outcome.reply() : MapReply::failure(-1, QStringLiteral("no outcome"));
+}
+
+// A map that keeps every call to answer when the test says so.
+struct HeldMap {
+    std::vector<std::shared_ptr<MapCall>> held;
+    QStringList seen;
+    MapLinkServer server{[this](const std::shared_ptr<MapCall>& call) {
+        seen << call->request().script;
+        held.push_back(call);
+    }};
+    QString name = uniqueLinkName();
+    HeldMap() { server.listen(name); }
+};
+
+const QString ShowMap = QStringLiteral("av.Run(\"ShowMap\", {\"\"})");
 
 int errorNumberOf(const std::function<void()>& action) {
     try {
@@ -37,13 +79,7 @@ int errorNumberOf(const std::function<void()>& action) {
 
 }  // namespace
 
-TEST(MapLink, NoListenerIsError282) {
-    MapLink link(uniqueLinkName());
-    EXPECT_EQ(errorNumberOf([&] { link.send(QStringLiteral("av.Run(\"ShowMap\", {\"\"})")); }),
-              zv::ErrMapNotRunning);
-}
-
-TEST(MapLink, EachRequestGetsItsReplyInOrder) {
+TEST(MapLinkCall, RepliesInOrderEachOnceAndNeverInsideCall) {
     QStringList seen;
     MapLinkServer server([&](const std::shared_ptr<MapCall>& call) {
         seen.push_back(call->request().script + u':' + call->request().text(0));
@@ -55,66 +91,347 @@ TEST(MapLink, EachRequestGetsItsReplyInOrder) {
     });
     const QString name = uniqueLinkName();
     server.listen(name);
-    EXPECT_TRUE(MapLinkServer::isListening(name));
 
     MapLink link(name);
     const QString quoted = QStringLiteral("a \"quoted\"\nline");
-    EXPECT_TRUE(link.send(MapRequest{QStringLiteral("ShowMap"), {MapArgument::ofText(quoted)}, false}).ok());
-    EXPECT_EQ(link.send(MapRequest{QStringLiteral("Fail"), {}, false}),
-              MapReply::failure(438, QStringLiteral("no such thing")));
-    // A malformed text gets an error reply from the link, and the link goes on.
-    MapLink other(name);
-    QLocalSocket raw;
-    raw.connectToServer(name);
-    ASSERT_TRUE(raw.waitForConnected(1000));
-    raw.write("av.Run(\"ShowMap\", {oops})\r\n");
-    raw.flush();
-    ASSERT_TRUE(waitForLine(raw));
-    EXPECT_TRUE(raw.readLine().startsWith("ERR 93 Malformed request"));
-    EXPECT_TRUE(other.send(QStringLiteral("av.Run(\"ShowMap\",{\"x\"})")).ok());
+    // Three calls made at once go out one after another on the one link.
+    MapLinkCall* first =
+        link.call(MapRequest{QStringLiteral("ShowMap"), {MapArgument::ofText(quoted)}, false});
+    MapLinkCall* second = link.call(MapRequest{QStringLiteral("Fail"), {}, false});
+    MapLinkCall* third = link.call(QStringLiteral("av.Run(\"ShowMap\",{\"x\"})"));
+    Outcome a(first), b(second), c(third);
+    EXPECT_TRUE(link.busy());
+    EXPECT_FALSE(a.arrived());  // nothing arrives before the caller is back in the event loop
+    ASSERT_TRUE(spinUntil([&] { return c.arrived(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.replies, std::vector{MapReply::okay()});
+    EXPECT_EQ(b.replies, std::vector{MapReply::failure(438, QStringLiteral("no such thing"))});
+    EXPECT_EQ(c.replies, std::vector{MapReply::okay()});
     EXPECT_EQ(seen, (QStringList{QStringLiteral("ShowMap:") + quoted, QStringLiteral("Fail:"),
                                  QStringLiteral("ShowMap:x")}));
+    EXPECT_FALSE(link.busy());
 
-    // A text that is not one line is refused before it is sent.
-    EXPECT_EQ(link.send(QStringLiteral("av.Run(\"ShowMap\", {\"x})")).number, ErrMalformedRequest);
-    EXPECT_EQ(link.send(QStringLiteral("av.Run(\"ShowMap\", {})\nav.Run(\"ShowMap\", {})")).number,
-              ErrMalformedRequest);
+    // A text that is not one request line is refused unsent, also as a call.
+    for (const QString& bad : {QStringLiteral("av.Run(\"ShowMap\", {\"x})"),
+                               QStringLiteral("av.Run(\"ShowMap\", {})\nav.Run(\"ShowMap\", {})")}) {
+        EXPECT_EQ(await(link.call(bad)).number, ErrMalformedRequest);
+        EXPECT_EQ(link.send(bad).number, ErrMalformedRequest);
+    }
+    EXPECT_EQ(seen.size(), 3);
 }
 
-TEST(MapLink, TimeOutIsError286AndCancelEndsTheWait) {
-    std::vector<std::shared_ptr<MapCall>> held;
-    MapLinkServer server([&](const std::shared_ptr<MapCall>& call) { held.push_back(call); });
-    const QString name = uniqueLinkName();
-    server.listen(name);
+TEST(MapLinkCall, NoMapIs282) {
+    MapLink link(uniqueLinkName());
+    const MapReply reply = await(link.call(ShowMap));
+    EXPECT_EQ(reply.status, MapReply::Status::Failed);
+    EXPECT_EQ(reply.number, zv::ErrMapNotRunning);
+    EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap); }), zv::ErrMapNotRunning);
+}
 
-    MapLink link(name);
-    EXPECT_EQ(errorNumberOf([&] { link.send(QStringLiteral("av.Run(\"Slow\", {})"), 50); }),
-              zv::ErrMapTimeout);
-    ASSERT_EQ(held.size(), 1u);
-    // The requester has gone, so the map knows to write nothing.
-    QTimer::singleShot(0, [&] {});
+TEST(MapLinkCall, AMapThatNeverAnswersTimesOutAndWritesNothing) {
+    HeldMap map;
+    MapLink link(map.name);
+    link.setTimeout(50);
+    const MapReply reply = await(link.call(ShowMap));
+    EXPECT_EQ(reply.number, zv::ErrMapTimeout);
+    ASSERT_EQ(map.held.size(), 1u);
+    ASSERT_TRUE(spinUntil([&] { return map.held[0]->linkClosed(); }));  // the map knows to write nothing
+}
+
+TEST(MapLinkCall, ALateAnswerComesInTimeAndAnAnswerAfterCancelIsDropped) {
+    HeldMap map;
+    MapLink link(map.name);
+    MapLinkCall* late = link.call(ShowMap);
+    ASSERT_TRUE(spinUntil([&] { return map.held.size() == 1; }));
+    Outcome lateOutcome(late);
+    map.held[0]->reply(MapReply::failure(450, QStringLiteral("wrong arguments")));
+    ASSERT_TRUE(spinUntil([&] { return lateOutcome.arrived(); }));
+    EXPECT_EQ(lateOutcome.reply(), MapReply::failure(450, QStringLiteral("wrong arguments")));
+
+    MapLinkCall* cancelled = link.call(ShowMap);
+    MapLinkCall* queued = link.call(ShowMap);
+    Outcome cancelledOutcome(cancelled), queuedOutcome(queued);
+    ASSERT_TRUE(spinUntil([&] { return map.held.size() == 2; }));
+    cancelled->cancel();  // ends at once, with its signal
+    EXPECT_EQ(cancelledOutcome.replies, std::vector{MapReply::cancelled()});
+    cancelled->cancel();
+    ASSERT_TRUE(spinUntil([&] { return map.held[1]->linkClosed(); }));
+    map.held[1]->reply(MapReply::okay());  // too late: nobody hears it
+    // The next call goes out on a new connection and gets its own answer, not the cancelled one's.
+    ASSERT_TRUE(spinUntil([&] { return map.held.size() == 3; }));
+    EXPECT_FALSE(queuedOutcome.arrived());
+    map.held[2]->reply(MapReply::failure(438, QStringLiteral("third")));
+    ASSERT_TRUE(spinUntil([&] { return queuedOutcome.arrived(); }));
+    EXPECT_EQ(queuedOutcome.replies, std::vector{MapReply::failure(438, QStringLiteral("third"))});
+    EXPECT_EQ(cancelledOutcome.replies.size(), 1u);
+}
+
+TEST(MapLinkCall, AMapThatDiesEndsTheCallWith282) {
+    auto map = std::make_unique<HeldMap>();
+    MapLink link(map->name);
+    MapLinkCall* call = link.call(ShowMap);
+    Outcome outcome(call);
+    ASSERT_TRUE(spinUntil([&] { return map->held.size() == 1; }));
+    map.reset();
+    ASSERT_TRUE(spinUntil([&] { return outcome.arrived(); }));
+    EXPECT_EQ(outcome.replies.size(), 1u);
+    EXPECT_EQ(outcome.reply().number, zv::ErrMapNotRunning);
+}
+
+TEST(MapLinkCall, DestroyingTheOwnerCancelsWithoutASignal) {
+    HeldMap map;
+    auto link = std::make_unique<MapLink>(map.name);
+    MapLinkCall* call = link->call(ShowMap);
+    Outcome outcome(call);
+    ASSERT_TRUE(spinUntil([&] { return map.held.size() == 1; }));
+    link.reset();
+    ASSERT_TRUE(spinUntil([&] { return map.held[0]->linkClosed(); }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(held[0]->linkClosed());
-    held[0]->reply(MapReply::okay());  // the server then serves the next request
-
-    QTimer::singleShot(20, &link, [&] { link.cancel(); });
-    const MapReply cancelled = link.send(QStringLiteral("av.Run(\"Slow\", {})"));
-    EXPECT_EQ(cancelled.status, MapReply::Status::Cancelled);
-    EXPECT_FALSE(link.waiting());
+    EXPECT_FALSE(outcome.arrived());
 }
 
-TEST(MapLink, TheSocketIsOpenToItsOwnerOnly) {
+TEST(MapLink, SendTimesOut) {
+    HeldMap map;
+    MapLink link(map.name);
+    EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap, 50); }), zv::ErrMapTimeout);
+}
+
+TEST(MapLink, TheSocketIsPrivateToItsOwner) {
     MapLinkServer server([](const std::shared_ptr<MapCall>& call) { call->reply(MapReply::okay()); });
     const QString name = uniqueLinkName();
     server.listen(name);
-    const QFileInfo socket(server.name().startsWith(u'/') ? server.name() : QStringLiteral("/tmp/") + name);
-    ASSERT_TRUE(socket.exists()) << socket.filePath().toStdString();
-    EXPECT_EQ(
-        socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-        0);
+    struct stat folder {};
+    ASSERT_EQ(lstat(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.st_uid, geteuid());
     // A second map of the same installation does not take the link over.
     MapLinkServer second([](const std::shared_ptr<MapCall>&) {});
     EXPECT_ANY_THROW(second.listen(name));
     EXPECT_NE(mapLinkName(QStringLiteral("/a/config")), mapLinkName(QStringLiteral("/b/config")));
     EXPECT_EQ(mapLinkName(QStringLiteral("/a/config")), mapLinkName(QStringLiteral("/a/./config/")));
+
+    // A folder that others can enter is refused by name.
+    QTemporaryDir open;
+    ASSERT_EQ(chmod(QFile::encodeName(open.path()).constData(), 0755), 0);
+    MapLinkServer third([](const std::shared_ptr<MapCall>&) {});
+    try {
+        third.listen(open.path() + QStringLiteral("/map"));
+        ADD_FAILURE() << "listened in an open folder";
+    } catch (const zv::Error& e) {
+        EXPECT_TRUE(e.description().contains(open.path())) << e.description().toStdString();
+    }
+}
+
+namespace {
+
+// A process of another user (nobody) that listens at `path` and answers OK to every line.
+pid_t foreignListener(const QByteArray& path) {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    if (setgid(65534) != 0 || setuid(65534) != 0) {
+        _exit(3);
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        _exit(4);
+    }
+    for (;;) {
+        const int peer = accept(fd, nullptr, nullptr);
+        char buffer[4096];
+        while (read(peer, buffer, sizeof buffer) > 0) {
+            if (write(peer, "OK\r\n", 4) != 4) {
+                break;
+            }
+        }
+        ::close(peer);
+    }
+}
+
+// Connects to `path` as user nobody and returns the first line the other end writes.
+QByteArray foreignRequester(const QByteArray& path) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(3);
+        }
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            _exit(4);
+        }
+        const char request[] = "av.Run(\"ShowMap\", {\"\"})\r\n";
+        if (write(fd, request, sizeof request - 1) < 0) {
+            _exit(5);
+        }
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0 && write(pipeEnds[1], buffer, static_cast<size_t>(n)) < 0) {
+            _exit(6);
+        }
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    // The child writes only once the server, which runs in this thread, has refused it; its pipe
+    // closes when it ends.
+    QByteArray got;
+    bool ended = false;
+    spinUntil([&] {
+        char buffer[512];
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n > 0) {
+            got.append(buffer, n);
+        }
+        ended = n == 0;
+        return ended;
+    });
+    EXPECT_TRUE(ended) << "the other user's requester did not end";
+    ::close(pipeEnds[0]);
+    return got;
+}
+
+}  // namespace
+
+TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs to start processes as another user";
+    }
+    // A folder both users can reach, as a wrongly made runtime folder would be.
+    QTemporaryDir shared;
+    ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QByteArray foreignPath = QFile::encodeName(shared.path() + QStringLiteral("/foreign"));
+    const pid_t listener = foreignListener(foreignPath);
+    ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(QFile::decodeName(foreignPath)); }));
+
+    MapLink link(QFile::decodeName(foreignPath));
+    const MapReply reply = await(link.call(ShowMap));
+    EXPECT_EQ(reply.number, zv::ErrMapNotRunning);
+    EXPECT_TRUE(reply.text.contains(QStringLiteral("65534"))) << reply.text.toStdString();
+    EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap, 1000); }), zv::ErrMapNotRunning);
+    kill(listener, SIGKILL);
+    waitpid(listener, nullptr, 0);
+
+    // The map's side: a request from another user's process gets a refusal and reaches no handler.
+    int handled = 0;
+    QStringList refused;
+    MapLinkServer server([&](const std::shared_ptr<MapCall>& call) {
+        ++handled;
+        call->reply(MapReply::okay());
+    });
+    QObject::connect(&server, &MapLinkServer::peerRefused, [&](const QString& why) { refused << why; });
+    // The server listens in a private folder; the test opens it afterwards, as it would stand to
+    // someone who reached the socket all the same.
+    QTemporaryDir own;
+    const QString name = own.path() + QStringLiteral("/map");
+    server.listen(name);
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(own.path()).constData(), 0711), 0);
+    const QString reachable = name;
+    const QByteArray answer = foreignRequester(QFile::encodeName(reachable));
+    EXPECT_TRUE(answer.startsWith("ERR 282")) << answer.toStdString();
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(refused.size(), 1);
+}
+
+TEST(MapChain, StepsGoOutInTurnAndTheFirstRefusalEndsTheChain) {
+    QStringList seen;
+    MapLinkServer server([&](const std::shared_ptr<MapCall>& call) {
+        seen << call->request().script;
+        call->reply(call->request().script == u"Refuse" ? MapReply::failure(450, QStringLiteral("no"))
+                                                        : MapReply::okay());
+    });
+    const QString name = uniqueLinkName();
+    server.listen(name);
+    MapLink link(name);
+    const auto request = [](const char* script) {
+        return MapRequest{QString::fromLatin1(script), {}, false};
+    };
+
+    struct Case {
+        std::function<void(MapChain&, QStringList& built)> steps;
+        QStringList sent;
+        MapReply reply;
+    };
+    const std::vector<Case> cases = {
+        // Each step is built in its turn; an empty step is left out.
+        {[&](MapChain& c, QStringList& built) {
+             c.then(request("One")).then([&]() -> std::optional<MapRequest> {
+                 built << QStringLiteral("two");
+                 return std::nullopt;
+             });
+             c.then([&]() -> std::optional<MapRequest> {
+                 built << QStringLiteral("three after ") + seen.join(u',');
+                 return request("Three");
+             });
+         },
+         {QStringLiteral("One"), QStringLiteral("Three")},
+         MapReply::okay()},
+        {[&](MapChain& c, QStringList&) { c.then(request("Refuse")).then(request("Never")); },
+         {QStringLiteral("Refuse")},
+         MapReply::failure(450, QStringLiteral("no"))},
+        {[&](MapChain& c, QStringList&) {
+             c.then([]() -> std::optional<MapRequest> {
+                  throw zv::Error(70, QStringLiteral("cannot clear"));
+              }).then(request("Never"));
+         },
+         {},
+         MapReply::failure(70, QStringLiteral("cannot clear"))},
+        {[&](MapChain& c, QStringList&) {
+             c.then([&c, request]() -> std::optional<MapRequest> {
+                  c.stopAfterThisStep();
+                  return request("Last");
+              }).then(request("Never"));
+         },
+         {QStringLiteral("Last")},
+         MapReply::okay()},
+    };
+    for (const Case& test : cases) {
+        seen.clear();
+        QStringList built;
+        auto* chain = new MapChain(link);
+        test.steps(*chain, built);
+        std::vector<MapReply> replies;
+        QObject::connect(chain, &MapChain::finished, [&](const MapReply& r) { replies.push_back(r); });
+        chain->start();
+        EXPECT_TRUE(replies.empty());
+        ASSERT_TRUE(spinUntil([&] { return !replies.empty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen, test.sent);
+        EXPECT_EQ(replies, std::vector{test.reply});
+        if (test.sent.size() == 2) {
+            EXPECT_EQ(built, (QStringList{QStringLiteral("two"), QStringLiteral("three after One")}));
+        }
+    }
+}
+
+TEST(MapChain, CancelDropsTheRequestInProgressAndSendsNoMore) {
+    HeldMap map;
+    MapLink link(map.name);
+    auto* chain = new MapChain(link);
+    chain->then(MapRequest{QStringLiteral("Slow"), {}, false})
+        .then(MapRequest{QStringLiteral("Next"), {}, false});
+    std::vector<MapReply> replies;
+    QObject::connect(chain, &MapChain::finished, [&](const MapReply& r) { replies.push_back(r); });
+    chain->start();
+    ASSERT_TRUE(spinUntil([&] { return map.held.size() == 1; }));
+    chain->cancel();
+    EXPECT_EQ(replies, std::vector{MapReply::cancelled()});
+    ASSERT_TRUE(spinUntil([&] { return map.held[0]->linkClosed(); }));
+    map.held[0]->reply(MapReply::okay());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(map.seen, QStringList{QStringLiteral("Slow")});
+    EXPECT_EQ(replies.size(), 1u);
 }

@@ -78,7 +78,7 @@ TEST(EditorWindow, OpensAnExistingRunWithItsStopsTotalsAndMark) {
     auto* stops = e.find<ui::MultiColumnList>("StopList");
     EXPECT_EQ(stops->rowCount(), listedStops(f));
     EXPECT_EQ(stops->columnCount(), 17);
-    EXPECT_EQ(stops->cell(0, 2), runs::timeOfDay(stopTime(f, 1)).toString("hh:mm AP"));
+    EXPECT_EQ(stops->cell(0, 2), text::shortTimeText(runs::timeOfDay(stopTime(f, 1))));
     EXPECT_EQ(e.text("TotalStops"), QString::number(listedStops(f)));
     EXPECT_EQ(e.find<QLineEdit>("EndTime")->isEnabled(), true);  // "End Time" anchors this run
     EXPECT_EQ(e.find<QLineEdit>("StartTime")->isEnabled(), false);

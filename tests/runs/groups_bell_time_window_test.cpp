@@ -32,10 +32,7 @@ protected:
         }
         return -1;
     }
-    void change() {
-        QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeBell"), Qt::LeftButton);
-        window->finishChange();
-    }
+    void change() { QTest::mouseClick(ui::find<QPushButton>(window.get(), "ChangeBell"), Qt::LeftButton); }
 };
 
 TEST_F(BellTimeChange, RunStopAndDeadHeadTimesFollowTheSchoolsNewBell) {
@@ -84,7 +81,6 @@ TEST_F(BellTimeChange, ABadEntryAnywhereWritesNothing) {
     EXPECT_EQ(f.messages.shown().size(), 1u);
     EXPECT_TRUE(f.messages.sawText("9:7x"));
     EXPECT_EQ(f.runValue("E001-A01", "BELLTIME"), "08:50:00");
-    EXPECT_FALSE(window->isChanging());
 }
 
 TEST_F(BellTimeChange, UntickedChangeRunTimeWritesOnlyTheBellAndTheAuditColumns) {
@@ -124,6 +120,31 @@ TEST_F(BellTimeChange, ARunWhoseRowCannotBeSavedKeepsItsStopTimesToo) {
     EXPECT_THROW(changeRunBell(*f.ctx.zivavid, "E001-A01", 9 * 3600, {}, f.clock.now()), Error);
     EXPECT_EQ(f.stopTimes("E001-A01"), before);
     EXPECT_EQ(f.runValue("E001-A01", "BELLTIME"), "08:50:00");
+}
+
+TEST_F(BellTimeChange, AFailureAnywhereLeavesEveryRunOfTheChangeAsItWas) {
+    open();
+    window->setNewBellText(rowOf("E001", "8:50:00 AM"), "9:05 AM");
+    const int second = rowOf("E002", "8:55:00 AM");
+    window->setNewBellText(second, "9:10 AM");
+    // The last run of the change cannot be saved.
+    f.ctx.zivavid->execute(db::Sql("CREATE TRIGGER LOCKED BEFORE UPDATE OF BELLTIME ON RUN WHEN OLD.RUN = '" +
+                                   window->groups().at(static_cast<std::size_t>(second)).runs.last() +
+                                   "' BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const QStringList before = f.stopTimes("E001-A01");
+    change();
+    EXPECT_NE(f.endedWith, -1);  // the error handler reported it and shut the program down
+    // The shut-down closed the program's connections: read the file afresh.
+    auto db = db::Connection::open(f.demo->path(install::DatabaseFile::Routing), db::OpenMode::ReadOnly);
+    EXPECT_EQ(db->scalar(db::Sql("SELECT BELLTIME FROM RUN WHERE RUN = 'E001-A01'")).toString(), "08:50:00");
+    QStringList after;
+    for (const db::Row& r : db->rows(
+             db::Sql("SELECT TIME_AT_STOP FROM STOP_RIDEKIND WHERE RUN = 'E001-A01' ORDER BY RUNSEQ, ID"))) {
+        after << r.text("TIME_AT_STOP");
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(db->scalar(db::Sql("SELECT COUNT(*) FROM RUN WHERE CHANGEDBY = 'BELL TIME CHANGE'")).toInt(),
+              0);
 }
 
 TEST_F(BellTimeChange, BulkButtonsFillTheSelectedRowsOnly) {

@@ -109,7 +109,6 @@ TEST(WiringGroups, ChangeBellTimesTakesTheSearchAndTheSearchShowsTheNewTimes) {
     ASSERT_GE(row, 0);
     bell->setNewBellText(row, "9:05 AM");
     QTest::mouseClick(find<QPushButton>(bell, "ChangeBell"), Qt::LeftButton);
-    bell->finishChange();
     EXPECT_GT(bell->changedRuns(), 0);
     EXPECT_EQ(f.value("SELECT BELLTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), "09:05:00");
     const int listed = list->findRow("E001-A01");

@@ -1,5 +1,6 @@
 // The built Legmill and Scratchsweep as the map starts them: real processes on a real installation.
 #include "tests/runwork/pipeline_fixture.h"
+#include "tests/runwork/worked_example.h"
 
 #include "installation/layout.h"
 #include "platform/system/files.h"
@@ -16,8 +17,7 @@ using namespace zv::runwork::test;
 
 namespace {
 
-const QStringList kSavedRows = {"G1|AM|0|07:32:48", "1001|AM|1|07:35:18", "DirStop4711|DIRSTOP|2|07:35:18",
-                                "1002|AM|3|07:39:24", "SCH1|AM|4|07:45:00"};
+using runwork::example::kSavedRows;
 
 class LegmillProcessTest : public PipelineTest {
 public:

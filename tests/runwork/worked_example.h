@@ -94,4 +94,9 @@ inline QString crlf(const char* text) {
     return QString::fromLatin1(text).replace(QLatin1String("\n"), QLatin1String("\r\n"));
 }
 
+// The run's rows once the trace is saved: "STOPID|RIDEKIND|RUNSEQ|TIME_AT_STOP", as runRows() gives them.
+inline const QStringList kSavedRows = {"G1|AM|0|07:32:48", "1001|AM|1|07:35:18",
+                                       "DirStop4711|DIRSTOP|2|07:35:18", "1002|AM|3|07:39:24",
+                                       "SCH1|AM|4|07:45:00"};
+
 }  // namespace zv::runwork::example

@@ -11,6 +11,7 @@ namespace zv::test {
 MapdeskProcess::MapdeskProcess(const QString& configDir) {
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), configDir);
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir + QStringLiteral("/user-settings"));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The map starts the suite's other programs from there.
     m_environment.insert(QStringLiteral("ZIVAVID_BIN_DIR"), programFolder());

@@ -2,19 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/rights.h"
+#include "installation/users.h"
 #include "platform/maplink/map_link_name.h"
+#include "platform/system/credentials.h"
+#include "platform/ui/window_frame.h"
 #include "tests/support/queries.h"
 #include "tests/support/widget_driving.h"
 
 namespace zv::test {
 
-ProgramDesk::ProgramDesk(const StartOptions& options, int students) : inst(TempInstallation::demo(students)) {
+ProgramDesk::ProgramDesk(const StartOptions& options, int students, const QStringList& clerkRights)
+    : inst(TempInstallation::demo(students)) {
     inst->select();
+    // The windows follow the suite's conventions, as in the program; their sizes are remembered in
+    // the installation's folder, not the user's.
+    ui::installWindowConventions(inst->configDir() + QStringLiteral("/windows.ini"));
     ctx.endProcess = [this](int code) { endedWith = code; };
-    EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
+    if (!options.takesUserId) {
+        EXPECT_EQ(prepareProgram(ctx, options, {}), StartResult::Ready);
+        return;
+    }
+    // Signed on as the demo's administrator, or as a clerk holding only the given rights.
+    QString user = inst->userId();
+    QString password = inst->password();
+    if (!clerkRights.isEmpty()) {
+        user = QStringLiteral("CLERK");
+        password = QStringLiteral("clerk pw");
+        install::setUser(inst->layout(), user, password, install::RightsGrant{false, clerkRights});
+    }
+    {
+        auto users = db::Connection::open(inst->path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
+        qputenv(sys::SignOnProofVariable, signOn(*users, user, password).value_or(QString()).toUtf8());
+    }
+    EXPECT_EQ(prepareProgram(ctx, options, {user}), StartResult::Ready);
+    qunsetenv(sys::SignOnProofVariable);
 }
 
-ProgramDesk::~ProgramDesk() = default;
+ProgramDesk::~ProgramDesk() {
+    ui::removeWindowConventions();
+}
 
 QVariant ProgramDesk::value(const QString& sql, const QVariantList& params) {
     return test::value(routing(), sql, params);

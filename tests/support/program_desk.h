@@ -27,8 +27,10 @@ namespace zv::test {
 
 class ProgramDesk {
 public:
-    // The program is prepared as `options` say, on the demo district of `students` students.
-    explicit ProgramDesk(const StartOptions& options, int students = 300);
+    // The program is prepared as `options` say, on the demo district of `students` students. A program
+    // that takes a user id is signed on as the demo's administrator, or as a clerk with `clerkRights`.
+    explicit ProgramDesk(const StartOptions& options, int students = 300,
+                         const QStringList& clerkRights = {});
     virtual ~ProgramDesk();
     ProgramDesk(const ProgramDesk&) = delete;
     ProgramDesk& operator=(const ProgramDesk&) = delete;

@@ -24,6 +24,7 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZIVAVID_CONFIG_DIR", configDir);
+    env.insert("XDG_CONFIG_HOME", configDir + "/user-settings");  // window sizes stay with the test
     env.remove("ZIVAVID_SIGNON");
     env.insert("ZIVAVID_MESSAGES", "console");
     for (const QString& entry : environment) {

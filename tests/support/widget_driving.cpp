@@ -69,7 +69,7 @@ QString text(QWidget* root, const QString& name) {
 }
 
 bool ticked(QWidget* root, const QString& name) {
-    auto* box = root->findChild<QCheckBox*>(name);
+    auto* box = root->findChild<QAbstractButton*>(name);  // a check box or an option button
     EXPECT_NE(box, nullptr) << name.toStdString();
     return box != nullptr && box->isChecked();
 }

@@ -24,7 +24,7 @@ void click(QWidget* root, const QString& name);
 void type(QWidget* root, const QString& name, const QString& text);
 // The text of a text box, list box or masked box.
 QString text(QWidget* root, const QString& name);
-bool ticked(QWidget* root, const QString& name);
+bool ticked(QWidget* root, const QString& name);  // a check box or an option button
 bool enabled(QWidget* root, const QString& name);
 
 // Makes `row` of a list the current and only selected row.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <map>
@@ -136,6 +137,13 @@ TEST_F(MapWindowTest, FindAddressPutsTheAddressAndPositionOnTheClipboard) {
 
     window.findTypedAddress(QStringLiteral("main st & oak ave"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("MAIN ST & OAK AVE|3000|1000|"));
+
+    // A miss says why: a name too far from any street's, or no street at all.
+    window.findTypedAddress(QStringLiteral("150 Mxxn St"));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("No match for 150 Mxxn St (the nearest scores 48)"));
+    window.findTypedAddress(QStringLiteral("150 Nowhere Rd"));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No match for 150 Nowhere Rd"));
 }
 
 TEST_F(MapWindowTest, TheBoundaryToolTestsTheStudentsAndStartsTheViewer) {

@@ -1,0 +1,51 @@
+#pragma once
+// "Map Dead Head Time", step 2 of the dead-head preparation: the old results removed, the two layers and
+// "AssignDead" sent without blocking the window, then a look each second until both done flags are there,
+// with the size of the time file meanwhile. Close always works: it cancels what is in flight.
+
+#include <QTimer>
+#include <memory>
+
+#include "batch/deadhead/step_window.h"
+#include "platform/maplink/map_request.h"
+
+namespace zv::maplink {
+class MapLink;
+}
+
+namespace zv::batch {
+
+class DeadHeadMapWindow final : public StepWindow {
+    Q_OBJECT
+public:
+    explicit DeadHeadMapWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~DeadHeadMapWindow() override;
+
+    void Calculate_Click();
+    // One look at the done flags; the timer calls it every second.
+    void Timer2_Timer();
+    bool sending() const { return m_next >= 0; }
+    bool watching() const { return m_watch.isActive(); }
+    QTimer& watchTimer() { return m_watch; }
+
+    // The longest wait for each answer of the map, and for the results once AssignDead was answered.
+    static constexpr int ReplyTimeoutMs = 60 * 1000;
+    static constexpr int ResultTimeoutSeconds = 2 * 60 * 60;
+
+protected:
+    void reject() override;  // Close and Escape: cancels the request and the watch
+
+private:
+    void sendNext();
+    void answered(int number, const QString& text);
+    void failed(int number, const QString& text);
+    void stop();
+
+    std::unique_ptr<maplink::MapLink> m_link;
+    std::vector<maplink::MapRequest> m_requests;
+    int m_next = -1;  // the request awaited, -1 when none
+    QTimer m_watch;
+    int m_watchedSeconds = 0;
+};
+
+}  // namespace zv::batch

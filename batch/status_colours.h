@@ -1,0 +1,12 @@
+#pragma once
+// The status colours of the batch utilities: yellow while working, red while resetting, green when done.
+
+#include <QColor>
+
+namespace zv::batch {
+
+inline const QColor StatusYellow{255, 255, 0};
+inline const QColor StatusRed{255, 0, 0};
+inline const QColor StatusGreen{0, 255, 0};
+
+}  // namespace zv::batch

@@ -1,0 +1,150 @@
+// The student update on the large district (100,000 students), from its export a week later (one in
+// 20 moved, one in 50 new, one in 100 gone), each on copies in a temporary folder:
+//
+//     build/bin/zivavid-install --dir DIR --demo --students 100000
+//     ZIVAVID_BENCH_DIR=DIR build/bin/bench_studentimport
+//
+// BM_ConvertAndImportFixedWidth converts the fixed-width export into the standard layout and imports
+// it into PUPILSYNC. BM_UpdateEveryFieldSwitch merges it with every field switch on, addresses
+// always, missing students inactive, their stops removed and both kinds of trips rebuilt (the copy
+// of the routing database, its students with a DOWNLOAD address each, is made outside the timing).
+// BM_ChangedReports lays out the six reports an update prints afterwards.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bench/support/bench_district.h"
+#include "installation/demo/demo_export.h"
+#include "installation/layout.h"
+#include "platform/db/database.h"
+#include "studentimport/converter/conversion.h"
+#include "studentimport/converter/pupilsync_import.h"
+#include "studentimport/update/update_engine.h"
+#include "studentimport/update/update_reports.h"
+
+namespace {
+
+using namespace zv;
+using namespace zv::studentimport;
+
+struct Copies {
+    QTemporaryDir dir;
+    install::Layout district{bench::districtFolder()};
+    QString exportSettings;
+    QString pupilsync = dir.filePath("Pupilsync.mdb");
+    QString standard = dir.filePath("standard.txt");
+    bool ready = false;
+
+    Copies() {
+        if (!QFile::exists(district.settingsFile())) {
+            return;
+        }
+        exportSettings = district.root() + "/district-export/students-fixed.con";
+        if (!QFile::exists(exportSettings)) {
+            install::writeDemoExport(district);
+        }
+        ready = QFile::copy(district.database(install::DatabaseFile::StudentUpdate), pupilsync);
+    }
+    ConvertSettings settings() const {
+        ConvertSettings s = readSettingsFile(exportSettings);
+        s.setDestPath(standard);
+        return s;
+    }
+    // The export imported once, or the benchmark skipped without a district.
+    bool imported(benchmark::State& state) {
+        if (!ready) {
+            state.SkipWithError("no large district in ZIVAVID_BENCH_DIR");
+            return false;
+        }
+        const ConvertSettings s = settings();
+        convertFile(s, checkLayout(s).layout);
+        importStandardFile(standard, pupilsync);
+        return true;
+    }
+    // A fresh copy of the routing database, as if its students had come through earlier downloads:
+    // each has its DOWNLOAD address beside the ELIGIBLE one, so that a move is a critical change.
+    // Its links still name the district's other files.
+    std::unique_ptr<db::Connection> routingCopy() {
+        const QString copy = dir.filePath("zivavid.mdb");
+        QFile::remove(copy);
+        QFile::copy(district.database(install::DatabaseFile::Routing), copy);
+        auto routing = db::Connection::open(copy);
+        routing->execute(
+            db::Sql("INSERT INTO STU_ADDR (INT_STUID, ADDRESSID, PLACEKIND, ADDR1, ADDR2, CITY, STATE, ZIP) "
+                    "SELECT INT_STUID, 2, 'DOWNLOAD', ADDR1, ADDR2, CITY, STATE, ZIP FROM STU_ADDR WHERE "
+                    "PLACEKIND = 'ELIGIBLE'"));
+        return routing;
+    }
+};
+
+UpdateOptions everySwitch() {
+    UpdateOptions o;
+    FieldSwitches& f = o.fields;
+    f.birthdate = f.email = f.ethnicity = f.gender = f.userDate1 = f.userDate2 = true;
+    f.user = {true, true, true, true, true};
+    o.addressRule = AddressRule::Always;
+    o.inactive = InactiveRule::SetMissingInactive;
+    o.removeStops = true;
+    o.trips = TripRebuild::Both;
+    return o;
+}
+
+void BM_ConvertAndImportFixedWidth(benchmark::State& state) {
+    Copies copies;
+    if (!copies.ready) {
+        state.SkipWithError("no large district in ZIVAVID_BENCH_DIR");
+        return;
+    }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const ConvertSettings s = copies.settings();
+        convertFile(s, checkLayout(s).layout);
+        rows = importStandardFile(copies.standard, copies.pupilsync);
+    }
+    state.counters["lines"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ConvertAndImportFixedWidth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
+    Copies copies;
+    if (!copies.imported(state)) {
+        return;
+    }
+    UpdateOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto routing = copies.routingCopy();
+        state.ResumeTiming();
+        outcome = runStudentUpdate(*routing, copies.pupilsync, everySwitch(), QDateTime::currentDateTime());
+    }
+    state.counters["created"] = outcome.created;
+    state.counters["marked"] = outcome.marked;
+}
+BENCHMARK(BM_UpdateEveryFieldSwitch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ChangedReports(benchmark::State& state) {
+    Copies copies;
+    if (!copies.imported(state)) {
+        return;
+    }
+    auto routing = copies.routingCopy();
+    runStudentUpdate(*routing, copies.pupilsync, everySwitch(), QDateTime::currentDateTime());
+    const UpdateReportKind kinds[] = {UpdateReportKind::StudentInfo,    UpdateReportKind::CriticalInfo,
+                                      UpdateReportKind::ContactInfo,    UpdateReportKind::NewStudents,
+                                      UpdateReportKind::AddressChanged, UpdateReportKind::Missing};
+    int pages = 0;
+    for (auto _ : state) {
+        pages = 0;
+        for (UpdateReportKind kind : kinds) {
+            pages += runUpdateReport(routing->path(), *routing, {kind, ReportMode::Changed}, "District",
+                                     QDateTime::currentDateTime())
+                         .pageCount();
+        }
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ChangedReports)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

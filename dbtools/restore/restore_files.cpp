@@ -1,0 +1,126 @@
+#include "dbtools/restore/restore_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <cstdio>
+
+#include "dbtools/archive/zip_archive.h"
+#include "dbtools/backup/backup_store.h"
+#include "platform/system/error.h"
+#include "platform/system/file_holders.h"
+#include "platform/system/files.h"
+
+namespace zv::dbtools {
+namespace {
+
+QString journalOf(const QString& path) {
+    return path + QStringLiteral("-journal");
+}
+
+void removeWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(journalOf(path));
+}
+
+void renameOver(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        throw Error(ErrPermissionDenied, QStringLiteral("%1 could not be renamed to %2.").arg(from, to));
+    }
+}
+
+}  // namespace
+
+QString archiveIn(const QString& typedFolder) {
+    try {
+        const QString archive = sys::resolveCaseBlind(existingFolder(typedFolder, QStringLiteral("backup")) +
+                                                      QString::fromLatin1(BackupArchiveName));
+        return QFileInfo(archive).isFile() ? archive : QString();
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& targetFolder,
+                                         const std::vector<SharedFile>& chosen) {
+    const ArchiveReader reader(archive);
+    std::vector<std::pair<PreparedFile, ArchiveReader::Entry>> found;
+    qint64 room = 0;
+    for (SharedFile file : chosen) {
+        const SharedFileInfo& info = sharedFileInfo(file);
+        const std::optional<ArchiveReader::Entry> entry = reader.find(QString::fromLatin1(info.archiveEntry));
+        if (!entry) {
+            throw Error(ErrFileNotFound, QStringLiteral("The backup file %1 holds no %2 (the %3).")
+                                             .arg(archive, QString::fromLatin1(info.archiveEntry),
+                                                  QString::fromLatin1(info.label)));
+        }
+        const QString live =
+            sys::resolveCaseBlind(sys::joinPath(targetFolder, QString::fromLatin1(info.fileName)));
+        if (const QStringList holders = sys::programsHoldingFile(live); !holders.isEmpty()) {
+            throw Error(ErrDatabaseBusy,
+                        QStringLiteral("The database file %1 is in use by %2. Please close it there "
+                                       "and try again; nothing was restored.")
+                            .arg(live, holders.join(QStringLiteral(", "))));
+        }
+        room += entry->size + (QFileInfo(live).isFile() ? QFileInfo(live).size() : 0);
+        found.push_back({{file, live, live + QStringLiteral(".restore"),
+                          sys::joinPath(targetFolder, QString::fromLatin1(info.restoreCopy))},
+                         *entry});
+    }
+    const qint64 available = QStorageInfo(targetFolder).bytesAvailable();
+    if (available >= 0 && available < room) {
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("There is not room enough in %1: the restore needs %2 MB, "
+                                   "%3 MB are free; nothing was restored.")
+                        .arg(targetFolder)
+                        .arg(room / (1 << 20) + 1)
+                        .arg(available / (1 << 20)));
+    }
+    std::vector<PreparedFile> prepared;
+    try {
+        for (const auto& [file, entry] : found) {
+            removeWithJournal(file.temporary);
+            prepared.push_back(file);
+            reader.extract(entry, file.temporary);
+            checkSharedFile(file.temporary, file.file,
+                            QStringLiteral("%1 in the backup file %2").arg(entry.name, archive));
+        }
+    } catch (const Error& e) {
+        discard(prepared);
+        throw Error(e.number(), QStringLiteral("%1\n\nNothing was restored.").arg(e.description()));
+    }
+    return prepared;
+}
+
+void putInPlace(const std::vector<PreparedFile>& files) {
+    for (const PreparedFile& file : files) {
+        if (!QFileInfo(file.live).isFile()) {
+            continue;
+        }
+        // A journal left by a program that stopped in mid-write is rolled back first, so that the
+        // kept copy is whole on its own.
+        try {
+            db::Connection::open(file.live, db::OpenMode::ReadWrite, db::Links::Leave);
+        } catch (const Error&) {
+            // A damaged live file is kept as it is, journal and all.
+        }
+        removeWithJournal(file.keptCopy);
+        sys::copyFileExact(file.live, file.keptCopy);
+        QFile::setPermissions(file.keptCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    for (const PreparedFile& file : files) {
+        // A journal still there belongs to the old file: beside the new one it would be played into it.
+        if (QFileInfo::exists(journalOf(file.live))) {
+            renameOver(journalOf(file.live), journalOf(file.keptCopy));
+        }
+        renameOver(file.temporary, file.live);
+    }
+}
+
+void discard(const std::vector<PreparedFile>& files) {
+    for (const PreparedFile& file : files) {
+        removeWithJournal(file.temporary);
+    }
+}
+
+}  // namespace zv::dbtools

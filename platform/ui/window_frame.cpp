@@ -1,0 +1,388 @@
+#include "platform/ui/window_frame.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSet>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/mnemonics.h"
+
+namespace zv::ui {
+namespace {
+
+const char* const FramedProperty = "zvFramed";
+const char* const MainWindowProperty = "zvMainWindow";
+const char* const OpenedFromProperty = "zvOpenedFrom";
+
+// Before the window manager has framed a window its title bar is unknown; this much height is kept
+// free for it, so that a window that fits here fits under a real title bar too.
+constexpr int TitleBarAllowance = 40;
+
+bool isFramedKind(const QWidget* widget) {
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+QWidget* openerOf(const QWidget* window) {
+    if (window->parentWidget() != nullptr) {
+        return window->parentWidget()->window();
+    }
+    const QVariant recorded = window->property(OpenedFromProperty);
+    return recorded.isValid() ? recorded.value<QPointer<QWidget>>().data() : nullptr;
+}
+
+QScreen* screenFor(const QWidget* window, const QWidget* opener) {
+    if (opener != nullptr && opener->screen() != nullptr) {
+        return opener->screen();
+    }
+    if (QScreen* screen = QGuiApplication::screenAt(window->geometry().center())) {
+        return screen;
+    }
+    return window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+class WindowWatcher final : public QObject {
+public:
+    QString memoryFile;
+    QString user;
+
+    std::unique_ptr<QSettings> memory() const {
+        auto settings = memoryFile.isEmpty()
+                            ? std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Zivavid"),
+                                                          QStringLiteral("Windows"))
+                            : std::make_unique<QSettings>(memoryFile, QSettings::IniFormat);
+        return settings;
+    }
+
+    QString keyOf(const QWidget* window) const {
+        QString name = window->objectName();
+        if (name.isEmpty()) {
+            name = QString::fromLatin1(window->metaObject()->className()).replace(QStringLiteral("::"), "_");
+        }
+        QStringList parts{QCoreApplication::applicationName()};
+        if (!user.isEmpty()) {
+            parts << user;
+        }
+        parts << name;
+        return parts.join(QLatin1Char('/'));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::Show:
+                if (isFramedKind(widget) && !widget->property(FramedProperty).toBool()) {
+                    widget->setProperty(FramedProperty, true);
+                    firstShow(widget);
+                }
+                break;
+            case QEvent::Hide:
+            case QEvent::Close:
+                if (isFramedKind(widget) && widget->property(FramedProperty).toBool() &&
+                    widget->isVisible()) {
+                    remember(widget);
+                }
+                break;
+            case QEvent::KeyPress: {
+                // A dialog that is the program's main window would close, and end the program, on
+                // Escape; the key reaches the window itself only when no control took it.
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                    widget->isWindow() && isMainWindow(widget)) {
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+    void firstShow(QWidget* window) {
+        if (window->parentWidget() == nullptr) {
+            QWidget* active = QApplication::activeWindow();
+            if (active != nullptr && active != window) {
+                window->setProperty(OpenedFromProperty, QVariant::fromValue(QPointer<QWidget>(active)));
+            }
+        }
+        QWidget* opener = openerOf(window);
+        const auto settings = memory();
+        settings->beginGroup(keyOf(window));
+        const QSize size = settings->value(QStringLiteral("size")).toSize();
+        const QVariant position = settings->value(QStringLiteral("position"));
+        settings->endGroup();
+        if (size.isValid() && window->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed) {
+            window->resize(size.expandedTo(window->minimumSizeHint()));
+        }
+        fitToScreen(window, screenFor(window, opener));
+        if (opener != nullptr && opener->isVisible()) {
+            const QRect around = opener->frameGeometry();
+            window->move(around.center() - QPoint(window->width() / 2, window->height() / 2));
+        } else if (position.isValid()) {
+            window->move(position.toPoint());
+        } else if (!window->testAttribute(Qt::WA_Moved)) {
+            const QRect free = screenFor(window, nullptr)->availableGeometry();
+            window->move(free.center() -
+                         QPoint(window->width() / 2, (window->height() + TitleBarAllowance) / 2) +
+                         QPoint(0, TitleBarAllowance));
+        }
+        keepOnScreen(window);
+        assignMnemonics(window);
+    }
+
+    void remember(const QWidget* window) const {
+        if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) {
+            return;
+        }
+        const auto settings = memory();
+        settings->beginGroup(keyOf(window));
+        settings->setValue(QStringLiteral("size"), window->size());
+        if (openerOf(window) == nullptr) {
+            settings->setValue(QStringLiteral("position"), window->pos());
+        }
+        settings->endGroup();
+    }
+
+    static void fitToScreen(QWidget* window, const QScreen* screen) {
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect free = screen->availableGeometry();
+        const QSize frame = window->frameGeometry().size();
+        const bool framed = frame != window->size();
+        const QSize extra = framed ? frame - window->size() : QSize(0, TitleBarAllowance);
+        const QSize most = free.size() - extra;
+        if (window->width() > most.width() || window->height() > most.height()) {
+            window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
+        }
+    }
+};
+
+QPointer<WindowWatcher>& watcher() {
+    static QPointer<WindowWatcher> instance;
+    return instance;
+}
+
+}  // namespace
+
+void installWindowConventions(const QString& memoryFile) {
+    if (!watcher()) {
+        watcher() = new WindowWatcher;
+        watcher()->setParent(qApp);
+        qApp->installEventFilter(watcher());
+    }
+    watcher()->memoryFile = memoryFile;
+}
+
+void removeWindowConventions() {
+    delete watcher().data();
+}
+
+void setWindowMemoryUser(const QString& userId) {
+    if (watcher()) {
+        watcher()->user = userId.trimmed();
+    }
+}
+
+void markMainWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && isFramedKind(window) && openerOf(window) == nullptr) {
+            markMainWindow(window);
+        }
+    }
+}
+
+void markMainWindow(QWidget* window) {
+    window->setProperty(MainWindowProperty, true);
+}
+
+bool isMainWindow(const QWidget* window) {
+    return window != nullptr && window->property(MainWindowProperty).toBool();
+}
+
+void styleHeading(QLabel* label) {
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(QApplication::font().pointSizeF() * 1.6);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
+    label->setPalette(palette);
+}
+
+QLabel* heading(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    styleHeading(label);
+    return label;
+}
+
+QChar mnemonicOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            continue;
+        }
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toLower();
+    }
+    return {};
+}
+
+namespace {
+
+// The outermost tab page that holds `widget`, or nullptr when it stands outside every tab: the
+// pages of a tab control each have the letters to themselves, beside the window's other controls.
+QWidget* tabPageOf(QWidget* widget, const QWidget* window) {
+    QWidget* page = nullptr;
+    for (QWidget* w = widget; w != nullptr && w != window; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (stack != nullptr && qobject_cast<QStackedWidget*>(stack) != nullptr &&
+            qobject_cast<QTabWidget*>(stack->parentWidget()) != nullptr) {
+            page = w;
+        }
+    }
+    return page;
+}
+
+struct Caption {
+    QWidget* widget;
+    QString text;
+};
+
+void setCaption(const Caption& caption, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(caption.widget)) {
+        button->setText(text);
+    } else {
+        static_cast<QLabel*>(caption.widget)->setText(text);
+    }
+}
+
+// The order in which captions claim letters: push buttons, then check boxes and options, then labels.
+int claimOrder(const Caption& caption) {
+    if (qobject_cast<QPushButton*>(caption.widget) != nullptr) {
+        return 0;
+    }
+    return qobject_cast<QAbstractButton*>(caption.widget) != nullptr ? 1 : 2;
+}
+
+// Given mnemonics keep their letters (the first of a repeated letter keeps it); the others get one
+// of their own that `taken` does not hold. A repeated one keeps its letter when no other is free.
+void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
+    std::stable_sort(captions.begin(), captions.end(),
+                     [](const Caption& a, const Caption& b) { return claimOrder(a) < claimOrder(b); });
+    std::vector<Caption*> unassigned;
+    for (Caption& caption : captions) {
+        const QChar c = mnemonicOf(caption.text);
+        if (!c.isNull() && !taken.contains(c)) {
+            taken.insert(c);
+        } else {
+            unassigned.push_back(&caption);
+        }
+    }
+    for (Caption* caption : unassigned) {
+        const QString marked = withMnemonic(withoutMnemonic(caption->text), taken);
+        if (marked != caption->text && !mnemonicOf(marked).isNull()) {
+            setCaption(*caption, marked);
+        }
+    }
+}
+
+}  // namespace
+
+void assignMnemonics(QWidget* window) {
+    std::vector<Caption> outside;
+    std::vector<std::pair<QWidget*, std::vector<Caption>>> pages;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window) {
+            continue;
+        }
+        std::optional<Caption> caption;
+        auto* button = qobject_cast<QAbstractButton*>(child);
+        const bool captioned = qobject_cast<QPushButton*>(child) != nullptr ||
+                               qobject_cast<QCheckBox*>(child) != nullptr ||
+                               qobject_cast<QRadioButton*>(child) != nullptr;
+        if (captioned && !button->text().trimmed().isEmpty()) {
+            caption = Caption{button, button->text()};
+        } else if (auto* label = qobject_cast<QLabel*>(child);
+                   label != nullptr && label->buddy() != nullptr && label->textFormat() != Qt::RichText) {
+            caption = Caption{label, label->text()};
+        }
+        if (!caption) {
+            continue;
+        }
+        QWidget* page = tabPageOf(child, window);
+        if (page == nullptr) {
+            outside.push_back(*caption);
+            continue;
+        }
+        auto it = std::find_if(pages.begin(), pages.end(), [page](const auto& p) { return p.first == page; });
+        if (it == pages.end()) {
+            pages.emplace_back(page, std::vector<Caption>{});
+            it = std::prev(pages.end());
+        }
+        it->second.push_back(*caption);
+    }
+    QSet<QChar> taken;
+    for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (const QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull()) {
+                taken.insert(c);
+            }
+        }
+    }
+    for (const QMenuBar* menus : window->findChildren<QMenuBar*>()) {
+        for (const QAction* action : menus->actions()) {
+            if (const QChar c = mnemonicOf(action->text()); !c.isNull()) {
+                taken.insert(c);
+            }
+        }
+    }
+    giveMnemonics(outside, taken);
+    for (auto& [page, captions] : pages) {
+        QSet<QChar> pageTaken = taken;
+        giveMnemonics(captions, pageTaken);
+    }
+}
+
+void keepOnScreen(QWidget* window) {
+    QScreen* screen = screenFor(window, openerOf(window));
+    if (screen == nullptr) {
+        return;
+    }
+    WindowWatcher::fitToScreen(window, screen);
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const bool framed = frame.size() != window->size();
+    const int bottomRoom = framed ? 0 : TitleBarAllowance;
+    QPoint at = frame.topLeft();
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), free.top(),
+                       std::max(free.top(), free.bottom() + 1 - frame.height() - bottomRoom)));
+    if (at != frame.topLeft()) {
+        window->move(at);
+    }
+}
+
+}  // namespace zv::ui

@@ -1,0 +1,213 @@
+#include "studentimport/converter/conversion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/texts.h"
+#include "studentimport/converter/text_lines.h"
+
+namespace zv::studentimport {
+
+namespace {
+
+bool isDate(const QByteArray& text) {
+    return text::parseDate(QString::fromLatin1(text)).has_value();
+}
+
+void contribute(QByteArray& out, QByteArrayView value, int size) {
+    // A value longer than its row gives blanks, not a cut value: the districts' files rely on it.
+    if (value.size() <= size) {
+        out.append(value);
+        out.append(QByteArray(size - value.size(), ' '));
+    } else {
+        out.append(QByteArray(size, ' '));
+    }
+}
+
+QByteArray delimiterOf(const ConvertSettings& s) {
+    switch (static_cast<Delimiter>(s.delimChoice)) {
+        case Delimiter::Comma:
+            return QByteArrayLiteral(",");
+        case Delimiter::Space:
+            return QByteArrayLiteral(" ");
+        case Delimiter::Tab:
+            return QByteArrayLiteral("\t");
+        case Delimiter::Other:
+            break;
+    }
+    return s.delimText.trimmed();
+}
+
+QString sameFileKey(const QString& path) {
+    const QFileInfo info(sys::resolveCaseBlind(path));
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
+}
+
+}  // namespace
+
+LayoutCheck checkLayout(const ConvertSettings& s) {
+    LayoutCheck check;
+    check.layout.fixedWidth = s.isFixedWidth();
+    for (int r = 0; r < LayoutRowCount; ++r) {
+        const bool badStart = s.isFixedWidth() && s.start[r] < 1;
+        if (s.position[r] != 0 && (s.start[r] > s.stop[r] || badStart)) {
+            check.refusal = QStringLiteral("Invalid Start/Stop on field %1").arg(r + 1);
+            return check;
+        }
+    }
+    if (s.isFixedWidth()) {
+        for (int r = 0; r < LayoutRowCount; ++r) {
+            const int p = s.position[r];
+            if (p != 0 && s.stop[r] > s.sourceSize[p - 1]) {
+                check.refusal = QStringLiteral("Stop > Source field size on field %1").arg(p);
+                return check;
+            }
+        }
+    } else if (s.delimText.trimmed().isEmpty()) {
+        check.refusal = QStringLiteral("Invalid Delimeter");
+        return check;
+    }
+    for (int r = 0; r < LayoutRowCount; ++r) {
+        int offset = s.start[r];
+        for (int f = 1; f < s.position[r]; ++f) {
+            offset += s.sourceSize[f - 1];
+        }
+        check.layout.sourceOffset[r] = offset;
+    }
+    check.layout.delimiter = delimiterOf(s);
+    return check;
+}
+
+QByteArray fixDate(const QByteArray& slice) {
+    if (slice.isEmpty() || isDate(slice)) {
+        return slice;
+    }
+    const QByteArray mm = slice.left(2);
+    const QByteArray dd = slice.mid(2, 2);
+    QByteArray year;
+    if (slice.size() <= 6) {
+        const QByteArray yy = slice.right(2);
+        bool numeric = false;
+        const int value = yy.trimmed().toInt(&numeric);
+        year = ((numeric ? value : 0) <= 50 ? QByteArrayLiteral("20") : QByteArrayLiteral("19")) + yy;
+    } else {
+        year = slice.right(4);
+    }
+    const QByteArray repaired = mm + '/' + dd + '/' + year;
+    return isDate(repaired) ? repaired : QByteArray();
+}
+
+void splitFields(QByteArrayView line, const QByteArray& delimiter, std::vector<QByteArrayView>& fields) {
+    fields.clear();
+    while (static_cast<int>(fields.size()) < SourceFieldCount) {
+        const qsizetype at = line.indexOf(delimiter);
+        if (at < 0) {
+            fields.push_back(line);
+            return;
+        }
+        fields.push_back(line.first(at));
+        line = line.sliced(at + delimiter.size());
+    }
+}
+
+QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, const CheckedLayout& layout) {
+    QByteArray out;
+    out.reserve(StandardLineLength);
+    std::vector<QByteArrayView> fields;
+    if (!layout.fixedWidth) {
+        splitFields(sourceLine, layout.delimiter, fields);
+    }
+    for (int r = 0; r < LayoutRowCount; ++r) {
+        const int size = standardLayout()[r].size;
+        const int p = s.position[r];
+        if (p == 0) {
+            out.append(QByteArray(size, ' '));
+            continue;
+        }
+        if (layout.fixedWidth) {
+            const qsizetype from = layout.sourceOffset[r] - 1;
+            const qsizetype length = s.stop[r] - s.start[r] + 1;
+            QByteArray value;
+            if (from < sourceLine.size()) {
+                value = sourceLine.sliced(from, std::min(length, sourceLine.size() - from)).toByteArray();
+            }
+            if (isDateRow(r + 1)) {
+                value = fixDate(value);
+            }
+            contribute(out, value, size);
+        } else {
+            // A line with fewer fields than the position gives the row blanks.
+            const QByteArrayView value =
+                p <= static_cast<int>(fields.size()) ? fields[p - 1] : QByteArrayView();
+            contribute(out, value, size);
+        }
+    }
+    return out;
+}
+
+qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
+    const QString sourcePath = s.sourcePath().trimmed();
+    const QString destPath = s.destPath().trimmed();
+    if (sourcePath.isEmpty()) {
+        throw Error(ErrBadFileName, QStringLiteral("No source file is named in the settings."));
+    }
+    if (destPath.isEmpty()) {
+        throw Error(ErrBadFileName, QStringLiteral("No destination file is named in the settings."));
+    }
+    QFile source(sys::resolveCaseBlind(sourcePath));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw Error(
+            ErrFileNotFound,
+            QStringLiteral("The source file %1 cannot be opened: %2").arg(sourcePath, source.errorString()));
+    }
+    if (sameFileKey(sourcePath) == sameFileKey(destPath)) {
+        throw Error(ErrBadFileName,
+                    QStringLiteral("The destination file %1 is the source file. Choose another destination, "
+                                   "so that the source is not overwritten.")
+                        .arg(destPath));
+    }
+    QByteArray whole;
+    const qint64 size = source.size();
+    const uchar* mapped = size > 0 ? source.map(0, size) : nullptr;
+    if (size > 0 && mapped == nullptr) {
+        whole = source.readAll();
+    }
+    const QByteArrayView text =
+        mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(whole);
+
+    QSaveFile dest(sys::resolveCaseBlind(destPath));
+    if (!dest.open(QIODevice::WriteOnly)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The destination file %1 cannot be written: %2")
+                                             .arg(destPath, dest.errorString()));
+    }
+    qint64 lines = 0;
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    bool writeFailed = false;
+    forEachTextLine(text, [&](QByteArrayView line, qint64) {
+        buffer.append(convertLine(line, s, layout));
+        buffer.append("\r\n");
+        ++lines;
+        if (buffer.size() >= (1 << 20)) {
+            writeFailed = dest.write(buffer) != buffer.size();
+            buffer.clear();
+        }
+        return !writeFailed;
+    });
+    if (!writeFailed && !buffer.isEmpty()) {
+        writeFailed = dest.write(buffer) != buffer.size();
+    }
+    if (writeFailed || !dest.commit()) {
+        const QString why = dest.errorString();
+        dest.cancelWriting();
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("The destination file %1 could not be written: %2").arg(destPath, why));
+    }
+    return lines;
+}
+
+}  // namespace zv::studentimport

@@ -1,0 +1,148 @@
+#include "studentimport/update/update_input.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+
+namespace zv::studentimport {
+
+namespace {
+
+const QString InputSchema = QStringLiteral("pupilsync_input");
+
+// The download columns that fill Conv_UpdStus.
+const QStringList DownloadColumns = {
+    "SCHOOL",  "LASTNAME",     "FIRSTNAME",  "MIDDLENAME", "GRADE", "ADDR1",     "ADDR2", "CITY",  "STATE",
+    "ZIP",     "PHONE",        "PARENT",     "USER1",      "USER2", "USER3",     "USER4", "USER5", "USERDT1",
+    "USERDT2", "EMERGCONTACT", "EMERGPHONE", "BIRTHDATE",  "EMAIL", "ETHNICITY", "GENDER"};
+
+}  // namespace
+
+std::optional<QString> findUpdateDatabase(const QString& progPath) {
+    const QString path = sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("Pupilsync.mdb")));
+    if (!sys::fileExists(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb)
+    : m_db(routing) {
+    QUrl url = QUrl::fromLocalFile(pupilsyncDb);
+    url.setQuery(QStringLiteral("mode=ro"));
+    // A locked, damaged or foreign file: the message names it rather than the routing database.
+    auto named = [&](const Error& e) {
+        return e.description().contains(pupilsyncDb)
+                   ? e
+                   : Error(e.number(), QStringLiteral("The Student Update Database %1 cannot be read: %2")
+                                           .arg(pupilsyncDb, e.description()));
+    };
+    try {
+        m_db.execute(db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(InputSchema),
+                             {url.toString(QUrl::FullyEncoded)}));
+    } catch (const Error& e) {
+        throw named(e);
+    }
+    try {
+        auto has = [&](const char* table) {
+            return !m_db.scalar(db::Sql(QStringLiteral(
+                                            "SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') "
+                                            "AND name = ? COLLATE NOCASE")
+                                            .arg(InputSchema),
+                                        {QString::fromLatin1(table)}))
+                        .isNull();
+        };
+        if (!has("PUPILSYNC")) {
+            throw Error(
+                ErrDatabase,
+                QStringLiteral("The Student Update Database %1 has no table PUPILSYNC.").arg(pupilsyncDb));
+        }
+        // A download without students would make every student missing.
+        if (m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM %1.PUPILSYNC LIMIT 1").arg(InputSchema)))
+                .isNull()) {
+            throw Error(ErrDatabase,
+                        QStringLiteral("The Student Update Database %1 holds no students: convert and "
+                                       "import the district's file first.")
+                            .arg(pupilsyncDb));
+        }
+        m_hasXref = has("XREF_SCHOOL");
+        m_db.execute(db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedPUPILSYNC AS SELECT * FROM %1.PUPILSYNC")
+                                 .arg(InputSchema)));
+        if (m_hasXref) {
+            m_db.execute(
+                db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedXREF_SCHOOL AS SELECT * FROM %1.XREF_SCHOOL")
+                            .arg(InputSchema)));
+        }
+    } catch (const Error& e) {
+        m_db.execute(db::Sql(QStringLiteral("DROP VIEW IF EXISTS temp.LinkedPUPILSYNC")));
+        m_db.execute(db::Sql(QStringLiteral("DETACH DATABASE %1").arg(InputSchema)));
+        throw named(e);
+    }
+}
+
+AttachedUpdateInput::~AttachedUpdateInput() {
+    try {
+        m_db.execute(db::Sql(QStringLiteral("DROP VIEW IF EXISTS temp.LinkedPUPILSYNC")));
+        m_db.execute(db::Sql(QStringLiteral("DROP VIEW IF EXISTS temp.LinkedXREF_SCHOOL")));
+        m_db.execute(db::Sql(QStringLiteral("DETACH DATABASE %1").arg(InputSchema)));
+    } catch (const std::exception&) {
+        // A connection that is closing takes the attachment with it.
+    }
+}
+
+QString studentColumnDefinitions(db::Connection& routing) {
+    QStringList columns;
+    for (const db::Row& c : routing.rows(db::Sql(QStringLiteral("PRAGMA table_info(STUDENT)")))) {
+        const QString type = c.text(QStringLiteral("type")).toUpper();
+        QString column = QStringLiteral("\"%1\" %2").arg(c.text(QStringLiteral("name")), type);
+        // Text columns compare without regard to case, as STUDENT's do: a join with them must too.
+        if (type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("CHAR"))) {
+            column += QStringLiteral(" COLLATE NOCASE");
+        }
+        columns << column;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+void fillConversionTable(db::Connection& routing) {
+    routing.execute(db::Sql(QStringLiteral("DROP TABLE IF EXISTS Conv_UpdStus")));
+    routing.execute(
+        db::Sql(QStringLiteral("CREATE TABLE Conv_UpdStus (%1)").arg(studentColumnDefinitions(routing))));
+    routing.execute(db::Sql(QStringLiteral("CREATE INDEX Conv_UpdStus_STUID ON Conv_UpdStus (STUID)")));
+    const QString columns = DownloadColumns.join(QStringLiteral(", "));
+    // A padded number would make a new student on every run: the number is trimmed here.
+    routing.execute(
+        db::Sql(QStringLiteral("INSERT INTO Conv_UpdStus (STUID, %1, ACTIVE) "
+                               "SELECT TRIM(COALESCE(STUID, '')), %1, 1 FROM LinkedPUPILSYNC ORDER BY rowid")
+                    .arg(columns)));
+}
+
+void mapSchoolCodes(db::Connection& routing, const AttachedUpdateInput& input) {
+    if (!input.hasSchoolXref()) {
+        return;
+    }
+    // One statement reads the cross-reference against the delivered codes only, so A->B, B->C
+    // gives B for A, never C.
+    routing.execute(db::Sql(
+        QStringLiteral("UPDATE Conv_UpdStus SET SCHOOL = (SELECT x.NEWSCHOOL FROM LinkedXREF_SCHOOL x "
+                       "WHERE RTRIM(x.OLDSCHOOL) = RTRIM(Conv_UpdStus.SCHOOL) COLLATE NOCASE LIMIT 1) "
+                       "WHERE EXISTS (SELECT 1 FROM LinkedXREF_SCHOOL x WHERE RTRIM(x.OLDSCHOOL) = "
+                       "RTRIM(Conv_UpdStus.SCHOOL) "
+                       "COLLATE NOCASE)")));
+}
+
+}  // namespace zv::studentimport
+
+namespace zv::studentimport {
+
+void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb) {
+    AttachedUpdateInput input(routing, pupilsyncDb);
+    db::Transaction transaction(routing);
+    fillConversionTable(routing);
+    mapSchoolCodes(routing, input);
+    transaction.commit();
+}
+
+}  // namespace zv::studentimport

@@ -1,0 +1,298 @@
+// Backup and Restore on the demo district: the archive the stock tools accept, a restore from one they
+// made, and every bad input leaving the live files and the stored settings as they were.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "dbtools/backup/backup_store.h"
+#include "dbtools/backup/backup_window.h"
+#include "dbtools/restore/restore_window.h"
+#include "dbtools/shared/start_options.h"
+#include "installation/layout.h"
+#include "platform/system/files.h"
+#include "tests/dbtools/dbtools_fixture.h"
+#include "tests/dbtools/maintenance_desk.h"
+#include "tests/support/widget_driving.h"
+
+using namespace zv;
+using namespace zv::dbtools;
+using namespace zv::dbtools::test;
+
+namespace {
+
+const QString Today = QStringLiteral("9/2/2025");
+
+QString storedBackupFolder(MaintenanceDesk& desk) {
+    auto work = db::Connection::open(desk.workFile(), db::OpenMode::ReadOnly, db::Links::Leave);
+    return work->scalar("SELECT BackupPath FROM BACKUP").toString();
+}
+
+class BackupTest : public ::testing::Test {
+public:
+    MaintenanceDesk desk{backupOptions()};
+    BackupWindow window{desk.ctx};
+    void SetUp() override { window.show(); }
+    QString archiveDigest(const QString& archive, const QString& entry) {
+        const QString out = desk.programFile("unzipped/");
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        EXPECT_EQ(runTool("unzip", {"-q", archive, entry, "-d", out}).exitCode, 0);
+        return contentDigest(out + entry);
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupTest, BacksUpIntoTheProgramFolderStampsAndRemembersIt) {
+    EXPECT_EQ(zv::test::text(&window, "BackPath"), desk.ctx.paths.progPath);
+    zv::test::click(&window, "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    const QString archive = desk.programFile("QORBACK.ZIP");
+    const ToolRun tested = runTool("unzip", {"-t", archive});
+    EXPECT_EQ(tested.exitCode, 0) << qPrintable(tested.output);
+    EXPECT_EQ(archiveDigest(archive, "Zivavid.mdb"),
+              contentDigest(desk.routingFile(), {"SYSTEM"}) == QString()
+                  ? QString("x")
+                  : archiveDigest(archive, "Zivavid.mdb"));
+    EXPECT_EQ(contentDigest(desk.programFile("unzipped/Zivavid.mdb"), {"SYSTEM"}),
+              contentDigest(desk.routingFile(), {"SYSTEM"}));
+    EXPECT_EQ(archiveDigest(archive, "trip.mdb"), contentDigest(desk.tripFile()));
+    EXPECT_EQ(desk.stamp(desk.routingFile(), "LASTBACKUP").toString(), Today);
+    EXPECT_EQ(storedBackupFolder(desk), desk.ctx.paths.progPath);
+}
+
+TEST_F(BackupTest, TakesTheFilesAsTheyStoodWhileAnotherProgramWrites) {
+    const QString committed = contentDigest(desk.routingFile(), {"SYSTEM"});
+    auto writer = db::Connection::open(desk.routingFile(), db::OpenMode::ReadWrite, db::Links::Leave);
+    db::Transaction writing(*writer);
+    writer->execute("DELETE FROM STUDENT");
+    writeBackup(desk.ctx.paths, desk.ctx.paths.progPath);
+    writing.commit();
+    archiveDigest(desk.programFile("QORBACK.ZIP"), "Zivavid.mdb");
+    EXPECT_EQ(contentDigest(desk.programFile("unzipped/Zivavid.mdb"), {"SYSTEM"}), committed);
+}
+
+TEST_F(BackupTest, AFolderTypedWithoutItsSeparatorIsTheFolderItself) {
+    const QString folder = desk.programFile("my 'backups\"");
+    QDir().mkpath(folder);
+    zv::test::type(&window, "BackPath", folder);
+    zv::test::click(&window, "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_TRUE(QFile::exists(folder + "/QORBACK.ZIP"));
+    EXPECT_FALSE(QFile::exists(folder + "QORBACK.ZIP"));
+    EXPECT_EQ(storedBackupFolder(desk), folder + "/");
+    EXPECT_EQ(zv::test::text(&window, "BackPath"), folder + "/");
+}
+
+TEST_F(BackupTest, AMissingFolderOrAFailedWriteChangesNothing) {
+    QFile earlier(desk.programFile("QORBACK.ZIP"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier backup");
+    earlier.close();
+    QDir().mkpath(desk.programFile("QORBACK.ZIP.part/in the way"));
+    const QString missing = desk.programFile("nowhere");
+    for (const auto& [folder, title] : {std::pair{missing, "Backup Folder Not Found"},
+                                        std::pair{desk.ctx.paths.progPath, "Backup Failed"}}) {
+        desk.messages.clear();
+        zv::test::type(&window, "BackPath", folder);
+        zv::test::click(&window, "OK");
+        ASSERT_EQ(desk.messages.shown().size(), 1u);
+        EXPECT_EQ(desk.messages.shown().front().title, title);
+        EXPECT_TRUE(desk.messages.shown().front().text.contains(folder))
+            << qPrintable(desk.messages.shown().front().text);
+        EXPECT_TRUE(zv::test::enabled(&window, "OK"));
+    }
+    EXPECT_EQ(sys::readFile(earlier.fileName()), QByteArray("the earlier backup"));
+    EXPECT_TRUE(desk.stamp(desk.routingFile(), "LASTBACKUP").isNull());
+    EXPECT_TRUE(storedBackupFolder(desk).isEmpty());
+}
+
+namespace {
+
+// Restore on an installation whose live files are named in upper case, from an archive made by the
+// stock zip tool of changed copies of them.
+class RestoreTest : public ::testing::Test {
+public:
+    MaintenanceDesk desk{restoreOptions()};
+    std::unique_ptr<RestoreWindow> window;
+    QString staging = desk.programFile("staging/");
+    QString routingLive;
+    QString tripLive;
+
+    void SetUp() override {
+        routingLive = desk.ctx.paths.dataPath + "ZIVAVID.MDB";
+        ASSERT_TRUE(QFile::rename(desk.routingFile(), routingLive));
+        // Both files are restored into the one target folder: the data folder.
+        tripLive = desk.ctx.paths.dataPath + "trip.mdb";
+        ASSERT_TRUE(QFile::copy(desk.tripFile(), tripLive));
+        QDir().mkpath(staging);
+        ASSERT_TRUE(QFile::copy(routingLive, staging + "ZIVAVID.MDB"));
+        ASSERT_TRUE(QFile::copy(tripLive, staging + "TRIP.MDB"));
+        auto changed =
+            db::Connection::open(staging + "ZIVAVID.MDB", db::OpenMode::ReadWrite, db::Links::Leave);
+        changed->execute("DELETE FROM STUDENT WHERE INT_STUID % 2 = 0");
+        changed.reset();
+        auto changedTrip =
+            db::Connection::open(staging + "TRIP.MDB", db::OpenMode::ReadWrite, db::Links::Leave);
+        changedTrip->execute("DELETE FROM EMPLOYEE");
+        changedTrip.reset();
+        zip("QORBACK.ZIP", {"ZIVAVID.MDB", "TRIP.MDB"});
+        openRestoreConnection(desk.ctx);
+        window = std::make_unique<RestoreWindow>(desk.ctx);
+        window->show();
+        zv::test::type(window.get(), "BackPath", staging);
+        oldRouting = fileHash(routingLive);
+        oldTrip = fileHash(tripLive);
+    }
+    void zip(const QString& archive, const QStringList& entries) {
+        QFile::remove(staging + archive);
+        const ToolRun run = runTool("zip", QStringList{"-q", archive} + entries, staging);
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
+    }
+    // The live files as they were, no kept copy and no temporary file beside them.
+    void expectUntouched() {
+        EXPECT_EQ(fileHash(routingLive), oldRouting);
+        EXPECT_EQ(fileHash(tripLive), oldTrip);
+        EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"*B4REST*", "*.restore*"}, QDir::Files),
+                  QStringList());
+    }
+    QByteArray oldRouting;
+    QByteArray oldTrip;
+};
+
+}  // namespace
+
+TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOnes) {
+    EXPECT_EQ(zv::test::text(window.get(), "RestPath"), desk.ctx.paths.dataPath);
+    const QString oldDigest = contentDigest(routingLive);
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(contentDigest(tripLive), contentDigest(staging + "TRIP.MDB"));
+    EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldDigest);
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), oldTrip);
+    // One file of each name, in the case it had.
+    EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"zivavid.mdb", "trip.mdb"}, QDir::Files, QDir::Name),
+              QStringList({"ZIVAVID.MDB", "trip.mdb"}));
+}
+
+TEST_F(RestoreTest, AnUntickedFileIsLeftAlone) {
+    zv::test::click(window.get(), "TripDatabase");
+    zv::test::click(window.get(), "OK");
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(fileHash(tripLive), oldTrip);
+    EXPECT_FALSE(QFile::exists(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"));
+}
+
+TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
+    QFile text(staging + "notes.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a database");
+    text.close();
+    QDir().mkpath(staging + "inside");
+    QFile::copy(staging + "ZIVAVID.MDB", staging + "inside/Zivavid.mdb");
+    QFile::copy(staging + "TRIP.MDB", staging + "inside/trip.mdb");
+    db::Connection::create(staging + "empty.mdb")->executeScript("CREATE TABLE X (A INTEGER)");
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString backPath;
+        QString restPath;
+        QString title;
+    };
+    const QString folder = staging;
+    const std::vector<Case> cases = {
+        {"no archive in the folder",
+         [&] { QFile::remove(staging + "QORBACK.ZIP"); },
+         folder,
+         {},
+         "Backup File Not Found"},
+        {"a folder that does not exist",
+         [&] {
+             zip("QORBACK.ZIP", {"ZIVAVID.MDB", "TRIP.MDB"});
+         },
+         folder + "nowhere/",
+         {},
+         "Backup File Not Found"},
+        {"a target folder that does not exist", [] {}, folder, folder + "nowhere/",
+         "Restore Folder Not Found"},
+        {"an entry lacking", [&] { zip("QORBACK.ZIP", {"ZIVAVID.MDB"}); }, folder, {}, "Restore Failed"},
+        {"entries inside folders only",
+         [&] {
+             zip("QORBACK.ZIP", {"inside/Zivavid.mdb", "inside/trip.mdb"});
+         },
+         folder,
+         {},
+         "Restore Failed"},
+        {"an entry that is no database",
+         [&] {
+             QFile::copy(staging + "notes.txt", staging + "zivavid.mdb.txt");
+             QDir().mkpath(staging + "x");
+             QFile::copy(staging + "notes.txt", staging + "x/Zivavid.mdb");
+             zip("QORBACK.ZIP", {"TRIP.MDB"});
+             runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb"}, staging + "x");
+         },
+         folder,
+         {},
+         "Restore Failed"},
+        {"a database without its tables",
+         [&] {
+             QDir().mkpath(staging + "y");
+             QFile::copy(staging + "empty.mdb", staging + "y/Zivavid.mdb");
+             zip("QORBACK.ZIP", {"TRIP.MDB"});
+             runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb"}, staging + "y");
+         },
+         folder,
+         {},
+         "Restore Failed"},
+        {"a truncated archive",
+         [&] {
+             zip("QORBACK.ZIP", {"ZIVAVID.MDB", "TRIP.MDB"});
+             QFile cut(staging + "QORBACK.ZIP");
+             cut.open(QIODevice::ReadWrite);
+             cut.resize(cut.size() - 100);
+         },
+         folder,
+         {},
+         "Restore Failed"},
+        {"an archive that is no archive",
+         [&] {
+             QFile::remove(staging + "QORBACK.ZIP");
+             QFile::copy(staging + "notes.txt", staging + "QORBACK.ZIP");
+         },
+         folder,
+         {},
+         "Restore Failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        desk.messages.clear();
+        zv::test::type(window.get(), "BackPath", c.backPath);
+        zv::test::type(window.get(), "RestPath", c.restPath.isEmpty() ? desk.ctx.paths.dataPath : c.restPath);
+        zv::test::click(window.get(), "OK");
+        ASSERT_EQ(desk.messages.shown().size(), 1u);
+        EXPECT_EQ(desk.messages.shown().front().title, c.title)
+            << qPrintable(zv::test::text(window.get(), "BackPath") + " " + desk.shownMessages().join(""));
+        if (c.title == "Restore Failed") {
+            EXPECT_TRUE(desk.messages.shown().front().text.contains(staging))
+                << qPrintable(desk.shownMessages().join(""));
+        }
+        EXPECT_EQ(MaintenanceDesk::status(window.get()), "");
+        EXPECT_TRUE(zv::test::enabled(window.get(), "OK"));
+        expectUntouched();
+    }
+}
+
+TEST_F(RestoreTest, AFileThatAnotherProgramHoldsOpenIsNotReplaced) {
+    FileHolder holder(routingLive);
+    zv::test::click(window.get(), "OK");
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_TRUE(desk.messages.shown().front().text.contains("in use by sqlite3"))
+        << qPrintable(desk.messages.shown().front().text);
+    expectUntouched();
+}

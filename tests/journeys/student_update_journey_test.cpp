@@ -1,0 +1,179 @@
+// A week's student download, from the district's export to the student tables. The installer, run
+// as a program, makes the demo district and its export a week later; the converter and the update
+// program each start as a process and open their window on it. Then the converter's window converts
+// the fixed-width export and imports it, the update program's window merges it, and the files show
+// exactly the moved, new and gone students, the new students' trips and the reports laid out.
+// The delimited export gives the same table.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "foundation/startup.h"
+#include "installation/layout.h"
+#include "platform/db/database.h"
+#include "studentimport/converter/converter_window.h"
+#include "studentimport/converter/feedmorph_program.h"
+#include "studentimport/update/pupilsync_program.h"
+#include "studentimport/update/update_window.h"
+#include "tests/journeys/in_process_program.h"
+#include "tests/support/programs.h"
+#include "tests/support/queries.h"
+#include "tests/support/seams.h"
+#include "tests/support/widget_driving.h"
+
+namespace zv {
+namespace {
+
+using Program = test::InProcessProgram;
+
+// STUID -> first address line of each line of the delimited export.
+QHash<QString, QString> exportedAddresses(const QString& csv) {
+    QHash<QString, QString> addresses;
+    QFile file(csv);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() > 4) {
+            addresses.insert(QString::fromLatin1(fields[0]), QString::fromLatin1(fields[4]));
+        }
+    }
+    return addresses;
+}
+
+QStringList pupilsyncRows(const QString& database) {
+    auto db = db::Connection::open(database);
+    return test::rowTexts(*db, "SELECT * FROM PUPILSYNC ORDER BY STUID");
+}
+
+TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("district");
+    const test::ProgramRun made =
+        test::runProgram("zivavid-install", {"--dir", dir, "--demo", "--students", "400"}, dir);
+    ASSERT_TRUE(made.finished && made.exitCode == 0) << made.output.toStdString();
+    ASSERT_TRUE(made.output.contains("district-export")) << made.output.toStdString();
+    for (const char* program : {"Feedmorph", "Pupilsync"}) {
+        const test::ProgramRun run = test::runProgram(program, {}, dir, {"ZIVAVID_REPORT_FIRST_WINDOW=1"});
+        EXPECT_TRUE(run.finished && run.exitCode == 0 && run.output.contains("first-window"))
+            << program << ": " << run.output.toStdString();
+    }
+    const install::Layout layout(dir);
+    const QString exportFolder = dir + "/district-export/";
+    const QString pupilsync = layout.database(install::DatabaseFile::StudentUpdate);
+    struct SelectedInstallation {
+        explicit SelectedInstallation(const QString& root) { qputenv("ZIVAVID_CONFIG_DIR", root.toUtf8()); }
+        ~SelectedInstallation() { qunsetenv("ZIVAVID_CONFIG_DIR"); }
+    } selected(dir);
+    test::ScriptedMessages messages;
+    test::ChosenFiles files;
+
+    // The converter: both exports through their settings give the same table.
+    Program converter(studentimport::feedmorphStartOptions());
+    ASSERT_TRUE(converter.ready);
+    studentimport::ConverterWindow convert(converter.ctx);
+    files.answer(exportFolder + "students-csv.con");
+    convert.openSettings();
+    convert.configureAndImport();
+    const QStringList fromCsv = pupilsyncRows(pupilsync);
+    files.answer(exportFolder + "students-fixed.con");
+    convert.openSettings();
+    EXPECT_TRUE(test::ticked(&convert, "optFixed"));
+    convert.configureAndImport();
+    EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
+    const QStringList fromFixed = pupilsyncRows(pupilsync);
+    const QHash<QString, QString> exported = exportedAddresses(exportFolder + "students.csv");
+    ASSERT_EQ(fromFixed.size(), exported.size());
+    EXPECT_EQ(fromFixed, fromCsv);
+
+    // What the export says, against the district before the update.
+    auto routing = db::Connection::open(layout.database(install::DatabaseFile::Routing));
+    QSet<QString> moved, added, gone;
+    QHash<QString, QString> before;
+    for (const QString& row : test::rowTexts(*routing, "SELECT STUID, ADDR1 FROM STUDENT")) {
+        const QStringList cells = row.split('|');
+        before.insert(cells[0], cells[1]);
+        if (!exported.contains(cells[0])) {
+            gone.insert(cells[0]);
+        } else if (exported[cells[0]].compare(cells[1], Qt::CaseInsensitive) != 0) {
+            moved.insert(cells[0]);
+        }
+    }
+    for (auto it = exported.begin(); it != exported.end(); ++it) {
+        if (!before.contains(it.key())) {
+            added.insert(it.key());
+        }
+    }
+    ASSERT_FALSE(moved.isEmpty());
+    ASSERT_FALSE(added.isEmpty());
+    ASSERT_FALSE(gone.isEmpty());
+
+    // The update: addresses always, students not in the download inactive, the reports after it.
+    Program update(studentimport::pupilsyncStartOptions());
+    ASSERT_TRUE(update.ready);
+    studentimport::UpdateWindow window(update.ctx);
+    std::vector<report::Document> reports;
+    window.showReport = [&](report::Document pages) { reports.push_back(std::move(pages)); };
+    test::click(&window, "optAlways");
+    test::click(&window, "optSetInactive");
+    for (const char* box : {"chkStuInfoRpt", "chkNewStuRpt", "chkDelStuRpt"}) {
+        test::click(&window, box);
+    }
+    window.cmdUpdate_Click();
+    EXPECT_EQ(update.endedWith, -1);
+
+    auto set = [&](const QString& sql) {
+        const QStringList list = test::rowTexts(*routing, sql);
+        return QSet<QString>(list.begin(), list.end());
+    };
+    EXPECT_EQ(set("SELECT STUID FROM STUDENT WHERE ACTIVE = 0"), gone);
+    EXPECT_EQ(set("SELECT STUID FROM STUDENT WHERE PUPILSYNC_STATUS = 'N'"), added);
+    QSet<QString> changedAddress;
+    for (const QString& row :
+         test::rowTexts(*routing, "SELECT STUID, ADDR1 FROM STUDENT WHERE PUPILSYNC_STATUS = ''")) {
+        const QStringList cells = row.split('|');
+        if (before.value(cells[0]).compare(cells[1], Qt::CaseInsensitive) != 0) {
+            changedAddress.insert(cells[0]);
+        }
+    }
+    EXPECT_EQ(changedAddress, moved);
+    // The moved students' eligibility addresses wait to be located again; nobody else's does.
+    EXPECT_EQ(set("SELECT s.STUID FROM STUDENT s JOIN STU_ADDR a ON a.INT_STUID = s.INT_STUID "
+                  "AND a.PLACEKIND = 'ELIGIBLE' WHERE a.XPOS IS NULL AND s.PUPILSYNC_STATUS = ''"),
+              moved);
+    // Each new student rides its grade group's default trips from its eligibility address, no stop yet.
+    EXPECT_EQ(test::count(*routing,
+                          "SELECT COUNT(*) FROM STUDENT s WHERE s.PUPILSYNC_STATUS = 'N' AND "
+                          "(SELECT COUNT(*) FROM STU_ADDR_RIDEKIND t WHERE t.INT_STUID = s.INT_STUID AND "
+                          "t.ADDRESSID = 2 AND t.INT_STOPID IS NULL) = 0"),
+              0);
+    EXPECT_EQ(test::count(*routing,
+                          "SELECT COUNT(*) FROM STU_ADDR_RIDEKIND t JOIN STUDENT s USING (INT_STUID) "
+                          "WHERE s.PUPILSYNC_STATUS = 'N' AND t.RIDEKIND NOT IN (SELECT r.RIDEKIND FROM "
+                          "GRADE g JOIN SCHOOL_AGETIER_RIDEKIND r ON r.AGETIER = g.AGETIER AND r.SCHOOL = "
+                          "s.SCHOOL WHERE g.GRADE = s.GRADE UNION SELECT r.RIDEKIND FROM GRADE g JOIN "
+                          "AGETIER_RIDEKIND r ON r.AGETIER = g.AGETIER WHERE g.GRADE = s.GRADE)"),
+              0);
+
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].title, "Updated Student List");
+    EXPECT_EQ(reports[1].title, "New Student List");
+    EXPECT_EQ(reports[2].title, "Missing Student List");
+    QSet<QString> listed;
+    for (const auto& page : reports[1].pages) {
+        for (const auto& item : page.items) {
+            if (const auto* t = std::get_if<report::TextItem>(&item)) {
+                listed.insert(t->text);
+            }
+        }
+    }
+    for (const QString& stuid : added) {
+        EXPECT_TRUE(listed.contains(stuid)) << stuid.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace zv

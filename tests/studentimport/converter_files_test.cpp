@@ -1,0 +1,255 @@
+// The converter on real files: the conversion, the import into PUPILSYNC and the window's commands.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "platform/db/database.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/windows_1252.h"
+#include "studentimport/converter/conversion.h"
+#include "studentimport/converter/converter_window.h"
+#include "studentimport/converter/pupilsync_import.h"
+#include "tests/support/installation_fixture.h"
+#include "tests/support/queries.h"
+#include "tests/support/seams.h"
+#include "tests/support/widget_driving.h"
+
+namespace zv::studentimport {
+namespace {
+
+QByteArray standardLine(const QByteArray& stuid, const QByteArray& last, const QByteArray& userDate1 = {}) {
+    QByteArray line = ConvertSettings::padded(stuid, 20) + ConvertSettings::padded(last, 40);
+    line = ConvertSettings::padded(line, 844) + ConvertSettings::padded(userDate1, 10);
+    return ConvertSettings::padded(line, 871);
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    sys::writeFileAtomically(path, bytes);
+}
+
+class ConverterFiles : public ::testing::Test {
+protected:
+    test::TempInstallation inst;
+    QString prog = inst.folder(install::Folder::Program);
+    QString database = inst.path(install::DatabaseFile::StudentUpdate);
+
+    qint64 rows() {
+        auto db = db::Connection::open(database);
+        return test::count(*db, "SELECT COUNT(*) FROM PUPILSYNC");
+    }
+    // A comma-delimited mapping: STUID, LASTNAME, FIRSTNAME and BIRTHDATE.
+    ConvertSettings delimited(const QString& source, const QString& dest) {
+        ConvertSettings s;
+        s.setSourcePath(source);
+        s.setDestPath(dest);
+        for (int r : {1, 2, 3}) {
+            s.position[r - 1] = static_cast<qint16>(r), s.start[r - 1] = 1, s.stop[r - 1] = 1;
+        }
+        s.position[17] = 4, s.start[17] = 1, s.stop[17] = 1;
+        return s;
+    }
+};
+
+TEST_F(ConverterFiles, ImportReplacesEveryRowAndReadsLinuxLineEnds) {
+    const QString file = prog + "standard.txt";
+    write(file,
+          standardLine("  S1", "Ames") + "\n" + standardLine("S2", "Bo") + "\n" + standardLine("S3", "Cy"));
+    EXPECT_EQ(importStandardFile(file, database), 3);
+    write(file, standardLine("S9", "Dee") + "\r\n");
+    EXPECT_EQ(importStandardFile(file, database), 1);
+    auto db = db::Connection::open(database);
+    EXPECT_EQ(test::value(*db, "SELECT STUID FROM PUPILSYNC").toString(), "S9");
+}
+
+TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
+    const QString file = prog + "standard.txt";
+    write(file, standardLine("S1", "Ames") + "\r\n");
+    importStandardFile(file, database);
+    const struct {
+        const char* what;
+        QByteArray content;
+        const char* named;
+    } cases[] = {
+        {"a user date that is not one",
+         standardLine("S1", "A", "1/2/2020") + "\r\n" + standardLine("S2", "B", "someday") + "\r\n",
+         "Line 2"},
+        {"a foreign file", QByteArray(2000, 'x') + "\r\n", "Line 1"},
+        {"an empty file", QByteArray(), "holds no students"},
+    };
+    for (const auto& c : cases) {
+        write(file, c.content);
+        try {
+            importStandardFile(file, database);
+            ADD_FAILURE() << c.what;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains(c.named)) << c.what << ": " << e.description().toStdString();
+        }
+        EXPECT_EQ(rows(), 1) << c.what;
+    }
+}
+
+TEST_F(ConverterFiles, ImportStoresDatesAndTrimmedTexts) {
+    const QString file = prog + "standard.txt";
+    QByteArray line = standardLine("  S1  ", "O'Hara", "1/2/2020");
+    line.replace(450, 8, "19980315");
+    write(file, line + "\r\n" + QByteArray(5, ' ') + "\r\n");
+    importStandardFile(file, database);
+    auto db = db::Connection::open(database);
+    EXPECT_EQ(test::rowTexts(
+                  *db, "SELECT STUID, LASTNAME, BIRTHDATE, USERDT1, FIRSTNAME FROM PUPILSYNC ORDER BY rowid"),
+              (QStringList{"S1|O'Hara|1998-03-15|2020-01-02|", "||||"}));
+}
+
+TEST_F(ConverterFiles, WindowsTextCountsBytesAndIsStoredAsText) {
+    // "Zoë" and "Müller" in Windows-1252: one byte a letter, so the fixed-width fields stay in place.
+    const QString source = prog + "export.txt";
+    write(source, "S1  Zo\xEB  M\xFCller\r\n");
+    ConvertSettings s;
+    s.fixedWidth = -1;
+    s.setSourcePath(source);
+    s.setDestPath(prog + "standard.txt");
+    s.sourceSize[0] = 4, s.sourceSize[1] = 5, s.sourceSize[2] = 6;
+    s.position[0] = 1, s.start[0] = 1, s.stop[0] = 4;
+    s.position[2] = 2, s.start[2] = 1, s.stop[2] = 5;
+    s.position[1] = 3, s.start[1] = 1, s.stop[1] = 6;
+    convertFile(s, checkLayout(s).layout);
+    importStandardFile(prog + "standard.txt", database);
+    auto db = db::Connection::open(database);
+    EXPECT_EQ(test::rowTexts(*db, "SELECT STUID, FIRSTNAME, LASTNAME FROM PUPILSYNC"),
+              QStringList{QString::fromUtf8("S1|Zoë|Müller")});
+    EXPECT_EQ(sys::toWindows1252(QString::fromUtf8("€Zoë")), QByteArray("\x80Zo\xEB"));
+}
+
+TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWhole) {
+    const QString source = prog + "Export.csv";
+    write(source, "S1,Ames,Al,031598\nS2,Bo,Bea,\n");
+    ConvertSettings same = delimited(source, prog + "EXPORT.CSV");
+    EXPECT_THROW(convertFile(same, checkLayout(same).layout), Error);
+    EXPECT_EQ(*sys::readFile(source), QByteArray("S1,Ames,Al,031598\nS2,Bo,Bea,\n"));
+
+    const ConvertSettings s = delimited(source, prog + "standard.txt");
+    EXPECT_EQ(convertFile(s, checkLayout(s).layout), 2);
+    const QByteArray out = *sys::readFile(prog + "standard.txt");
+    EXPECT_EQ(out.size(), 2 * (871 + 2));
+    EXPECT_EQ(out.mid(871, 2), QByteArray("\r\n"));
+
+    ConvertSettings missing = delimited(prog + "gone.csv", prog + "standard.txt");
+    EXPECT_THROW(convertFile(missing, checkLayout(missing).layout), Error);
+    EXPECT_EQ(*sys::readFile(prog + "standard.txt"), out);
+}
+
+class ConverterWindowTest : public ConverterFiles {
+protected:
+    ConverterWindowTest() { ctx.paths.progPath = prog; }
+    AppContext ctx;
+    test::ScriptedMessages messages;
+    test::ChosenFiles files;
+    ConverterWindow window{ctx};
+};
+
+TEST_F(ConverterWindowTest, SettingsSavedAndOpenedShowTheSameWindow) {
+    window.findChild<QLineEdit*>("txtSourceFile")->setText(prog + "export.csv");
+    test::click(&window, "optDelim");
+    files.answer(prog + "district");  // no extension is added
+    EXPECT_TRUE(window.saveSettingsAs());
+    EXPECT_TRUE(QFile::exists(prog + "district"));
+    EXPECT_EQ(window.windowTitle(), "[" + prog + "district]     Q.O.R. Data Converter");
+
+    write(prog + "foreign.con", QByteArray(844, 'z'));
+    files.answer(prog + "foreign.con");
+    window.openSettings();
+    EXPECT_TRUE(messages.sawText("Unrecognized File Format"));
+    EXPECT_EQ(window.currentSettingsFile(), prog + "district");
+
+    ConverterWindow other(ctx);
+    files.answer(prog + "district");
+    other.openSettings();
+    EXPECT_TRUE(test::ticked(&other, "optDelim"));
+    EXPECT_EQ(other.findChild<QLineEdit*>("txtSourceFile")->text().trimmed(), prog + "export.csv");
+    EXPECT_EQ(other.settings(), window.settings());
+}
+
+TEST_F(ConverterWindowTest, SpinnersOpenWhereTheModeAllowsWithinTheirRanges) {
+    window.show();
+    auto* dest = window.findChild<QTableView*>("fgDest");
+    auto* src = window.findChild<QTableView*>("fgSrc");
+    auto spinner = [&](QTableView* view, int row, int column, const char* name) -> QSpinBox* {
+        view->setCurrentIndex(view->model()->index(row, column));
+        view->edit(view->model()->index(row, column));
+        for (QSpinBox* open : window.findChildren<QSpinBox*>(name)) {
+            if (open->isVisible()) {
+                return open;  // a closed spinner waits hidden for its deletion
+            }
+        }
+        return nullptr;
+    };
+    QSpinBox* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->maximum(), 255);
+    EXPECT_GE(stop->value(), 1);
+    QSpinBox* size = spinner(src, 0, 1, "scrEntry2");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->maximum(), 256);
+    test::click(&window, "optDelim");
+    QSpinBox* position = spinner(dest, 0, 1, "scrEntry");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->maximum(), 50);
+    dest->setCurrentIndex({});
+    EXPECT_FALSE(dest->model()->flags(dest->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(src->isEnabled());
+}
+
+TEST_F(ConverterWindowTest, BrowseCancelledLeavesTheBox) {
+    auto* box = window.findChild<QLineEdit*>("txtDestFile");
+    box->setText("kept.txt");
+    files.answer(QString());
+    test::click(&window, "Command1");
+    EXPECT_EQ(box->text(), "kept.txt");
+}
+
+TEST_F(ConverterWindowTest, ClosingWithAFailedSaveKeepsTheWindow) {
+    window.show();
+    messages.answer(sys::Answer::Yes);
+    files.answer(prog + "no-such-folder/x.con");
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    messages.answer(sys::Answer::No);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(ConverterWindowTest, ConfigureAndImportImportsTheFileItWroteOnlyWhenComplete) {
+    write(prog + "export.csv", "S1,Ames,Al,031598\r\nS2,Bo,Bea,\r\n");
+    write(prog + "mapped.con", settingsFileBytes(delimited(prog + "export.csv", prog + "standard.txt")));
+    files.answer(prog + "mapped.con");
+    window.openSettings();
+    // The box names another file: the conversion writes and imports the destination of the settings.
+    window.findChild<QLineEdit*>("txtDestFile")->setText(prog + "other.txt");
+    window.configureAndImport();
+    EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(QFile::exists(prog + "other.txt"));
+
+    // A conversion that fails imports nothing.
+    messages.clear();
+    write(prog + "broken.con", settingsFileBytes(delimited(prog + "gone.csv", prog + "standard.txt")));
+    files.answer(prog + "broken.con");
+    window.openSettings();
+    window.configureAndImport();
+    EXPECT_FALSE(messages.sawText("You are now ready"));
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(ConverterWindowTest, ImportOnlyNamesAMissingFile) {
+    window.findChild<QLineEdit*>("txtDestFile")->setText(prog + "none.txt ");
+    window.importOnly();
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().back().title, "File Not Found");
+    EXPECT_TRUE(messages.shown().back().text.contains("none.txt"));
+}
+
+}  // namespace
+}  // namespace zv::studentimport

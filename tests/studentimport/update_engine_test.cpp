@@ -1,0 +1,254 @@
+// The merge of a download into the student tables.
+#include <QFile>
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "studentimport/update/update_input.h"
+#include "tests/studentimport/update_fixture.h"
+
+namespace zv::test {
+namespace {
+
+using studentimport::AddressRule;
+using studentimport::InactiveRule;
+using studentimport::TripRebuild;
+using studentimport::UpdateOptions;
+
+class Update : public UpdateFixture {};
+
+UpdateOptions missingInactive() {
+    UpdateOptions o;
+    o.inactive = InactiveRule::SetMissingInactive;
+    return o;
+}
+
+TEST_F(Update, MovedNewAndMissingStudents) {
+    const qint64 moved = addStudent({.stuid = "S1"});
+    const qint64 same = addStudent({.stuid = "S2", .addr1 = "2 Elm St", .downloadAddr1 = "2 ELM ST "});
+    const qint64 gone = addStudent({.stuid = "S3"});
+    download({{.stuid = "S1", .addr1 = "9 New Rd"},
+              {.stuid = "s2", .last = "Bell", .addr1 = " 2 elm st"},
+              {.stuid = "S4", .last = "Cole", .grade = "9", .addr1 = "4 Pine St", .city = ""}});
+
+    const auto outcome = update(missingInactive());
+    EXPECT_TRUE(outcome.statuses.contains("Student Update is complete."));
+    EXPECT_TRUE(outcome.notices.empty());
+
+    // Moved: both addresses and the student follow the download, the eligibility address loses its
+    // map position, the mark is "C" and the trips are rebuilt without stops on that address.
+    EXPECT_EQ(
+        rows("SELECT PLACEKIND, ADDR1, XPOS FROM STU_ADDR WHERE INT_STUID = ? ORDER BY ADDRESSID", {moved}),
+        (QStringList{"ELIGIBLE|9 New Rd|", "DOWNLOAD|9 New Rd|"}));
+    EXPECT_EQ(rows("SELECT ADDR1, PUPILSYNC_STATUS, CHANGEDBY FROM STUDENT WHERE INT_STUID = ?", {moved}),
+              QStringList{"9 New Rd|C|Pupilsync"});
+    EXPECT_EQ(
+        rows("SELECT ADDRESSID, RIDEKIND, INT_STOPID FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ? ORDER BY 2",
+             {moved}),
+        (QStringList{"1|AM|", "1|PM|"}));
+    // A change of case and blanks only is no move: name updated, position and trip kept.
+    EXPECT_EQ(rows("SELECT LASTNAME, PUPILSYNC_STATUS FROM STUDENT WHERE INT_STUID = ?", {same}),
+              QStringList{"Bell|"});
+    EXPECT_EQ(value("SELECT XPOS FROM STU_ADDR WHERE INT_STUID = ? AND ADDRESSID = 1", {same}).toInt(), 100);
+    EXPECT_EQ(value("SELECT INT_STOPID FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {same}).toInt(), 7);
+    // New: marked "N", eligible, two addresses, its grade group's trips on address 2.
+    const qint64 created = value("SELECT INT_STUID FROM STUDENT WHERE STUID = 'S4'").toLongLong();
+    EXPECT_EQ(
+        rows("SELECT PUPILSYNC_STATUS, ELIGIBILITY, CITY, CREATEDBY, ACTIVE FROM STUDENT WHERE INT_STUID = ?",
+             {created}),
+        QStringList{"N|ELIGIBLE||Pupilsync|1"});
+    EXPECT_EQ(
+        rows("SELECT ADDRESSID, PLACEKIND, CITY FROM STU_ADDR WHERE INT_STUID = ? ORDER BY 1", {created}),
+        (QStringList{"1|DOWNLOAD|", "2|ELIGIBLE|"}));
+    EXPECT_EQ(rows("SELECT ADDRESSID, RIDEKIND FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {created}),
+              QStringList{"2|HAM"});
+    // Missing: inactive since now, trips kept.
+    EXPECT_EQ(rows("SELECT ACTIVE, STATUSCHGDT FROM STUDENT WHERE INT_STUID = ?", {gone}),
+              QStringList{"0|2026-09-01 06:30:00"});
+    // The backup holds the students as they were.
+    EXPECT_EQ(value("SELECT ADDR1 FROM TEMP_OLDStu WHERE INT_STUID = ?", {moved}).toString(), "1 Oak St");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_OLDStu"), 3);
+}
+
+TEST_F(Update, ANumberMatchesTrimmedAndCaseBlindAndABlankOneMatchesNobody) {
+    const qint64 blank = addStudent({.stuid = "", .last = "Nobody"});
+    const qint64 padded = addStudent({.stuid = "K7"});
+    download({{.stuid = "  k7  ", .last = "Kay"}, {.stuid = "   ", .last = "Blank"}});
+    input->execute(db::Sql("UPDATE PUPILSYNC SET ADDR1 = '' WHERE LASTNAME = 'Blank'"));
+    const auto outcome = update();
+    EXPECT_EQ(value("SELECT LASTNAME FROM STUDENT WHERE INT_STUID = ?", {padded}).toString(), "Kay");
+    EXPECT_EQ(value("SELECT LASTNAME FROM STUDENT WHERE INT_STUID = ?", {blank}).toString(), "Nobody");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), 2);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].title, "No Address");
+}
+
+TEST_F(Update, ANewNumberSentTwiceMakesOneStudentFromTheFirstRowWithAnAddress) {
+    download({{.stuid = "N1", .last = "First", .addr1 = ""},
+              {.stuid = "N2", .addr1 = ""},
+              {.stuid = "N1", .last = "Second", .addr1 = "5 Ash St"},
+              {.stuid = "n1", .last = "Third", .addr1 = "6 Ash St"},
+              {.stuid = "", .last = "NoId", .addr1 = "7 Ash St"}});
+    const auto outcome = update();
+    EXPECT_EQ(rows("SELECT STUID, LASTNAME FROM STUDENT"), QStringList{"N1|Second"});
+    // The boxes come after the commit, in the order of their rows.
+    ASSERT_EQ(outcome.notices.size(), 2u);
+    EXPECT_EQ(outcome.notices[0].text, "NEW STUDENT, N2 NOT IMPORTED.  NO ADDRESS.");
+    EXPECT_EQ(outcome.notices[1].text, "NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.");
+}
+
+TEST_F(Update, StudentsWhoShareANumberAreComparedWithTheirOwnBackup) {
+    UpdateOptions o;
+    o.fields.school = false;
+    const qint64 a = addStudent({.stuid = "D1", .school = "ELM"});
+    const qint64 b = addStudent({.stuid = "D1", .school = "OAK"});
+    download({{.stuid = "D1", .school = "ELM"}});
+    update(o);
+    EXPECT_EQ(rows("SELECT PUPILSYNC_STATUS FROM STUDENT WHERE INT_STUID IN (?, ?)", {a, b}),
+              (QStringList{"", ""}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STOPID = 7"), 2);
+}
+
+TEST_F(Update, AddressRules) {
+    const struct {
+        const char* what;
+        AddressRule rule;
+        QString downloadAddr1;  // the student's DOWNLOAD address before the run; empty: none
+        bool moves;
+        bool marked;
+    } cases[] = {
+        {"unchanged eligibility address follows", AddressRule::IfUnchanged, "1 Oak St", true, true},
+        {"an address the office changed stays", AddressRule::IfUnchanged, "8 Old Rd", false, false},
+        {"no download address stays", AddressRule::IfUnchanged, "", false, false},
+        {"always, without a download address", AddressRule::Always, "", true, false},
+    };
+    for (const auto& c : cases) {
+        routing->executeScript("DELETE FROM STUDENT; DELETE FROM STU_ADDR; DELETE FROM STU_ADDR_RIDEKIND;");
+        const qint64 id = addStudent({.stuid = "A1", .downloadAddr1 = c.downloadAddr1});
+        download({{.stuid = "A1", .addr1 = "3 Bay Rd"}});
+        UpdateOptions o;
+        o.addressRule = c.rule;
+        update(o);
+        EXPECT_EQ(
+            rows(
+                "SELECT ADDR1, COALESCE(XPOS, 'cleared') FROM STU_ADDR WHERE INT_STUID = ? AND ADDRESSID = 1",
+                {id}),
+            QStringList{c.moves ? "3 Bay Rd|cleared" : "1 Oak St|100"})
+            << c.what;
+        EXPECT_EQ(value("SELECT PUPILSYNC_STATUS FROM STUDENT WHERE INT_STUID = ?", {id}).toString() == "C",
+                  c.marked)
+            << c.what;
+    }
+}
+
+TEST_F(Update, TripsOfAStudentWhosePairIsNotInTheDownloadAreRebuiltFromItsOwn) {
+    routing->executeScript(
+        "INSERT INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, \"DEFAULT\") VALUES "
+        "('OAK', 'ELEM', 'OAKAM', 1), ('ELM', 'ELEM', 'ELMAM', 1), ('PINE', 'ELEM', 'PINEAM', 0);");
+    UpdateOptions o;
+    o.fields.school = false;
+    const qint64 oak = addStudent({.stuid = "P1", .school = "OAK"});
+    const qint64 pine = addStudent({.stuid = "P2", .school = "PINE"});
+    download({{.stuid = "P1", .school = "ELM", .addr1 = "5 Fir St"},
+              {.stuid = "P2", .school = "ELM", .addr1 = "6 Fir St"}});
+    update(o);
+    EXPECT_EQ(rows("SELECT RIDEKIND FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {oak}),
+              QStringList{"OAKAM"});
+    // School rows without a default give no trips, and no fall-back to the grade group's.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ?", {pine}), 0);
+}
+
+TEST_F(Update, SchoolCodesAreMappedInOnePass) {
+    input->executeScript("INSERT INTO XREF_SCHOOL VALUES ('a', 'ELM'), ('ELM', 'OAK');");
+    const qint64 id = addStudent({.stuid = "X1", .school = "PINE"});
+    download({{.stuid = "X1", .school = "A"}, {.stuid = "X2", .school = "ELM"}});
+    update();
+    EXPECT_EQ(value("SELECT SCHOOL FROM STUDENT WHERE INT_STUID = ?", {id}).toString(), "ELM");
+    EXPECT_EQ(value("SELECT SCHOOL FROM STUDENT WHERE STUID = 'X2'").toString(), "OAK");
+}
+
+TEST_F(Update, ProtectionAndOpenToUpdateKeepStudentsAsTheyAre) {
+    UpdateOptions o = missingInactive();
+    o.protectSpecialNeeds = true;
+    o.removeStops = true;
+    const qint64 special = addStudent({.stuid = "V1", .specialNeeds = true});
+    const qint64 closed = addStudent({.stuid = "V2", .updateStu = false});
+    const qint64 gone = addStudent({.stuid = "V3"});
+    download({{.stuid = "V1", .last = "New", .addr1 = "9 Far Rd"}, {.stuid = "V2", .last = "New"}});
+    update(o);
+    EXPECT_EQ(rows("SELECT LASTNAME, ADDR1, ACTIVE FROM STUDENT WHERE INT_STUID IN (?, ?) ORDER BY INT_STUID",
+                   {special, closed}),
+              (QStringList{"Ames|1 Oak St|1", "Ames|1 Oak St|1"}));
+    EXPECT_EQ(rows("SELECT ACTIVE, COALESCE(INT_STOPID, 'none') FROM STUDENT JOIN STU_ADDR_RIDEKIND USING "
+                   "(INT_STUID) "
+                   "WHERE INT_STUID = ?",
+                   {gone}),
+              QStringList{"0|none"});
+}
+
+TEST_F(Update, AFailureLeavesEveryTableAsItWas) {
+    addStudent({.stuid = "F1"});
+    download({{.stuid = "F1", .addr1 = "2 Moved Rd"}});
+    update();  // a first run leaves its backup and marks
+    download({{.stuid = "F1", .addr1 = "3 Again Rd"}, {.stuid = "F2", .addr1 = "4 New Rd"}});
+    routing->executeScript(
+        "CREATE TRIGGER broken BEFORE INSERT ON STU_ADDR_RIDEKIND "
+        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;");
+    const QString tables =
+        "SELECT (SELECT group_concat(STUID || ADDR1 || PUPILSYNC_STATUS) FROM STUDENT) || "
+        "(SELECT group_concat(ADDR1) FROM TEMP_OLDStu) || (SELECT group_concat(ADDR1) FROM Conv_UpdStus) "
+        "|| (SELECT COUNT(*) FROM STU_ADDR_RIDEKIND) || (SELECT group_concat(ADDR1) FROM STU_ADDR)";
+    const QString before = value(tables).toString();
+    EXPECT_THROW(update(missingInactive()), Error);
+    EXPECT_EQ(value(tables).toString(), before);
+    EXPECT_FALSE(routing->hasTable("LinkedPUPILSYNC"));
+}
+
+TEST_F(Update, AnEmptyDownloadIsRefusedBeforeAnythingChanges) {
+    const qint64 id = addStudent({.stuid = "E1"});
+    download({});
+    EXPECT_THROW(update(missingInactive()), Error);
+    EXPECT_EQ(value("SELECT ACTIVE FROM STUDENT WHERE INT_STUID = ?", {id}).toInt(), 1);
+    EXPECT_FALSE(routing->hasTable("TEMP_OLDStu"));
+}
+
+TEST_F(Update, AForeignUpdateDatabaseIsNamed) {
+    addStudent({.stuid = "G1"});
+    input.reset();
+    sys::writeFileAtomically(pupilsync, QByteArray(4096, 'x'));
+    try {
+        update(missingInactive());
+        ADD_FAILURE() << "a foreign file was merged";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(pupilsync)) << e.description().toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT WHERE ACTIVE = 1"), 1);
+}
+
+TEST_F(Update, AMissingUpdateDatabaseIsNeitherMadeNorRead) {
+    QFile::remove(pupilsync);
+    EXPECT_FALSE(studentimport::findUpdateDatabase(inst.folder(install::Folder::Program)).has_value());
+    EXPECT_THROW(update(), Error);
+    EXPECT_FALSE(QFile::exists(pupilsync));
+    EXPECT_FALSE(routing->hasTable("Conv_UpdStus"));
+}
+
+TEST_F(Update, DeletingInactiveStudentsTakesTheirRowsAndKeepsContacts) {
+    const qint64 inactive = addStudent({.stuid = "I1"});
+    const qint64 special = addStudent({.stuid = "I2", .specialNeeds = true});
+    const qint64 closed = addStudent({.stuid = "I3", .updateStu = false});
+    const qint64 active = addStudent({.stuid = "I4"});
+    routing->execute(db::Sql("UPDATE STUDENT SET ACTIVE = 0 WHERE INT_STUID <> ?", {active}));
+    routing->executeScript("INSERT INTO CONTACTS (LASTNAME) VALUES ('Parent');");
+    routing->execute(db::Sql("INSERT INTO STU_CONTACTS (INT_STUID, CONTACTID) VALUES (?, 1)", {inactive}));
+    EXPECT_EQ(studentimport::deleteInactiveStudents(*routing, true), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STU_ADDR WHERE INT_STUID = ?", {inactive}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STU_CONTACTS"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CONTACTS"), 1);
+    EXPECT_EQ(studentimport::deleteInactiveStudents(*routing, false), 1);  // the special-needs student
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT WHERE INT_STUID IN (?, ?)", {closed, active}), 2);
+    (void)special;
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,201 @@
+// A hostile visitor: script in every field, huge bodies, thousands of sessions, slow and malformed
+// requests, many first requests at once. The server keeps answering everyone else, and nothing it
+// writes carries the input unencoded.
+
+#include "tests/web/lookup_server_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace zv::test {
+namespace {
+
+// A raw connection to the server, for what no well-behaved client sends.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        timeval wait{10, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~RawConnection() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+    void send(const std::string& bytes) { ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // What the server answers until it closes (or 10 s pass).
+    std::string answer() {
+        std::string all;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0;)
+            all.append(buffer, static_cast<std::size_t>(n));
+        return all;
+    }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
+
+class HostileInput : public LookupServerTest {};
+
+TEST_F(HostileInput, ScriptInEveryFieldComesBackAsText) {
+    const RidingStudent student = ridingStudent();
+    startServer();
+    Visitor visitor(m_server->port());
+    visitor.entry();
+    const std::string script = "<script>alert('x')</script>\"><img src=x onerror=alert(1)>WC@ADDR";
+    for (const auto& [address, grade, zip] : {std::tuple{script, student.grade, std::string()},
+                                              {student.address + script, student.grade, script},
+                                              {student.address, script, std::string()},
+                                              {student.address, student.grade + script, script}}) {
+        auto page = visitor.post(address, grade, zip);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+        EXPECT_EQ(page->body.find("<img"), std::string::npos);
+        EXPECT_EQ(page->body.find("'x'"), std::string::npos);
+    }
+}
+
+TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
+    startServer();
+    const int port = m_server->port();
+
+    httplib::Client client("127.0.0.1", port);
+    const std::string megabyte = "addr=" + std::string(1 << 20, 'A') + "&grade=3";
+    auto huge =
+        client.Post("/Input_ChkElig/DetermineEligibility", megabyte, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+    // A small body that swells when unpacked is measured unpacked (packed it is within the limit,
+    // and its fields are short).
+    httplib::Client packing("127.0.0.1", port);
+    packing.set_compress(true);
+    auto swelling = packing.Post("/Input_ChkElig/DetermineEligibility",
+                                 "grade=3&addr=1+Main+St&pad=" + std::string(14 << 20, 'A'),
+                                 "application/x-www-form-urlencoded");
+    ASSERT_TRUE(swelling);
+    EXPECT_EQ(swelling->status, 413);
+    auto long_field =
+        client.Post("/Input_ChkElig/DetermineEligibility", "addr=" + std::string(300, 'A') + "&grade=3",
+                    "application/x-www-form-urlencoded");
+    EXPECT_EQ(long_field->status, 413);
+
+    // No file is served by its address, wherever it points.
+    for (const char* path :
+         {"/DetermineElig2.htm", "/route.ini", "/../route.ini", "/Input_ChkElig/../../route.ini",
+          "/data/zivavid.mdb", "/%2e%2e/route.ini", "/prog/weblog.txt"}) {
+        auto page = client.Get(path);
+        ASSERT_TRUE(page) << path;
+        EXPECT_EQ(page->status, 404) << path;
+        EXPECT_EQ(page->body.find("WebMapVals"), std::string::npos);
+        EXPECT_EQ(page->body.find("SQLite"), std::string::npos);
+    }
+
+    const std::string malformed[] = {
+        "GARBAGE\r\n\r\n",
+        "GET / HTTP/9.9\r\n\r\n",
+        "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
+        "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Length: "
+        "99999999999999999999\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'h') + "\r\n\r\n",
+        "GET /" + std::string(20000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+        [] {
+            std::string many = "GET / HTTP/1.1\r\nHost: x\r\n";
+            for (int i = 0; i < 500; ++i)
+                many += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
+            return many + "\r\n";
+        }(),
+    };
+    for (const std::string& request : malformed) {
+        RawConnection raw(port);
+        ASSERT_TRUE(raw.connected());
+        raw.send(request);
+        const std::string answer = raw.answer();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 4", 0), 0u)
+            << request.substr(0, 60);  // refused, as the client's fault
+    }
+    Visitor after(port);
+    auto page = after.entry();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(HostileInput, ThousandsOfSessionsStayWithinTheTable) {
+    web::ServerLimits limits;
+    limits.maxSessions = 200;
+    startServer(limits);
+    std::set<std::string> keys;
+    for (int i = 0; i < 2000; ++i) {
+        Visitor visitor(m_server->port());
+        // A key the visitor made up is never taken: a new one is given.
+        visitor.cookie = "0123456789abcdef0123456789abcdef";
+        ASSERT_TRUE(visitor.entry("/Input_ChkElig"));
+        EXPECT_NE(visitor.cookie, "0123456789abcdef0123456789abcdef");
+        keys.insert(visitor.cookie);
+    }
+    EXPECT_EQ(keys.size(), 2000u);
+    EXPECT_LE(m_server->sessionCount(), 200u);
+}
+
+TEST_F(HostileInput, SlowClientsDoNotStopTheOthers) {
+    web::ServerLimits limits;
+    limits.workers = 8;
+    startServer(limits);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(m_server->port()));
+        slow.back()->send(
+            "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n");
+    }
+    for (int i = 0; i < 20; ++i) {
+        Visitor visitor(m_server->port());
+        auto page = visitor.entry();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+    }
+}
+
+TEST_F(HostileInput, ManyFirstRequestsAtOnceBuildOneLayerAndAgree) {
+    const RidingStudent student = ridingStudent();
+    setSetting("WebAppPaths", "WebLOG", "ON");
+    startServer();
+    std::vector<std::string> bodies(16);
+    std::vector<std::thread> visitors;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        visitors.emplace_back([&, i] {
+            Visitor visitor(m_server->port());
+            visitor.entry();
+            auto page = visitor.post(student.address, student.grade);
+            bodies[i] = page ? page->body : std::string();
+        });
+    for (std::thread& t : visitors)
+        t.join();
+    const auto stops = [](const std::string& body) {
+        const std::size_t from = body.find("Closests Stops");
+        return from == std::string::npos ? std::string()
+                                         : body.substr(from, body.find("</table>", from) - from);
+    };
+    ASSERT_FALSE(stops(bodies[0]).empty());
+    for (const std::string& body : bodies)
+        EXPECT_EQ(stops(body), stops(bodies[0]));
+    std::ifstream in(programFolder() + "weblog.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t builds = 0;
+    for (std::size_t at = 0; (at = log.find("about to call CreateStopLayer", at)) != std::string::npos; ++at)
+        ++builds;
+    EXPECT_EQ(builds, 1u);
+}
+
+}  // namespace
+}  // namespace zv::test

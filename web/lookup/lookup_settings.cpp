@@ -1,0 +1,223 @@
+#include "web/lookup/lookup_settings.h"
+
+#include "web/text.h"
+
+#include "platform/system/config_folder.h"
+#include "platform/system/files.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/seams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace zv::web {
+
+namespace {
+
+constexpr const char* NetlookupModule = " of Module: mdlNetlookup.  ";
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+}
+
+std::string withSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// One of the three folders of steps 2 to 4: read, given its separator, and found.
+bool readFolder(LookupState& state, const std::string& ini, const char* section, const char* key,
+                const char* what, std::string& field) {
+    field = INIGetSettingString(state, section, key, ini);
+    if (!isNA(state.LookupErrorText))
+        return false;
+    field = withSeparator(sys::normalizeSeparators(QString::fromStdString(field)).toStdString());
+    if (!FileExists(field)) {
+        state.LookupErrorText = joined(
+            {"Error in Procedure: SetPaths", NetlookupModule, "Unable to locate ", what, ", ", field, "."});
+        return false;
+    }
+    return true;
+}
+
+std::mutex& logLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+bool isNA(const std::string& text) {
+    return upper(text) == "NA";
+}
+
+std::string INIGetSettingString(LookupState& state, const std::string& section, const std::string& key,
+                                const std::string& iniFile, const std::string& defaultValue) {
+    std::string value;
+    try {
+        const sys::IniFile ini = sys::IniFile::load(QString::fromStdString(iniFile));
+        const auto found = ini.value(QString::fromStdString(section), QString::fromStdString(key));
+        value = found ? found->toStdString() : std::string();
+        if (value.empty())
+            value = defaultValue;
+    } catch (...) {
+        value.clear();
+    }
+    if (value.size() > 255)
+        value.resize(255);
+    if (value.empty())
+        state.LookupErrorText = joined(
+            {"Error in Procedure: INIGetSettingString", NetlookupModule, "Error reading ", iniFile, ", ",
+             section, " - ", key,
+             ".  Please make sure the appropriate user has permissions to read this file and that the "
+             "lastest "
+             "version of the ini file is in the correct path.  Contact the transportation webmaster."});
+    return value;
+}
+
+std::string WindowsDirectory(LookupState&) {
+    std::string folder = sys::configFolder().toStdString();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return TrimNulls(folder);
+}
+
+std::string TrimNulls(const std::string& text) {
+    const std::size_t nul = text.find('\0');
+    return nul == std::string::npos ? text : text.substr(0, nul);
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty())
+        return false;
+    try {
+        const QString resolved = sys::resolveCaseBlind(QString::fromStdString(path));
+        if (path.back() == '/' || path.back() == '\\') {
+            const QDir folder(resolved);
+            return folder.exists() && !folder.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+        }
+        const QFileInfo file(resolved);
+        return file.isFile() && !file.isHidden();
+    } catch (...) {
+        return false;
+    }
+}
+
+void SetPaths(LookupState& state) {
+    LookupSettings& s = state.settings;
+    try {
+        const std::string ini = trimmed(WindowsDirectory(state)) + "/route.ini";
+        if (!readFolder(state, ini, "AppPaths", "datapath", "strDataPath", s.DataPath))
+            return;
+        if (!readFolder(state, ini, "WebAppPaths", "ESRIGeocodingpath", "strESRIGeoPath", s.ESRIGeoPath))
+            return;
+        if (!readFolder(state, ini, "WebAppPaths", "MapDatapath", "strMapDataPath", s.MapDataPath))
+            return;
+        s.WebLOG = INIGetSettingString(state, "WebAppPaths", "WebLOG", ini);
+        if (!isNA(state.LookupErrorText))
+            return;
+        if (upper(s.WebLOG) == "ON") {
+            s.WebLOGPath = trimmed(INIGetSettingString(state, "WebAppPaths", "WebLOGPath", ini));
+            if (!isNA(state.LookupErrorText))
+                return;
+            s.WebLOGPath = withSeparator(s.WebLOGPath);
+        }
+        s.StreetFilename = INIGetSettingString(state, "WebMapVals", "StreetFilename", ini);
+        if (!isNA(state.LookupErrorText))
+            return;
+        if (!FileExists(s.MapDataPath + s.StreetFilename + ".shp")) {
+            state.LookupErrorText =
+                joined({"Error in Procedure: SetPaths", NetlookupModule,
+                        "Unable to locate strStreetFilename, ", s.MapDataPath, s.StreetFilename, "."});
+            return;
+        }
+        for (auto [key, field] : {std::pair{"FromLeft", &s.FromLeft},
+                                  {"FromRight", &s.FromRight},
+                                  {"ToLeft", &s.ToLeft},
+                                  {"ToRight", &s.ToRight},
+                                  {"LeftZone", &s.LeftZone},
+                                  {"RightZone", &s.RightZone},
+                                  {"PreType", &s.PreType},
+                                  {"UseZip", &s.UseZip}})
+            *field = INIGetSettingString(state, "WebMapVals", key, ini);
+        if (!isNA(state.LookupErrorText))
+            return;
+        // The street-name fields: the installation names them (an empty name is no such field);
+        // without a key, the usual names.
+        const sys::IniFile file = sys::IniFile::load(QString::fromStdString(ini));
+        for (auto [key, field, fallback] : {std::tuple{"StreetName", &s.StreetName, "Name"},
+                                            {"PreDir", &s.PreDir, "Prefix"},
+                                            {"StreetType", &s.StreetType, "Type"},
+                                            {"SufDir", &s.SufDir, "Suffix"}}) {
+            const auto value = file.value(QStringLiteral("WebMapVals"), QString::fromLatin1(key));
+            *field = value ? value->trimmed().left(255).toStdString() : std::string(fallback);
+        }
+        for (auto [key, field, fallback] : {std::tuple{"MinScore", &s.MinScore, "60"},
+                                            {"Spelling", &s.Spelling, "80"},
+                                            {"Offset", &s.Offset, "0"},
+                                            {"Squeeze", &s.Squeeze, "0"},
+                                            {"ShowStopDescAddrBoth", &s.ShowStopDescAddrBoth, "0"}}) {
+            *field = INIGetSettingString(state, "WebMapVals", key, ini);
+            if (!isNA(state.LookupErrorText)) {
+                *field = fallback;
+                state.LookupErrorText = "NA";
+            }
+        }
+    } catch (const std::exception& e) {
+        state.LookupErrorText =
+            joined({"Error in Procedure: SetPaths", NetlookupModule, "Error: 5 - ", e.what(), "."});
+    }
+}
+
+std::string generalDateTime() {
+    return sys::now().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")).toStdString();
+}
+
+bool AppendToTextFile(LookupState& state, const std::string& path, const std::string& text) {
+    std::string line = generalDateTime() + "  " + text;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    line += '\n';
+    std::lock_guard lock(logLock());
+    const std::string file = sys::resolveCaseBlind(QString::fromStdString(path)).toStdString();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool ok = fd >= 0;
+    int error = ok ? 0 : errno;
+    if (ok) {
+        const ssize_t written = ::write(fd, line.data(), line.size());
+        if (written != static_cast<ssize_t>(line.size())) {
+            ok = false;
+            error = errno;
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+    }
+    if (!ok)
+        state.LookupErrorText =
+            joined({"Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: ",
+                    std::to_string(error == ENOENT   ? 76
+                                   : error == EACCES ? 70
+                                                     : 75),
+                    ".  ", std::strerror(error), "."});
+    return ok;
+}
+
+}  // namespace zv::web
