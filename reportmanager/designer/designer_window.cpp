@@ -117,6 +117,10 @@ void DesignerWindow::build() {
         connect(action, &QAction::triggered, this, [this, id = id] { toolClicked(id); });
     }
     tools->insertSeparator(first);
+    // The export window, with each format's options, takes the place of the viewer's quick export.
+    for (QAction* action : tools->actions())
+        if (action->objectName() == QLatin1String("Export"))
+            action->setVisible(false);
 
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0)

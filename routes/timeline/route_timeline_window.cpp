@@ -22,6 +22,7 @@
 #include "routes/timeline/route_timeline_store.h"
 #include "runs/timeline/timeline_dialogs.h"
 #include "runs/timeline/timeline_store.h"
+#include "runs/timeline/timeline_window_parts.h"
 
 namespace zv::routes {
 
@@ -52,15 +53,7 @@ RouteTimeLineWindow::RouteTimeLineWindow(AppContext& ctx, RouteProgramState& sta
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QWidget;
-    ui::FormBuilder(heading).title(QStringLiteral("TitleBar"), QStringLiteral("Route Time Lines"));
-    outer->addWidget(heading);
-    m_rebuild = new QLabel(QStringLiteral("** Dead Head Files Need to be ReBuilt **"));
-    m_rebuild->setObjectName(QStringLiteral("Rebuild_Message"));
-    m_rebuild->setStyleSheet(
-        QStringLiteral("background: #ff0000; color: white; font-weight: bold; padding: 2px;"));
-    m_rebuild->hide();
-    outer->addWidget(m_rebuild);
+    m_rebuild = runs::timeline::addTimeLineHeading(*outer, QStringLiteral("Route Time Lines"));
 
     auto* body = new QHBoxLayout;
     auto* side = new QVBoxLayout;
@@ -151,15 +144,8 @@ RouteTimeLineWindow::RouteTimeLineWindow(AppContext& ctx, RouteProgramState& sta
     body->addLayout(chartColumn, 1);
     outer->addLayout(body, 1);
 
-    auto* buttons = new ui::ButtonRow;
-    outer->addWidget(buttons);
-    auto* clockbelts = buttons->add(QStringLiteral("Clockbelt_See"), QStringLiteral("Clockbelts"));
-    auto* campuskinds = buttons->add(QStringLiteral("Campuskinds_See"), QStringLiteral("Schl Types"));
-    buttons->addStretch();
-    auto* print = buttons->add(QStringLiteral("Print_TimeLine"), QStringLiteral("Print"));
-    auto* printOptions = buttons->add(QStringLiteral("Print_Options"), QStringLiteral("Print Options"));
-    auto* exit = buttons->add(QStringLiteral("Exit"), QStringLiteral("Exit"));
-    ui::setCancelButton(exit);
+    runs::timeline::addTimeLineButtons(*outer, m_ctx, *this, *m_chart, m_print,
+                                       QStringLiteral(" of Module: frmRouteSchdl."));
 
     auto* viewGroup = new QButtonGroup(this);
     viewGroup->addButton(m_detail);
@@ -191,19 +177,6 @@ RouteTimeLineWindow::RouteTimeLineWindow(AppContext& ctx, RouteProgramState& sta
         trap(m_ctx, procedure("ctSchedule1_BarMoved"), [&] { moved = dropBar(drop); });
         return moved;
     });
-    connect(print, &QPushButton::clicked, this,
-            [this] { trap(m_ctx, procedure("Print_TimeLine_Click"), [this] { Print_TimeLine_Click(); }); });
-    connect(printOptions, &QPushButton::clicked, this,
-            [this] { trap(m_ctx, procedure("Print_Options_Click"), [this] { Print_Options_Click(); }); });
-    connect(clockbelts, &QPushButton::clicked, this, [this] {
-        trapAndContinue(m_ctx, procedure("Clockbelt_See_Click"),
-                        [this] { startSuiteProgram(m_ctx, QStringLiteral("Clockbelt"), {}); });
-    });
-    connect(campuskinds, &QPushButton::clicked, this, [this] {
-        trapAndContinue(m_ctx, procedure("Campuskinds_See_Click"),
-                        [this] { startSuiteProgram(m_ctx, QStringLiteral("Campuskind"), {}); });
-    });
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     resize(1240, 700);
     trap(m_ctx, procedure("Form_Load"), [this] {
@@ -373,17 +346,6 @@ void RouteTimeLineWindow::barActivated(int row, int bar) {
     }
     runs::timeline::RunInquiryWindow inquiry(*run, this);
     inquiry.exec();
-}
-
-void RouteTimeLineWindow::Print_Options_Click() {
-    runs::timeline::PrintOptionsWindow options(m_print, this);
-    if (options.exec() == QDialog::Accepted) {
-        m_print = options.settings();
-    }
-}
-
-void RouteTimeLineWindow::Print_TimeLine_Click() {
-    m_chart->printPreview(m_print);
 }
 
 }  // namespace zv::routes

@@ -42,8 +42,6 @@ public:
     // A drop offered by the chart: true when the run was moved and the chart drawn anew.
     bool dropBar(const ui::ScheduleDrop& drop);
     void barActivated(int row, int bar);
-    void Print_Options_Click();
-    void Print_TimeLine_Click();
 
 private:
     QRadioButton* option(const QString& name, const QString& caption);

@@ -15,6 +15,7 @@
 #include "platform/ui/form_builder.h"
 #include "runs/timeline/timeline_dialogs.h"
 #include "runs/timeline/timeline_store.h"
+#include "runs/timeline/timeline_window_parts.h"
 
 namespace zv::runs::timeline {
 
@@ -33,16 +34,7 @@ RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QWidget;
-    ui::FormBuilder(heading).title(QStringLiteral("TitleBar"), QStringLiteral("Run Time Lines"));
-    outer->addWidget(heading);
-
-    m_rebuild = new QLabel(QStringLiteral("** Dead Head Files Need to be ReBuilt **"));
-    m_rebuild->setObjectName(QStringLiteral("Rebuild_Message"));
-    m_rebuild->setStyleSheet(
-        QStringLiteral("background: #ff0000; color: white; font-weight: bold; padding: 2px;"));
-    m_rebuild->hide();
-    outer->addWidget(m_rebuild);
+    m_rebuild = addTimeLineHeading(*outer, QStringLiteral("Run Time Lines"));
 
     auto* body = new QHBoxLayout;
     auto* side = new QVBoxLayout;
@@ -90,15 +82,7 @@ RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget
     body->addWidget(m_chart, 1);
     outer->addLayout(body, 1);
 
-    auto* buttons = new ui::ButtonRow;
-    outer->addWidget(buttons);
-    auto* clockbelts = buttons->add(QStringLiteral("Clockbelt_See"), QStringLiteral("Cloc&kbelts"));
-    auto* campuskinds = buttons->add(QStringLiteral("Campuskinds_See"), QStringLiteral("Sch&l Types"));
-    buttons->addStretch();
-    auto* print = buttons->add(QStringLiteral("Print_TimeLine"), QStringLiteral("&Print"));
-    auto* printOptions = buttons->add(QStringLiteral("Print_Options"), QStringLiteral("Print Opt&ions"));
-    auto* exit = buttons->add(QStringLiteral("Exit"), QStringLiteral("E&xit"));
-    ui::setCancelButton(exit);
+    addTimeLineButtons(*outer, m_ctx, *this, *m_chart, m_print, QStringLiteral(" of Module: frmRunSchdl."));
 
     auto* sortGroup = new QButtonGroup(this);
     sortGroup->addButton(m_bySchool);
@@ -127,19 +111,6 @@ RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget
     connect(m_chart, &ui::ScheduleChart::barDoubleClicked, this, [this](int row, int bar) {
         trap(m_ctx, procedure("ctSchedule1_BarEvent"), [&] { barActivated(row, bar); });
     });
-    connect(print, &QPushButton::clicked, this,
-            [this] { trap(m_ctx, procedure("Print_TimeLine_Click"), [this] { Print_TimeLine_Click(); }); });
-    connect(printOptions, &QPushButton::clicked, this,
-            [this] { trap(m_ctx, procedure("Print_Options_Click"), [this] { Print_Options_Click(); }); });
-    connect(clockbelts, &QPushButton::clicked, this, [this] {
-        trapAndContinue(m_ctx, procedure("Clockbelt_See_Click"),
-                        [this] { startSuiteProgram(m_ctx, QStringLiteral("Clockbelt"), {}); });
-    });
-    connect(campuskinds, &QPushButton::clicked, this, [this] {
-        trapAndContinue(m_ctx, procedure("Campuskinds_See_Click"),
-                        [this] { startSuiteProgram(m_ctx, QStringLiteral("Campuskind"), {}); });
-    });
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
     resize(1200, 680);
     trap(m_ctx, procedure("Form_Load"), [this] {
@@ -206,17 +177,6 @@ void RunTimeLineWindow::barActivated(int row, int bar) {
     }
     RunInquiryWindow inquiry(*run, this);
     inquiry.exec();
-}
-
-void RunTimeLineWindow::Print_Options_Click() {
-    PrintOptionsWindow options(m_print, this);
-    if (options.exec() == QDialog::Accepted) {
-        m_print = options.settings();
-    }
-}
-
-void RunTimeLineWindow::Print_TimeLine_Click() {
-    m_chart->printPreview(m_print);
 }
 
 }  // namespace zv::runs::timeline

@@ -38,8 +38,6 @@ public:
     void drawView();
     // The bar event: a run bar of the detail view opens the run inquiry.
     void barActivated(int row, int bar);
-    void Print_Options_Click();
-    void Print_TimeLine_Click();
 
 private:
     QRadioButton* option(const QString& name, const QString& caption);

@@ -83,19 +83,30 @@ TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
     EXPECT_EQ(designer()->currentLayout(), loaded);
 
     // A script that never ends, one that throws, and a subreport file that is not there.
-    const std::pair<QString, QString> faults[] = {
-        {QStringLiteral("function ReportStart() { for (;;) {} }"), QStringLiteral(" 4003 - ")},
-        {QStringLiteral("function ReportStart() { throw new Error('broken on purpose'); }"),
-         QStringLiteral(" 4002 - ")},
-    };
-    window.setScriptTimeLimitMs(200);
-    for (const auto& [script, said] : faults) {
+    const auto withScript = [&](const QString& script) {
         report::Layout bad = loaded;
         bad.script = script;
-        designer()->change(bad, QStringLiteral("Script"));
+        return bad;
+    };
+    report::Layout missingSub = loaded;
+    report::Control sub;
+    sub.kind = report::ControlKind::Subreport;
+    sub.name = QStringLiteral("SubGone");
+    sub.rect = QRectF(0, 0, 1440, 200);
+    sub.reportFile = QStringLiteral("Gone.rpx");
+    missingSub.detail.controls.push_back(sub);
+    const std::pair<report::Layout, QString> faults[] = {
+        {withScript(QStringLiteral("function ReportStart() { for (;;) {} }")), QStringLiteral(" 4003 - ")},
+        {withScript(QStringLiteral("function ReportStart() { throw new Error('broken on purpose'); }")),
+         QStringLiteral(" 4002 - ")},
+        {missingSub, QStringLiteral("Gone.rpx")},
+    };
+    window.setScriptTimeLimitMs(200);
+    for (const auto& [bad, said] : faults) {
+        designer()->change(bad, QStringLiteral("Edit"));
         desk.messages.clear();
         window.selectTab(1);
-        EXPECT_EQ(window.tabs()->currentIndex(), 0) << script.toStdString();
+        EXPECT_EQ(window.tabs()->currentIndex(), 0) << said.toStdString();
         ASSERT_FALSE(desk.messages.shown().empty());
         EXPECT_EQ(desk.messages.shown().back().title, QStringLiteral("Error: PreviewReport"));
         EXPECT_TRUE(desk.messages.shown().back().text.contains(said, Qt::CaseInsensitive))

@@ -456,5 +456,53 @@ TEST(RouteTimeLineWindow, DraggingARunBarOntoAnotherRouteMovesTheRun) {
     EXPECT_TRUE(d.messages.shown().empty());
 }
 
+TEST(RouteTimeLineWindow, ADropOfARunDeletedMeanwhileOrThatFailsIsReportedAndChangesNothing) {
+    DemoTimeLine d;
+    RouteTimeLineWindow w(d.ctx, d.state);
+    w.show();
+    ui::ScheduleChart& chart = w.chart();
+    const auto firstRunBar = [&] {
+        for (int b = 0; b < chart.barCount(0); ++b) {
+            if (kindOf(chart.bar(0, b)) == BarKind::Run) {
+                return b;
+            }
+        }
+        return -1;
+    };
+    const auto runOf = [&](int bar) {
+        return w.data().runs[static_cast<std::size_t>(runs::timeline::barData(chart.bar(0, bar)).run)].runId;
+    };
+    const auto dropLater = [&](int bar) {
+        const ui::ScheduleBar& b = chart.bar(0, bar);
+        return w.dropBar({0, bar, 1, b.startMinute + 20, b.endMinute + 20});
+    };
+
+    // The first run is deleted by another desktop: refused, said, and the chart loaded again without it.
+    int bar = firstRunBar();
+    ASSERT_GE(bar, 0);
+    const QString gone = runOf(bar);
+    d.routing().execute(db::Sql("DELETE FROM RUN WHERE RUN = ?", {gone}));
+    EXPECT_FALSE(dropLater(bar));
+    EXPECT_TRUE(d.messages.sawText("no longer exists"));
+    for (const TimeLineRun& r : w.data().runs) {
+        EXPECT_NE(r.runId, gone);
+    }
+
+    // The dead-head matrix cannot be read: the drop is reported and nothing is written.
+    d.messages.clear();
+    bar = firstRunBar();
+    const QString runId = runOf(bar);
+    const auto stored = [&] {
+        return d.value("SELECT STARTTIME || ENDTIME || INT_ROUTEID FROM RUN WHERE RUN = ?", {runId})
+            .toString();
+    };
+    const QString before = stored();
+    d.ctx.deadHead->execute("DROP TABLE DEADHEAD_CROSS");
+    EXPECT_FALSE(dropLater(bar));
+    EXPECT_TRUE(d.messages.sawText("was not moved"));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(d.endedWith, -1);
+}
+
 }  // namespace
 }  // namespace zv::routes
