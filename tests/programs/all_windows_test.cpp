@@ -44,6 +44,8 @@
 #include "places/stops/stop_editor.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window_frame.h"
+#include "reportengine/viewer/document_save_window.h"
+#include "reportengine/viewer/export_window.h"
 #include "reportengine/viewer/report_viewer_window.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/catalogue/catalogue_window.h"
@@ -59,11 +61,13 @@
 #include "reports/students/student_reports.h"
 #include "routes/editor/route_editor_window.h"
 #include "routes/groups/group_route_change_window.h"
+#include "routes/route_program.h"
 #include "routes/runs/route_runs_window.h"
 #include "routes/search/route_search_window.h"
 #include "routes/timeline/route_timeline_window.h"
 #include "runs/editor/run_editor_window.h"
 #include "runs/groups/bell_time_change_window.h"
+#include "runs/groups/calc_dead_head_window.h"
 #include "runs/groups/group_change_window.h"
 #include "runs/groups/group_solve_window.h"
 #include "runs/groups/merge_runs_window.h"
@@ -277,6 +281,10 @@ const std::vector<WindowCase>& windowCases() {
          [](Desk& d) { return d.shown(new reports::PrepRunStatusWindow(d.runSearch())); }},
         {"ReportViewer", Kind::Secondary,
          [](Desk& d) { return d.shown(new report::ReportViewerWindow(d.runSearch())); }},
+        {"ReportExport", Kind::Secondary,
+         [](Desk& d) { return d.shown(new report::ExportWindow(d.runSearch())); }},
+        {"ReportSave", Kind::Secondary,
+         [](Desk& d) { return d.shown(new report::DocumentSaveWindow(d.runSearch())); }},
         // Students.
         {"StudentSearch", Kind::Main, [](Desk& d) { return d.studentSearch(); }},
         {"Student", Kind::Secondary,
@@ -392,6 +400,11 @@ const std::vector<WindowCase>& windowCases() {
              editor->AddRuns_Click();
              return editor->runsWindow();
          }},
+        {"RouteRunEditor", Kind::Secondary,
+         [](Desk& d) {
+             routes::RouteSearchWindow* search = d.routeSearch();
+             return d.shown(routes::openRouteRunEditor(d.ctx, search->state(), d.run(), search, [] {}));
+         }},
         {"GroupRouteChange", Kind::Secondary,
          [](Desk& d) {
              return d.shown(new routes::GroupRouteChangeWindow(d.ctx, {d.route()}, d.routeSearch()));
@@ -406,7 +419,8 @@ const std::vector<WindowCase>& windowCases() {
          [](Desk& d) { return d.shown(new runs::timeline::PrintOptionsWindow({}, d.runSearch())); }},
         {"TimeLineRunInquiry", Kind::Secondary,
          [](Desk& d) {
-             return d.shown(new runs::timeline::RunInquiryWindow({.runId = d.run()}, d.runSearch()));
+             const auto run = runs::timeline::readRunInquiry(*d.ctx.zivavid, d.run());
+             return d.shown(new runs::timeline::RunInquiryWindow(run.value(), d.runSearch()));
          }},
         // Feedmorph and Pupilsync.
         {"Converter", Kind::Main,
@@ -441,6 +455,11 @@ const std::vector<WindowCase>& windowCases() {
          [](Desk& d) {
              auto* menu = d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx));
              return d.shown(new batch::DeadHeadMapWindow(d.ctx, menu));
+         }},
+        {"CalcDeadHead", Kind::Secondary,
+         [](Desk& d) {
+             auto* menu = d.main(std::make_unique<batch::IdlemilesWindow>(d.ctx));
+             return d.shown(new runs::CalcDeadHeadWindow(d.ctx, menu));
          }},
         // Ridertally, Legrelabel and Perimetry.
         {"PassengerRecount", Kind::Main,
