@@ -1,6 +1,7 @@
 // Bus paths as turn-by-turn directions: the pieces of segments driven, grouped into stretches of
 // one street, with the turn at the start of each and the side of each stop.
 
+#include "geo/street_index.h"
 #include "geo/street_search.h"
 
 #include <numbers>
@@ -73,6 +74,29 @@ Side seenFrom(Side side, bool along) {
     return side == Side::Left ? Side::Right : Side::Left;
 }
 
+// A stretch of one street as the bus drives it: its pieces, and the headings it begins and ends with.
+struct Stretch {
+    uint32_t street = 0;
+    double feet = 0, seconds = 0;
+    double start_heading = 0, end_heading = 0;
+    std::size_t first_piece = 0, last_piece = 0;  // into the driven pieces
+};
+
+// The side of `point` seen by a bus at `at` heading `heading`; none when the point lies on its line.
+std::optional<Side> sideSeen(const StreetNetwork& network, Point at, double heading, Point point) {
+    const FeetPoint a = toFeetPlane(network, at);
+    const FeetPoint p = toFeetPlane(network, point);
+    const double cross = std::cos(heading) * (p.y() - a.y()) - std::sin(heading) * (p.x() - a.x());
+    if (std::abs(cross) < 1e-6)
+        return std::nullopt;
+    return cross > 0 ? Side::Left : Side::Right;
+}
+
+Point pieceEnd(const StreetNetwork& network, const Piece& piece, bool at_end) {
+    return pointAlongSegment(network, piece.segment, at_end ? piece.to_fraction : piece.from_fraction,
+                             Side::Right, 0);
+}
+
 RouteLeg legOfPieces(const StreetNetwork& network, std::vector<Piece> pieces, const StreetPlace& from,
                      const StreetPlace& to) {
     RouteLeg leg;
@@ -91,33 +115,79 @@ RouteLeg legOfPieces(const StreetNetwork& network, std::vector<Piece> pieces, co
         leg.departure_heading = leg.arrival_heading = headingOf(network, still, false);
         return leg;
     }
-    double heading = 0;
+
+    // Stretches of one street, a real reversal starting a new one.
+    std::vector<Stretch> stretches;
     for (std::size_t i = 0; i < driven.size(); ++i) {
         const Piece& p = driven[i];
         const double feet = length(p) * network.segment_feet[p.segment];
         const double seconds = length(p) * network.segment_seconds[p.segment];
         const uint32_t street = network.segment_street[p.segment];
         const double start = headingOf(network, p, false);
-        if (i == 0) {
-            leg.steps.push_back({street, Turn::Depart, feet, seconds});
-            leg.departure_heading = start;
+        const double end = headingOf(network, p, true);
+        if (stretches.empty() || street != stretches.back().street ||
+            turnOf(angleBetween(stretches.back().end_heading, start)) == Turn::Back) {
+            stretches.push_back({street, feet, seconds, start, end, i, i});
         } else {
-            const Turn turn = turnOf(angleBetween(heading, start));
-            if (street == leg.steps.back().street && turn != Turn::Back) {
-                leg.steps.back().feet += feet;
-                leg.steps.back().seconds += seconds;
-            } else {
-                leg.steps.push_back({street, turn, feet, seconds});
-            }
+            Stretch& s = stretches.back();
+            s.feet += feet;
+            s.seconds += seconds;
+            s.end_heading = end;
+            s.last_piece = i;
         }
         leg.feet += feet;
         leg.seconds += seconds;
-        heading = headingOf(network, p, true);
     }
-    leg.arrival_heading = heading;
-    // The first piece always lies on the start place's segment and the last on the end's.
+
+    // A stretch too short to show as a distance (an intersection stop snapped a few feet into the cross
+    // street, a jog between two streets) is no step of its own: it goes to its neighbour, and the
+    // headings around it stay those of the streets the bus really follows.
+    const bool first_absorbed = stretches.size() > 1 && stretches.front().feet < MinStepFeet;
+    bool last_absorbed = false;
+    for (std::size_t i = 0; stretches.size() > 1 && i < stretches.size();) {
+        if (stretches[i].feet >= MinStepFeet) {
+            ++i;
+            continue;
+        }
+        Stretch& into = i > 0 ? stretches[i - 1] : stretches[i + 1];
+        into.feet += stretches[i].feet;
+        into.seconds += stretches[i].seconds;
+        last_absorbed = last_absorbed || i + 1 == stretches.size();
+        stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(i));
+        // Neighbours of one street met again join, unless the bus turned round between them.
+        if (i > 0 && i < stretches.size() && stretches[i].street == stretches[i - 1].street &&
+            turnOf(angleBetween(stretches[i - 1].end_heading, stretches[i].start_heading)) != Turn::Back) {
+            stretches[i - 1].feet += stretches[i].feet;
+            stretches[i - 1].seconds += stretches[i].seconds;
+            stretches[i - 1].end_heading = stretches[i].end_heading;
+            stretches[i - 1].last_piece = stretches[i].last_piece;
+            stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        i = i > 0 ? i - 1 : 0;
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const Turn turn =
+            i == 0 ? Turn::Depart
+                   : turnOf(angleBetween(stretches[i - 1].end_heading, stretches[i].start_heading));
+        leg.steps.push_back({stretches[i].street, turn, stretches[i].feet, stretches[i].seconds});
+    }
+    leg.departure_heading = stretches.front().start_heading;
+    leg.arrival_heading = stretches.back().end_heading;
+
+    // The first piece always lies on the start place's segment and the last on the end's; when those
+    // pieces were absorbed, the side is the one the stop has from the street the bus really drives.
     leg.departure_side = seenFrom(from.side, pieces.front().along);
     leg.arrival_side = seenFrom(to.side, pieces.back().along);
+    if (first_absorbed) {
+        const Piece& p = driven[stretches.front().first_piece];
+        leg.departure_side = sideSeen(network, pieceEnd(network, p, false), leg.departure_heading, from.point)
+                                 .value_or(leg.departure_side);
+    }
+    if (last_absorbed) {
+        const Piece& p = driven[stretches.back().last_piece];
+        leg.arrival_side = sideSeen(network, pieceEnd(network, p, true), leg.arrival_heading, to.point)
+                               .value_or(leg.arrival_side);
+    }
     return leg;
 }
 
@@ -157,9 +227,9 @@ RouteTrace traceRoute(const StreetNetwork& network, const std::vector<Point>& st
             leg.departure_heading = leg.arrival_heading = before.arrival_heading;
             leg.departure_side = leg.arrival_side = before.arrival_side;
         } else if (leg.found && i > 1 && trace.legs.back().found) {
-            // Leaving a stop: on the way it came, or turning round.
-            const double delta = angleBetween(trace.legs.back().arrival_heading, leg.departure_heading);
-            leg.steps.front().turn = std::abs(delta) > std::numbers::pi / 2 ? Turn::Back : Turn::Continue;
+            // Leaving a stop: going on, turning off, or turning round, from the heading it arrived with.
+            leg.steps.front().turn =
+                turnOf(angleBetween(trace.legs.back().arrival_heading, leg.departure_heading));
         }
         trace.found = trace.found && leg.found;
         trace.feet += leg.feet;

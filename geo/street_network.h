@@ -90,6 +90,7 @@ struct StreetPlace {
     Side side = Side::Right;
     Point on_street;
     double feet_from_street = 0;
+    Point point;  // the point that was snapped
 };
 
 // One flag a segment: closed to every path (but a walker may still leave his own segment).

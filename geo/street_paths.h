@@ -37,6 +37,10 @@ struct RoutePiece {
     double to_fraction = 1;
 };
 
+// A stretch shorter than this (half a hundredth of a mile) is no step of the directions: it joins the
+// stretch before it, or after it at the start of a leg, and turns are told from the streets around it.
+constexpr double MinStepFeet = 0.005 * 5280;
+
 // The way from one stop to the next. `departure_side` is the side of the start stop seen in the
 // direction the bus leaves; `arrival_side` the side of the end stop in the direction it arrives.
 struct RouteLeg {

@@ -61,6 +61,7 @@ std::optional<StreetPlace> snapToStreet(const StreetNetwork& network, Point poin
         place.side = foot.cross > 0 ? Side::Left : Side::Right;
         place.on_street = {foot.at.x() / network.scale.x, foot.at.y() / network.scale.y};
         place.feet_from_street = foot.distance;
+        place.point = point;
         best = place;
         best_distance = foot.distance;
         best_segment = segment;

@@ -29,8 +29,16 @@ QString plainText(const QVariant& value) {
         case QMetaType::QByteArray:
             return {};
         default:
-            return value.toString();
+            break;
     }
+    // A time of day as the files store it ("07:00:00") prints as a time, as one of the QTime type does.
+    const QString text = value.toString();
+    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+        const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+        if (time.isValid())
+            return text::timeText(time);
+    }
+    return text;
 }
 
 std::optional<QDateTime> asDateTime(const QVariant& value) {

@@ -13,6 +13,7 @@
 #include "foundation/lookups/getters.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
+#include "platform/ui/window_frame.h"
 #include "signon/menu_items.h"
 
 namespace zv::signon {
@@ -83,12 +84,9 @@ QWidget* MainMenuWindow::buildPanel() {
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     const QString district = lookups::GetDistrictName(m_ctx).trimmed();
-    auto* title =
-        new QLabel(QStringLiteral("<h2>%1</h2>Pupil transportation")
-                       .arg(district.isEmpty() ? QStringLiteral("Zivavid") : district.toHtmlEscaped()),
-                   panel);
-    title->setObjectName(QStringLiteral("lblDistrict"));
-    layout->addWidget(title);
+    layout->addWidget(ui::heading(QStringLiteral("lblDistrict"),
+                                  district.isEmpty() ? QStringLiteral("Zivavid") : district, panel));
+    layout->addWidget(new QLabel(QStringLiteral("Pupil transportation"), panel));
     auto* grid = new QGridLayout;
     int n = 0;
     // The daily work, one click away; everything else is in the menus.

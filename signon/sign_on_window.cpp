@@ -10,6 +10,7 @@
 #include "foundation/context.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv::signon {
 
@@ -24,8 +25,8 @@ SignOnWindow::SignOnWindow(AppContext& ctx, QString tag, QWidget* parent)
     setObjectName(QStringLiteral("frmSignOn"));
     setWindowTitle(QStringLiteral("Zivavid - Sign On"));
 
-    auto* heading = new QLabel(QStringLiteral("<b>Zivavid</b><br>Pupil Transportation"), this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
+    auto* heading = ui::heading(QStringLiteral("lblHeading"), QStringLiteral("Zivavid"), this);
+    auto* subtitle = new QLabel(QStringLiteral("Pupil Transportation"), this);
 
     m_txtUserId = new QLineEdit(this);
     m_txtUserId->setObjectName(QStringLiteral("txtUserId"));
@@ -58,6 +59,7 @@ SignOnWindow::SignOnWindow(AppContext& ctx, QString tag, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
+    layout->addWidget(subtitle);
     layout->addSpacing(8);
     layout->addLayout(form);
     layout->addWidget(m_lblMessage);

@@ -10,9 +10,6 @@ namespace zv::batch {
 
 namespace {
 
-// The suite's number for a file that cannot be removed (path or file access error).
-constexpr int ErrFileAccess = 75;
-
 QString programFile(const QString& progPath, const QString& name) {
     return sys::resolveCaseBlind(sys::joinPath(progPath, name));
 }

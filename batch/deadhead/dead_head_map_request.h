@@ -14,6 +14,9 @@ namespace zv::batch {
 // The three requests, in order: Show.ShowPoints "Stops_Dest", Show.ShowPoints "Stops_Orig", AssignDead.
 std::vector<maplink::MapRequest> deadHeadMapRequests(const Paths& paths);
 
+// The number of a result file that cannot be removed (path or file access error).
+constexpr int ErrFileAccess = 75;
+
 // Removes the four result files of an earlier request. Throws zv::Error naming the file that cannot be
 // removed, so a stale done flag is never taken for the new answer.
 void clearDeadHeadResults(const QString& progPath);

@@ -6,6 +6,7 @@
 #include "batch/status_colours.h"
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -23,14 +24,12 @@ const QString WorkingText = QStringLiteral(
 
 DeadHeadMapWindow::DeadHeadMapWindow(AppContext& ctx, QWidget* parent)
     : StepWindow(ctx, QStringLiteral("frmMapDeadHead"), QStringLiteral("Map Dead Head Time"),
-                 QStringLiteral("Calculate"), QStringLiteral("&Map"), parent) {
+                 QStringLiteral("Calculate"), QStringLiteral("&Map"), parent),
+      m_link(new maplink::MapLink(maplink::mapLinkName(ctx.paths.configDir), this)) {
+    m_link->setTimeout(ReplyTimeoutMs);
     connect(actionButton(), &QPushButton::clicked, this, &DeadHeadMapWindow::Calculate_Click);
     m_watch.setInterval(1000);
     connect(&m_watch, &QTimer::timeout, this, &DeadHeadMapWindow::Timer2_Timer);
-}
-
-DeadHeadMapWindow::~DeadHeadMapWindow() {
-    stop();
 }
 
 void DeadHeadMapWindow::Calculate_Click() {
@@ -38,54 +37,41 @@ void DeadHeadMapWindow::Calculate_Click() {
         return;
     }
     showStatus(WorkingText, StatusYellow);
-    try {
+    actionButton()->setEnabled(false);
+    auto* chain = new maplink::MapChain(*m_link);
+    // The old results go first: a flag that cannot be removed ends the chain before anything is sent.
+    chain->then([this]() -> std::optional<maplink::MapRequest> {
         clearDeadHeadResults(m_ctx.paths.progPath);
-    } catch (const Error& e) {
-        showStatus(e.description(), StatusRed);
-        sys::showMessage(e.description(), QStringLiteral("Dead Head Map Results"), sys::Buttons::Ok,
-                         sys::Icon::Information);
+        return std::nullopt;
+    });
+    for (const maplink::MapRequest& request : deadHeadMapRequests(m_ctx.paths)) {
+        chain->then(request);
+    }
+    connect(chain, &maplink::MapChain::finished, this, &DeadHeadMapWindow::sent);
+    m_chain = chain;
+    chain->start();
+}
+
+void DeadHeadMapWindow::sent(const maplink::MapReply& reply) {
+    if (m_chain) {
+        m_chain->deleteLater();
+    }
+    m_chain.clear();
+    if (reply.isCancelled()) {
+        actionButton()->setEnabled(true);
         return;
     }
-    if (!m_link) {
-        m_link = std::make_unique<maplink::MapLink>(maplink::mapLinkName(m_ctx.paths.configDir));
-    }
-    m_requests = deadHeadMapRequests(m_ctx.paths);
-    m_next = 0;
-    actionButton()->setEnabled(false);
-    sendNext();
-}
-
-void DeadHeadMapWindow::sendNext() {
-    try {
-        const maplink::MapReply reply =
-            m_link->send(m_requests[static_cast<std::size_t>(m_next)], ReplyTimeoutMs);
-        if (reply.status == maplink::MapReply::Status::Cancelled) {
-            return;
-        }
-        if (!reply.ok()) {
-            failed(reply.number, reply.text);
-            return;
-        }
-        answered(0, {});
-    } catch (const Error& e) {
-        failed(e.number(), e.description());
-    }
-}
-
-void DeadHeadMapWindow::answered(int, const QString&) {
-    if (++m_next < static_cast<int>(m_requests.size())) {
-        sendNext();
+    if (!reply.ok()) {
+        failed(reply.number, reply.text);
         return;
     }
     // AssignDead answers at once and writes the results in the background.
-    m_next = -1;
     m_watchedSeconds = 0;
     m_watch.start();
     Timer2_Timer();
 }
 
 void DeadHeadMapWindow::failed(int number, const QString& text) {
-    m_next = -1;
     actionButton()->setEnabled(true);
     if (number == ErrMapNotRunning) {
         showStatus(QStringLiteral("The map is not running."), StatusRed);
@@ -96,8 +82,12 @@ void DeadHeadMapWindow::failed(int number, const QString& text) {
             QStringLiteral("ArcView Not Running"), sys::Buttons::Ok, sys::Icon::Information);
         return;
     }
-    const QString message =
-        QStringLiteral("The map did not make the dead head results: error (%1) %2").arg(number).arg(text);
+    // A stale result file that cannot be removed says so in its own words.
+    const QString message = number == ErrFileAccess
+                                ? text
+                                : QStringLiteral("The map did not make the dead head results: error (%1) %2")
+                                      .arg(number)
+                                      .arg(text);
     showStatus(message, StatusRed);
     sys::showMessage(message, QStringLiteral("Dead Head Map Results"), sys::Buttons::Ok,
                      sys::Icon::Information);
@@ -125,10 +115,9 @@ void DeadHeadMapWindow::Timer2_Timer() {
 
 void DeadHeadMapWindow::stop() {
     m_watch.stop();
-    if (m_link && m_link->waiting()) {
-        m_link->cancel();
+    if (m_chain) {
+        m_chain->cancel();
     }
-    m_next = -1;
 }
 
 void DeadHeadMapWindow::reject() {

@@ -3,15 +3,17 @@
 // "AssignDead" sent without blocking the window, then a look each second until both done flags are there,
 // with the size of the time file meanwhile. Close always works: it cancels what is in flight.
 
+#include <QPointer>
 #include <QTimer>
-#include <memory>
 
 #include "batch/deadhead/step_window.h"
 #include "platform/maplink/map_request.h"
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::batch {
 
@@ -19,12 +21,11 @@ class DeadHeadMapWindow final : public StepWindow {
     Q_OBJECT
 public:
     explicit DeadHeadMapWindow(AppContext& ctx, QWidget* parent = nullptr);
-    ~DeadHeadMapWindow() override;
 
     void Calculate_Click();
     // One look at the done flags; the timer calls it every second.
     void Timer2_Timer();
-    bool sending() const { return m_next >= 0; }
+    bool sending() const { return !m_chain.isNull(); }
     bool watching() const { return m_watch.isActive(); }
     QTimer& watchTimer() { return m_watch; }
 
@@ -36,14 +37,12 @@ protected:
     void reject() override;  // Close and Escape: cancels the request and the watch
 
 private:
-    void sendNext();
-    void answered(int number, const QString& text);
+    void sent(const maplink::MapReply& reply);
     void failed(int number, const QString& text);
     void stop();
 
-    std::unique_ptr<maplink::MapLink> m_link;
-    std::vector<maplink::MapRequest> m_requests;
-    int m_next = -1;  // the request awaited, -1 when none
+    maplink::MapLink* m_link = nullptr;
+    QPointer<maplink::MapChain> m_chain;  // the requests in flight
     QTimer m_watch;
     int m_watchedSeconds = 0;
 };

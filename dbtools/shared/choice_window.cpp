@@ -13,17 +13,12 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv::dbtools {
 
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #c000c0;"));
+    auto* label = ui::heading(name, text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

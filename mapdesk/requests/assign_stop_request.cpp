@@ -33,7 +33,7 @@ void answerAssignStop(RequestContext& context) {
     const QString studentKey = r.text(0).trimmed();
     const QString stopKey = r.text(1).trimmed();
     const double maxFeet = std::max(0.0, r.text(2).trimmed().toDouble());
-    const QString folder = requestFolder(r.text(3));
+    const QString folder = requestFolder(context.state.settings, r.text(3));
     // The closures of a CloseStreets without a legend hold for this one assignment.
     const geo::ClosedStreets closed = context.state.closed.forNextAssignment.value_or(geo::ClosedStreets{});
     context.state.closed.forNextAssignment.reset();

@@ -73,7 +73,7 @@ void writeBoundaryTest(MapState& state, const QString& shapefile, const QString&
 
 void answerStudentsInSchools(RequestContext& context) {
     requireArguments(context, 4);
-    const QString folder = requestFolder(context.request.text(3));
+    const QString folder = requestFolder(context.state.settings, context.request.text(3));
     stopIfCancelled(context);
     writeBoundaryTest(context.state, context.request.text(0), context.request.text(2), folder);
     context.events.boundariesChanged();
@@ -81,7 +81,7 @@ void answerStudentsInSchools(RequestContext& context) {
 
 void answerBoundarySetup(RequestContext& context) {
     requireArguments(context, 1);
-    context.state.boundaryToolFolder = requestFolder(context.request.text(0));
+    context.state.boundaryToolFolder = requestFolder(context.state.settings, context.request.text(0));
     context.events.offerBoundaryTool();
 }
 

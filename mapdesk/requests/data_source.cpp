@@ -23,7 +23,8 @@ QString databaseFileOfSource(const QString& dataSource) {
 
 }  // namespace
 
-QString databaseOfConnection(const QString& dataSource, const QString& connectionText) {
+QString databaseOfConnection(const MapSettings& installation, const QString& dataSource,
+                             const QString& connectionText) {
     const QString fileName = databaseFileOfSource(dataSource);
     static const QRegularExpression quoted(QStringLiteral(R"(DATABASE\s*=\s*'([^']*)')"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -36,7 +37,20 @@ QString databaseOfConnection(const QString& dataSource, const QString& connectio
     if (path.endsWith(u'/') || QFileInfo(sys::resolveCaseBlind(path)).isDir()) {
         path = sys::joinPath(path, fileName);
     }
-    return sys::resolveCaseBlind(path);
+    path = sys::resolveCaseBlind(path);
+    // Only the installation's own two databases, whatever the text names.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    for (const QString& own :
+         {sys::joinPath(installation.dataFolder.trimmed(), QStringLiteral("Zivavid.mdb")),
+          sys::joinPath(installation.programFolder.trimmed(), QStringLiteral("RouteWrk.mdb"))}) {
+        const QString ownReal =
+            QFileInfo(sys::resolveCaseBlind(sys::normalizeSeparators(own))).canonicalFilePath();
+        if (!real.isEmpty() && real == ownReal) {
+            return path;
+        }
+    }
+    throw Error(ErrPermissionDenied,
+                QStringLiteral("The database %1 is not one of this map's installation").arg(path));
 }
 
 QString singleSelectStatement(const QString& sql, QString* why) {
@@ -92,13 +106,14 @@ QString singleSelectStatement(const QString& sql, QString* why) {
     return statement.trimmed();
 }
 
-db::Rows readSelection(const QString& dataSource, const QString& connectionText, const QString& sql) {
+db::Rows readSelection(const MapSettings& installation, const QString& dataSource,
+                       const QString& connectionText, const QString& sql) {
     QString why;
     const QString statement = singleSelectStatement(sql, &why);
     if (statement.isEmpty()) {
         throw Error(ErrDatabase, why);
     }
-    const QString path = databaseOfConnection(dataSource, connectionText);
+    const QString path = databaseOfConnection(installation, dataSource, connectionText);
     // Opened per request and closed before the reply, so no read outlives it.
     auto connection = db::Connection::open(path, db::OpenMode::ReadOnly);
     return connection->rows(db::Sql(statement));

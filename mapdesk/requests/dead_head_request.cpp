@@ -138,7 +138,7 @@ DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& desti
 
 void answerAssignDead(RequestContext& context) {
     requireArguments(context, 1);
-    const QString folder = requestFolder(context.request.text(0));
+    const QString folder = requestFolder(context.state.settings, context.request.text(0));
     const std::shared_ptr<const StreetMap> streets = context.state.streets();
     const QString secondsPath = exchangeFile(folder, QStringLiteral("DeadResS.txt"));
     const QString milesPath = exchangeFile(folder, QStringLiteral("DeadResS_Miles.txt"));

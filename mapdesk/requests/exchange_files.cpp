@@ -9,11 +9,12 @@
 
 namespace zv::mapdesk {
 
-QString requestFolder(const QString& folderArgument) {
+QString requestFolder(const MapSettings& installation, const QString& folderArgument) {
     const QString folder = sys::resolveCaseBlind(sys::normalizeSeparators(folderArgument.trimmed()));
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         throw Error(ErrPathNotFound, QStringLiteral("Folder not found: %1").arg(folderArgument));
     }
+    requireInsideInstallation(installation, folder, QStringLiteral("The folder"));
     return folder;
 }
 

@@ -3,13 +3,16 @@
 // request names, written whole under a temporary name and renamed, lines ending in CR LF, and
 // done flags written last.
 
+#include "mapdesk/requests/map_settings.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zv::mapdesk {
 
-// The folder of a request (a stray "\" allowed). Throws zv::Error(ErrPathNotFound) when missing.
-QString requestFolder(const QString& folderArgument);
+// The folder of a request (a stray "\" allowed), which must lie in the installation's folders. Throws
+// zv::Error: ErrPathNotFound when it is missing, ErrPermissionDenied when it lies elsewhere.
+QString requestFolder(const MapSettings& installation, const QString& folderArgument);
 // A file of that folder; an existing file of another case is reused. Throws for a name that
 // would leave the folder.
 QString exchangeFile(const QString& folder, const QString& name);

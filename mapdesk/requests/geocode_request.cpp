@@ -49,7 +49,7 @@ void answerBatchGeocode(RequestContext& context, bool byParcel) {
     if (keyColumn.isEmpty()) {
         throw Error(maplink::ErrWrongArguments, QStringLiteral("Unknown record kind: %1").arg(r.text(5)));
     }
-    const QString folder = requestFolder(r.text(3));
+    const QString folder = requestFolder(context.state.settings, r.text(3));
     const QString addressColumn = r.text(4).trimmed();
     const QString zipColumn = r.text(6).trimmed();
     geo::GeocodeSettings settings;
@@ -59,7 +59,7 @@ void answerBatchGeocode(RequestContext& context, bool byParcel) {
     settings.offset = context.state.settings.fields.offset;
 
     const std::shared_ptr<const StreetMap> streets = context.state.streets();
-    const db::Rows rows = readSelection(r.text(0), r.text(1), r.text(2));
+    const db::Rows rows = readSelection(context.state.settings, r.text(0), r.text(1), r.text(2));
     if (!rows.empty()) {
         for (const QString& column : {keyColumn, addressColumn, zipColumn}) {
             if (!rows.front().has(column)) {

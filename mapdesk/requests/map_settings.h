@@ -22,4 +22,9 @@ struct MapSettings {
 // Reads <configFolder>/route.ini. Throws zv::Error when the file is missing or garbled.
 MapSettings loadMapSettings(const QString& configFolder);
 
+// The map serves the installation of its own route.ini only. A folder or file that a request names
+// must lie in its program or data folder, links resolved; else zv::Error(ErrPermissionDenied) names
+// it, and the request gets that as its error reply.
+void requireInsideInstallation(const MapSettings& installation, const QString& path, const QString& what);
+
 }  // namespace zv::mapdesk

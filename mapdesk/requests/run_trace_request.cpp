@@ -4,9 +4,12 @@
 #include "mapdesk/requests/exchange_files.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/handed_lock.h"
 #include "platform/system/seams.h"
 
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace zv::mapdesk {
 
@@ -114,13 +117,17 @@ geo::PathCost pathCostOfText(const QString& text) {
                                                                       : geo::PathCost::Seconds;
 }
 
-QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files) {
+QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files,
+                                int* markerLock) {
     const QStringList written{exchangeFile(folder, runId + QStringLiteral(".dbf")),
                               exchangeFile(folder, runId + QStringLiteral(".txt")),
                               exchangeFile(folder, runId + QStringLiteral("time.txt")),
                               exchangeFile(folder, runId + QStringLiteral("stops.txt")),
                               exchangeFile(folder, QStringLiteral("RUNNAME.TXT"))};
     writeExchangeLines(written[0], {QStringLiteral("Busy")});
+    if (markerLock != nullptr) {
+        *markerLock = sys::lockForHandingOn(written[0]);
+    }
     writeExchangeLines(written[1], files.distanceReport);
     writeExchangeLines(written[2], files.timeReport);
     writeExchangeLines(written[3], files.stopList);
@@ -137,7 +144,9 @@ std::shared_ptr<OpenRun> traceRunOfRecord(MapState& state, const QString& folder
         run->problem = QStringLiteral("The run id \"%1\" cannot name a file").arg(run->record.runId);
         return run;
     }
-    const db::Rows rows = readSelection(run->record.dataSource, run->record.database, run->record.sql);
+    run->legmillFolder = state.settings.programFolder;
+    const db::Rows rows =
+        readSelection(state.settings, run->record.dataSource, run->record.database, run->record.sql);
     if (rows.empty()) {
         run->problem = QStringLiteral("Run %1 has no stops").arg(run->record.runId);
         return run;
@@ -174,11 +183,20 @@ void saveTracedRun(OpenRun& run, MapEvents& events) {
         return;
     }
     const QString id = run.record.runId;
-    const QStringList written = writeTracedRunFiles(run.folder, id, *run.files);
+    int markerLock = -1;
+    const QStringList written = writeTracedRunFiles(run.folder, id, *run.files, &markerLock);
+    // The marker's lock goes on to Legmill with its start, so that a hand-off meanwhile finds the run busy.
+    const QStringList environment =
+        markerLock >= 0 ? QStringList{sys::handedLockEntry(markerLock)} : QStringList{};
 
-    const QString programFolder =
-        run.record.programFolder.isEmpty() ? run.folder : sys::normalizeSeparators(run.record.programFolder);
-    if (!sys::programs().start({QStringLiteral("Legmill"), {}, programFolder, {}})) {
+    // Legmill comes from the installation's own program folder, never from a folder the request names.
+    const QString programFolder = sys::normalizeSeparators(run.legmillFolder.trimmed());
+    const bool started = !programFolder.isEmpty() &&
+                         sys::programs().start({QStringLiteral("Legmill"), {}, programFolder, environment});
+    if (markerLock >= 0) {
+        ::close(markerLock);
+    }
+    if (!started) {
         for (const QString& path : written) {
             sys::removeFile(path);
         }
@@ -199,7 +217,7 @@ void cancelTracedRun(OpenRun& run) {
 
 void answerSolveRun(RequestContext& context) {
     requireArguments(context, 4);
-    const QString folder = requestFolder(context.request.text(0));
+    const QString folder = requestFolder(context.state.settings, context.request.text(0));
     std::shared_ptr<OpenRun> run =
         traceRunOfRecord(context.state, folder, pathCostOfText(context.request.text(3)));
     stopIfCancelled(context);
@@ -209,7 +227,7 @@ void answerSolveRun(RequestContext& context) {
 
 void answerStartRun(RequestContext& context) {
     requireArguments(context, 4);
-    const QString folder = requestFolder(context.request.text(0));
+    const QString folder = requestFolder(context.state.settings, context.request.text(0));
     const geo::PathCost cost = pathCostOfText(context.request.text(3));
     context.replyNow();
     std::shared_ptr<OpenRun> run;

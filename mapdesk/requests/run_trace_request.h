@@ -35,13 +35,16 @@ TracedRun traceRunStops(const geo::StreetNetwork& network, const geo::ClosedStre
 geo::PathCost pathCostOfText(const QString& text);
 
 // Writes the run's files into `folder`: the busy marker, both reports, the stop list and
-// RUNNAME.TXT last. Returns their paths in that order. Throws zv::Error.
-QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files);
+// RUNNAME.TXT last. Returns their paths in that order. Throws zv::Error. With `markerLock`, the marker
+// is locked for handing on to Legmill as soon as it is written (-1 when it could not be).
+QStringList writeTracedRunFiles(const QString& folder, const QString& runId, const RunFiles& files,
+                                int* markerLock = nullptr);
 
 // A run traced and on show. `files` is empty, with `problem` set, when it cannot be saved.
 struct OpenRun {
     QString folder;
     RunRecord record;
+    QString legmillFolder;  // the installation's program folder, where Legmill is started from
     std::vector<RunStop> stops;
     geo::RouteTrace trace;
     std::optional<RunFiles> files;

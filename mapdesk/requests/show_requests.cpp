@@ -28,7 +28,7 @@ void answerShowPoints(RequestContext& context) {
     if (name.isEmpty()) {
         throw Error(maplink::ErrWrongArguments, QStringLiteral("Show.ShowPoints needs a layer name"));
     }
-    db::Rows rows = readSelection(r.text(4), r.text(5), r.text(3));
+    db::Rows rows = readSelection(context.state.settings, r.text(4), r.text(5), r.text(3));
     stopIfCancelled(context);
     PointLayer layer = makePointLayer(name, r.text(2).trimmed(), std::move(rows));
     layer.visible = r.flag(1);

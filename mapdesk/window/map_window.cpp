@@ -379,8 +379,10 @@ void MapWindow::runBoundaryTool() {
         writeExchangeLines(exchangeFile(folder, QStringLiteral("BndryDone.txt")), {});
         writeBoundaryTest(m_state, *chosen, QFileInfo(*chosen).fileName(), folder);
         boundariesChanged();
-        if (!sys::programs().start({QStringLiteral("Perimetry"), {}, folder, {}})) {
-            sys::showMessage(QStringLiteral("Perimetry could not be started from %1").arg(folder),
+        // The viewer comes from the installation's own program folder.
+        const QString programs = m_state.settings.programFolder;
+        if (!sys::programs().start({QStringLiteral("Perimetry"), {}, programs, {}})) {
+            sys::showMessage(QStringLiteral("Perimetry could not be started from %1").arg(programs),
                              QStringLiteral("Boundary Analysis"), sys::Buttons::Ok, sys::Icon::Warning);
         }
     } catch (const Error& e) {

@@ -194,6 +194,8 @@ std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double
     const double scale =
         metrics.averageCharWidth() / std::max(1.0, QFontMetrics(font()).averageCharWidth() * 1.0);
     const int maxColumn = static_cast<int>(400 * scale);
+    // The padding grows with the device's resolution, so printed columns keep apart as on screen.
+    const int padding = static_cast<int>(std::lround(2 * CellPadding * std::max(1.0, scale)));
     std::vector<int> widths;
     widths.reserve(m_columns.size());
     int total = 0;
@@ -202,11 +204,11 @@ std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double
         const int content = c < m_cellWidths.size() ? static_cast<int>(m_cellWidths[c] * scale) : 0;
         const int width = std::max({static_cast<int>(std::lround(twips * pixelsPerTwip)),
                                     metrics.horizontalAdvance(title), std::min(content, maxColumn)}) +
-                          2 * CellPadding;
+                          padding;
         widths.push_back(width);
         total += width;
     }
-    const int headings = std::min(static_cast<int>(m_headingWidth * scale), 2 * maxColumn) + 2 * CellPadding;
+    const int headings = std::min(static_cast<int>(m_headingWidth * scale), 2 * maxColumn) + padding;
     if (!widths.empty() && headings > total) {
         widths.back() += headings - total;
     }
@@ -221,6 +223,29 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
     g.widths = columnWidths(metrics, twipsToPixels(1500, this) / 1500.0);
     for (const int width : g.widths) {
         g.listWidth += width;
+    }
+    // Many wide columns never take more than two fifths of the screen: the day keeps the rest. The
+    // widest columns give up room first, down to a common width, and their cells shorten their texts.
+    const int maxList = viewport()->width() * 2 / 5;
+    if (g.listWidth > maxList && maxList > 0) {
+        std::vector<int> sorted = g.widths;
+        std::sort(sorted.begin(), sorted.end());
+        int cap = sorted.back();
+        int below = 0;  // the columns narrower than the cap keep their widths
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            const int rest = static_cast<int>(sorted.size() - i);
+            cap = (maxList - below) / rest;
+            if (cap <= sorted[i]) {
+                break;
+            }
+            below += sorted[i];
+        }
+        cap = std::max(cap, metrics.averageCharWidth() * 4);
+        g.listWidth = 0;
+        for (int& width : g.widths) {
+            width = std::min(width, cap);
+            g.listWidth += width;
+        }
     }
     g.chartLeft = g.listWidth;
     g.chartWidth = std::max(1, viewport()->width() - g.listWidth);
@@ -410,7 +435,14 @@ void ScheduleChart::paintChart(QPainter& painter, const Geometry& g, int firstRo
                 continue;
             }
             const QColor colour = b.colour.isValid() ? b.colour : DefaultBarColour;
+            // A bar in its row's own colour (a conflict on a conflicting row) is outlined to stay seen.
+            const bool likeRow = row.background.isValid() && row.background.rgb() == colour.rgb();
             if (b.isMarker || b.startMinute == b.endMinute) {
+                if (likeRow && barColours) {
+                    painter.fillRect(QRect(left - (b.isMarker ? MarkerHalfWidth : 0) - 1, top,
+                                           b.isMarker ? 2 * MarkerHalfWidth + 3 : 3, g.rowHeight),
+                                     readableTextOn(colour));
+                }
                 painter.fillRect(QRect(left - (b.isMarker ? MarkerHalfWidth : 0), top + 1,
                                        b.isMarker ? 2 * MarkerHalfWidth + 1 : 1, g.rowHeight - 2),
                                  barColours ? colour : palette.text().color());
@@ -427,6 +459,11 @@ void ScheduleChart::paintChart(QPainter& painter, const Geometry& g, int firstRo
                 painter.fillRect(rect, colour);
                 if (b.hatched) {
                     painter.fillRect(rect, QBrush(readableTextOn(colour), Qt::BDiagPattern));
+                }
+                if (likeRow) {
+                    painter.setPen(readableTextOn(colour));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(rect.adjusted(0, 0, -1, -1));
                 }
             } else {
                 painter.setPen(palette.text().color());

@@ -287,24 +287,29 @@ int claimOrder(const Caption& caption) {
     return qobject_cast<QAbstractButton*>(caption.widget) != nullptr ? 1 : 2;
 }
 
-// Given mnemonics keep their letters (the first of a repeated letter keeps it); the others get one
-// of their own that `taken` does not hold. A repeated one keeps its letter when no other is free.
+// Push buttons claim their letters first, then check boxes and options, then labels. Within each
+// kind given mnemonics keep their letters (the first of a repeated letter keeps it) and the others
+// get one of their own that `taken` does not hold; a repeated one keeps its letter when no other is
+// free.
 void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
-    std::stable_sort(captions.begin(), captions.end(),
-                     [](const Caption& a, const Caption& b) { return claimOrder(a) < claimOrder(b); });
-    std::vector<Caption*> unassigned;
-    for (Caption& caption : captions) {
-        const QChar c = mnemonicOf(caption.text);
-        if (!c.isNull() && !taken.contains(c)) {
-            taken.insert(c);
-        } else {
-            unassigned.push_back(&caption);
+    for (int order = 0; order <= 2; ++order) {
+        std::vector<Caption*> unassigned;
+        for (Caption& caption : captions) {
+            if (claimOrder(caption) != order) {
+                continue;
+            }
+            const QChar c = mnemonicOf(caption.text);
+            if (!c.isNull() && !taken.contains(c)) {
+                taken.insert(c);
+            } else {
+                unassigned.push_back(&caption);
+            }
         }
-    }
-    for (Caption* caption : unassigned) {
-        const QString marked = withMnemonic(withoutMnemonic(caption->text), taken);
-        if (marked != caption->text && !mnemonicOf(marked).isNull()) {
-            setCaption(*caption, marked);
+        for (Caption* caption : unassigned) {
+            const QString marked = withMnemonic(withoutMnemonic(caption->text), taken);
+            if (marked != caption->text && !mnemonicOf(marked).isNull()) {
+                setCaption(*caption, marked);
+            }
         }
     }
 }

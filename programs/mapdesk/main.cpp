@@ -6,6 +6,7 @@
 #include "platform/maplink/map_link.h"
 #include "platform/maplink/map_link_server.h"
 #include "platform/system/error.h"
+#include "platform/system/termination.h"
 #include "platform/ui/window_frame.h"
 
 #include <QApplication>
@@ -99,12 +100,16 @@ int main(int argc, char** argv) {
     zv::mapdesk::MapDesk desk(state, window);
     zv::maplink::MapLinkServer server(
         [&desk](const std::shared_ptr<zv::maplink::MapCall>& call) { desk.answer(call); });
+    QObject::connect(&server, &zv::maplink::MapLinkServer::peerRefused, &window,
+                     [&window](const QString& why) { window.notice(why); });
     try {
         server.listen(linkName);
     } catch (const zv::Error& e) {
         QTextStream(stderr) << e.description() << Qt::endl;
         return 1;
     }
+    // A map ended by a signal removes its socket as one closed by its window does.
+    zv::sys::quitOnTerminationSignals();
     window.show();
     zv::ui::markMainWindow(&window);
     // Scripts and tests wait for this line before they send.

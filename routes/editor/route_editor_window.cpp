@@ -164,7 +164,7 @@ void RouteEditorWindow::buildLayout() {
     auto* top = new QHBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Route"));
     heading->setObjectName(QStringLiteral("Heading"));
-    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    ui::styleHeading(heading);
     top->addWidget(heading);
     top->addStretch();
     m_status = new ui::StatusLine(QStringLiteral("Status"));

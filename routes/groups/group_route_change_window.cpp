@@ -30,7 +30,7 @@ GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, QStringList sele
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Group Route Change"));
     title->setObjectName(QStringLiteral("Heading"));
-    title->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 16pt; font-weight: bold;"));
+    ui::styleHeading(title);
     outer->addWidget(title);
     auto* rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);

@@ -64,7 +64,7 @@ void RouteRunsWindow::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Add / Remove Runs to Route"));
     title->setObjectName(QStringLiteral("Heading"));
-    title->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 16pt; font-weight: bold;"));
+    ui::styleHeading(title);
     outer->addWidget(title);
     auto* rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);

@@ -23,6 +23,7 @@
 #include "routes/editor/route_editor_window.h"
 #include "routes/groups/group_route_change_window.h"
 #include "routes/search/route_search_store.h"
+#include "routes/timeline/route_timeline_window.h"
 
 namespace zv::routes {
 
@@ -31,8 +32,6 @@ namespace {
 QString procedure(const char* name) {
     return QString::fromLatin1(name) + QStringLiteral(" of Module: SelRoute.");
 }
-
-const QString NotBuiltTip = QStringLiteral("Not available in this version yet.");
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void RouteSearchWindow::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Routes"));
     heading->setObjectName(QStringLiteral("Heading"));
-    heading->setStyleSheet(QStringLiteral("color: #0000c0; font-size: 20pt; font-weight: bold;"));
+    ui::styleHeading(heading);
     outer->addWidget(heading);
 
     m_tabs = new ui::Tabs(QStringLiteral("RouteTab"));
@@ -139,8 +138,6 @@ void RouteSearchWindow::buildLayout() {
     outer->addWidget(buttons);
     search->setDefault(true);
     search->setAutoDefault(true);
-    // The time line is shown and stays disabled in this version.
-    m_timeLine->setToolTip(NotBuiltTip);
 
     connect(m_cmdNew, &QPushButton::clicked, this, &RouteSearchWindow::cmdNew_Click);
     connect(m_edit, &QPushButton::clicked, this, &RouteSearchWindow::Edit_Click);
@@ -151,6 +148,7 @@ void RouteSearchWindow::buildLayout() {
     }
     connect(reset, &QPushButton::clicked, this, &RouteSearchWindow::cmdReset_Click);
     connect(m_groupChange, &QPushButton::clicked, this, &RouteSearchWindow::GroupChange_Click);
+    connect(m_timeLine, &QPushButton::clicked, this, &RouteSearchWindow::TimeLine_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(m_routeList, &ui::MultiColumnList::rowClicked, this, &RouteSearchWindow::RouteList_Click);
     connect(m_routeList, &ui::MultiColumnList::currentRowChanged, this, &RouteSearchWindow::RouteList_Click);
@@ -218,6 +216,7 @@ void RouteSearchWindow::cmdSearch_Click() {
         const RouteSearchQuery& query = std::get<RouteSearchQuery>(built);
         m_state.routeSelectionSql = query.selection;
         m_state.routeTimeLineSql = query.timeLine;
+        m_timeLine->setEnabled(true);  // an empty selection shows an empty chart
         const db::Rows rows = m_ctx.zivavid->rows(query.list);
         m_routeList->clear();
         m_routeList->setSortable(false);
@@ -298,6 +297,14 @@ void RouteSearchWindow::cmdReset_Click() {
     m_routeList->clear();
     m_timeLine->setEnabled(false);
     m_groupChange->setEnabled(false);
+}
+
+void RouteSearchWindow::TimeLine_Click() {
+    trap(m_ctx, procedure("TimeLine_Click"), [&] {
+        ui::WaitCursor wait;
+        auto* timeLine = new RouteTimeLineWindow(m_ctx, m_state, this);
+        timeLine->show();
+    });
 }
 
 void RouteSearchWindow::RouteList_Click(int row) {

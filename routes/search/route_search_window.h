@@ -41,6 +41,8 @@ public:
     void Edit_Click();
     void Delete_Click();
     void GroupChange_Click();
+    // Opens the route time line, modeless, on the kept queries of the last search.
+    void TimeLine_Click();
     // Activation: while RunListNeedsRefresh is set, the search runs again and keeps its scroll position.
     void Form_Activate();
 

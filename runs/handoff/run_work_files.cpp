@@ -10,6 +10,7 @@
 
 #include "foundation/small_routines.h"
 #include "platform/system/files.h"
+#include "platform/system/handed_lock.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "runs/rules/work_files.h"
@@ -30,6 +31,12 @@ std::optional<QString> markerPath(const QString& progPath, const QString& runId)
 RunWorkLock::RunWorkLock(const QString& progPath, const QString& runId) {
     const std::optional<QString> marker = markerPath(progPath, runId);
     if (!marker) {
+        return;
+    }
+    // The map locks the marker before it starts Legmill and hands the lock on: there is no moment in
+    // which the marker of a run about to be saved looks abandoned.
+    if (const int handed = sys::takeHandedLock(*marker); handed >= 0) {
+        m_fd = handed;
         return;
     }
     const int fd = ::open(QFile::encodeName(*marker).constData(), O_RDONLY | O_CLOEXEC);

@@ -216,7 +216,7 @@ void RunTimeLineWindow::Print_Options_Click() {
 }
 
 void RunTimeLineWindow::Print_TimeLine_Click() {
-    m_chart->printWithDialog(m_print);
+    m_chart->printPreview(m_print);
 }
 
 }  // namespace zv::runs::timeline

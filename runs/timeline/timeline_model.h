@@ -80,13 +80,17 @@ struct TimeLineRun {
     std::optional<int> startMinute;
     std::optional<int> endMinute;
     std::optional<int> bellMinute;
-    std::optional<int> endSeconds;  // the end time of day, for the zone
+    std::optional<int> startSeconds;  // the times of day, whole seconds kept: the zone and the
+    std::optional<int> endSeconds;    // conflict test read them
     int totalStudents = 0;
     // Dead head, as the dead-head calculation stored it: minutes, and when each leg starts or ends.
     double deadBeforeMinutes = 0;
     double deadAfterMinutes = 0;
     std::optional<int> deadStartMinute;
     std::optional<int> deadEndMinute;
+    std::optional<int> deadStartSeconds;
+    std::optional<int> deadEndSeconds;
+    std::optional<int> bellSeconds;
     bool showBothBeg = false;
     bool showBothEnd = false;
     int zone = 0;

@@ -39,6 +39,7 @@ TEST(BatchJourney, DeadHeadThroughTheMapThenRecountAndRenumber) {
     batch::DeadHeadMapWindow request(desk.ctx);
     request.show();
     desk.click(&request, "Calculate");
+    ASSERT_TRUE(eventually([&] { return !request.sending(); }, 30000));
     ASSERT_TRUE(request.watching()) << qPrintable(request.findChild<QLabel*>("StatMsg")->text());
     ASSERT_TRUE(eventually([&] { return !request.watching(); }, 60000));
     ASSERT_EQ(request.findChild<QLabel*>("StatMsg")->text(), "Dead Head Map Results File Complete!");

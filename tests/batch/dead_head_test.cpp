@@ -15,6 +15,7 @@
 #include "platform/system/files.h"
 #include "runs/groups/calc_dead_head_window.h"
 #include "tests/batch/batch_desk.h"
+#include "tests/support/programs.h"
 #include "tests/support/queries.h"
 
 namespace zv::test {
@@ -168,13 +169,18 @@ protected:
         window = std::make_unique<batch::DeadHeadMapWindow>(desk.ctx);
         window->show();
     }
+    // Map, then the event loop until the requests are answered (the window stays live meanwhile).
+    void map() {
+        desk.click(window.get(), "Calculate");
+        ASSERT_TRUE(eventually([&] { return !window->sending(); }, 10000));
+    }
     std::unique_ptr<batch::DeadHeadMapWindow> window;
 };
 
 TEST_F(DeadHeadMapTest, TheLayersAndAssignDeadAreSentAndBothFlagsAwaited) {
     writeProgramFile("DeadResSDone.txt", "Done\r\n");  // a stale flag of an earlier request
     desk.startMap();
-    desk.click(window.get(), "Calculate");
+    map();
     ASSERT_EQ(desk.requests.size(), 3u);
     EXPECT_EQ(desk.requests[0].text(0), "Stops_Dest");
     EXPECT_EQ(desk.requests[0].text(5), "DATABASE='" + desk.ctx.paths.dataPath + "'");
@@ -201,26 +207,35 @@ TEST_F(DeadHeadMapTest, AStaleFlagThatCannotBeRemovedStopsTheRequestBeforeAnythi
     // A folder of that name cannot be removed as a file.
     ASSERT_TRUE(QDir(desk.ctx.paths.progPath).mkpath("DeadResSDone.txt/held"));
     desk.startMap();
-    desk.click(window.get(), "Calculate");
+    map();
     EXPECT_TRUE(desk.requests.empty());
     EXPECT_TRUE(desk.messages.sawText("cannot be removed"));
     EXPECT_FALSE(window->watching());
 }
 
 TEST_F(DeadHeadMapTest, NoMapIsToldAndAnotherTryWorks) {
-    desk.click(window.get(), "Calculate");
+    map();
     ASSERT_EQ(desk.messages.shown().size(), 1u);
     EXPECT_EQ(desk.messages.shown()[0].title, "ArcView Not Running");
     EXPECT_TRUE(window->findChild<QPushButton*>("Calculate")->isEnabled());
     desk.startMap();
-    desk.click(window.get(), "Calculate");
+    map();
     EXPECT_EQ(desk.requests.size(), 3u);
     EXPECT_TRUE(window->watching());
 }
 
-TEST_F(DeadHeadMapTest, CloseDuringTheWatchEndsIt) {
+TEST_F(DeadHeadMapTest, CloseWorksWhileTheMapIsToAnswerAndDuringTheWatch) {
     desk.startMap();
+    desk.answer = [](const std::shared_ptr<maplink::MapCall>&) {};  // a map that never answers
     desk.click(window.get(), "Calculate");
+    ASSERT_TRUE(window->sending());
+    desk.click(window.get(), "Closeit");
+    EXPECT_FALSE(window->sending());
+    EXPECT_FALSE(window->isVisible());
+
+    desk.answer = nullptr;
+    window->show();
+    map();
     ASSERT_TRUE(window->watching());
     desk.click(window.get(), "Closeit");
     EXPECT_FALSE(window->watching());

@@ -7,6 +7,8 @@
 #include "foundation/settings.h"
 #include "foundation/startup.h"
 #include "platform/system/credentials.h"
+#include "platform/system/error.h"
+#include "platform/system/ini_file.h"
 #include "tests/foundation/foundation_fixture.h"
 #include "tests/support/seams.h"
 
@@ -43,6 +45,36 @@ TEST(Settings, SetPathsReadsTheFoldersEachEndingInASeparator) {
               "Error reading " + ctx.paths.iniFile +
                   ".  Please make sure you have the lastest version of the ini file "
                   "in the correct path.");
+}
+
+TEST(Settings, ReportLimitsComeFromRouteIniAndAValueThatIsNoNumberIsRefused) {
+    test::MiniInstallation inst;
+    test::ConfigDirScope scope(inst.configDir());
+    AppContext defaults;
+    SetPaths(defaults);
+    EXPECT_EQ(defaults.reportPageLimit, 10000);
+    EXPECT_EQ(defaults.reportQuerySeconds, 120);
+
+    sys::IniFile ini = sys::IniFile::load(defaults.paths.iniFile);
+    ini.setValue("AppSettings", "ReportPageLimit", "50000");
+    ini.save();
+    AppContext raised;
+    SetPaths(raised);
+    EXPECT_EQ(raised.reportPageLimit, 50000);
+
+    for (const char* bad : {"many", "nan", "0", "-5"}) {
+        ini.setValue("AppSettings", "ReportQuerySeconds", bad);
+        ini.save();
+        AppContext refused;
+        try {
+            SetPaths(refused);
+            ADD_FAILURE() << bad;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().startsWith("Error reading " + defaults.paths.iniFile)) << e.what();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("ReportQuerySeconds=%1").arg(bad)))
+                << e.what();
+        }
+    }
 }
 
 TEST(Startup, AMissingFileIsNamedAndNothingIsCreated) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace zv::geo {
@@ -77,6 +78,45 @@ TEST(Directions, TurnsSidesAndTurningBack) {
     EXPECT_EQ(fourth.arrival_side, Side::Right);
 
     EXPECT_NEAR(trace.feet, 2000 + 1500 + 500, 1e-6);
+}
+
+// A stop at a corner snaps a few feet into the cross street: the bus still drives on along its street,
+// with no turn into the cross street and no turning back out of it.
+TEST(Directions, AStopAtACornerIsPassedOnTheStreetTheBusDrives) {
+    ShapeTable streets;
+    streets.kind = ShapeKind::Line;
+    streets.field_names = {"FULLNAME"};
+    appendShapeRecord(streets, {{{0, 0}, {1000, 0}}}, {"2nd St"});
+    appendShapeRecord(streets, {{{1000, -1000}, {1000, 0}}}, {"Maple Ave"});
+    appendShapeRecord(streets, {{{1000, 0}, {1000, 1000}}}, {"Maple Ave"});
+    appendShapeRecord(streets, {{{1000, 0}, {2000, 0}}}, {"2nd St"});
+    StreetFields fields;
+    fields.street_name = "FULLNAME";
+    const StreetNetwork network = buildStreetNetwork(streets, fields);
+    const auto street = [&](const DirectionStep& step) { return network.street_display[step.street]; };
+
+    for (const Point corner : {Point{1003, 5}, Point{1004, -6}}) {
+        const RouteTrace trace = traceRoute(network, {{500, -10}, corner, {1500, -10}}, PathCost::Seconds);
+        ASSERT_TRUE(trace.found);
+        for (const RouteLeg& leg : trace.legs) {
+            ASSERT_EQ(leg.steps.size(), 1u) << "no step into the cross street";
+            EXPECT_EQ(street(leg.steps[0]), "2nd St");
+            EXPECT_GE(leg.steps[0].feet, MinStepFeet);
+        }
+        EXPECT_EQ(trace.legs[1].steps[0].turn, Turn::Continue) << "the bus goes on: no turning back";
+        const Side corner_side = corner.y > 0 ? Side::Left : Side::Right;  // seen heading east
+        EXPECT_EQ(trace.legs[0].arrival_side, corner_side);
+        EXPECT_EQ(trace.legs[1].departure_side, corner_side);
+        // The few feet into the cross street and back still count in the distance.
+        EXPECT_NEAR(trace.legs[0].steps[0].feet + trace.legs[1].steps[0].feet, 1000 + 2 * std::abs(corner.y),
+                    1e-6);
+    }
+
+    // Leaving the corner into the cross street is a turn, told from the way the bus came.
+    const RouteTrace turning = traceRoute(network, {{500, -10}, {1003, 5}, {990, 800}}, PathCost::Seconds);
+    ASSERT_TRUE(turning.found);
+    EXPECT_EQ(turning.legs[1].steps[0].turn, Turn::Left);
+    EXPECT_EQ(street(turning.legs[1].steps[0]), "Maple Ave");
 }
 
 TEST(Directions, OneWayStreetsAndClosuresBlockTheBus) {

@@ -5,9 +5,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "foundation/context.h"
 #include "geo/street_network.h"
+#include "geo/street_paths.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
 #include "installation/layout.h"
@@ -181,6 +183,73 @@ TEST_F(DemoTrace, ASavedRunIsWhatTracingItAgainGives) {
     runwork::saveStage(ctx, state, log);
 
     EXPECT_EQ(savedRows(*ctx.zivavid, run), before);
+}
+
+// What a driver reads: no stretch of 0.00 mi between streets, and "Turn back" at a stop only where the bus
+// really turns round, judged from the headings of the streets it drives before and after.
+TEST_F(DemoTrace, TheDirectionsTellNoEmptyStretchAndTurnBackOnlyWhereThePathReverses) {
+    auto z = db::Connection::open(demo->path(DatabaseFile::Routing));
+    EXPECT_EQ(
+        count(*z, "SELECT COUNT(*) FROM RUNDIR WHERE LineType = 'Detail' AND LineText1 LIKE '% 0.00 mi%'"),
+        0);
+    ASSERT_GT(count(*z, "SELECT COUNT(*) FROM RUNDIR WHERE LineType = 'Detail'"), 100);
+
+    const mapdesk::MapSettings settings = mapdesk::loadMapSettings(demo->configDir());
+    const geo::StreetNetwork network =
+        geo::loadStreetNetwork(settings.streetFile.toStdString(), settings.fields);
+    const auto heading = [&](const geo::RoutePiece& p, bool atEnd) {
+        const double fraction = atEnd ? p.to_fraction : p.from_fraction;
+        const double probe =
+            std::clamp(fraction + (p.along ? (atEnd ? -1e-6 : 1e-6) : (atEnd ? 1e-6 : -1e-6)), 0.0, 1.0);
+        const double h = geo::segmentHeading(network, p.segment, probe);
+        return p.along ? h : h + M_PI;
+    };
+    // The first and last pieces long enough to tell a driver.
+    const auto longPiece = [&](const geo::RouteLeg& leg, bool last) -> const geo::RoutePiece* {
+        const geo::RoutePiece* found = nullptr;
+        for (const geo::RoutePiece& p : leg.pieces) {
+            if (std::abs(p.to_fraction - p.from_fraction) * network.segment_feet[p.segment] >=
+                geo::MinStepFeet) {
+                found = &p;
+                if (!last) {
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    QStringList runIds;
+    for (const db::Row& row : z->rows("SELECT RUN FROM RUN ORDER BY RUN")) {
+        runIds << row.text(QStringLiteral("RUN"));
+    }
+    int legs = 0, turnsBack = 0;
+    for (const QString& run : runIds) {
+        const mapdesk::TracedRun traced =
+            mapdesk::traceRunStops(network, {}, z->rows(runs::runStopStatement(run)),
+                                   mapdesk::pathCostOfText(runs::districtRunCost(*z)), run);
+        ASSERT_TRUE(traced.trace.found) << run.toStdString();
+        const std::vector<geo::RouteLeg>& all = traced.trace.legs;
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            ++legs;
+            for (const geo::DirectionStep& step : all[k].steps) {
+                EXPECT_TRUE(all[k].steps.size() == 1 || step.feet >= geo::MinStepFeet) << run.toStdString();
+            }
+            const geo::RoutePiece* before = k > 0 ? longPiece(all[k - 1], true) : nullptr;
+            const geo::RoutePiece* after = longPiece(all[k], false);
+            if (!before || !after) {
+                continue;
+            }
+            const double degrees =
+                std::abs(std::remainder(heading(*after, false) - heading(*before, true), 2 * M_PI)) * 180 /
+                M_PI;
+            const bool back = all[k].steps.front().turn == geo::Turn::Back;
+            turnsBack += back;
+            EXPECT_EQ(back, degrees >= 150)
+                << run.toStdString() << " leg " << k << ": " << degrees << " degrees";
+        }
+    }
+    EXPECT_GT(legs, 50);
+    EXPECT_LT(turnsBack, legs / 4);
 }
 
 // Everything the trace writes, and the runs it times.

@@ -43,6 +43,14 @@ TEST(MapRequest, ABuiltRequestCarriesQuotesAndLineBreaksUnchanged) {
         QStringLiteral("Show.ShowPoints"),
         {MapArgument::ofText(typed), MapArgument::ofFlag(true), MapArgument::ofText({})}, true);
     EXPECT_TRUE(text.startsWith(u"TotalShown = av.Run(\"Show.ShowPoints\", {\"O\"\"Hara"));
+    // Every argument follows its comma with one blank, the first as the others.
+    EXPECT_EQ(buildMapRequest(QStringLiteral("Geo.BatchGeoCode"),
+                              {MapArgument::ofText(QStringLiteral("MS Access Zivavid")),
+                               MapArgument::ofText(QStringLiteral("DATABASE='/d/Zivavid.mdb'")),
+                               MapArgument::ofFlag(true)},
+                              true),
+              QStringLiteral("TotalShown = av.Run(\"Geo.BatchGeoCode\", {\"MS Access Zivavid\", "
+                             "\"DATABASE='/d/Zivavid.mdb'\", True})"));
     const MapParseResult parsed = parseMapRequest(text);
     ASSERT_TRUE(parsed.request) << parsed.error.toStdString();
     ASSERT_EQ(parsed.request->arguments.size(), 3u);

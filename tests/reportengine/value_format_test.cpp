@@ -42,6 +42,10 @@ TEST(ValueFormat, DatesTimesNumbersAndNamedFormats) {
         {QVariant(), "0.00", ""},
         {"O'Hara <b>", "", "O'Hara <b>"},
         {2.5, "", "2.5"},
+        {"07:00:00", "", "7:00:00 AM"},  // a stored time without a format prints as a time
+        {"13:04:09", "", "1:04:09 PM"},
+        {"07:00", "", "07:00"},
+        {"Run 07:00:00", "", "Run 07:00:00"},
         {QByteArray("\x89PNG"), "", ""},
     };
     for (const Case& c : cases)

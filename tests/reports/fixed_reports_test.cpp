@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -169,6 +171,20 @@ TEST(FixedReports, EachRowPreparesOnlyWhatItsLayoutReads) {
                             desk.listScope(), "", &quiet);
     EXPECT_TRUE(quiet.texts.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_RUNSTOPS"), stops);
+}
+
+TEST(FixedReports, AStoredTimeWithoutAFormatPrintsAsATime) {
+    Desk desk;
+    const auto table = reports::runListReports();
+    const QString stored =
+        desk.routing()
+            .scalar(db::Sql("SELECT STARTTIME FROM RUN WHERE RUN = ?", {desk.selected.front()}))
+            .toString();
+    const std::optional<QTime> start = text::parseTime(stored);
+    ASSERT_TRUE(start) << stored.toStdString();
+    const QString pages = allText(desk.run(table, "Run Report - 3 Line", desk.listScope()));
+    EXPECT_TRUE(pages.contains(text::timeText(*start))) << "e.g. 7:00:00 AM";
+    EXPECT_FALSE(pages.contains(stored)) << stored.toStdString();
 }
 
 TEST(FixedReports, TheStudentLinesFollowTheRowsModeWhateverRanBefore) {

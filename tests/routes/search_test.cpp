@@ -12,6 +12,7 @@
 #include "routes/groups/group_route_change_window.h"
 #include "routes/search/route_search_query.h"
 #include "routes/search/route_search_window.h"
+#include "routes/timeline/route_timeline_window.h"
 #include "tests/routes/route_desk.h"
 #include "tests/support/widget_driving.h"
 
@@ -115,7 +116,7 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     EXPECT_FALSE(list->cellBackground(list->findRow("R001"), 0).isValid());
     EXPECT_EQ(list->cell(list->findRow("R003"), 2), "0");  // no driver shows 0
     EXPECT_EQ(list->cell(list->findRow("R003"), 6), " ");  // no aide one blank
-    EXPECT_FALSE(d.enabled(&w, "TimeLine"));               // shown, and disabled in this version
+    EXPECT_TRUE(d.enabled(&w, "TimeLine"));                // after a search, with no right of its own
     EXPECT_FALSE(d.enabled(&w, "GroupChange"));            // without RTG190
     EXPECT_FALSE(w.state().routeSelectionSql.text.isEmpty());
     EXPECT_FALSE(w.state().routeTimeLineSql.text.isEmpty());
@@ -130,6 +131,14 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(d.text(&w, "TotSel"), "0");
     EXPECT_EQ(d.endedWith, -1);
+    // Nothing found: the time line opens, modeless, on an empty chart.
+    ASSERT_TRUE(d.enabled(&w, "TimeLine"));
+    d.click(&w, "TimeLine");
+    auto* timeLine = w.findChild<routes::RouteTimeLineWindow*>("frmRouteSchdl");
+    ASSERT_NE(timeLine, nullptr);
+    EXPECT_FALSE(timeLine->isModal());
+    EXPECT_EQ(timeLine->chart().rowCount(), 0);
+    timeLine->close();
 }
 
 TEST(RouteSearchWindow, DeleteRefusesARouteWithRunsAndRemovesOneWithout) {

@@ -13,7 +13,9 @@
 #include "platform/maplink/map_link.h"
 #include "platform/system/files.h"
 #include "platform/ui/controls.h"
+#include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
+#include "runs/handoff/run_work_files.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/runs/stops_fixture.h"
 #include "tests/support/mapdesk_process.h"
@@ -128,6 +130,55 @@ TEST(HandoffJourney, MapAndLegmillSolveTheRunAndTheWaitTakesItOver) {
             EXPECT_EQ(QFile::permissions(file) & others, 0) << made;
         }
     }
+    map.stop();
+}
+
+// Between the map's start of Legmill and Legmill's own start-up, the run's marker stays locked: the map
+// hands its lock on. A second hand-off of the run in that gap finds it busy and sweeps nothing.
+TEST(HandoffJourney, ARunWhoseLegmillIsSlowToStartIsBusyForASecondHandOff) {
+    test::StopsFixture f;
+    const QString run =
+        f.ctx.zivavid
+            ->scalar(
+                "SELECT SR.RUN FROM STOP_RIDEKIND SR JOIN STOP USING (INT_STOPID) WHERE "
+                "TRIM(COALESCE(SR.RUN, '')) <> '' GROUP BY SR.RUN HAVING MIN(COALESCE(STOP.XPOS, 0) "
+                "<> 0 AND COALESCE(STOP.YPOS, 0) <> 0) = 1 AND COUNT(*) >= 3 ORDER BY SR.RUN LIMIT 1")
+            .toString();
+    ASSERT_FALSE(run.isEmpty());
+    f.editor.id = run;
+    const auto prog = [&](const QString& name) { return f.progFile(name); };
+    // A Legmill that is slow to start: it waits for the test's gate before it would begin.
+    const QString legmill = prog(QStringLiteral("Legmill"));
+    sys::writeFileAtomically(legmill,
+                             "#!/bin/sh\ncd \"$(dirname \"$0\")\"\necho started > legmill_started.txt\n"
+                             "while [ ! -f gate ]; do sleep 0.05; done\n");
+    QFile::setPermissions(legmill, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::MapdeskProcess map(f.demo->configDir());
+    ASSERT_TRUE(map.ready());
+
+    const auto handOver = [&] {
+        QPointer<WorkWithStopsWindow> window = openWorkWithStops(f.ctx, f.editor, {}, nullptr);
+        auto* list = ui::find<ui::MultiColumnList>(window.data(), QStringLiteral("StopList"));
+        list->setSelected(0, true);
+        QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("MoveDown")), Qt::LeftButton);
+        QTest::mouseClick(ui::find<QPushButton>(window.data(), QStringLiteral("ExitAddRun")), Qt::LeftButton);
+        return test::eventually([&] { return !window; });
+    };
+    ASSERT_TRUE(handOver());
+    ASSERT_TRUE(test::eventually([&] { return QFile::exists(prog("legmill_started.txt")); }));
+    EXPECT_EQ(runWorkState(f.ctx.paths.progPath, run), RunWorkState::Working) << "the marker is held";
+    ASSERT_TRUE(f.messages.shown().empty()) << f.messages.shown().front().text.toStdString();
+
+    ASSERT_TRUE(handOver());
+    ASSERT_FALSE(f.messages.shown().empty());
+    EXPECT_EQ(f.messages.shown().back().title, busyRunTitle());
+    for (const QString& file : {run + ".dbf", run + ".txt", run + "time.txt", run + "stops.txt"}) {
+        EXPECT_TRUE(QFile::exists(prog(file))) << file.toStdString() << " is still there for Legmill";
+    }
+    sys::writeFileAtomically(prog(QStringLiteral("gate")), "go");
+    EXPECT_TRUE(test::eventually([&] {
+        return runWorkState(f.ctx.paths.progPath, run) != RunWorkState::Working;
+    })) << "the lock goes with the Legmill that held it";
     map.stop();
 }
 

@@ -203,10 +203,9 @@ TEST_F(JourneyFailedTrace, ALegmillThatDiesBeforeItAnswersIsCancelledAndTheRunIs
 
 TEST_F(JourneyFailedTrace, ARunIsBusyWhileItsLegmillWorksAndIsSolvedOnceThatLegmillIsKilled) {
     startMap();
-    // A Legmill that holds the run's marker, as the real one does, and never ends by itself.
-    standInLegmill(
-        "f=$(head -n 1 RUNNAME.TXT | tr -d '\\r')\n"
-        "exec flock -o -x \"${f%.txt}.dbf\" sh -c 'echo \"$PPID $$\" > legmill_pids.txt; exec sleep 600'\n");
+    // A Legmill that never ends by itself. It holds the run's marker as the real one does: the map
+    // handed the marker's lock on with its start, and the process keeps it to the end.
+    standInLegmill("exec sh -c 'echo \"$$ $$\" > legmill_pids.txt; exec sleep 600'\n");
     moveAndSolve();
     ASSERT_TRUE(test::eventually([&] { return QFile::exists(prog + "legmill_pids.txt"); }, 60000));
     ASSERT_TRUE(test::eventually(

@@ -4,13 +4,27 @@
 
 #include "platform/maplink/map_request.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 #include "platform/maplink/map_link_name.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <random>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstring>
+
+#include "platform/maplink/map_link.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -246,6 +260,26 @@ TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
     EXPECT_FALSE(install.progFileExists(QStringLiteral("Match.txt")));
     EXPECT_FALSE(install.progFileExists(QStringLiteral("GeoDone.txt")));
 
+    // Folders and databases outside the installation are refused with their error reply: a request
+    // cannot make the map run a program, read a database or leave files elsewhere.
+    QTemporaryDir outside;
+    sys::writeFileAtomically(
+        outside.filePath(QStringLiteral("Runs.txt")),
+        "R1|SELECT 1|" + QFile::encodeName(outside.path()) + "/||||MS Access Zivavid|x\r\n");
+    for (const QString& refused :
+         {request(QStringLiteral("SolveRun"), {outside.path() + u'/', QStringLiteral("1"),
+                                               QStringLiteral("YES"), QStringLiteral("seconds")}),
+          request(QStringLiteral("AssignStop"), {QStringLiteral("Int_STUID"), QStringLiteral("Int_STOPID"),
+                                                 QStringLiteral(" 1320"), outside.path() + u'/'}),
+          request(QStringLiteral("Show.ShowPoints"),
+                  {QStringLiteral("Stops"), true, QStringLiteral("stops.avl"),
+                   QStringLiteral("SELECT * FROM STOP"), QStringLiteral("MS Access Zivavid"),
+                   QStringLiteral("DATABASE='%1/Zivavid.mdb'").arg(outside.path()), true})}) {
+        const maplink::MapReply reply = map.send(refused);
+        EXPECT_EQ(reply.number, ErrPermissionDenied) << reply.line().toStdString();
+    }
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("Runs.txt")});
+
     // Garbage on the link: each line gets an error reply, and the map goes on.
     QLocalSocket raw;
     raw.connectToServer(maplink::mapLinkName(install.config()));
@@ -301,4 +335,69 @@ TEST(MapdeskWithoutStreets, AnswersWhatNeedsNoStreetsAndRefusesTheRest) {
     EXPECT_FALSE(geocoded.ok());
     EXPECT_FALSE(install.progFileExists(QStringLiteral("GeoDone.txt")));
     EXPECT_TRUE(map.running());
+}
+
+namespace {
+
+// A process of user nobody that listens at `path` and answers OK to every request, as a program of
+// another user could have done under the name the link once had in the shared temporary folder.
+pid_t listenAsNobody(const QByteArray& path) {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    if (setgid(65534) != 0 || setuid(65534) != 0) {
+        _exit(3);
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        _exit(4);
+    }
+    for (;;) {
+        const int peer = accept(fd, nullptr, nullptr);
+        char buffer[4096];
+        while (read(peer, buffer, sizeof buffer) > 0) {
+            if (write(peer, "OK\r\n", 4) != 4) {
+                break;
+            }
+        }
+        ::close(peer);
+    }
+}
+
+}  // namespace
+
+TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocketGoesOnASignal) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs to start a process as another user";
+    }
+    MapdeskInstallation install;
+    const QString folder = QDir::cleanPath(QDir(install.config()).absolutePath());
+    const QByteArray oldName =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/zivavid-map-")) +
+        QCryptographicHash::hash((qEnvironmentVariable("USER") + u'\n' + folder).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(20);
+    QFile::remove(QFile::decodeName(oldName));
+    const pid_t squatter = listenAsNobody(oldName);
+    ASSERT_TRUE(eventually([&] { return QFileInfo::exists(QFile::decodeName(oldName)); }));
+
+    const QString linkName = maplink::mapLinkName(install.config());
+    {
+        LinkedMapdesk map(install);
+        ASSERT_TRUE(map.running()) << "the map does not give up";
+        maplink::MapLink link(linkName);
+        // The map of this installation answers; an unknown script gets its error, which the stand-in
+        // would never give.
+        EXPECT_TRUE(link.send(request(QStringLiteral("ShowMap"), {QString()}), 20000).ok());
+        EXPECT_TRUE(link.send(QStringLiteral("av.Run(\"Nope\", {})"), 20000).line().startsWith("ERR 438"));
+        EXPECT_TRUE(QFileInfo::exists(linkName));
+    }  // ended by SIGTERM
+    EXPECT_FALSE(QFileInfo::exists(linkName)) << "the socket is removed when the map ends by a signal";
+    kill(squatter, SIGKILL);
+    QFile::remove(QFile::decodeName(oldName));
 }

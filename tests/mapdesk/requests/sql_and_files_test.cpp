@@ -47,27 +47,59 @@ TEST(RequestSql, OnlyOneSelectPasses) {
     }
 }
 
-TEST(RequestSql, TheConnectionTextNamesTheDatabase) {
+TEST(RequestSql, TheConnectionTextNamesTheDatabaseAndOnlyTheInstallationsOwnIsOpened) {
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    for (const char* folder : {"data", "prog", "elsewhere"}) {
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+    }
     const QString data = dir.filePath(QStringLiteral("data")) + u'/';
+    const QString prog = dir.filePath(QStringLiteral("prog")) + u'/';
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere")) + u'/';
     sys::writeFileAtomically(data + QStringLiteral("zivavid.MDB"), "");
-    sys::writeFileAtomically(data + QStringLiteral("RouteWrk.mdb"), "");
-    EXPECT_EQ(databaseOfConnection(QStringLiteral("MS Access Zivavid"),
-                                   QStringLiteral("DATABASE='%1Zivavid.mdb'").arg(data)),
-              data + QStringLiteral("zivavid.MDB"));
+    sys::writeFileAtomically(prog + QStringLiteral("RouteWrk.mdb"), "");
+    sys::writeFileAtomically(elsewhere + QStringLiteral("Zivavid.mdb"), "");
+    MapSettings installation;
+    installation.dataFolder = data;
+    installation.programFolder = prog;
+    const QString routing = QStringLiteral("MS Access Zivavid");
     EXPECT_EQ(
-        databaseOfConnection(QStringLiteral("ms access zivavid"), QStringLiteral("DATABASE='%1'").arg(data)),
+        databaseOfConnection(installation, routing, QStringLiteral("DATABASE='%1Zivavid.mdb'").arg(data)),
         data + QStringLiteral("zivavid.MDB"));
-    EXPECT_EQ(databaseOfConnection(QStringLiteral("MS Access Zivavid - Working"),
+    EXPECT_EQ(databaseOfConnection(installation, QStringLiteral("ms access zivavid"),
                                    QStringLiteral("DATABASE='%1'").arg(data)),
-              data + QStringLiteral("RouteWrk.mdb"));
-    EXPECT_EQ(databaseOfConnection(QStringLiteral("MS Access Zivavid"), data + QStringLiteral("zivavid.mdb")),
               data + QStringLiteral("zivavid.MDB"));
-    EXPECT_THROW(databaseOfConnection(QStringLiteral("Other"), data), Error);
+    EXPECT_EQ(databaseOfConnection(installation, QStringLiteral("MS Access Zivavid - Working"),
+                                   QStringLiteral("DATABASE='%1'").arg(prog)),
+              prog + QStringLiteral("RouteWrk.mdb"));
+    EXPECT_EQ(databaseOfConnection(installation, routing, data + QStringLiteral("zivavid.mdb")),
+              data + QStringLiteral("zivavid.MDB"));
+    EXPECT_THROW(databaseOfConnection(installation, QStringLiteral("Other"), data), Error);
+    // Another database of the same name, or another file of the installation, is refused by name.
+    for (const QString& foreign :
+         {elsewhere + QStringLiteral("Zivavid.mdb"), data + QStringLiteral("../elsewhere/"),
+          dir.filePath(QStringLiteral("data/../elsewhere/Zivavid.mdb"))}) {
+        try {
+            databaseOfConnection(installation, routing, QStringLiteral("DATABASE='%1'").arg(foreign));
+            ADD_FAILURE() << "opened " << foreign.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrPermissionDenied) << foreign.toStdString();
+        }
+    }
     // A statement that would write never reaches the database.
-    EXPECT_THROW(readSelection(QStringLiteral("MS Access Zivavid"), data, QStringLiteral("DROP TABLE STOP")),
-                 Error);
+    EXPECT_THROW(readSelection(installation, routing, data, QStringLiteral("DROP TABLE STOP")), Error);
+
+    // Folders of requests lie in the installation; links are followed before the test.
+    EXPECT_NO_THROW(requestFolder(installation, prog));
+    ASSERT_TRUE(QFile::link(elsewhere, prog + QStringLiteral("out")));
+    for (const QString& outside :
+         {elsewhere, prog + QStringLiteral("../elsewhere"), prog + QStringLiteral("out")}) {
+        try {
+            requestFolder(installation, outside);
+            ADD_FAILURE() << "served " << outside.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrPermissionDenied) << outside.toStdString();
+        }
+    }
 }
 
 TEST(ExchangeFiles, NumbersWithFullPrecisionAndNoExponent) {

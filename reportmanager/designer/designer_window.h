@@ -1,0 +1,77 @@
+#pragma once
+// "Q.O.R. Report Designer": one layout of the catalogue in the designer, its preview on the district's
+// data, and from the preview's tool bar the report documents and the exports. Save writes only the
+// file that was loaded, and is not offered for standard reports.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "foundation/context.h"
+#include "reportengine/document.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+
+namespace zv::report {
+class DataSource;
+class LayoutDesigner;
+class PreviewHelpers;
+class ReportViewer;
+}  // namespace zv::report
+
+namespace zv::reportmanager {
+
+class DesignerWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The viewer's own tools that this window puts in front of the others.
+    enum Tool { ToolOpen = 5001, ToolSave = 5002, ToolExport = 5003 };
+
+    explicit DesignerWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
+
+    // Loads the layout at `path` when a file is there; a failure is shown and the layout shown stays.
+    // True when it was loaded.
+    bool LoadReport(const QString& path);
+    // Whether Save is offered: not for a standard report.
+    void setSaveAllowed(bool allowed);
+    bool saveAllowed() const;
+    // Writes the loaded file; a failure is shown. True when written.
+    bool SaveRpt_Click();
+    void selectTab(int index);  // 0 Design, 1 Preview
+    // Runs the current design into the viewer; a failure is shown and the Design tab stays.
+    bool PreviewReport();
+    // How long one script event of a preview may run (the report's own limit by default).
+    void setScriptTimeLimitMs(int ms) { m_scriptTimeLimitMs = ms; }
+    void toolClicked(int id);
+    void LoadRDF();
+
+    report::LayoutDesigner* designer() const { return m_designer; }
+    report::ReportViewer* viewer() const { return m_viewer; }
+    QTabBar* tabs() const { return m_tabs; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void updateTitle();
+    // Asks whether to save a changed layout; false when the person cancels.
+    bool settleChanges();
+
+    AppContext& m_ctx;
+    std::shared_ptr<report::DataSource> m_source;
+    std::unique_ptr<report::PreviewHelpers> m_vbo;
+    report::LayoutDesigner* m_designer;
+    report::ReportViewer* m_viewer;
+    QStackedWidget* m_pages;
+    QTabBar* m_tabs;
+    QLabel* m_title;
+    QPushButton* m_save;
+    bool m_saveAllowed = false;
+    int m_scriptTimeLimitMs = 0;  // 0: the report's default
+};
+
+}  // namespace zv::reportmanager

@@ -1,0 +1,42 @@
+#include "reportmanager/report_manager_program.h"
+
+#include <QPointer>
+
+#include "reportmanager/catalogue/catalogue_window.h"
+#include "reportmanager/designer/designer_window.h"
+
+namespace zv::reportmanager {
+
+StartOptions printcraftStartOptions() {
+    return {.programName = QStringLiteral("Printcraft"),
+            .title = QStringLiteral("Report Manager"),
+            .startupModule = QStringLiteral("ReportStartUp"),
+            .databases = Databases::firstFour(),
+            .takesUserId = true,
+            .signOnTag = QStringLiteral("PRINTCRAFT"),
+            .alwaysTrapAtStart = true};
+}
+
+std::unique_ptr<QObject> openPrintcraft(AppContext& ctx) {
+    auto window = std::make_unique<CatalogueWindow>(ctx);
+    // One designer window: a layout opened later replaces the one before.
+    auto designer = std::make_shared<QPointer<DesignerWindow>>();
+    window->setDesignerOpener([&ctx, designer](const QString& path, bool standard) {
+        if (!*designer) {
+            *designer = new DesignerWindow(ctx);
+            (*designer)->setAttribute(Qt::WA_DeleteOnClose);
+            // The command line (the user id) is taken as a layout first; the chosen one replaces it.
+            (*designer)->LoadReport(ctx.userId);
+        }
+        DesignerWindow* shown = *designer;
+        shown->setSaveAllowed(!standard);
+        shown->LoadReport(path);
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    });
+    window->show();
+    return window;
+}
+
+}  // namespace zv::reportmanager

@@ -1,0 +1,149 @@
+// The office keeps its own version of a standard run report. The report manager starts as a process
+// on the demo district; its windows then copy "Run / Stop Short List Report" under a new name, the
+// designer moves a field and renames a label and saves, and the run program's report chooser prints
+// the copy: its PDF carries the new label, and the field stands where the designer put it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "foundation/rights.h"
+#include "installation/layout.h"
+#include "installation/users.h"
+#include "platform/system/files.h"
+#include "platform/ui/multi_column_combo.h"
+#include "platform/ui/multi_column_list.h"
+#include "reportengine/designer/layout_designer.h"
+#include "reportengine/designer/property_grid.h"
+#include "reportengine/export.h"
+#include "reportengine/viewer/report_viewer.h"
+#include "reportmanager/catalogue/catalogue_window.h"
+#include "reportmanager/designer/designer_window.h"
+#include "reportmanager/report_manager_program.h"
+#include "reports/choosers/custom_report_chooser.h"
+#include "reports/choosers/report_preview.h"
+#include "reports/choosers/run_reports.h"
+#include "tests/journeys/in_process_program.h"
+#include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
+#include "tests/support/seams.h"
+
+namespace zv {
+namespace {
+
+// Where the text of a page first stands: its left edge in twips, or -1.
+double leftOf(const report::Document& document, const QString& text) {
+    for (const report::Page& page : document.pages)
+        for (const report::Item& item : page.items)
+            if (const auto* t = std::get_if<report::TextItem>(&item); t && t->text == text)
+                return t->rect.left();
+    return -1;
+}
+
+report::Document printFromChooser(AppContext& ctx, const QString& reportName, const QString& run) {
+    const reports::RunSelection selection{db::Sql("SELECT RUN.* FROM RUN WHERE RUN.RUN = ?", {run}), {}};
+    reports::CustomReportChooser* chooser =
+        reports::showRunSearchReports(ctx, nullptr, [=] { return selection; });
+    int row = -1;
+    for (size_t i = 0; i < chooser->entries().size(); ++i)
+        if (chooser->entries()[i].name == reportName)
+            row = int(i);
+    EXPECT_GE(row, 0) << reportName.toStdString();
+    chooser->reportList()->setCurrentIndex(row);
+    EXPECT_TRUE(chooser->print());
+    report::Document pages = reports::CustomReportChooser::viewer()->viewer()->document();
+    chooser->close();
+    return pages;
+}
+
+TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram) {
+    auto inst = test::TempInstallation::demo(300);
+    inst->select();
+    auto users = db::Connection::open(inst->path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
+    const QString proof = signOn(*users, inst->userId(), inst->password()).value();
+    const test::ProgramRun started =
+        test::runProgram("Printcraft", {inst->userId()}, inst->configDir(),
+                         {"ZIVAVID_SIGNON=" + proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
+    ASSERT_TRUE(started.finished && started.exitCode == 0 && started.output.contains("first-window"))
+        << started.output.toStdString();
+
+    test::ScriptedMessages messages;
+    StartOptions options = reportmanager::printcraftStartOptions();
+    options.takesUserId = false;  // the process above checked the sign-on
+    test::InProcessProgram manager(options);
+    ASSERT_TRUE(manager.ready);
+
+    // Copy the standard report under a new name; its properties window opens on the copy.
+    reportmanager::CatalogueWindow catalogue(manager.ctx);
+    std::unique_ptr<reportmanager::DesignerWindow> designerWindow;
+    catalogue.setDesignerOpener([&](const QString& path, bool standard) {
+        designerWindow = std::make_unique<reportmanager::DesignerWindow>(manager.ctx);
+        designerWindow->setSaveAllowed(!standard);
+        ASSERT_TRUE(designerWindow->LoadReport(path));
+        designerWindow->show();
+    });
+    catalogue.show();
+    catalogue.selectRow(catalogue.list()->findRow("RunStopList_Short1", 0));
+    catalogue.Add_Click();
+    ASSERT_NE(catalogue.copyWindow(), nullptr);
+    catalogue.copyWindow()->newName()->setText("Office Run List");
+    catalogue.copyWindow()->newShort()->setText("OfficeRuns");
+    catalogue.copyWindow()->Create_Click();
+    ASSERT_NE(catalogue.propertiesWindow(), nullptr);
+    catalogue.propertiesWindow()->workWithLayout(reportmanager::LayoutRole::Main);
+    ASSERT_TRUE(designerWindow);
+    EXPECT_EQ(designerWindow->designer()->path(),
+              sys::joinPath(manager.ctx.paths.reportPath, "OfficeRuns.rpx"));
+
+    // Move the run field right by half an inch and rename its label, through the canvas and the grid.
+    report::LayoutDesigner* designer = designerWindow->designer();
+    const auto sections = designer->currentLayout().sections();
+    report::ControlRef field, label;
+    for (int s = 0; s < int(sections.size()); ++s)
+        for (int i = 0; i < int(sections[s]->controls.size()); ++i) {
+            if (sections[s]->controls[i].name == "txtRunHead")
+                field = {s, i};
+            if (sections[s]->controls[i].name == "lblRunHead")
+                label = {s, i};
+        }
+    ASSERT_GE(field.section, 0);
+    ASSERT_GE(label.section, 0);
+    designer->canvas()->setSelection({field});
+    designer->canvas()->moveSelection(720, 0);
+    designer->canvas()->setSelection({label});
+    report::PropertyModel* grid = designer->properties()->propertyModel();
+    grid->setData(grid->index(grid->rowOf("Text"), 1), "Bus:", Qt::EditRole);
+    ASSERT_TRUE(designerWindow->SaveRpt_Click());
+    designerWindow->close();
+
+    // The run program's chooser prints the standard report and the copy.
+    const QString run = manager.ctx.zivavid->scalar("SELECT RUN FROM RUN ORDER BY RUN LIMIT 1").toString();
+    ASSERT_FALSE(run.isEmpty());
+    test::InProcessProgram runs({.programName = "Legdesk",
+                                 .title = "Runs",
+                                 .startupModule = "RunStartup",
+                                 .databases = Databases::all()});
+    ASSERT_TRUE(runs.ready);
+    const report::Document standard = printFromChooser(runs.ctx, "Run / Stop Short List Report", run);
+    const report::Document mine = printFromChooser(runs.ctx, "Office Run List", run);
+    ASSERT_GE(leftOf(standard, run.trimmed()), 0);
+    EXPECT_EQ(leftOf(mine, run.trimmed()), leftOf(standard, run.trimmed()) + 720);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("office.pdf");
+    report::exportDocument(mine, report::ExportFormat::Pdf, pdf);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Bus:")) << printed.left(400).toStdString();
+    EXPECT_GE(leftOf(standard, "Run:"), 0);
+    EXPECT_EQ(leftOf(mine, "Run:"), -1);
+    if (auto* viewer = reports::CustomReportChooser::viewer())
+        viewer->close();
+}
+
+}  // namespace
+}  // namespace zv

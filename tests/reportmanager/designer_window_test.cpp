@@ -1,0 +1,174 @@
+// The designer window: its Save for custom layouts only, previews of the current design, the
+// viewer's Open, Save and Export tools, and their failures.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "platform/system/files.h"
+#include "platform/system/seams.h"
+#include "reportengine/designer/layout_designer.h"
+#include "reportengine/document_file.h"
+#include "reportengine/layout_file.h"
+#include "reportengine/viewer/export_window.h"
+#include "reportengine/viewer/report_viewer.h"
+#include "reportmanager/catalogue/catalogue_store.h"
+#include "reportmanager/designer/designer_window.h"
+#include "tests/reportmanager/report_manager_desk.h"
+#include "tests/support/seams.h"
+
+namespace zv::reportmanager::test {
+namespace {
+
+QStringList pageTexts(const report::Document& document) {
+    QStringList texts;
+    for (const report::Page& page : document.pages)
+        for (const report::Item& item : page.items)
+            if (const auto* text = std::get_if<report::TextItem>(&item))
+                texts << text->text;
+    return texts;
+}
+
+class DesignerWindowTest : public ::testing::Test {
+protected:
+    ReportDesk desk;
+    zv::test::ChosenFiles files;
+    DesignerWindow window{desk.ctx};
+    report::LayoutDesigner* designer() { return window.designer(); }
+};
+
+TEST_F(DesignerWindowTest, PreviewRunsTheCurrentDesignAndTheToolsComeFirst) {
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    window.show();
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("SaveRpt"))->isVisible());  // standard
+
+    const QList<QAction*> tools = window.viewer()->toolBar()->actions();
+    ASSERT_GE(tools.size(), 4);
+    EXPECT_EQ(tools[0]->data().toInt(), 5001);
+    EXPECT_EQ(tools[1]->data().toInt(), 5002);
+    EXPECT_EQ(tools[2]->data().toInt(), 5003);
+    EXPECT_TRUE(tools[3]->isSeparator());
+
+    window.selectTab(1);
+    EXPECT_EQ(window.tabs()->currentIndex(), 1);
+    EXPECT_GT(window.viewer()->document().pageCount(), 0);
+    EXPECT_TRUE(pageTexts(window.viewer()->document()).contains(QStringLiteral("Seq")));
+    window.selectTab(0);
+    EXPECT_TRUE(window.viewer()->document().empty());
+
+    report::Layout changed = designer()->currentLayout();
+    changed.findControl(QStringLiteral("lblSeq"))->text = QStringLiteral("Order");
+    designer()->change(changed, QStringLiteral("Edit"));
+    window.selectTab(1);
+    EXPECT_TRUE(pageTexts(window.viewer()->document()).contains(QStringLiteral("Order")));
+    EXPECT_FALSE(window.SaveRpt_Click());  // a standard layout is never written
+    EXPECT_EQ(report::readLayoutFile(desk.file(QStringLiteral("SimpleRunStop.rpx")))
+                  .findControl(QStringLiteral("lblSeq"))
+                  ->text,
+              QStringLiteral("Seq"));
+}
+
+TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    const report::Layout loaded = designer()->currentLayout();
+    EXPECT_FALSE(window.LoadReport(desk.file(QStringLiteral("NoSuch.rpx"))));
+    EXPECT_TRUE(desk.messages.shown().empty());
+    desk.writeFile(QStringLiteral("Broken.rpx"), "<report><section kind=\"detail\">");
+    EXPECT_FALSE(window.LoadReport(desk.file(QStringLiteral("Broken.rpx"))));
+    EXPECT_TRUE(
+        desk.messages.shown().back().title.startsWith(QStringLiteral("Error Loading Report - LoadReport(")));
+    EXPECT_EQ(designer()->currentLayout(), loaded);
+
+    // A script that never ends, one that throws, and a subreport file that is not there.
+    const std::pair<QString, QString> faults[] = {
+        {QStringLiteral("function ReportStart() { for (;;) {} }"), QStringLiteral(" 4003 - ")},
+        {QStringLiteral("function ReportStart() { throw new Error('broken on purpose'); }"),
+         QStringLiteral(" 4002 - ")},
+    };
+    window.setScriptTimeLimitMs(200);
+    for (const auto& [script, said] : faults) {
+        report::Layout bad = loaded;
+        bad.script = script;
+        designer()->change(bad, QStringLiteral("Script"));
+        desk.messages.clear();
+        window.selectTab(1);
+        EXPECT_EQ(window.tabs()->currentIndex(), 0) << script.toStdString();
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, QStringLiteral("Error: PreviewReport"));
+        EXPECT_TRUE(desk.messages.shown().back().text.contains(said, Qt::CaseInsensitive))
+            << desk.messages.shown().back().text.toStdString();
+    }
+}
+
+TEST_F(DesignerWindowTest, CustomLayoutSavesAndDocumentsOpenAgainOrAreRefused) {
+    ASSERT_EQ(copyReport(desk.catalogue(), desk.folder(),
+                         {QStringLiteral("SimpleRunStop"), QStringLiteral("Mine"), QStringLiteral("Mine")}),
+              CopyOutcome::Created);
+    window.setSaveAllowed(true);
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("Mine.rpx"))));
+    report::Layout changed = designer()->currentLayout();
+    changed.findControl(QStringLiteral("lblSeq"))->rect.moveLeft(90);
+    designer()->change(changed, QStringLiteral("Move"));
+    ASSERT_TRUE(window.SaveRpt_Click());
+    EXPECT_EQ(report::readLayoutFile(desk.file(QStringLiteral("Mine.rpx")))
+                  .findControl(QStringLiteral("lblSeq"))
+                  ->rect.left(),
+              90);
+
+    window.selectTab(1);
+    const report::Document shown = window.viewer()->document();
+    const QString rdf = desk.file(QStringLiteral("Mine.rdf"));
+    files.answer(rdf);
+    report::saveDocument(shown, rdf);  // what the Save tool's window writes (tested with the engine)
+    window.viewer()->clear();
+    window.LoadRDF();
+    EXPECT_EQ(window.viewer()->document().pageCount(), shown.pageCount());
+
+    // A truncated document: a clear message, and the pages shown stay.
+    QFile file(rdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() / 2);
+    file.close();
+    files.answer(rdf);
+    window.LoadRDF();
+    EXPECT_EQ(desk.messages.shown().back().title, QStringLiteral("Error Loading RDF file"));
+    EXPECT_TRUE(desk.messages.shown().back().text.contains(QStringLiteral("damaged")));
+    EXPECT_EQ(window.viewer()->document().pageCount(), shown.pageCount());
+}
+
+TEST_F(DesignerWindowTest, ExportSaysSuccessOnlyOnceWritten) {
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    window.selectTab(1);
+    report::ExportWindow exporter;
+    exporter.Pages = window.viewer()->document();
+    EXPECT_FALSE(exporter.btnOK_Click());  // no format chosen
+    exporter.chooseFormat(report::ExportFormat::Pdf);
+    EXPECT_FALSE(exporter.btnOK_Click());  // no file name
+    EXPECT_TRUE(desk.messages.shown().empty());
+
+    const QString pdf = desk.file(QStringLiteral("runs"));  // used as typed: no extension is added
+    exporter.fileBox(report::ExportFormat::Pdf)->setText(pdf);
+    ASSERT_TRUE(exporter.btnOK_Click());
+    EXPECT_TRUE(QFile(pdf).open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sys::readFile(pdf)->startsWith("%PDF"));
+    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("exported to")));
+
+    // A folder that does not exist: the failure is shown, no success.
+    desk.messages.clear();
+    exporter.chooseFormat(report::ExportFormat::Text);
+    exporter.fileBox(report::ExportFormat::Text)->setText(desk.file(QStringLiteral("nowhere/runs.txt")));
+    EXPECT_FALSE(exporter.btnOK_Click());
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_EQ(desk.messages.shown()[0].title, QStringLiteral("Error Exporting Document"));
+
+    // HTML with no folder given goes to the program's folder under its prefix.
+    exporter.chooseFormat(report::ExportFormat::Html);
+    exporter.fileBox(report::ExportFormat::Html)->setText(QStringLiteral("runs"));
+    EXPECT_EQ(exporter.targetPath(), sys::joinPath(sys::executableFolder(), QStringLiteral("runs.htm")));
+}
+
+}  // namespace
+}  // namespace zv::reportmanager::test
