@@ -193,12 +193,16 @@ int Row::indexOf(const QString& column) const {
     return -1;
 }
 
-const QVariant& Row::value(const QString& column) const {
+int Row::requireIndex(const QString& column) const {
     const int i = indexOf(column);
     if (i < 0) {
         throw Error(ErrDatabase, QStringLiteral("Item cannot be found in the collection: %1").arg(column));
     }
-    return m_values[i];
+    return i;
+}
+
+const QVariant& Row::value(const QString& column) const {
+    return m_values[requireIndex(column)];
 }
 
 bool Row::isNull(const QString& column) const {
@@ -207,7 +211,11 @@ bool Row::isNull(const QString& column) const {
 }
 
 QString Row::text(const QString& column) const {
-    const QVariant& v = value(column);
+    return textAt(requireIndex(column));
+}
+
+QString Row::textAt(int index) const {
+    const QVariant& v = m_values.at(index);
     if (!v.isValid() || v.isNull()) {
         return {};
     }
@@ -218,7 +226,11 @@ QString Row::text(const QString& column) const {
 }
 
 qint64 Row::integer(const QString& column) const {
-    const QVariant& v = value(column);
+    return integerAt(requireIndex(column));
+}
+
+qint64 Row::integerAt(int index) const {
+    const QVariant& v = m_values.at(index);
     if (v.typeId() == QMetaType::Double) {
         return static_cast<qint64>(v.toDouble());
     }

@@ -49,12 +49,19 @@ public:
     const QVariant& at(int index) const { return m_values.at(index); }
     bool has(const QString& column) const { return indexOf(column) >= 0; }
     int indexOf(const QString& column) const;
+    // The index of a column that must be there (a missing one throws zv::Error): the rows of one query
+    // share their columns, so a long loop finds its indexes once and reads them with at().
+    int requireIndex(const QString& column) const;
 
     bool isNull(const QString& column) const;
     QString text(const QString& column) const;    // Null -> ""
     qint64 integer(const QString& column) const;  // Null or not a number -> 0
     double real(const QString& column) const;     // Null or not a number -> 0
     bool flag(const QString& column) const;       // 1 / non-zero -> true
+    // The same, by the column's index.
+    QString textAt(int index) const;
+    qint64 integerAt(int index) const;
+    bool flagAt(int index) const { return integerAt(index) != 0; }
     std::optional<qint64> optionalInteger(const QString& column) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/system/texts.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -219,14 +220,25 @@ QString singleText(double value) {
     if (single == 0.0f) {
         return QStringLiteral("0");
     }
+    // A whole number below ten million prints as its digits: the shortest form below gives the same.
+    if (std::fabs(single) < 1e7f && std::nearbyint(single) == single) {
+        return QString::number(static_cast<qint64>(single));
+    }
+    // The fewest significant digits that read back as the same single, in the form of "%.*g"
+    // (to_chars and from_chars are that form, without the locale's cost).
     char buffer[64];
+    char* end = buffer;
     for (int precision = 1; precision <= 7; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(single));
-        if (std::strtof(buffer, nullptr) == single || precision == 7) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(single),
+                            std::chars_format::general, precision)
+                  .ptr;
+        float back = 0.0f;
+        std::from_chars(buffer, end, back);
+        if (back == single || precision == 7) {
             break;
         }
     }
-    QString result = QString::fromLatin1(buffer);
+    QString result = QString::fromLatin1(buffer, end - buffer);
     if (result.contains(QLatin1Char('e'))) {
         const double magnitude = std::fabs(static_cast<double>(single));
         if (magnitude >= 1e-4 && magnitude < 1e7) {

@@ -158,6 +158,19 @@ void ListModel::setCellBackground(int row, int column, const QColor& colour) {
     Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 
+void ListModel::setRowBackground(int row, int count, const QColor& colour) {
+    if (count <= 0) {
+        return;
+    }
+    const QColor text = colour.isValid() ? readableTextOn(colour) : QColor();
+    for (int column = count - 1; column >= 0; --column) {
+        CellStyle& style = styleOf(row, column);
+        style.background = colour;
+        style.text = text;
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, count - 1));
+}
+
 void ListModel::setCellTextColour(int row, int column, const QColor& colour) {
     styleOf(row, column).text = colour;
     Q_EMIT dataChanged(index(row, column), index(row, column));

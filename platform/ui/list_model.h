@@ -46,6 +46,8 @@ public:
 
     // A background sets a readable text colour too, unless a text colour is given after it.
     void setCellBackground(int row, int column, const QColor& colour);
+    // The cells of columns 0 to count - 1 of a row, in one change.
+    void setRowBackground(int row, int count, const QColor& colour);
     void setCellTextColour(int row, int column, const QColor& colour);
     void setCellAlignment(int row, int column, Qt::Alignment alignment);
     QColor cellBackground(int row, int column) const;

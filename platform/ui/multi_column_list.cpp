@@ -192,6 +192,10 @@ void MultiColumnList::setCellBackground(int row, int column, const QColor& colou
     m_model.setCellBackground(row, column, colour);
 }
 
+void MultiColumnList::setRowBackground(int row, int count, const QColor& colour) {
+    m_model.setRowBackground(row, count, colour);
+}
+
 void MultiColumnList::setCellTextColour(int row, int column, const QColor& colour) {
     m_model.setCellTextColour(row, column, colour);
 }

@@ -51,6 +51,7 @@ public:
 
     // Cells. A background sets a readable text colour too; a later text colour overrides it.
     void setCellBackground(int row, int column, const QColor& colour);
+    void setRowBackground(int row, int count, const QColor& colour);
     void setCellTextColour(int row, int column, const QColor& colour);
     void setCellAlignment(int row, int column, Qt::Alignment alignment);
     QColor cellBackground(int row, int column) const { return m_model.cellBackground(row, column); }

@@ -9,11 +9,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
@@ -46,14 +49,25 @@ void ownWindow(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-QString listTime(const db::Row& row, const char* column) {
-    const QString name = QString::fromLatin1(column);
-    if (row.isNull(name)) {
-        return QStringLiteral(" ");
+// A stored time as the list shows it. Runs share few distinct times, so each is formatted once.
+class ListTimes {
+public:
+    QString operator()(const db::Row& row, int column) {
+        const QString stored = row.textAt(column);
+        if (row.at(column).isNull()) {
+            return QStringLiteral(" ");
+        }
+        auto found = m_shown.constFind(stored);
+        if (found == m_shown.constEnd()) {
+            const auto t = text::timeFromIso(stored);
+            found = m_shown.insert(stored, t ? text::shortTimeText(*t) : QStringLiteral(" "));
+        }
+        return *found;
     }
-    const auto t = text::timeFromIso(row.text(name));
-    return t ? text::shortTimeText(*t) : QStringLiteral(" ");
-}
+
+private:
+    QHash<QString, QString> m_shown;
+};
 
 // The fields of a form page stand at its top; the room left over goes below them.
 void topAligned(QWidget* page) {
@@ -308,14 +322,12 @@ void RunSearchWindow::cmdSearch_Click() {
             return;
         }
         const RunSearchQuery& query = std::get<RunSearchQuery>(built);
-        const db::Rows rows = m_ctx.zivavid->rows(query.selection);
-        m_runList->clear();
-        if (rows.empty()) {
+        const int count = fillRunList(query.selection, criteria.useRoute);
+        if (count == 0) {
             m_totSel->setText(QStringLiteral("0"));
             return;
         }
-        fillRunList(rows, criteria.useRoute);
-        m_totSel->setText(QString::number(rows.size()));
+        m_totSel->setText(QString::number(count));
         m_ctx.runSelectionSql = query.selection;
         m_state.runSelectionSchool = query.schoolSelection;
         if (!HasRight(m_ctx, QStringLiteral("RTG210"), false)) {
@@ -342,7 +354,7 @@ void RunSearchWindow::TimeLine_Click() {
     m_timeLineWindow->show();
 }
 
-void RunSearchWindow::fillRunList(const db::Rows& rows, bool useRoute) {
+int RunSearchWindow::fillRunList(const db::Sql& selection, bool useRoute) {
     ui::ListColumns columns{{"Run ID"},         {"Description", 2440}, {"Start Time", 1000},
                             {"End Time", 1000}, {"Bell Time", 1000},   {"School"},
                             {"Trip Type"},      {"Location"},          {"Family"}};
@@ -355,40 +367,69 @@ void RunSearchWindow::fillRunList(const db::Rows& rows, bool useRoute) {
          {"Total Time", "Total Miles", "Total Stops", "Total Students", "Capacity", "Time To Use"}) {
         columns.push_back({QString::fromLatin1(c)});
     }
-    m_runList->setColumns(columns);
+    // The rows are read as they are stepped, their columns found by name once, on the first row.
+    struct Columns {
+        int run, regenerate;
+        std::vector<int> texts, times, routeTexts, totals, lastTexts;
+    };
+    std::optional<Columns> at;
+    ListTimes listTime;
     ui::ListRows cells;
-    cells.reserve(rows.size());
-    for (const db::Row& row : rows) {
-        QStringList r{row.text("RUN"),
-                      NoNullString(row.value("DESCRIPTION")),
-                      listTime(row, "STARTTIME"),
-                      listTime(row, "ENDTIME"),
-                      listTime(row, "BELLTIME"),
-                      NoNullString(row.value("SCHOOL")),
-                      NoNullString(row.value("RIDEKIND")),
-                      NoNullString(row.value("AREAMARK")),
-                      NoNullString(row.value("LEGCLAN"))};
-        if (useRoute) {
-            r << NoNullString(row.value("ROUTEID")) << NoNullString(row.value("EMPNAME"))
-              << NoNullString(row.value("VEHICLE")) << NoNullString(row.value("AIDNAME"));
+    std::vector<int> regenerated;
+    m_ctx.zivavid->forEach(selection, [&](const db::Row& row) {
+        if (!at) {
+            const auto column = [&row](const char* name) {
+                return row.requireIndex(QString::fromLatin1(name));
+            };
+            at = Columns{column("RUN"),
+                         column("REGENERATE"),
+                         {column("DESCRIPTION"), column("SCHOOL"), column("RIDEKIND"), column("AREAMARK"),
+                          column("LEGCLAN")},
+                         {column("STARTTIME"), column("ENDTIME"), column("BELLTIME")},
+                         {},
+                         {column("TOTAL_TIME"), column("TOTAL_MILES"), column("TOTAL_STOPS"),
+                          column("TOTAL_STUDENTS")},
+                         {column("CAPACITY"), column("TIMETOUSE")}};
+            if (useRoute) {
+                at->routeTexts = {column("ROUTEID"), column("EMPNAME"), column("VEHICLE"), column("AIDNAME")};
+            }
         }
-        r << text::singleText(NoNullNumber(row.value("TOTAL_TIME")))
-          << text::singleText(NoNullNumber(row.value("TOTAL_MILES")))
-          << text::singleText(NoNullNumber(row.value("TOTAL_STOPS")))
-          << text::singleText(NoNullNumber(row.value("TOTAL_STUDENTS")))
-          << NoNullString(row.value("CAPACITY")) << NoNullString(row.value("TIMETOUSE"));
+        QStringList r;
+        r.reserve(static_cast<qsizetype>(columns.size()));
+        r << row.textAt(at->run) << NoNullString(row.at(at->texts[0]));
+        for (int i : at->times) {
+            r << listTime(row, i);
+        }
+        for (size_t i = 1; i < at->texts.size(); ++i) {
+            r << NoNullString(row.at(at->texts[i]));
+        }
+        for (int i : at->routeTexts) {
+            r << NoNullString(row.at(i));
+        }
+        for (int i : at->totals) {
+            r << text::singleText(NoNullNumber(row.at(i)));
+        }
+        for (int i : at->lastTexts) {
+            r << NoNullString(row.at(i));
+        }
+        if (row.flagAt(at->regenerate)) {
+            regenerated.push_back(static_cast<int>(cells.size()));
+        }
         cells.push_back(std::move(r));
+    });
+    const int count = static_cast<int>(cells.size());
+    m_runList->clear();
+    if (count == 0) {
+        return 0;
     }
+    m_runList->setColumns(columns);
     m_runList->setRows(std::move(cells));
     const QColor red = ui::colourFromValue(255);
     const int redColumns = static_cast<int>(columns.size()) - 2;  // "Capacity" and "Time To Use" keep theirs
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        if (rows[static_cast<size_t>(r)].flag("REGENERATE")) {
-            for (int c = 0; c < redColumns; ++c) {
-                m_runList->setCellBackground(r, c, red);
-            }
-        }
+    for (int r : regenerated) {
+        m_runList->setRowBackground(r, redColumns, red);
     }
+    return count;
 }
 
 void RunSearchWindow::cmdReset_Click() {

@@ -73,7 +73,8 @@ private:
     void editorClosed(const QString& runId);
     void UseRoute_Click();
     void fillGreyBox(ui::MultiColumnCombo* combo, QLineEdit* box);
-    void fillRunList(const db::Rows& rows, bool useRoute);
+    // Lists the runs `selection` finds; returns how many.
+    int fillRunList(const db::Sql& selection, bool useRoute);
 
     AppContext& m_ctx;
     RunProgramState m_state;

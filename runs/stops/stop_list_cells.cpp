@@ -1,5 +1,8 @@
 #include "runs/stops/stop_list_cells.h"
 
+#include <QHash>
+#include <cmath>
+
 #include "foundation/small_routines.h"
 #include "platform/system/texts.h"
 
@@ -7,7 +10,13 @@ namespace zv::runs {
 namespace {
 
 QString number(const QVariant& value) {
-    return QString::number(NoNullNumber(value));
+    const double n = NoNullNumber(value);
+    // Counts and sequence numbers are whole: their digits are what the six-digit form below shows
+    // (a negative zero keeps its sign there).
+    if (std::fabs(n) < 1e6 && std::nearbyint(n) == n && !std::signbit(n)) {
+        return QString::number(static_cast<qint64>(n));
+    }
+    return QString::number(n);
 }
 
 }  // namespace
@@ -103,7 +112,7 @@ public:
         }
     }
 
-    QStringList operator()(const db::Row& r) const {
+    QStringList operator()(const db::Row& r) {
         const QString active =
             r.at(m_active).toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
         switch (m_form) {
@@ -123,11 +132,10 @@ public:
         // The two trip-type lists: the search shows the vehicle and a shorter time; Work with Stops
         // keeps the row's keys and position at the end.
         const bool search = m_form == FoundForm::TripType;
-        QStringList cells{
-            r.at(m_stopId).toString(),    r.at(m_addr1).toString(),
-            NoNullString(r.at(m_school)), NoNullString(r.at(m_ridekind)),
-            NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
-            number(r.at(m_students)),     search ? searchStopTime(r.at(m_time)) : NoNullTime(r.at(m_time))};
+        QStringList cells{r.at(m_stopId).toString(),    r.at(m_addr1).toString(),
+                          NoNullString(r.at(m_school)), NoNullString(r.at(m_ridekind)),
+                          NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
+                          number(r.at(m_students)),     stopTime(r.at(m_time), search)};
         if (search) {
             cells << NoNullString(r.at(m_vehicle));
         }
@@ -144,6 +152,17 @@ public:
     }
 
 private:
+    // Stops share few distinct times: each stored text is formatted once a search.
+    const QString& stopTime(const QVariant& stored, bool search) {
+        const QString key = stored.toString();  // what the time's text depends on; none is ""
+        auto found = m_times.constFind(key);
+        if (found == m_times.constEnd()) {
+            found = m_times.insert(key, search ? searchStopTime(stored) : NoNullTime(stored));
+        }
+        return *found;
+    }
+
+    QHash<QString, QString> m_times;
     FoundForm m_form;
     int m_stopId = 0, m_addr1 = 0, m_school = 0, m_desc = 0, m_type = 0, m_area = 0, m_active = 0,
         m_intStopId = 0;

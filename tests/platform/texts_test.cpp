@@ -70,6 +70,10 @@ TEST(Texts, NumberTexts) {
     EXPECT_EQ(singleText(14.2f), "14.2");
     EXPECT_EQ(singleText(0.1f + 0.2f), "0.3");
     EXPECT_EQ(singleText(1234567.0), "1234567");
+    // Whole numbers print as their digits, trailing zeros and sign kept; from ten million on, as before.
+    EXPECT_EQ(singleText(1200.0), "1200");
+    EXPECT_EQ(singleText(-40.0), "-40");
+    EXPECT_EQ(singleText(10000000.0), "1e+07");
     EXPECT_EQ(doubleText(0.1 + 0.2), "0.3");
     EXPECT_EQ(doubleText(42), "42");
 }
