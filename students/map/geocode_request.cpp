@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "students/map/geocode_store.h"
+#include "students/map/map_exchange.h"
 
 namespace zv::students {
 
@@ -18,10 +19,6 @@ void tell(const GeocodeProgress& progress, const QString& text, const QColor& co
     if (progress) {
         progress(text, colour);
     }
-}
-
-QString exchangeFile(const QString& progPath, const QString& name) {
-    return sys::resolveCaseBlind(sys::joinPath(progPath, name));
 }
 
 }  // namespace
@@ -86,8 +83,7 @@ bool GeocodeRequest::prepare() {
 void GeocodeRequest::addTo(maplink::MapChain& chain) {
     maplink::MapLink& link = chain.link();
     chain.then([this, &link]() -> std::optional<maplink::MapRequest> {
-        link.open();  // 282 before anything is cleared or sent
-        link.close();
+        requireMap(link);  // 282 before anything is cleared or sent
         // Old answers go first, so that a late or a previous answer is never read as this one's.
         for (const QString& name : {QStringLiteral("GeoDone.txt"), QStringLiteral("Match.txt")}) {
             const QString file = exchangeFile(m_ctx.paths.progPath, name);

@@ -7,9 +7,11 @@
 #include <QTimer>
 
 #include "platform/maplink/map_link_server.h"
+#include "students/map/eligibility_window.h"
 #include "students/map/geocode_window.h"
 #include "students/map/map_wait_window.h"
 #include "tests/students/map_desk.h"
+#include "tests/support/queries.h"
 
 using namespace zv;
 using namespace zv::students;
@@ -21,8 +23,7 @@ enum class Fault { NeverAnswers, AnswersAfterCancel, MapDies, WindowClosed };
 // A student map request: what it writes (for "nothing changed") and how it is started.
 struct Caller {
     const char* name;
-    QString table;
-    QString key;
+    std::function<QStringList(test::MapDesk&)> snapshot;
     // The map's full answer to the request, written just before its OK.
     std::function<void(test::MapDesk&)> writeAnswer;
     std::function<void(test::MapDesk&)> run;
@@ -32,7 +33,12 @@ MapWaitWindow* waitWindow() {
     return qobject_cast<MapWaitWindow*>(QApplication::activeModalWidget());
 }
 
-const Caller Geocoding{"geocoding", QStringLiteral("SCHOOL"), QStringLiteral("SCHOOL"),
+QStringList studentCodes(test::MapDesk& d) {
+    return test::rowTexts(d.routing(), QStringLiteral("SELECT INT_STUID, ELIGIBILITY, SCHOOL, CHANGEDBY, "
+                                                      "CHANGEDDT FROM STUDENT ORDER BY INT_STUID"));
+}
+
+const Caller Geocoding{"geocoding", [](test::MapDesk& d) { return d.snapshot("SCHOOL", "SCHOOL"); },
                        [](test::MapDesk& d) {
                            d.writeProgramFile("Match.txt", "KEY,X,Y,MATCH\r\nE001,1,2,A\r\nE002,3,4,B\r\n");
                            d.writeProgramFile("GeoDone.txt", "Done\r\n");
@@ -42,10 +48,29 @@ const Caller Geocoding{"geocoding", QStringLiteral("SCHOOL"), QStringLiteral("SC
                                             GeocodeTheme::Schools);
                        }};
 
+const Caller Eligibility{
+    "eligibility", studentCodes,
+    [](test::MapDesk& d) {
+        // Every student found outside the district.
+        d.writeProgramFile("BndryRes.txt", "");
+        d.writeProgramFile("BndryDone.txt", "Done\r\n");
+    },
+    [](test::MapDesk& d) {
+        const QString group =
+            d.routing().scalar(db::Sql("SELECT AGETIER FROM AGETIER ORDER BY AGETIER LIMIT 1")).toString();
+        const EligibilityOutcome outcome = runEligibilityWindow(
+            d.ctx, {db::Sql("SELECT STUDENT.*, STU_ADDR.XPOS, STU_ADDR.YPOS FROM STUDENT INNER JOIN STU_ADDR "
+                            "ON STUDENT.INT_STUID = STU_ADDR.INT_STUID"),
+                    {},
+                    group});
+        EXPECT_FALSE(outcome.success());
+        EXPECT_FALSE(outcome.enrollmentWritten);
+    }};
+
 }  // namespace
 
 TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
-    const Caller callers[] = {Geocoding};
+    const Caller callers[] = {Geocoding, Eligibility};
     const Fault faults[] = {Fault::NeverAnswers, Fault::AnswersAfterCancel, Fault::MapDies,
                             Fault::WindowClosed};
     for (const Caller& caller : callers) {
@@ -82,13 +107,13 @@ TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
                     }
                 });
             };
-            const QStringList before = desk.snapshot(caller.table, caller.key);
+            const QStringList before = caller.snapshot(desk);
             caller.run(desk);
             if (fault != Fault::NeverAnswers) {
                 EXPECT_FALSE(held.empty()) << "the request reached the map";
             }
             EXPECT_EQ(waitWindow(), nullptr) << "the wait window has ended";
-            EXPECT_EQ(desk.snapshot(caller.table, caller.key), before);
+            EXPECT_EQ(caller.snapshot(desk), before);
             EXPECT_EQ(desk.endedWith, -1) << "the program goes on";
             if (fault == Fault::AnswersAfterCancel) {
                 EXPECT_TRUE(cancelSeen) << "Cancel ends the wait at once";
