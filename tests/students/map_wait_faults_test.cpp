@@ -82,10 +82,13 @@ TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
             }
             std::vector<std::shared_ptr<maplink::MapCall>> held;
             bool cancelSeen = false;
+            // The map's scripted moves end with this case: one still queued when the case is over
+            // would act on a desk that is gone.
+            QObject thisCase;
             desk.startMap();
             desk.answer = [&](const std::shared_ptr<maplink::MapCall>& call) {
                 held.push_back(call);  // the map works on and does not answer by itself
-                QTimer::singleShot(0, [&, call] {
+                QTimer::singleShot(0, &thisCase, [&, call] {
                     MapWaitWindow* window = waitWindow();
                     switch (fault) {
                         case Fault::NeverAnswers:
