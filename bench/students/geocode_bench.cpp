@@ -12,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
 #include "bench/support/bench_district.h"
+
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
@@ -35,6 +38,26 @@ StartOptions stopsProgram() {
 
 const db::Sql AllStops("SELECT STOP.* FROM STOP");
 
+// One geocoding request, waited for here: the benchmark has no window to wait in.
+students::GeocodeOutcome geocode(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
+                                 students::GeocodeTheme theme) {
+    students::GeocodeRequest request(ctx, selection, theme);
+    if (!request.prepare()) {
+        return {.status = students::GeocodeStatus::NothingSelected};
+    }
+    auto* chain = new maplink::MapChain(link);
+    request.addTo(*chain);
+    maplink::MapReply reply = maplink::MapReply::cancelled();
+    QEventLoop loop;
+    QObject::connect(chain, &maplink::MapChain::finished, &loop, [&](const maplink::MapReply& r) {
+        reply = r;
+        loop.quit();
+    });
+    chain->start();
+    loop.exec();
+    return request.answer(reply);
+}
+
 void BM_GeocodeAllStops(benchmark::State& state) {
     bench::BenchDistrict district(stopsProgram());
     bench::BenchMapdesk map;
@@ -43,11 +66,11 @@ void BM_GeocodeAllStops(benchmark::State& state) {
     }
     maplink::MapLink link(maplink::mapLinkName(district.ctx.paths.configDir));
     // The map loads its streets on the first request; that is not the stops' geocoding.
-    students::geocodeSelection(district.ctx, link, db::Sql("SELECT STOP.* FROM STOP WHERE INT_STOPID = 1"),
-                               students::GeocodeTheme::Stops);
+    geocode(district.ctx, link, db::Sql("SELECT STOP.* FROM STOP WHERE INT_STOPID = 1"),
+            students::GeocodeTheme::Stops);
     students::GeocodeOutcome outcome;
     for (auto _ : state) {
-        outcome = students::geocodeSelection(district.ctx, link, AllStops, students::GeocodeTheme::Stops);
+        outcome = geocode(district.ctx, link, AllStops, students::GeocodeTheme::Stops);
     }
     state.counters["stops"] = outcome.located + outcome.emptied;
     state.counters["located"] = outcome.located;
@@ -90,7 +113,7 @@ void BM_GeocodeAllStudents(benchmark::State& state) {
     {
         // The map loads its streets on the first request; that is not the students' geocoding.
         maplink::MapLink link(maplink::mapLinkName(district.ctx.paths.configDir));
-        students::geocodeSelection(
+        geocode(
             district.ctx, link,
             db::Sql("SELECT STUDENT.INT_STUID, STU_ADDR.ADDRESSID, STU_ADDR.ADDR1, STU_ADDR.ZIP FROM STUDENT "
                     "INNER JOIN STU_ADDR ON STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE STUDENT.INT_STUID = "

@@ -41,6 +41,7 @@ public:
     // Runs the steps, from the event loop: finished() never comes from inside start().
     void start();
     bool isFinished() const { return m_finished; }
+    MapLink& link() const { return m_link; }
 
 public Q_SLOTS:
     // Ends the chain at once with a Cancelled reply; the request in progress is dropped by the map.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -57,64 +58,26 @@ EligibilityStatus applyBoundaryFile(db::Connection& routing, const QString& prog
     return EligibilityStatus::Done;
 }
 
-EligibilityStatus runBoundaryPass(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
-                                  const QString& file, BoundaryPass pass, int* written,
-                                  const MapProgress& progress) {
-    link.open();  // 282 before anything is cleared or sent
-    if (!showLayer(link, ctx.paths, selection, QStringLiteral("Students"))) {
-        return EligibilityStatus::Cancelled;
-    }
-    resetBoundaryFiles(ctx.paths.progPath);
-    if (!sendMapScript(
-            link, QStringLiteral("Boundry.GetStudentsInSchools"),
-            {file, QStringLiteral("Enrollment"), QFileInfo(file).fileName(), ctx.paths.progPath})) {
-        return EligibilityStatus::Cancelled;
-    }
-    if (!doneFlagWritten(ctx.paths.progPath, QStringLiteral("BndryDone.txt"))) {
-        return EligibilityStatus::EmptyAnswer;
-    }
-    if (pass == BoundaryPass::Enrollment) {
-        tellProgress(progress, QStringLiteral("Updating School Boundry..."), Green);
-    } else {
-        tellProgress(progress, QStringLiteral("Updating Walkzone Boundry..."), Blue);
-    }
-    return applyBoundaryFile(ctx.connection(Database::Zivavid), ctx.paths.progPath, selection, pass,
-                             sys::now(), written);
-}
+EligibilityRequest::EligibilityRequest(AppContext& ctx, EligibilityCheck check, MapProgress progress)
+    : m_ctx(ctx), m_check(std::move(check)), m_progress(std::move(progress)) {}
 
-namespace {
-
-EligibilityStatus guardedPass(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
-                              const QString& file, BoundaryPass pass, EligibilityOutcome& outcome,
-                              const MapProgress& progress) {
-    try {
-        return runBoundaryPass(ctx, link, selection, file, pass, &outcome.changed, progress);
-    } catch (const Error& e) {
-        outcome.errorNumber = e.number();
-        outcome.errorText = e.description();
-        return EligibilityStatus::Failed;
-    }
-}
-
-}  // namespace
-
-EligibilityOutcome checkEligibility(AppContext& ctx, maplink::MapLink& link, const EligibilityCheck& check,
-                                    const MapProgress& progress) {
-    db::Connection& routing = ctx.connection(Database::Zivavid);
-    EligibilityOutcome outcome;
-    const bool byGrade = !check.grade.trimmed().isEmpty();
-    const std::optional<BoundaryFiles> files =
-        byGrade ? boundaryFilesOfGrade(routing, check.grade) : boundaryFilesOfGroup(routing, check.agetier);
+std::optional<EligibilityOutcome> EligibilityRequest::prepare() {
+    db::Connection& routing = m_ctx.connection(Database::Zivavid);
+    EligibilityOutcome& outcome = m_outcome;
+    const bool byGrade = !m_check.grade.trimmed().isEmpty();
+    const std::optional<BoundaryFiles> files = byGrade ? boundaryFilesOfGrade(routing, m_check.grade)
+                                                       : boundaryFilesOfGroup(routing, m_check.agetier);
     if (!files) {
         outcome.status = EligibilityStatus::NoBoundaryRow;
-        outcome.agetier = byGrade ? check.grade.trimmed() : check.agetier.trimmed();
+        outcome.agetier = byGrade ? m_check.grade.trimmed() : m_check.agetier.trimmed();
         return outcome;
     }
     outcome.agetier = files->agetier;
-    tellProgress(progress,
-                 QStringLiteral("Checking School Boundry, %1 for %2...")
-                     .arg(files->enrollmentFile, byGrade ? check.grade.trimmed() : check.agetier.trimmed()),
-                 Yellow);
+    tellProgress(
+        m_progress,
+        QStringLiteral("Checking School Boundry, %1 for %2...")
+            .arg(files->enrollmentFile, byGrade ? m_check.grade.trimmed() : m_check.agetier.trimmed()),
+        Yellow);
     if (files->enrollmentFile.trimmed().isEmpty()) {
         outcome.status = EligibilityStatus::NoEnrollmentFile;
         return outcome;
@@ -124,20 +87,70 @@ EligibilityOutcome checkEligibility(AppContext& ctx, maplink::MapLink& link, con
         outcome.file = files->enrollmentFile;
         return outcome;
     }
-    outcome.status = guardedPass(ctx, link, check.selection, files->enrollmentFile, BoundaryPass::Enrollment,
-                                 outcome, progress);
-    if (outcome.status != EligibilityStatus::Done) {
-        return outcome;
+    m_enrollmentFile = files->enrollmentFile;
+    m_walkZoneFile = files->walkZoneFile;
+    return std::nullopt;
+}
+
+void EligibilityRequest::addPass(maplink::MapChain& chain, const QString& file, BoundaryPass pass) {
+    chain.then([this, &chain, pass]() -> std::optional<maplink::MapRequest> {
+        if (pass == BoundaryPass::Enrollment) {
+            requireMap(chain.link());  // 282 before anything is cleared or sent
+        }
+        return showLayerRequest(m_ctx.paths, m_check.selection, QStringLiteral("Students"));
+    });
+    chain.then([this, file]() -> std::optional<maplink::MapRequest> {
+        resetBoundaryFiles(m_ctx.paths.progPath);
+        return mapScriptRequest(
+            QStringLiteral("Boundry.GetStudentsInSchools"),
+            {file, QStringLiteral("Enrollment"), QFileInfo(file).fileName(), m_ctx.paths.progPath});
+    });
+    chain.then([this, &chain, pass]() -> std::optional<maplink::MapRequest> {
+        m_outcome.status = EligibilityStatus::EmptyAnswer;
+        if (!doneFlagWritten(m_ctx.paths.progPath, QStringLiteral("BndryDone.txt"))) {
+            chain.stopAfterThisStep();
+            return std::nullopt;
+        }
+        if (pass == BoundaryPass::Enrollment) {
+            tellProgress(m_progress, QStringLiteral("Updating School Boundry..."), Green);
+        } else {
+            tellProgress(m_progress, QStringLiteral("Updating Walkzone Boundry..."), Blue);
+        }
+        m_outcome.status = applyBoundaryFile(m_ctx.connection(Database::Zivavid), m_ctx.paths.progPath,
+                                             m_check.selection, pass, sys::now(), &m_outcome.changed);
+        if (m_outcome.status != EligibilityStatus::Done) {
+            chain.stopAfterThisStep();
+            return std::nullopt;
+        }
+        if (pass == BoundaryPass::WalkZone) {
+            return std::nullopt;
+        }
+        m_outcome.enrollmentWritten = true;
+        if (m_walkZoneFile.trimmed().isEmpty() || !sys::fileExists(m_walkZoneFile)) {
+            m_outcome.status = EligibilityStatus::WalkZoneFileMissing;
+            m_outcome.file = m_walkZoneFile;
+            chain.stopAfterThisStep();
+            return std::nullopt;
+        }
+        tellProgress(m_progress, QStringLiteral("Checking Walkzone Boundry, %1").arg(m_walkZoneFile), Red);
+        return std::nullopt;
+    });
+}
+
+void EligibilityRequest::addTo(maplink::MapChain& chain) {
+    addPass(chain, m_enrollmentFile, BoundaryPass::Enrollment);
+    addPass(chain, m_walkZoneFile, BoundaryPass::WalkZone);
+}
+
+EligibilityOutcome EligibilityRequest::answer(const maplink::MapReply& reply) {
+    EligibilityOutcome outcome = m_outcome;
+    if (reply.isCancelled()) {
+        outcome.status = EligibilityStatus::Cancelled;
+    } else if (!reply.ok()) {
+        outcome.status = EligibilityStatus::Failed;
+        outcome.errorNumber = reply.number;
+        outcome.errorText = reply.text;
     }
-    outcome.enrollmentWritten = true;
-    if (files->walkZoneFile.trimmed().isEmpty() || !sys::fileExists(files->walkZoneFile)) {
-        outcome.status = EligibilityStatus::WalkZoneFileMissing;
-        outcome.file = files->walkZoneFile;
-        return outcome;
-    }
-    tellProgress(progress, QStringLiteral("Checking Walkzone Boundry, %1").arg(files->walkZoneFile), Red);
-    outcome.status = guardedPass(ctx, link, check.selection, files->walkZoneFile, BoundaryPass::WalkZone,
-                                 outcome, progress);
     return outcome;
 }
 

@@ -3,19 +3,27 @@
 // test and the walk-zone test, each a "Boundry.GetStudentsInSchools" request on the students of the
 // selection, each answer read whole and written in one transaction.
 //
-//     maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-//     const EligibilityOutcome outcome = checkEligibility(ctx, link, {selection, grade, {}});
+//     EligibilityRequest request(ctx, {selection, grade, {}});
+//     if (const auto early = request.prepare()) ...   // no boundary to check: nothing is sent
+//     request.addTo(*chain);                          // the chain's finished() gives the reply
+//     const EligibilityOutcome outcome = request.answer(reply);
 //     if (outcome.success()) ...                   // EligibilitySuccess
 //     if (outcome.enrollmentWritten) reloadStudent();  // also after a walk-zone failure
 //
 // The map not running (282) or refusing a request ends the check as Failed, keeping the passes
-// already written. Cancel (link.cancel()) ends the wait; that pass writes nothing.
+// already written. A cancelled chain ends the wait; the pass in progress writes nothing.
 
 #include <QString>
+#include <optional>
 
 #include "foundation/context.h"
 #include "students/map/eligibility_store.h"
 #include "students/map/map_exchange.h"
+
+namespace zv::maplink {
+class MapChain;
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::students {
 
@@ -49,15 +57,30 @@ struct EligibilityOutcome {
     bool success() const { return status == EligibilityStatus::Done; }
 };
 
-// One boundary test: the students' layer, the cleared result files, the request, the answer.
-// Map failures arrive as zv::Error; `written` gets the rows written.
 enum class BoundaryPass { Enrollment, WalkZone };
-EligibilityStatus runBoundaryPass(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
-                                  const QString& file, BoundaryPass pass, int* written,
-                                  const MapProgress& progress = {});
 
-EligibilityOutcome checkEligibility(AppContext& ctx, maplink::MapLink& link, const EligibilityCheck& check,
-                                    const MapProgress& progress = {});
+// The whole check as the steps of a chain: each pass shows the students' layer, clears the result
+// files, sends the boundary request and writes its answer before the next pass goes out.
+class EligibilityRequest {
+public:
+    EligibilityRequest(AppContext& ctx, EligibilityCheck check, MapProgress progress = {});
+
+    // Finds the boundary files: the outcome when there is nothing to send.
+    std::optional<EligibilityOutcome> prepare();
+    void addTo(maplink::MapChain& chain);
+    // The outcome after the chain's reply.
+    EligibilityOutcome answer(const maplink::MapReply& reply);
+
+private:
+    void addPass(maplink::MapChain& chain, const QString& file, BoundaryPass pass);
+
+    AppContext& m_ctx;
+    EligibilityCheck m_check;
+    MapProgress m_progress;
+    QString m_enrollmentFile;
+    QString m_walkZoneFile;
+    EligibilityOutcome m_outcome;
+};
 
 // Reads BndryRes.txt and writes the pass, as the request does after the map's answer.
 EligibilityStatus applyBoundaryFile(db::Connection& routing, const QString& progPath,

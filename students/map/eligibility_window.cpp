@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -91,11 +92,16 @@ EligibilityOutcome EligibilityWindow::run(const EligibilityCheck& check) {
     if (observer()) {
         observer()(*this);
     }
-    setRunning(true);
-    const EligibilityOutcome outcome =
-        checkEligibility(m_ctx, link(), check,
-                         [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
-    setRunning(false);
+    EligibilityRequest request(
+        m_ctx, check, [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
+    EligibilityOutcome outcome;
+    if (const std::optional<EligibilityOutcome> early = request.prepare()) {
+        outcome = *early;
+    } else {
+        maplink::MapChain& chain = newChain();
+        request.addTo(chain);
+        outcome = request.answer(runChain(chain));
+    }
     link().close();
     tellEligibilityOutcome(outcome);
     hide();

@@ -1,10 +1,12 @@
 #include "students/map/geocode_request.h"
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "students/map/geocode_store.h"
+#include "students/map/map_exchange.h"
 
 namespace zv::students {
 
@@ -17,10 +19,6 @@ void tell(const GeocodeProgress& progress, const QString& text, const QColor& co
     if (progress) {
         progress(text, colour);
     }
-}
-
-QString exchangeFile(const QString& progPath, const QString& name) {
-    return sys::resolveCaseBlind(sys::joinPath(progPath, name));
 }
 
 }  // namespace
@@ -72,46 +70,51 @@ GeocodeOutcome applyMatchFile(db::Connection& routing, const QString& progPath, 
     return outcome;
 }
 
-GeocodeOutcome geocodeSelection(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
-                                GeocodeTheme theme, const GeocodeProgress& progress) {
-    tell(progress, QStringLiteral("Finding %1 on the map...").arg(themeText(theme)), Yellow);
-    db::Connection& routing = ctx.connection(Database::Zivavid);
-    const std::vector<GeocodeRecord> records = readGeocodeRecords(routing, selection, theme);
-    GeocodeOutcome outcome;
-    if (records.empty()) {
-        outcome.status = GeocodeStatus::NothingSelected;
-        return outcome;
-    }
-    link.open();  // 282 before anything is cleared or sent
+GeocodeRequest::GeocodeRequest(AppContext& ctx, db::Sql selection, GeocodeTheme theme,
+                               GeocodeProgress progress)
+    : m_ctx(ctx), m_selection(std::move(selection)), m_theme(theme), m_progress(std::move(progress)) {}
 
-    // Old answers go first, so that a late or a previous answer is never read as this one's.
-    const QString done = exchangeFile(ctx.paths.progPath, QStringLiteral("GeoDone.txt"));
-    const QString match = exchangeFile(ctx.paths.progPath, QStringLiteral("Match.txt"));
-    for (const QString& file : {done, match}) {
-        if (sys::fileExists(file) && !sys::removeFile(file)) {
-            throw Error(ErrPermissionDenied, QStringLiteral("Unable to remove %1").arg(file));
+bool GeocodeRequest::prepare() {
+    tell(m_progress, QStringLiteral("Finding %1 on the map...").arg(themeText(m_theme)), Yellow);
+    m_records = readGeocodeRecords(m_ctx.connection(Database::Zivavid), m_selection, m_theme);
+    return !m_records.empty();
+}
+
+void GeocodeRequest::addTo(maplink::MapChain& chain) {
+    maplink::MapLink& link = chain.link();
+    chain.then([this, &link]() -> std::optional<maplink::MapRequest> {
+        requireMap(link);  // 282 before anything is cleared or sent
+        // Old answers go first, so that a late or a previous answer is never read as this one's.
+        for (const QString& name : {QStringLiteral("GeoDone.txt"), QStringLiteral("Match.txt")}) {
+            const QString file = exchangeFile(m_ctx.paths.progPath, name);
+            if (sys::fileExists(file) && !sys::removeFile(file)) {
+                throw Error(ErrPermissionDenied, QStringLiteral("Unable to remove %1").arg(file));
+            }
         }
-    }
+        const lookups::GeocodeParams params = lookups::GetDistrictGEOCODE_PARAMS(m_ctx);
+        tell(m_progress, QStringLiteral("Waiting for ArcView to finish..."), Yellow);
+        return geocodeMapRequest(m_ctx.paths, params, m_selection.render(), m_theme);
+    });
+}
 
-    const lookups::GeocodeParams params = lookups::GetDistrictGEOCODE_PARAMS(ctx);
-    const maplink::MapRequest request = geocodeMapRequest(ctx.paths, params, selection.render(), theme);
-    tell(progress, QStringLiteral("Waiting for ArcView to finish..."), Yellow);
-    const maplink::MapReply reply = link.send(request);
-    if (reply.status == maplink::MapReply::Status::Cancelled) {
+GeocodeOutcome GeocodeRequest::answer(const maplink::MapReply& reply) {
+    GeocodeOutcome outcome;
+    if (reply.isCancelled()) {
         outcome.status = GeocodeStatus::Cancelled;
         return outcome;
     }
     if (!reply.ok()) {
         throw Error(reply.number, reply.text);
     }
-    tell(progress, QStringLiteral("ArcView is writing the results to a file..."), Yellow);
+    tell(m_progress, QStringLiteral("ArcView is writing the results to a file..."), Yellow);
     const std::optional<QByteArray> flag =
-        sys::readFile(exchangeFile(ctx.paths.progPath, QStringLiteral("GeoDone.txt")));
+        sys::readFile(exchangeFile(m_ctx.paths.progPath, QStringLiteral("GeoDone.txt")));
     if (!flag || flag->isEmpty()) {
         outcome.status = GeocodeStatus::EmptyAnswer;
         return outcome;
     }
-    return applyMatchFile(routing, ctx.paths.progPath, theme, records, sys::now(), progress);
+    return applyMatchFile(m_ctx.connection(Database::Zivavid), m_ctx.paths.progPath, m_theme, m_records,
+                          sys::now(), m_progress);
 }
 
 }  // namespace zv::students

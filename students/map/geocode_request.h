@@ -1,14 +1,18 @@
 #pragma once
 // One geocoding request to the map, without a window: the selection's records are read, the old
-// exchange files removed, "Geo.BatchGeoCode" (or its parcel form) sent over the link, and the
+// exchange files removed, "Geo.BatchGeoCode" (or its parcel form) sent as a step of a chain, and the
 // answer in Match.txt checked whole before it is written in one transaction.
 //
-//     maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-//     const GeocodeOutcome outcome = geocodeSelection(ctx, link, sql, GeocodeTheme::Schools);
-//     if (outcome.status == GeocodeStatus::Located) ...
+//     GeocodeRequest request(ctx, sql, GeocodeTheme::Schools);
+//     if (!request.prepare()) ...                 // nothing selected: nothing is sent
+//     request.addTo(*chain);
+//     connect(chain, &MapChain::finished, window, [&](const MapReply& reply) {
+//         const GeocodeOutcome outcome = request.answer(reply);
+//     });
+//     chain->start();
 //
-// The map not running (282) and a map that refuses the request arrive as zv::Error; nothing is
-// changed then. A cancelled wait changes nothing either: the link closes and the map drops it.
+// The map not running (282) and a map that refuses the request arrive from answer() as zv::Error;
+// nothing is changed then. A cancelled chain changes nothing either: the map drops the request.
 
 #include <QColor>
 #include <functional>
@@ -19,8 +23,9 @@
 #include "students/map/geocode_results.h"
 
 namespace zv::maplink {
-class MapLink;
-}
+class MapChain;
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::students {
 
@@ -56,8 +61,26 @@ maplink::MapRequest geocodeMapRequest(const Paths& paths, const lookups::Geocode
                                       const QString& selectionSql, GeocodeTheme theme);
 
 // The whole request. `progress` may be empty.
-GeocodeOutcome geocodeSelection(AppContext& ctx, maplink::MapLink& link, const db::Sql& selection,
-                                GeocodeTheme theme, const GeocodeProgress& progress = {});
+class GeocodeRequest {
+public:
+    GeocodeRequest(AppContext& ctx, db::Sql selection, GeocodeTheme theme, GeocodeProgress progress = {});
+
+    // Reads the selected records: false when there is none, and nothing is to be sent.
+    bool prepare();
+    // Adds the request to `chain`: its step asks whether the map is there (282 before anything is
+    // cleared), removes the old answers and sends the request.
+    void addTo(maplink::MapChain& chain);
+    // The outcome of the chain's reply: Cancelled, or the answer read and written. Throws zv::Error
+    // for a map that is not there or refused the request, and for a malformed answer.
+    GeocodeOutcome answer(const maplink::MapReply& reply);
+
+private:
+    AppContext& m_ctx;
+    db::Sql m_selection;
+    GeocodeTheme m_theme;
+    GeocodeProgress m_progress;
+    std::vector<GeocodeRecord> m_records;
+};
 
 // Reads Match.txt of the program folder and writes it, as the request does after the map's answer.
 GeocodeOutcome applyMatchFile(db::Connection& routing, const QString& progPath, GeocodeTheme theme,

@@ -1,6 +1,7 @@
 #include "students/map/geocode_window.h"
 
 #include "foundation/error_handler.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -70,22 +71,24 @@ GeocodeOutcome GeocodeWindow::run(const db::Sql& selection, GeocodeTheme theme) 
     if (observer()) {
         observer()(*this);
     }
-    setRunning(true);
     trapAndContinue(m_ctx, QStringLiteral("Map_GeocodeStops of Module: frmGeocode."), [&] {
-        try {
-            outcome = geocodeSelection(
-                m_ctx, link(), selection, theme,
-                [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
-        } catch (const Error& e) {
-            if (e.number() != ErrMapNotRunning) {
-                throw;
-            }
-            setRunning(false);
+        GeocodeRequest request(m_ctx, selection, theme, [this](const QString& text, const QColor& colour) {
+            showStatus(text, colour);
+        });
+        if (!request.prepare()) {
+            outcome.status = GeocodeStatus::NothingSelected;
+            return;
+        }
+        maplink::MapChain& chain = newChain();
+        request.addTo(chain);
+        const maplink::MapReply reply = runChain(chain);
+        if (reply.number == ErrMapNotRunning) {
             sys::showMessage(mapNotRunningForGeocodingText(), mapNotRunningTitle(), sys::Buttons::Ok,
                              sys::Icon::Information);
+            return;
         }
+        outcome = request.answer(reply);
     });
-    setRunning(false);
     link().close();
     tellOutcome(outcome, theme);
     hide();

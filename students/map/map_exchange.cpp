@@ -43,23 +43,36 @@ void removeExchangeFiles(const QString& progPath, const QStringList& names) {
     }
 }
 
-bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer) {
+maplink::MapRequest showLayerRequest(const Paths& paths, const db::Sql& sql, const QString& layer) {
     using maplink::MapArgument;
-    return answered(link.send(maplink::buildMapRequest(
-        QStringLiteral("Show.ShowPoints"),
-        {MapArgument::ofText(layer), MapArgument::ofFlag(true),
-         MapArgument::ofText(paths.progPath + legendOf(layer)), MapArgument::ofText(sql.render()),
-         MapArgument::ofText(QStringLiteral("MS Access Zivavid")),
-         MapArgument::ofText(QStringLiteral("DATABASE='%1Zivavid.mdb'").arg(paths.dataPath)),
-         MapArgument::ofFlag(true)})));
+    return {QStringLiteral("Show.ShowPoints"),
+            {MapArgument::ofText(layer), MapArgument::ofFlag(true),
+             MapArgument::ofText(paths.progPath + legendOf(layer)), MapArgument::ofText(sql.render()),
+             MapArgument::ofText(QStringLiteral("MS Access Zivavid")),
+             MapArgument::ofText(QStringLiteral("DATABASE='%1Zivavid.mdb'").arg(paths.dataPath)),
+             MapArgument::ofFlag(true)},
+            false};
+}
+
+maplink::MapRequest mapScriptRequest(const QString& script, const std::vector<QString>& texts) {
+    maplink::MapRequest request{script, {}, false};
+    for (const QString& text : texts) {
+        request.arguments.push_back(maplink::MapArgument::ofText(text));
+    }
+    return request;
+}
+
+void requireMap(maplink::MapLink& link) {
+    link.open();  // a local connection is made or refused at once
+    link.close();
+}
+
+bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer) {
+    return answered(link.send(showLayerRequest(paths, sql, layer)));
 }
 
 bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts) {
-    std::vector<maplink::MapArgument> arguments;
-    for (const QString& text : texts) {
-        arguments.push_back(maplink::MapArgument::ofText(text));
-    }
-    return answered(link.send(maplink::buildMapRequest(script, arguments)));
+    return answered(link.send(mapScriptRequest(script, texts)));
 }
 
 }  // namespace zv::students

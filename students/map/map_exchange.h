@@ -8,6 +8,7 @@
 
 #include "foundation/context.h"
 #include "platform/db/database.h"
+#include "platform/maplink/map_request.h"
 #include "platform/system/files.h"
 
 namespace zv::maplink {
@@ -30,6 +31,17 @@ QString exchangeFile(const QString& progPath, const QString& name);
 
 // Removes the files that exist. Throws zv::Error when one cannot be removed.
 void removeExchangeFiles(const QString& progPath, const QStringList& names);
+
+// "Show.ShowPoints" with the layer ("Students", "Stops"), its legend, the SQL as one statement and the
+// routing database.
+maplink::MapRequest showLayerRequest(const Paths& paths, const db::Sql& sql, const QString& layer);
+
+// A request of `script` with the texts as its arguments.
+maplink::MapRequest mapScriptRequest(const QString& script, const std::vector<QString>& texts);
+
+// Inside a chain's first step: throws ErrMapNotRunning (282) when no map listens, so that the request
+// fails before anything is cleared.
+void requireMap(maplink::MapLink& link);
 
 // "Show.ShowPoints" with the layer ("Students", "Stops"), its legend, the SQL as one statement and the
 // routing database. False when the wait was cancelled; a map that refuses it, or is not there,

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/seams.h"
 #include "platform/ui/colours.h"
@@ -17,6 +18,7 @@ MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const Q
       m_ctx(ctx),
       m_link(std::make_unique<maplink::MapLink>(maplink::mapLinkName(ctx.paths.configDir))),
       m_cancelledText(cancelledText) {
+    m_link->setTimeout(ctx.mapTimeoutMs);
     setObjectName(objectName);
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
@@ -53,11 +55,34 @@ void MapWaitWindow::showStatus(const QString& text, const QColor& colour) {
     m_status->show();
 }
 
+maplink::MapChain& MapWaitWindow::newChain() {
+    return *new maplink::MapChain(*m_link);
+}
+
+maplink::MapReply MapWaitWindow::runChain(maplink::MapChain& chain) {
+    maplink::MapReply result = maplink::MapReply::cancelled();
+    m_chain = &chain;
+    connect(&chain, &maplink::MapChain::finished, this, [this, &result](const maplink::MapReply& reply) {
+        result = reply;
+        m_chain = nullptr;
+        done(QDialog::Accepted);
+    });
+    setRunning(true);
+    chain.start();
+    exec();  // the chain's finished() ends it; start() never finishes from inside
+    setRunning(false);
+    return result;
+}
+
 void MapWaitWindow::cmdCancel_Click() {
     if (!m_running) {
         return;
     }
-    m_link->cancel();
+    if (m_chain) {
+        m_chain->cancel();
+    } else {
+        m_link->cancel();
+    }
     sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
 }
 

@@ -2,8 +2,13 @@
 // The small modal window of a map request: a picture-less caption, its label, a coloured status
 // line and Cancel, which ends the wait on the window's own link. The eligibility and assignment
 // windows are this window with their texts.
+//
+// runChain() shows the window modally while a chain of requests proceeds on its link and closes it
+// when the chain finishes. Cancel, Escape and closing the window end the chain at once with a
+// Cancelled reply; the map drops the request in progress.
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 #include "foundation/context.h"
@@ -12,8 +17,10 @@ class QLabel;
 class QPushButton;
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::students {
 
@@ -28,6 +35,10 @@ public:
     bool running() const { return m_running; }
     QLabel* statusLine() const { return m_status; }
     maplink::MapLink& link() { return *m_link; }
+    // A new chain on the window's link, for runChain().
+    maplink::MapChain& newChain();
+    // Runs `chain` while the window is shown modally; its one reply.
+    maplink::MapReply runChain(maplink::MapChain& chain);
     void showStatus(const QString& text, const QColor& colour);
 
 protected:
@@ -37,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<maplink::MapLink> m_link;
+    QPointer<maplink::MapChain> m_chain;
     QLabel* m_status = nullptr;
     QPushButton* m_cancel = nullptr;
     QString m_cancelledText;

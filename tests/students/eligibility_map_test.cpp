@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/maplink/map_link.h"
-#include "students/map/eligibility_request.h"
+#include "students/map/eligibility_window.h"
 #include "tests/students/map_desk.h"
 #include "tests/support/mapdesk_process.h"
 
@@ -52,14 +51,12 @@ TEST(EligibilityThroughTheMap, WalkersAreExactlyThoseInTheWalkZonesAndTheRestMov
             .toString();
     routing.execute(db::Sql("UPDATE STUDENT SET SCHOOL = ? WHERE INT_STUID = 5", {otherSchool}));
 
-    maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
     QStringList groups;
     routing.forEach(db::Sql("SELECT AGETIER FROM AGETIER ORDER BY AGETIER"),
                     [&](const db::Row& row) { groups << row.text("AGETIER"); });
     ASSERT_FALSE(groups.isEmpty());
     for (const QString& group : groups) {
-        const EligibilityOutcome outcome =
-            checkEligibility(desk.ctx, link, {groupSelection(group), {}, group});
+        const EligibilityOutcome outcome = runEligibilityWindow(desk.ctx, {groupSelection(group), {}, group});
         EXPECT_TRUE(outcome.success())
             << group.toStdString() << " " << int(outcome.status) << " " << outcome.errorText.toStdString();
         EXPECT_TRUE(outcome.enrollmentWritten);
@@ -94,8 +91,7 @@ TEST(EligibilityThroughTheMap, AMissingWalkZoneKeepsTheEnrollmentResultsAndFails
     routing.execute(
         db::Sql("UPDATE AGETIER SET GIS_WALKBNDRYFILENAME = '/nowhere/walk.shp' WHERE AGETIER = ?", {group}));
     routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = NULL"));
-    maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
-    const EligibilityOutcome outcome = checkEligibility(desk.ctx, link, {groupSelection(group), {}, group});
+    const EligibilityOutcome outcome = runEligibilityWindow(desk.ctx, {groupSelection(group), {}, group});
     EXPECT_EQ(outcome.status, EligibilityStatus::WalkZoneFileMissing);
     EXPECT_FALSE(outcome.success());
     EXPECT_TRUE(outcome.enrollmentWritten);  // the student window reloads its fields
@@ -128,9 +124,8 @@ TEST(EligibilityThroughTheMap, TheBatchChecksTheSearchsStudentsOfAGradeAndTheSin
                 {school})
             .render());
     ASSERT_GT(found, 0);
-    maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
     const EligibilityOutcome outcome =
-        checkEligibility(desk.ctx, link, {batchEligibilitySelection(grade, {}), grade, {}});
+        runEligibilityWindow(desk.ctx, {batchEligibilitySelection(grade, {}), grade, {}});
     ASSERT_TRUE(outcome.success()) << outcome.errorText.toStdString();
     const QHash<qint64, QString> after = codes(routing);
     int checked = 0;
@@ -153,8 +148,7 @@ TEST(EligibilityThroughTheMap, TheBatchChecksTheSearchsStudentsOfAGradeAndTheSin
     EXPECT_FALSE(eligibilityCodeUpdatable(routing, "BOGUS"));
     const QString gradeOf7 =
         routing.scalar(db::Sql("SELECT GRADE FROM STUDENT WHERE INT_STUID = 7")).toString();
-    ASSERT_TRUE(
-        checkEligibility(desk.ctx, link, {studentEligibilitySelection(7, 1), gradeOf7, {}}).success());
+    ASSERT_TRUE(runEligibilityWindow(desk.ctx, {studentEligibilitySelection(7, 1), gradeOf7, {}}).success());
     EXPECT_EQ(codes(routing).value(7), demo.value(7));
 }
 
