@@ -19,14 +19,11 @@
 namespace zv::test {
 namespace {
 
-constexpr const char* ChildPass = "ZIVAVID_BATCH_KILL_PASS";
+constexpr const char* ChildPassVariable = "ZIVAVID_BATCH_KILL_PASS";
 
-// Runs one pass on the installation of ZIVAVID_CONFIG_DIR, as the program's button does.
-TEST(KillChild, RunsOnePassWhenAsked) {
-    const QString pass = qEnvironmentVariable(ChildPass);
-    if (pass.isEmpty()) {
-        GTEST_SKIP() << "only as the child of the kill tests";
-    }
+// One pass on the installation of ZIVAVID_CONFIG_DIR, as the program's button does. It is a test only in
+// the child that the kill tests start with the pass named, so an ordinary run neither lists nor skips it.
+void runChildPass(const QString& pass) {
     const QString data = qEnvironmentVariable("ZIVAVID_KILL_DATA");
     auto routing = db::Connection::open(data + "zivavid.mdb");
     if (pass == "recount") {
@@ -41,6 +38,25 @@ TEST(KillChild, RunsOnePassWhenAsked) {
     }
 }
 
+class ChildPass final : public ::testing::Test {
+public:
+    explicit ChildPass(QString pass) : m_pass(std::move(pass)) {}
+    void TestBody() override { runChildPass(m_pass); }
+
+private:
+    QString m_pass;
+};
+
+const bool childPassRegistered = [] {
+    const QString pass = qEnvironmentVariable(ChildPassVariable);
+    if (pass.isEmpty()) {
+        return false;
+    }
+    ::testing::RegisterTest("KillChild", "RunsOnePassWhenAsked", nullptr, nullptr, __FILE__, __LINE__,
+                            [pass]() -> ::testing::Test* { return new ChildPass(pass); });
+    return true;
+}();
+
 class KillTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { inst = TempInstallation::demo(2000); }
@@ -50,7 +66,7 @@ protected:
     bool killDuring(const char* pass, const QString& file) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(ChildPass, pass);
+        env.insert(ChildPassVariable, pass);
         env.insert("ZIVAVID_KILL_DATA", data());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
