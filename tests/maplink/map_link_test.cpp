@@ -3,6 +3,7 @@
 #include "platform/maplink/map_link_server.h"
 #include "platform/maplink/peer_user.h"
 #include "platform/system/error.h"
+#include "tests/support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -225,34 +226,6 @@ TEST(MapLink, TheSocketIsPrivateToItsOwner) {
 
 namespace {
 
-// A process of another user (nobody) that listens at `path` and answers OK to every line.
-pid_t foreignListener(const QByteArray& path) {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    if (setgid(65534) != 0 || setuid(65534) != 0) {
-        _exit(3);
-    }
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
-        _exit(4);
-    }
-    for (;;) {
-        const int peer = accept(fd, nullptr, nullptr);
-        char buffer[4096];
-        while (read(peer, buffer, sizeof buffer) > 0) {
-            if (write(peer, "OK\r\n", 4) != 4) {
-                break;
-            }
-        }
-        ::close(peer);
-    }
-}
-
 // Connects to `path` as user nobody and returns the first line the other end writes.
 QByteArray foreignRequester(const QByteArray& path) {
     int pipeEnds[2];
@@ -313,7 +286,7 @@ TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
     QTemporaryDir shared;
     ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
     const QByteArray foreignPath = QFile::encodeName(shared.path() + QStringLiteral("/foreign"));
-    const pid_t listener = foreignListener(foreignPath);
+    const pid_t listener = zv::test::listenAsNobody(foreignPath);
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(QFile::decodeName(foreignPath)); }));
 
     MapLink link(QFile::decodeName(foreignPath));

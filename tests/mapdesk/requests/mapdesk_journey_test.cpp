@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "platform/maplink/map_link.h"
+#include "tests/support/other_user.h"
 #include "tests/support/programs.h"
 
 using namespace zv;
@@ -337,39 +338,6 @@ TEST(MapdeskWithoutStreets, AnswersWhatNeedsNoStreetsAndRefusesTheRest) {
     EXPECT_TRUE(map.running());
 }
 
-namespace {
-
-// A process of user nobody that listens at `path` and answers OK to every request, as a program of
-// another user could have done under the name the link once had in the shared temporary folder.
-pid_t listenAsNobody(const QByteArray& path) {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    if (setgid(65534) != 0 || setuid(65534) != 0) {
-        _exit(3);
-    }
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
-        _exit(4);
-    }
-    for (;;) {
-        const int peer = accept(fd, nullptr, nullptr);
-        char buffer[4096];
-        while (read(peer, buffer, sizeof buffer) > 0) {
-            if (write(peer, "OK\r\n", 4) != 4) {
-                break;
-            }
-        }
-        ::close(peer);
-    }
-}
-
-}  // namespace
-
 TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocketGoesOnASignal) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs to start a process as another user";
@@ -383,7 +351,7 @@ TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocke
             .toHex()
             .left(20);
     QFile::remove(QFile::decodeName(oldName));
-    const pid_t squatter = listenAsNobody(oldName);
+    const pid_t squatter = test::listenAsNobody(oldName);
     ASSERT_TRUE(eventually([&] { return QFileInfo::exists(QFile::decodeName(oldName)); }));
 
     const QString linkName = maplink::mapLinkName(install.config());
