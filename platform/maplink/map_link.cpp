@@ -93,6 +93,27 @@ MapLinkCall* MapLink::call(const QString& requestText, int timeoutMs) {
     return call;
 }
 
+std::optional<QString> MapLink::whyNoMap(const QString& linkName) {
+    QLocalSocket probe;
+    probe.connectToServer(linkName);
+    switch (probe.state()) {
+        case QLocalSocket::UnconnectedState:
+            return notRunning(probe.errorString()).text;
+        case QLocalSocket::ConnectedState:
+            break;
+        default:
+            probe.abort();
+            return std::nullopt;
+    }
+    const std::optional<uint> peer = peerUserId(probe.socketDescriptor());
+    const bool ours = peerIsThisUser(probe.socketDescriptor());
+    probe.abort();
+    if (!ours) {
+        return foreignPeerText(peer);
+    }
+    return std::nullopt;
+}
+
 bool MapLink::busy() const {
     for (const QPointer<MapLinkCall>& call : m_queue) {
         if (call && !call->m_finished) {

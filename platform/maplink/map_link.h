@@ -89,6 +89,11 @@ public:
     MapLinkCall* call(const QString& requestText, int timeoutMs);
     MapLinkCall* call(const QString& requestText) { return call(requestText, m_timeoutMs); }
 
+    // Why no map of this user listens on `linkName`, found without waiting: a refused connection is
+    // known at once. None when it listens, or while the connection is still being made (a call then
+    // finds out).
+    static std::optional<QString> whyNoMap(const QString& linkName);
+
     // Cancels every call that has not finished, each with its signal.
     void cancelAll();
     // A call has not finished yet.

@@ -6,9 +6,12 @@
 #include <QPushButton>
 
 #include "foundation/error_handler.h"
+#include "foundation/installation_map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "students/map/map_messages.h"
 
 namespace zv::students {
 
@@ -106,23 +109,32 @@ QList<QWidget*> AddressBlock::lineControls() const {
 }
 
 void AddressBlock::btnFindAddr_Click() {
-    const auto find = [&] {
-        m_pick.reset();
-        if (m_link != nullptr) {
-            FindAddr(m_ctx, *m_link);
-        } else {
-            FindAddr(m_ctx);
-        }
-    };
-    if (!m_rules.module.isEmpty()) {
-        trap(m_ctx, QStringLiteral("btnFindAddr_Click of Module: %1.").arg(m_rules.module), find);
+    m_pick.reset();
+    if (m_finding) {
+        m_finding->cancel();
+    }
+    if (m_link == nullptr) {
+        m_link = newMapLink(m_ctx, this);
+    }
+    m_finding = &FindAddr(m_ctx, *m_link);
+    connect(m_finding, &maplink::MapChain::finished, this,
+            [this](const maplink::MapReply& reply) { findAddrAnswered(reply); });
+}
+
+void AddressBlock::findAddrAnswered(const maplink::MapReply& reply) {
+    if (reply.status != maplink::MapReply::Status::Failed) {
         return;
     }
-    try {
-        find();
-    } catch (const Error& e) {
-        sys::showMessage(QStringLiteral("Error (%1) %2").arg(e.number()).arg(e.description()), m_ctx.title);
+    if (reply.number == ErrMapNotRunning) {
+        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        return;
     }
+    if (!m_rules.module.isEmpty()) {
+        trap(m_ctx, QStringLiteral("btnFindAddr_Click of Module: %1.").arg(m_rules.module),
+             [&] { throw Error(reply.number, reply.text); });
+        return;
+    }
+    sys::showMessage(QStringLiteral("Error (%1) %2").arg(reply.number).arg(reply.text), m_ctx.title);
 }
 
 std::optional<MapPick> AddressBlock::Clip_Click() {

@@ -11,6 +11,7 @@
 //     ... after the save that stored the pick: m_address->forgetPick(); m_address->forgetAddressChange();
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -21,8 +22,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::ui {
 class CheckBox;
@@ -65,8 +68,8 @@ public:
     void addAddressRows(ui::FormBuilder& form, CityRow cityRow = CityRow::OneRow);
     // The two map buttons, as a row of `form`.
     void addMapButtons(ui::FormBuilder& form);
-    // The map buttons go through this link (the window's own, which its Cancel can close); by default
-    // each "Get Address From Map" opens one.
+    // The map buttons go through this link (the window's own); by default the block makes its own,
+    // which goes with the window.
     void useMapLink(maplink::MapLink* link) { m_link = link; }
 
     // Shows stored lines: not a typed change. The pick and "Located on Map" are left as they are.
@@ -87,7 +90,8 @@ public:
     const std::optional<MapPick>& pick() const { return m_pick; }
     void forgetPick() { m_pick.reset(); }
 
-    // "Get Address From Map": forgets the last pick and opens the map's find-address tool.
+    // "Get Address From Map": forgets the last pick and opens the map's find-address tool. It does
+    // not wait: the map's answer comes later, and a press while one is awaited gives way to it.
     void btnFindAddr_Click();
     // "Paste Map Address to Screen": a pick on the clipboard becomes the first line and the pick;
     // any other text changes nothing. Gives the pick taken.
@@ -109,7 +113,10 @@ Q_SIGNALS:
 private:
     AppContext& m_ctx;
     AddressBlockRules m_rules;
+    void findAddrAnswered(const maplink::MapReply& reply);
+
     maplink::MapLink* m_link = nullptr;
+    QPointer<maplink::MapChain> m_finding;
     bool m_loading = false;
     bool m_addressChanged = false;
     std::optional<MapPick> m_pick;

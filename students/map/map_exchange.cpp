@@ -1,8 +1,11 @@
 #include "students/map/map_exchange.h"
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/seams.h"
+#include "students/map/map_messages.h"
 
 namespace zv::students {
 
@@ -17,6 +20,12 @@ QString legendOf(const QString& layer) {
     }
     return QStringLiteral("students.avl");
 }
+
+const QColor Green(0, 255, 0);
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+const QString AssignDoneFlag = QStringLiteral("AsgnDone.txt");
+const QString AssignResultFile = QStringLiteral("AsgnRes.txt");
 
 bool answered(const maplink::MapReply& reply) {
     if (reply.status == maplink::MapReply::Status::Cancelled) {
@@ -63,8 +72,65 @@ maplink::MapRequest mapScriptRequest(const QString& script, const std::vector<QS
 }
 
 void requireMap(maplink::MapLink& link) {
-    link.open();  // a local connection is made or refused at once
-    link.close();
+    if (const std::optional<QString> why = maplink::MapLink::whyNoMap(link.linkName())) {
+        throw Error(ErrMapNotRunning, *why);
+    }
+}
+
+void addAssignStopSteps(maplink::MapChain& chain, const Paths& paths, const AssignStopCall& call,
+                        const MapProgress& progress) {
+    chain
+        .then([paths, call, progress]() -> std::optional<maplink::MapRequest> {
+            tellProgress(progress, call.studentsText, Green);
+            return showLayerRequest(paths, call.students, QStringLiteral("Students"));
+        })
+        .then([paths, call, progress]() -> std::optional<maplink::MapRequest> {
+            tellProgress(progress, call.stopsText, Yellow);
+            return showLayerRequest(paths, call.stops, QStringLiteral("Stops"));
+        })
+        .then([paths, call, progress]() -> std::optional<maplink::MapRequest> {
+            tellProgress(progress, call.matchingText, Red);
+            removeExchangeFiles(paths.progPath, {AssignDoneFlag, AssignResultFile});
+            if (call.closedStreetFile.trimmed().isEmpty()) {
+                return std::nullopt;
+            }
+            return maplink::MapRequest{
+                QStringLiteral("CloseStreets"),
+                {maplink::MapArgument::ofFlag(true), maplink::MapArgument::ofText(call.closedStreetFile),
+                 maplink::MapArgument::ofText(QString())},
+                false};
+        })
+        .then([paths, call, progress]() -> std::optional<maplink::MapRequest> {
+            tellProgress(progress,
+                         QStringLiteral("Waiting for ArcView to finish matching students with stops..."),
+                         Red);
+            return mapScriptRequest(QStringLiteral("AssignStop"),
+                                    {QStringLiteral("Int_STUID"), QStringLiteral("Int_STOPID"),
+                                     maplink::mapNumberText(call.distanceFeet), paths.progPath});
+        })
+        .then([progress]() -> std::optional<maplink::MapRequest> {
+            tellProgress(progress, QStringLiteral("Verifying ArcView is finished..."), Red);
+            return std::nullopt;
+        });
+}
+
+std::optional<AssignFile> readAssignAnswer(const QString& progPath) {
+    if (!doneFlagWritten(progPath, AssignDoneFlag)) {
+        return std::nullopt;
+    }
+    return parseAssignFile(sys::readFile(exchangeFile(progPath, AssignResultFile)).value_or(QByteArray()));
+}
+
+void tellMapFailure(const maplink::MapReply& reply) {
+    if (reply.status != maplink::MapReply::Status::Failed) {
+        return;
+    }
+    if (reply.number == ErrMapNotRunning) {
+        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        return;
+    }
+    sys::showMessage(QStringLiteral("%1 - %2").arg(reply.number).arg(reply.text), QString(), sys::Buttons::Ok,
+                     sys::Icon::None);
 }
 
 bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer) {

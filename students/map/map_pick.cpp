@@ -4,10 +4,7 @@
 #include <QGuiApplication>
 
 #include "foundation/lookups/getters.h"
-#include "platform/maplink/map_link.h"
-#include "platform/system/error.h"
-#include "platform/system/seams.h"
-#include "students/map/map_messages.h"
+#include "platform/maplink/map_chain.h"
 
 namespace zv::students {
 
@@ -17,13 +14,6 @@ std::optional<double> number(const QString& field) {
     bool ok = false;
     const double value = field.trimmed().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-void sendOrFail(maplink::MapLink& link, const maplink::MapRequest& request) {
-    const maplink::MapReply reply = link.send(request);
-    if (reply.status == maplink::MapReply::Status::Failed) {
-        throw Error(reply.number, reply.text);
-    }
 }
 
 }  // namespace
@@ -49,31 +39,19 @@ std::optional<MapPick> parseMapPick(const QString& clipboardText) {
     return pick;
 }
 
-bool FindAddr(AppContext& ctx, maplink::MapLink& link) {
+maplink::MapChain& FindAddr(AppContext& ctx, maplink::MapLink& link) {
     if (QGuiApplication::clipboard() != nullptr) {
         QGuiApplication::clipboard()->clear();
     }
     const lookups::GeocodeParams params = lookups::GetDistrictGEOCODE_PARAMS(ctx);
     using maplink::MapArgument;
-    try {
-        sendOrFail(link, {QStringLiteral("ShowMap"), {MapArgument::ofText(ctx.paths.dataPath)}, false});
-        sendOrFail(
-            link, {params.byParcel ? QStringLiteral("FindAddr_Parcel_Open") : QStringLiteral("FindAddr_Open"),
-                   {},
-                   false});
-    } catch (const Error& e) {
-        if (e.number() != ErrMapNotRunning) {
-            throw;
-        }
-        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
-        return false;
-    }
-    return true;
-}
-
-bool FindAddr(AppContext& ctx) {
-    maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-    return FindAddr(ctx, link);
+    auto* chain = new maplink::MapChain(link);
+    chain->then({QStringLiteral("ShowMap"), {MapArgument::ofText(ctx.paths.dataPath)}, false})
+        .then({params.byParcel ? QStringLiteral("FindAddr_Parcel_Open") : QStringLiteral("FindAddr_Open"),
+               {},
+               false});
+    chain->start();
+    return *chain;
 }
 
 }  // namespace zv::students

@@ -3,8 +3,8 @@
 // back on the clipboard as "address|x|y|" (MapPickText), which the stop, school and student
 // windows paste with "Paste Map Address to Screen".
 //
-//     if (!FindAddr(ctx)) return;            // told the user when the map is not running
-//     ... later ...
+//     connect(&FindAddr(ctx, link), &MapChain::finished, ...);  // the map answers at once
+//     ... later, when the user has picked ...
 //     if (const auto pick = parseMapPick(QGuiApplication::clipboard()->text())) {
 //         txtADDR1->setText(pick->address); m_pickedPosition = pick->position(); ...
 //     }
@@ -16,8 +16,9 @@
 #include "foundation/context.h"
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+}  // namespace zv::maplink
 
 namespace zv::students {
 
@@ -36,12 +37,11 @@ struct MapPick {
 // changes nothing.
 std::optional<MapPick> parseMapPick(const QString& clipboardText);
 
-// FindAddr: empties the clipboard, then asks the map to show itself ("ShowMap" with the data
-// folder) and to open its find-address tool ("FindAddr_Parcel_Open" when the district geocodes by
-// parcel, else "FindAddr_Open"). Returns at once: the user picks in the map. When the map is not
-// running it shows the "Unable to find ArcView" message and gives false; a refusal by the map
-// comes as zv::Error.
-bool FindAddr(AppContext& ctx, maplink::MapLink& link);
-bool FindAddr(AppContext& ctx);
+// FindAddr: empties the clipboard, then asks the map, as a chain on `link`, to show itself
+// ("ShowMap" with the data folder) and to open its find-address tool ("FindAddr_Parcel_Open" when
+// the district geocodes by parcel, else "FindAddr_Open"). The chain is started; the map answers both
+// at once, and the user then picks in the map. Its finished() brings OK, the map's refusal, 282
+// when the map is not running, or Cancelled.
+maplink::MapChain& FindAddr(AppContext& ctx, maplink::MapLink& link);
 
 }  // namespace zv::students

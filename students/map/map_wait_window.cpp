@@ -7,6 +7,7 @@
 
 #include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
+#include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/colours.h"
 
@@ -60,16 +61,44 @@ maplink::MapChain& MapWaitWindow::newChain() {
 }
 
 maplink::MapReply MapWaitWindow::runChain(maplink::MapChain& chain) {
-    maplink::MapReply result = maplink::MapReply::cancelled();
-    m_chain = &chain;
-    connect(&chain, &maplink::MapChain::finished, this, [this, &result](const maplink::MapReply& reply) {
-        result = reply;
-        m_chain = nullptr;
-        done(QDialog::Accepted);
+    bool given = false;
+    return runChains([&](const maplink::MapReply*) -> maplink::MapChain* {
+        return std::exchange(given, true) ? nullptr : &chain;
     });
+}
+
+maplink::MapReply MapWaitWindow::runChains(const NextChain& next) {
+    maplink::MapReply result = maplink::MapReply::okay();
+    const auto nextOrFailure = [&](const maplink::MapReply* previous) -> maplink::MapChain* {
+        try {
+            return next(previous);
+        } catch (const Error& e) {
+            result = maplink::MapReply::failure(e.number(), e.description());
+            return nullptr;
+        }
+    };
+    std::function<void(maplink::MapChain&)> follow = [&](maplink::MapChain& chain) {
+        m_chain = &chain;
+        connect(&chain, &maplink::MapChain::finished, this, [&](const maplink::MapReply& reply) {
+            result = reply;
+            m_chain = nullptr;
+            maplink::MapChain* after = reply.isCancelled() ? nullptr : nextOrFailure(&reply);
+            if (after == nullptr) {
+                done(QDialog::Accepted);
+                return;
+            }
+            follow(*after);
+            after->start();
+        });
+    };
+    maplink::MapChain* first = nextOrFailure(nullptr);
+    if (first == nullptr) {
+        return result;
+    }
+    follow(*first);
     setRunning(true);
-    chain.start();
-    exec();  // the chain's finished() ends it; start() never finishes from inside
+    first->start();
+    exec();  // the last chain's finished() ends it; start() never finishes from inside
     setRunning(false);
     return result;
 }
@@ -83,7 +112,9 @@ void MapWaitWindow::cmdCancel_Click() {
     } else {
         m_link->cancel();
     }
-    sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
+    if (!m_cancelledText.isEmpty()) {
+        sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
+    }
 }
 
 void MapWaitWindow::reject() {

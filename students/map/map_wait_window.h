@@ -4,11 +4,13 @@
 // windows are this window with their texts.
 //
 // runChain() shows the window modally while a chain of requests proceeds on its link and closes it
-// when the chain finishes. Cancel, Escape and closing the window end the chain at once with a
-// Cancelled reply; the map drops the request in progress.
+// when the chain finishes; runChains() does so for chains that follow one another (a request per
+// school). Cancel, Escape and closing the window end the chain at once with a Cancelled reply and
+// start no other; the map drops the request in progress.
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "foundation/context.h"
@@ -29,6 +31,7 @@ class MapWaitWindow : public QDialog {
 public:
     MapWaitWindow(AppContext& ctx, const QString& objectName, const QString& caption, const QString& label,
                   const QString& cancelledText, QWidget* parent = nullptr);
+    // `cancelledText` empty: Cancel shows no message of its own.
     ~MapWaitWindow() override;
 
     void cmdCancel_Click();
@@ -39,6 +42,12 @@ public:
     maplink::MapChain& newChain();
     // Runs `chain` while the window is shown modally; its one reply.
     maplink::MapReply runChain(maplink::MapChain& chain);
+    // Runs chains one after another while the window is shown modally. `next` is given the reply of
+    // the chain before (none for the first) and gives the next chain, made by newChain(), or nullptr
+    // when the work is done; a zv::Error that it throws ends the work with that number. The reply
+    // is the last chain's; after a Cancel, Cancelled.
+    using NextChain = std::function<maplink::MapChain*(const maplink::MapReply* previous)>;
+    maplink::MapReply runChains(const NextChain& next);
     void showStatus(const QString& text, const QColor& colour);
 
 protected:

@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "foundation/error_handler.h"
-#include "platform/maplink/map_link.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "reports/students/student_work_tables.h"
@@ -121,11 +120,8 @@ void StudentSearchWindow::cmdDistSchool_Click() {
         if (!m_kept) {
             return;
         }
-        BatchDistanceOutcome outcome;
         runWithMapBusy([&] {
-            maplink::MapLink link(maplink::mapLinkName(m_ctx.paths.configDir));
-            outcome = distToSchool(m_ctx, link, m_kept->sql().render(),
-                                   [&](const QString& text, const QColor& c) { showStatus(text, c); });
+            const BatchDistanceOutcome outcome = distToSchool(m_ctx, m_kept->sql().render(), this);
             for (const QString& school : outcome.failedSchools) {
                 sys::showMessage(
                     QStringLiteral("Error occurred calculating distance to school, %1.  Please try "

@@ -1,8 +1,6 @@
 #include "students/window/student_save_chain.h"
 
 #include "foundation/lookups/getters.h"
-#include "platform/maplink/map_link.h"
-#include "platform/maplink/map_link_name.h"
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "students/map/distance_to_school.h"
@@ -133,9 +131,7 @@ void addressStep(AppContext& ctx, const SaveChainInput& in, const SaveChainHooks
                 out.codesChanged = true;
             }
         }
-        maplink::MapLink ownLink(maplink::mapLinkName(ctx.paths.configDir));
-        out.distance = measureDistanceToSchool(ctx, hooks.link != nullptr ? *hooks.link : ownLink, stu,
-                                               state.student.school, hooks);
+        out.distance = measureDistanceToSchool(ctx, stu, state.student.school, hooks.parent);
     } else {
         setStudentEligibility(routing, stu, OutOfDistrict);
         out.codesChanged = true;
@@ -243,22 +239,9 @@ EligibilityStepResult checkStudentEligibility(AppContext& ctx, qint64 intStuId, 
     return result;
 }
 
-std::optional<double> measureDistanceToSchool(AppContext& ctx, maplink::MapLink& link, qint64 intStuId,
-                                              const QString& school, const SaveChainHooks& hooks) {
-    struct Measuring {
-        const SaveChainHooks& hooks;
-        explicit Measuring(const SaveChainHooks& h) : hooks(h) {
-            if (hooks.measuring) {
-                hooks.measuring(true);
-            }
-        }
-        ~Measuring() {
-            if (hooks.measuring) {
-                hooks.measuring(false);
-            }
-        }
-    } measuring(hooks);
-    const DistanceOutcome d = distToSchoolSingle(ctx, link, intStuId, school, hooks.progress);
+std::optional<double> measureDistanceToSchool(AppContext& ctx, qint64 intStuId, const QString& school,
+                                              QWidget* parent) {
+    const DistanceOutcome d = distToSchoolSingle(ctx, intStuId, school, parent);
     if (d.succeeded()) {
         return d.miles;
     }

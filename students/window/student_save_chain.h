@@ -16,10 +16,6 @@
 #include "students/records/student_records.h"
 #include "students/trips/student_trips.h"
 
-namespace zv::maplink {
-class MapLink;
-}
-
 namespace zv::students {
 
 struct SaveChainInput {
@@ -52,10 +48,7 @@ struct SaveChainOutcome {
 
 // The window's part in the map steps.
 struct SaveChainHooks {
-    QWidget* parent = nullptr;            // the progress windows' parent
-    maplink::MapLink* link = nullptr;     // the window's link for the distance: Cancel ends its wait
-    MapProgress progress;                 // the window's map status line
-    std::function<void(bool)> measuring;  // the window's Cancel shows while the distance is measured
+    QWidget* parent = nullptr;  // the map wait windows' parent
 };
 
 SaveChainOutcome runSaveChain(AppContext& ctx, const SaveChainInput& in, const SaveChainHooks& hooks);
@@ -73,8 +66,9 @@ struct EligibilityStepResult {
 EligibilityStepResult checkStudentEligibility(AppContext& ctx, qint64 intStuId, const QString& shownCode,
                                               const QString& grade, QWidget* parent);
 
-// The distance to school of the ELIGIBLE address, stored when measured; the message when not.
-std::optional<double> measureDistanceToSchool(AppContext& ctx, maplink::MapLink& link, qint64 intStuId,
-                                              const QString& school, const SaveChainHooks& hooks);
+// The distance to school of the ELIGIBLE address in its wait window, stored when measured; the
+// message when not (also after Cancel).
+std::optional<double> measureDistanceToSchool(AppContext& ctx, qint64 intStuId, const QString& school,
+                                              QWidget* parent);
 
 }  // namespace zv::students

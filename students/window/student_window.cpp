@@ -99,12 +99,6 @@ void StudentWindow::build() {
     lblStatus = new ui::StatusLine(QStringLiteral("lblStatus"), this);
     lblStatus->setAutoFillBackground(true);
     top->addWidget(lblStatus, 1);
-    StatusMsg = new QLabel(this);
-    StatusMsg->setObjectName(QStringLiteral("StatusMsg"));
-    StatusMsg->setAutoFillBackground(true);
-    StatusMsg->setMargin(3);
-    StatusMsg->hide();
-    top->addWidget(StatusMsg, 1);
     outer->addLayout(top);
 
     StuTab = new ui::Tabs(QStringLiteral("StuTab"), this);
@@ -122,13 +116,11 @@ void StudentWindow::build() {
     cmdGeocode = buttons->add(QStringLiteral("cmdGeocode"), QStringLiteral("&Geocode"));
     cmdEligibility = buttons->add(QStringLiteral("cmdEligibility"), QStringLiteral("Chk E&ligibility"));
     Print = buttons->add(QStringLiteral("Print"), QStringLiteral("&Print"));
-    cmdCancel = buttons->add(QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
-    cmdCancel->hide();
     buttons->addStretch();
     cmdEXIT = buttons->add(QStringLiteral("cmdEXIT"), QStringLiteral("E&XIT"));
     outer->addWidget(buttons);
     ui::setDefaultButton(cmdOK);
-    for (QPushButton* b : {cmdShow, cmdGeocode, cmdEligibility, Print, cmdCancel, cmdEXIT}) {
+    for (QPushButton* b : {cmdShow, cmdGeocode, cmdEligibility, Print, cmdEXIT}) {
         b->setAutoDefault(false);
     }
 
@@ -137,7 +129,6 @@ void StudentWindow::build() {
     connect(cmdGeocode, &QPushButton::clicked, this, &StudentWindow::cmdGeocode_Click);
     connect(cmdEligibility, &QPushButton::clicked, this, &StudentWindow::cmdEligibility_Click);
     connect(Print, &QPushButton::clicked, this, &StudentWindow::Print_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &StudentWindow::cmdCancel_Click);
     connect(cmdEXIT, &QPushButton::clicked, this, &StudentWindow::cmdExit_Click);
     resize(12600 / ui::TwipsPerPixel, 9400 / ui::TwipsPerPixel);
 }
@@ -414,23 +405,9 @@ void StudentWindow::cmdShow_Click() {
         });
 }
 
-void StudentWindow::showMapStatus(const QString& text, const QColor& colour) {
-    paintStatus(*StatusMsg, colour);
-    StatusMsg->setText(text);
-    StatusMsg->show();
-}
-
 SaveChainHooks StudentWindow::chainHooks() {
     SaveChainHooks hooks;
     hooks.parent = this;
-    hooks.link = m_link.get();
-    hooks.progress = [this](const QString& text, const QColor& colour) { showMapStatus(text, colour); };
-    hooks.measuring = [this](bool on) {
-        cmdCancel->setVisible(on);
-        if (!on) {
-            StatusMsg->hide();
-        }
-    };
     return hooks;
 }
 

@@ -68,7 +68,6 @@ public:
     void cmdGeocode_Click();
     void cmdEligibility_Click();
     void cmdUpdate_Click();
-    void cmdCancel_Click();
     void Print_Click();
     // General tab.
     void btnFindAddr_Click();
@@ -129,7 +128,6 @@ private:
     void saveClick();
     void applyChainOutcome(const SaveChainOutcome& out);
     void setBusy(bool busy);
-    void showMapStatus(const QString& text, const QColor& colour);
     SaveChainHooks chainHooks();
     std::optional<StudentTripRow> selectedTrip() const;
     QString trapName(const char* procedure) const;
@@ -158,10 +156,9 @@ private:
     // Frame.
     QLabel* lblTitle = nullptr;
     ui::StatusLine* lblStatus = nullptr;
-    QLabel* StatusMsg = nullptr;
     ui::Tabs* StuTab = nullptr;
     QPushButton *cmdOK = nullptr, *cmdShow = nullptr, *cmdGeocode = nullptr, *cmdEligibility = nullptr,
-                *Print = nullptr, *cmdEXIT = nullptr, *cmdCancel = nullptr;
+                *Print = nullptr, *cmdEXIT = nullptr;
     // General.
     QLineEdit *txtSTUID = nullptr, *txtFIRSTNAME = nullptr, *txtMIDDLENAME = nullptr, *txtLASTNAME = nullptr;
     ui::DateEdit* BIRTHDATE = nullptr;

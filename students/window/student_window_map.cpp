@@ -1,5 +1,5 @@
-// The student window's map buttons: Geocode, Chk Eligibility, the distance's Update and Cancel, and
-// the map pick of the General tab.
+// The student window's map buttons: Geocode, Chk Eligibility, the distance's Update and the map pick
+// of the General tab.
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -42,8 +42,8 @@ void StudentWindow::cmdGeocode_Click() {
             runGeocodeWindow(m_ctx, studentGeocodeSelection(m_intStuId), GeocodeTheme::Students, this);
         if (outcome.addressGeocoded()) {
             m_address->showLocated(true);
-            if (const auto miles = measureDistanceToSchool(m_ctx, *m_link, m_intStuId,
-                                                           studentOnWindow().school, chainHooks())) {
+            if (const auto miles =
+                    measureDistanceToSchool(m_ctx, m_intStuId, studentOnWindow().school, this)) {
                 txtDISTSCHOOL->setText(text::singleText(*miles));
             }
         } else {
@@ -97,16 +97,11 @@ void StudentWindow::cmdUpdate_Click() {
     }
     setBusy(true);
     trap(m_ctx, trapName("cmdUpdate_Click"), [&] {
-        if (const auto miles =
-                measureDistanceToSchool(m_ctx, *m_link, m_intStuId, studentOnWindow().school, chainHooks())) {
+        if (const auto miles = measureDistanceToSchool(m_ctx, m_intStuId, studentOnWindow().school, this)) {
             txtDISTSCHOOL->setText(text::singleText(*miles));
         }
     });
     setBusy(false);
-}
-
-void StudentWindow::cmdCancel_Click() {
-    m_link->cancel();
 }
 
 void StudentWindow::btnFindAddr_Click() {

@@ -172,7 +172,7 @@ TEST(SchoolEditor, APastedPickIsStoredByTheNextSaveAndOnlyBySaveThatUsedIt) {
     QGuiApplication::clipboard()->setText("something else");
     desk.click(editor, "btnFindAddr");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
-    ASSERT_EQ(desk.requests.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.requests.size() == 2u; }, 5000));
     EXPECT_EQ(desk.requests[1].script, "FindAddr_Open");
 
     // A text that is no pick changes nothing.

@@ -278,8 +278,8 @@ TEST_F(AssignThroughTheMap, DistanceToSchoolAlongTheStreets) {
                 "'DOWNLOAD', XPOS + 1, YPOS + 1 FROM STU_ADDR WHERE INT_STUID = ?",
                 {stuId}));
     routing.execute(db::Sql("UPDATE STUDENT SET DISTSCHOOL = 99 WHERE SCHOOL = ?", {school}));
-    const DistanceOutcome one = distToSchoolSingle(desk.ctx, link, stuId, school);
-    ASSERT_TRUE(one.succeeded()) << one.request.errorText.toStdString();
+    const DistanceOutcome one = distToSchoolSingle(desk.ctx, stuId, school);
+    ASSERT_TRUE(one.succeeded()) << one.errorText.toStdString();
     EXPECT_GT(one.miles, 0.0);
     EXPECT_LT(one.miles, 25.0);
     EXPECT_DOUBLE_EQ(
@@ -287,7 +287,7 @@ TEST_F(AssignThroughTheMap, DistanceToSchoolAlongTheStreets) {
         one.miles);
 
     const BatchDistanceOutcome all = distToSchool(
-        desk.ctx, link,
+        desk.ctx,
         db::Sql("SELECT STUDENT.*, STU_ADDR.* FROM STUDENT INNER JOIN STU_ADDR ON STUDENT.INT_STUID = "
                 "STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND STUDENT.SCHOOL = ?",
                 {school})
@@ -303,10 +303,13 @@ TEST_F(AssignThroughTheMap, DistanceToSchoolAlongTheStreets) {
             .toInt(),
         0);
 
-    // A failed request writes nothing.
-    maplink::MapLink nowhere(maplink::mapLinkName(desk.inst->configDir() + QStringLiteral("/elsewhere")));
+    // A failed request writes nothing: here, no map listens where this installation's would.
     routing.execute(db::Sql("UPDATE STUDENT SET DISTSCHOOL = 7 WHERE INT_STUID = ?", {stuId}));
-    EXPECT_FALSE(distToSchoolSingle(desk.ctx, nowhere, stuId, school).succeeded());
+    const QString configDir = std::exchange(desk.ctx.paths.configDir, desk.inst->configDir() + "/elsewhere");
+    const DistanceOutcome failed = distToSchoolSingle(desk.ctx, stuId, school);
+    desk.ctx.paths.configDir = configDir;
+    EXPECT_EQ(failed.errorNumber, ErrMapNotRunning);
+    EXPECT_TRUE(desk.messages.sawText("ArcView is not open."));
     EXPECT_EQ(
         routing.scalar(db::Sql("SELECT DISTSCHOOL FROM STUDENT WHERE INT_STUID = ?", {stuId})).toDouble(),
         7.0);

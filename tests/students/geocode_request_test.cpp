@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "foundation/error_handler.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
+#include "students/map/address_block.h"
 #include "students/map/geocode_store.h"
 #include "students/map/geocode_window.h"
 #include "students/map/map_pick.h"
 #include "tests/students/map_desk.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 using namespace zv::students;
@@ -191,20 +195,53 @@ TEST(Geocoding, StopsOfATripTypeSearchAreGeocodedOnceAndRightSideIntersectionsTo
     EXPECT_EQ(desk.routing().scalar(db::Sql("SELECT XPOS FROM STOP WHERE INT_STOPID = 2")).toDouble(), 7.0);
 }
 
+maplink::MapReply replyOf(maplink::MapChain& chain) {
+    std::optional<maplink::MapReply> reply;
+    QObject::connect(&chain, &maplink::MapChain::finished, [&](const maplink::MapReply& r) { reply = r; });
+    EXPECT_TRUE(test::eventually([&] { return reply.has_value(); }, 10000));
+    return reply.value_or(maplink::MapReply::failure(-1, QStringLiteral("no answer")));
+}
+
 TEST(MapPick, FindAddrOpensTheToolOrSaysTheMapIsNotRunning) {
     test::MapDesk desk;
-    EXPECT_FALSE(FindAddr(desk.ctx));
-    EXPECT_TRUE(desk.messages.sawText(
-        "ArcView is not open.  Please start ArcView and open your current project before continuing."));
+    maplink::MapLink link(maplink::mapLinkName(desk.ctx.paths.configDir));
+    EXPECT_EQ(replyOf(FindAddr(desk.ctx, link)).number, ErrMapNotRunning);
 
     desk.startMap();
-    EXPECT_TRUE(FindAddr(desk.ctx));
+    EXPECT_TRUE(replyOf(FindAddr(desk.ctx, link)).ok());
     desk.routing().execute(db::Sql("UPDATE DISTRICT SET GEOCODE_BYPARCEL = 1"));
-    EXPECT_TRUE(FindAddr(desk.ctx));
+    EXPECT_TRUE(replyOf(FindAddr(desk.ctx, link)).ok());
     QStringList scripts;
     for (const auto& r : desk.requests) {
         scripts << r.script;
     }
     EXPECT_EQ(scripts, (QStringList{"ShowMap", "FindAddr_Open", "ShowMap", "FindAddr_Parcel_Open"}));
     EXPECT_EQ(desk.requests.front().text(0), desk.ctx.paths.dataPath);
+}
+
+// "Get Address From Map" does not wait for the map: a missing map is told when the link finds out,
+// a second press gives way to the first, and a window closed before the map answers just goes.
+TEST(MapPick, GetAddressFromMapNeverWaitsAndGoesWithItsWindow) {
+    test::MapDesk desk;
+    auto window = std::make_unique<QWidget>();
+    auto* block = new AddressBlock(desk.ctx, {}, window.get());
+    block->btnFindAddr_Click();
+    EXPECT_TRUE(test::eventually([&] { return desk.messages.sawText("ArcView is not open."); }, 10000));
+
+    std::vector<std::shared_ptr<maplink::MapCall>> held;
+    desk.startMap();
+    desk.answer = [&](const std::shared_ptr<maplink::MapCall>& call) { held.push_back(call); };
+    desk.messages.clear();
+    block->btnFindAddr_Click();
+    ASSERT_TRUE(test::eventually([&] { return held.size() == 1; }, 10000));
+    block->btnFindAddr_Click();                      // the map has not answered the first
+    held.front()->reply(maplink::MapReply::okay());  // and does so too late: nobody hears it
+    ASSERT_TRUE(test::eventually([&] { return held.size() == 2; }, 10000));
+    EXPECT_EQ(held.back()->request().script, "ShowMap");
+    window.reset();  // closed during the wait
+    held.back()->reply(maplink::MapReply::okay());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desk.requests.size(), 2u) << "nothing more is sent";
+    EXPECT_TRUE(desk.messages.shown().empty());
+    EXPECT_EQ(desk.endedWith, -1);
 }

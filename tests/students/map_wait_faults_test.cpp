@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/maplink/map_link_server.h"
+#include "students/map/distance_to_school.h"
 #include "students/map/eligibility_window.h"
 #include "students/map/geocode_window.h"
 #include "students/map/map_wait_window.h"
@@ -67,10 +68,49 @@ const Caller Eligibility{
         EXPECT_FALSE(outcome.enrollmentWritten);
     }};
 
+QStringList distances(test::MapDesk& d) {
+    return test::rowTexts(d.routing(), QStringLiteral("SELECT INT_STUID, DISTSCHOOL FROM STUDENT ORDER BY "
+                                                      "INT_STUID"));
+}
+
+// The map's measure of every student: 5280 feet to a stop.
+void writeDistances(test::MapDesk& d) {
+    QByteArray lines = "INT_STUID,ADDRESSID,INT_STOPID,FEET\r\n";
+    for (const QString& id : test::rowTexts(d.routing(), QStringLiteral("SELECT INT_STUID FROM STUDENT"))) {
+        lines += id.toUtf8() + ",1,1,5280\r\n";
+    }
+    d.writeProgramFile("AsgnRes.txt", lines);
+    d.writeProgramFile("AsgnDone.txt", "Done\r\n");
+}
+
+// A located student of a school that has its school stop.
+const char* const MeasurableStudent =
+    "SELECT STUDENT.INT_STUID, STUDENT.SCHOOL FROM STUDENT INNER JOIN STU_ADDR ON STU_ADDR.INT_STUID = "
+    "STUDENT.INT_STUID AND STU_ADDR.PLACEKIND = 'ELIGIBLE' INNER JOIN STOP ON STOP.SCHOOL = STUDENT.SCHOOL "
+    "AND STOP.STOPTYPE = 'SCHOOL' WHERE coalesce(STU_ADDR.XPOS, 0) <> 0 ORDER BY STUDENT.INT_STUID LIMIT 1";
+
+const Caller Distance{
+    "distance", distances, writeDistances, [](test::MapDesk& d) {
+        const auto student = d.routing().firstRow(db::Sql(MeasurableStudent));
+        ASSERT_TRUE(student.has_value());
+        EXPECT_FALSE(
+            distToSchoolSingle(d.ctx, student->integer("INT_STUID"), student->text("SCHOOL")).succeeded());
+    }};
+
+const Caller BatchDistance{
+    "batch distance", distances, writeDistances, [](test::MapDesk& d) {
+        const BatchDistanceOutcome outcome = distToSchool(
+            d.ctx, QStringLiteral("SELECT STUDENT.*, STU_ADDR.* FROM STUDENT INNER JOIN STU_ADDR ON "
+                                  "STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = "
+                                  "'ELIGIBLE'"));
+        EXPECT_EQ(outcome.measured, 0);
+        EXPECT_FALSE(outcome.failedSchools.empty());
+    }};
+
 }  // namespace
 
 TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
-    const Caller callers[] = {Geocoding, Eligibility};
+    const Caller callers[] = {Geocoding, Eligibility, Distance, BatchDistance};
     const Fault faults[] = {Fault::NeverAnswers, Fault::AnswersAfterCancel, Fault::MapDies,
                             Fault::WindowClosed};
     for (const Caller& caller : callers) {

@@ -148,7 +148,8 @@ TEST(StudentSaveChain, AHomeStopMovesWithItsStudent) {
         StudentWindow* w = desk.edit(id);
         QGuiApplication::clipboard()->setText(QStringLiteral("20 Moved Rd|100|200|"));
         desk.click(w, "Clip");
-        desk.messages.answer(sys::Answer::Ok);  // the distance cannot be measured without the map
+        desk.messages.answer(sys::Answer::Ok);  // the distance cannot be measured without the map:
+        desk.messages.answer(sys::Answer::Ok);  // it is not running, and no distance
         desk.messages.answer(answer);           // take the home stop off its run?
         desk.messages.answer(sys::Answer::No);  // keep the stops already assigned
         desk.click(w, "cmdOK");
@@ -319,8 +320,8 @@ TEST(StudentSaveChain, TheWindowShowsWhatTheEnrollmentPassWrote) {
     EXPECT_EQ(desk.endedWith, -1);
 }
 
-// While the distance is measured the window's actions wait (Cancel excepted) and the search window
-// is told; Cancel ends the wait and nothing is written.
+// While the distance is measured its wait window holds the program (the student window's actions
+// wait) and the search window is told; its Cancel ends the wait at once and nothing is written.
 TEST(StudentSaveChain, CancelEndsTheDistanceAndNothingElseRunsMeanwhile) {
     StudentDesk desk;
     const qint64 id = curbToCurbStudent(desk);
@@ -328,20 +329,22 @@ TEST(StudentSaveChain, CancelEndsTheDistanceAndNothingElseRunsMeanwhile) {
     StudentWindow* w = desk.edit(id);
     ASSERT_TRUE(desk.ticked(w, "chkGEOCODED"));
     bool sawWait = false;
+    std::vector<std::shared_ptr<maplink::MapCall>> held;
     maplink::MapLinkServer map([&](const std::shared_ptr<maplink::MapCall>& call) {
         if (!call->request().script.startsWith(u"AssignStop")) {
             call->reply(maplink::MapReply::okay());
             return;
         }
+        held.push_back(call);  // the answer never comes
         sawWait = true;
         EXPECT_TRUE(w->busy());
         EXPECT_FALSE(desk.enabled(w, "cmdOK"));
-        EXPECT_FALSE(desk.enabled(w, "StuTab"));
-        EXPECT_FALSE(desk.enabled(w, "cmdEXIT"));
         EXPECT_EQ(desk.search.requestsStarted, 1);
-        auto* cancel = w->findChild<QPushButton*>("cmdCancel");
-        ASSERT_TRUE(cancel->isVisible());
-        cancel->click();  // the answer never comes
+        auto* wait = QApplication::activeModalWidget();
+        ASSERT_NE(wait, nullptr);
+        EXPECT_EQ(wait->objectName(), "frmDistSchool");
+        wait->findChild<QPushButton*>("cmdCancel")->click();
+        EXPECT_FALSE(wait->isVisible()) << "Cancel ends the wait at once";
     });
     map.listen(maplink::mapLinkName(desk.ctx.paths.configDir));
     desk.click(w, "cmdUpdate");
@@ -351,7 +354,6 @@ TEST(StudentSaveChain, CancelEndsTheDistanceAndNothingElseRunsMeanwhile) {
     EXPECT_EQ(desk.text(w, "txtDISTSCHOOL"), "1.25");
     EXPECT_FALSE(w->busy());
     EXPECT_TRUE(desk.enabled(w, "cmdOK"));
-    EXPECT_FALSE(w->findChild<QPushButton*>("cmdCancel")->isVisible());
     EXPECT_EQ(desk.search.requestsEnded, 1);
 }
 
