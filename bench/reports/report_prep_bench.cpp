@@ -15,8 +15,8 @@
 #include "bench/support/bench_district.h"
 #include "foundation/connections.h"
 #include "platform/ui/multi_column_combo.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/custom_report_chooser.h"
-#include "reports/choosers/report_preview.h"
 #include "reports/layouts/standard_layouts.h"
 #include "reports/processor/custom_report.h"
 

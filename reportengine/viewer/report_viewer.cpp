@@ -4,14 +4,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/system/error.h"
@@ -50,19 +48,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), m_printDialog(sho
     m_print->setObjectName(QStringLiteral("Print"));
     m_print->setShortcut(QKeySequence::Print);
 
-    auto* exportMenu = new QMenu(this);
-    exportMenu->setObjectName(QStringLiteral("ExportMenu"));
-    for (ExportFormat format : {ExportFormat::Excel, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Pdf,
-                                ExportFormat::Text, ExportFormat::Tiff}) {
-        QAction* action = exportMenu->addAction(exportCaption(format) + QStringLiteral("..."), this,
-                                                [this, format] { exportTo(format); });
-        action->setObjectName(QStringLiteral("Export") + exportExtension(format).toUpper());
-    }
-    m_export = m_tools->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), tr("&Export"));
+    m_export = m_tools->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), tr("&Export"), this,
+                                  &ReportViewer::exportRequested);
     m_export->setObjectName(QStringLiteral("Export"));
-    m_export->setMenu(exportMenu);
-    if (auto* button = qobject_cast<QToolButton*>(m_tools->widgetForAction(m_export)))
-        button->setPopupMode(QToolButton::InstantPopup);
     m_tools->addSeparator();
 
     m_first = m_tools->addAction(QIcon::fromTheme(QStringLiteral("go-first")), tr("First Page"), this,
@@ -190,32 +178,6 @@ void ReportViewer::print() {
         printDocument(printer, m_document);
     } catch (const Error& error) {
         showFailure(error, tr("Error Printing Report"));
-    }
-}
-
-bool ReportViewer::exportTo(ExportFormat format) {
-    if (m_document.empty())
-        return false;
-    sys::FileQuestion question;
-    question.kind = sys::FileQuestion::Kind::Save;
-    question.title = QStringLiteral("Report File Location Selection");
-    question.initialDir = m_exportFolder;
-    question.fileName = defaultExportName(format);
-    question.filter = exportFilter(format);
-    question.defaultExt = exportExtension(format);
-    const auto chosen = sys::files().choose(question);
-    if (!chosen || chosen->trimmed().isEmpty())
-        return false;
-    return exportToFile(format, *chosen);
-}
-
-bool ReportViewer::exportToFile(ExportFormat format, const QString& path) {
-    try {
-        exportDocument(m_document, format, path);
-        return true;
-    } catch (const Error& error) {
-        showFailure(error, QStringLiteral("Error Exporting Document"));
-        return false;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The report viewer: pages with zoom and page navigation, printing and export to file. A widget that
-// any window can hold; ReportViewerWindow is the small window around it.
+// The report viewer: pages with zoom and page navigation, and printing. A widget that any window can
+// hold; ReportViewerWindow is the preview window around it, whose export its Export tool asks for.
 //
 //     auto* viewer = new zv::report::ReportViewer(parent);
 //     viewer->setDocument(report->run());
@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "reportengine/document.h"
-#include "reportengine/export.h"
 
 class QAction;
 class QComboBox;
@@ -47,18 +46,13 @@ public:
     QToolBar* toolBar() const { return m_tools; }
 
     void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
-    // The folder the export's file dialog starts in.
-    void setExportFolder(const QString& folder) { m_exportFolder = folder; }
 
     // Prints through the print dialog. Failures are shown, the pages stay.
     void print();
-    // Asks for a file name and writes the pages in the format. False when nothing was written.
-    bool exportTo(ExportFormat format);
-    // Writes the pages to the named file; shows a failure and returns false.
-    bool exportToFile(ExportFormat format, const QString& path);
-
 Q_SIGNALS:
     void pageChanged(int page);
+    // The Export tool was pressed: the window around the viewer offers the export of its pages.
+    void exportRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +64,6 @@ private:
     Document m_document;
     int m_page = -1;
     PrintDialog m_printDialog;
-    QString m_exportFolder;
     QToolBar* m_tools;
     QAction* m_first;
     QAction* m_previous;

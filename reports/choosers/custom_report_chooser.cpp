@@ -8,8 +8,8 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/multi_column_combo.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/prep_status_panel.h"
-#include "reports/choosers/report_preview.h"
 #include "reports/choosers/report_window_parts.h"
 
 namespace zv::reports {
@@ -18,8 +18,8 @@ namespace {
 
 const QString WindowTitle = QStringLiteral("Reports");
 
-QPointer<ReportPreview>& viewerWindow() {
-    static QPointer<ReportPreview> window;
+QPointer<report::ReportViewerWindow>& viewerWindow() {
+    static QPointer<report::ReportViewerWindow> window;
     return window;
 }
 
@@ -51,11 +51,8 @@ CustomReportChooser::CustomReportChooser(AppContext& ctx, ChooserSettings settin
     m_formTitle->setObjectName(QStringLiteral("Form_Title"));
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("What Report:"), m_reports);
-    form->addRow(QStringLiteral("Report Title:"), m_title);
-    layOutReportWindow(this, m_formTitle, form, {m_status}, m_print, m_exit, [this] { print(); });
-    resize(600, 300);
+    layOutReportWindow(this, m_formTitle, reportChoiceForm(m_reports, m_title), {m_status}, m_print, m_exit,
+                       [this] { print(); });
 }
 
 void CustomReportChooser::setSources(std::function<RunSelection()> selection,
@@ -105,24 +102,24 @@ bool CustomReportChooser::print() {
         return false;
     }
     m_handler = report.handler;
-    QPointer<ReportPreview>& window = viewerWindow();
+    QPointer<report::ReportViewerWindow>& window = viewerWindow();
     // Beside a modal window (the student window of a new student, which opened this chooser) the
     // viewer takes input only as that window's child; it then closes with it.
     QWidget* modal = QApplication::activeModalWidget();
     if (window && modal && !ownedBy(window, modal))
         window->setParent(modal, Qt::Window);
-    if (!window) {
-        window = new ReportPreview(m_ctx.paths.progPath, modal);
-        window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window) {
+        window->setDocument(std::move(report.pages));
+        window->show();
+        window->raise();
+    } else {
+        window = report::ReportViewerWindow::open(std::move(report.pages), m_ctx.paths.progPath, modal);
     }
-    window->setDocument(std::move(report.pages));
-    window->show();
-    window->raise();
     m_status->setBarsVisible(false, false);
     return true;
 }
 
-ReportPreview* CustomReportChooser::viewer() {
+report::ReportViewerWindow* CustomReportChooser::viewer() {
     return viewerWindow().data();
 }
 

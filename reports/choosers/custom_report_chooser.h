@@ -16,6 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace zv::report {
+class ReportViewerWindow;
+}
+
 namespace zv::ui {
 class MultiColumnCombo;
 }
@@ -23,7 +27,6 @@ class MultiColumnCombo;
 namespace zv::reports {
 
 class PrepStatusPanel;
-class ReportPreview;
 
 struct ChooserSettings {
     QString formTitle;  // "Run Search Reports", "Run Reports"
@@ -68,7 +71,7 @@ public:
     QLineEdit* titleBox() const { return m_title; }
     PrepStatusPanel* status() const { return m_status; }
     // The program's one viewer window, made by the first Print.
-    static ReportPreview* viewer();
+    static report::ReportViewerWindow* viewer();
 
 private:
     AppContext& m_ctx;

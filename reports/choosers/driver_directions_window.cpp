@@ -9,7 +9,8 @@
 #include "reportengine/control_object.h"
 #include "reportengine/layout_file.h"
 #include "reportengine/report.h"
-#include "reports/choosers/export_panel.h"
+#include "reportengine/viewer/export_panel.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/prep_status_panel.h"
 #include "reports/choosers/report_window_parts.h"
 #include "reports/layouts/standard_layouts.h"
@@ -49,7 +50,7 @@ DriverDirectionsWindow::DriverDirectionsWindow(AppContext& ctx, QWidget* parent)
       m_ctx(ctx),
       m_appearance(new QComboBox(this)),
       m_runId(new QLineEdit(this)),
-      m_export(new ExportPanel(ctx.paths.progPath, this)),
+      m_export(new report::ExportPanel(ctx.paths.progPath, this)),
       m_status(new PrepStatusPanel(this)),
       m_print(printButton(this)),
       m_exit(exitButton(this)) {
@@ -109,7 +110,7 @@ bool DriverDirectionsWindow::print() {
         showReportFailure(e, windowTitle(), QStringLiteral("The directions could not be printed."));
         return false;
     }
-    showInPreviewWindow(pages);
+    report::ReportViewerWindow::open(pages, m_ctx.paths.progPath);
     return !m_export->exporting() || exportWithStatus(*m_export, *m_status, pages);
 }
 

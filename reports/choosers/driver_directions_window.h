@@ -11,9 +11,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace zv::report {
+class ExportPanel;
+}
+
 namespace zv::reports {
 
-class ExportPanel;
 class PrepStatusPanel;
 
 class DriverDirectionsWindow final : public QWidget {
@@ -29,14 +32,14 @@ public:
     report::Document directions(const QString& appearance, const QString& runId);
 
     QComboBox* appearance() const { return m_appearance; }
-    ExportPanel* exportPanel() const { return m_export; }
+    report::ExportPanel* exportPanel() const { return m_export; }
     PrepStatusPanel* status() const { return m_status; }
 
 private:
     AppContext& m_ctx;
     QComboBox* m_appearance;
     QLineEdit* m_runId;
-    ExportPanel* m_export;
+    report::ExportPanel* m_export;
     PrepStatusPanel* m_status;
     QPushButton* m_print;
     QPushButton* m_exit;

@@ -8,7 +8,8 @@
 
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
-#include "reports/choosers/export_panel.h"
+#include "reportengine/viewer/export_panel.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/prep_status_panel.h"
 #include "reports/choosers/report_window_parts.h"
 
@@ -76,7 +77,7 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
       m_reports(
           new ui::MultiColumnCombo(QStringLiteral("cmbWhatReport"), ui::MultiColumnCombo::Kind::List, this)),
       m_title(new QLineEdit(this)),
-      m_export(new ExportPanel(ctx.paths.progPath, this)),
+      m_export(new report::ExportPanel(ctx.paths.progPath, this)),
       m_status(new PrepStatusPanel(this)),
       m_print(printButton(this)),
       m_exit(exitButton(this)) {
@@ -92,11 +93,8 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
         }
     }
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("What Report:"), m_reports);
-    form->addRow(QStringLiteral("Report Title:"), m_title);
-    layOutReportWindow(this, reportHeading(m_settings.heading, this), form, {m_export, m_status}, m_print,
-                       m_exit, [this] { print(); })
+    layOutReportWindow(this, reportHeading(m_settings.heading, this), reportChoiceForm(m_reports, m_title),
+                       {m_export, m_status}, m_print, m_exit, [this] { print(); })
         ->setMenuBar(m_menus);
     loadReports();
 }
@@ -135,7 +133,7 @@ bool FixedReportChooser::print() {
     }
     if (m_export->exporting())
         return exportWithStatus(*m_export, *m_status, pages);
-    showInPreviewWindow(std::move(pages));
+    report::ReportViewerWindow::open(std::move(pages), m_ctx.paths.progPath);
     if (chosen->source != FixedSource::RunsWithSchool)
         m_status->hideAll();
     return true;

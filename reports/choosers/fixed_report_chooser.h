@@ -12,13 +12,16 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 
+namespace zv::report {
+class ExportPanel;
+}
+
 namespace zv::ui {
 class MultiColumnCombo;
 }
 
 namespace zv::reports {
 
-class ExportPanel;
 class PrepStatusPanel;
 
 struct FixedMenu {
@@ -51,7 +54,7 @@ public:
 
     ui::MultiColumnCombo* reportList() const { return m_reports; }
     QLineEdit* titleBox() const { return m_title; }
-    ExportPanel* exportPanel() const { return m_export; }
+    report::ExportPanel* exportPanel() const { return m_export; }
     PrepStatusPanel* status() const { return m_status; }
     QMenuBar* menus() const { return m_menus; }
 
@@ -62,7 +65,7 @@ private:
     QMenuBar* m_menus;
     ui::MultiColumnCombo* m_reports;
     QLineEdit* m_title;
-    ExportPanel* m_export;
+    report::ExportPanel* m_export;
     PrepStatusPanel* m_status;
     QPushButton* m_print;
     QPushButton* m_exit;

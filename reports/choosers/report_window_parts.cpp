@@ -1,7 +1,9 @@
 #include "reports/choosers/report_window_parts.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,8 +11,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
-#include "reportengine/viewer/report_viewer_window.h"
-#include "reports/choosers/export_panel.h"
+#include "reportengine/viewer/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
 
 namespace zv::reports {
@@ -31,6 +32,13 @@ QPushButton* exitButton(QWidget* parent) {
     return button;
 }
 
+QFormLayout* reportChoiceForm(QWidget* reports, QLineEdit* title) {
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("What Report:"), reports);
+    form->addRow(QStringLiteral("Report Title:"), title);
+    return form;
+}
+
 QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
                                 std::initializer_list<QWidget*> panels, QPushButton* print, QPushButton* exit,
                                 std::function<void()> onPrint) {
@@ -47,18 +55,12 @@ QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
     layout->addLayout(buttons);
     QObject::connect(print, &QPushButton::clicked, window, std::move(onPrint));
     QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
+    ui::setDefaultButton(print);
     ui::setCancelButton(exit);
     return layout;
 }
 
-void showInPreviewWindow(report::Document pages) {
-    auto* preview = new report::ReportViewerWindow;
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setDocument(std::move(pages));
-    preview->show();
-}
-
-bool exportWithStatus(ExportPanel& panel, PrepStatusPanel& status, const report::Document& pages) {
+bool exportWithStatus(report::ExportPanel& panel, PrepStatusPanel& status, const report::Document& pages) {
     status.setBarsVisible(false, false);
     status.setStatusText(QStringLiteral("Exporting Report to File..."));
     if (!panel.exportPages(pages)) {

@@ -36,11 +36,7 @@ bool showRunWarnings(AppContext& ctx, QWidget* parent, const QString& runId) {
                          QStringLiteral("Run Warnings"), sys::Buttons::Ok, sys::Icon::Warning);
         return false;
     }
-    auto* preview = new report::ReportViewerWindow(parent);
-    preview->setWindowFlag(Qt::Window);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setDocument(std::move(pages));
-    preview->show();
+    report::ReportViewerWindow::open(std::move(pages), ctx.paths.progPath, parent);
     return true;
 }
 

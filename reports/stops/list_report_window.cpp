@@ -1,13 +1,12 @@
 #include "reports/stops/list_report_window.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/report_window_parts.h"
 
 namespace zv::reports {
@@ -24,22 +23,8 @@ ListReportWindow::ListReportWindow(ListReportSettings settings, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
 
-    auto* form = new QFormLayout;
-    auto* what = new QLabel(QStringLiteral("&What Report:"), this);
-    what->setBuddy(m_reports);
-    auto* title = new QLabel(QStringLiteral("Report &Title:"), this);
-    title->setBuddy(m_title);
-    form->addRow(what, m_reports);
-    form->addRow(title, m_title);
-    layOutReportWindow(this, reportHeading(m_settings.caption, this), form, {}, m_print, m_exit,
-                       [this] { print(); });
-    setTabOrder(m_reports, m_title);
-    setTabOrder(m_title, m_print);
-    setTabOrder(m_print, m_exit);
-    resize(520, 220);
-
-    // Enter in the title prints; Escape is Exit (the report window's layout).
-    connect(m_title, &QLineEdit::returnPressed, this, [this] { print(); });
+    layOutReportWindow(this, reportHeading(m_settings.caption, this), reportChoiceForm(m_reports, m_title),
+                       {}, m_print, m_exit, [this] { print(); });
     loadReports();
 }
 
@@ -65,7 +50,7 @@ bool ListReportWindow::print() {
             showReportFailure(e, windowTitle());
             return false;
         }
-        showInPreviewWindow(std::move(pages));
+        report::ReportViewerWindow::open(std::move(pages), m_settings.exportFolder);
         return true;
     }
     return false;

@@ -26,8 +26,9 @@ struct ListReport {
 };
 
 struct ListReportSettings {
-    QString objectName;  // "StopReports", "frmStudentReports"
-    QString caption;     // the window's title, also its heading
+    QString objectName;    // "StopReports", "frmStudentReports"
+    QString caption;       // the window's title, also its heading
+    QString exportFolder;  // the program folder, where the preview's export starts
     std::vector<ListReport> reports;
 };
 

@@ -41,6 +41,7 @@ ListReportWindow* showStopReports(AppContext& ctx, QWidget* parent) {
     ListReportSettings settings;
     settings.objectName = QStringLiteral("StopReports");
     settings.caption = QStringLiteral("Stop Reports");
+    settings.exportFolder = ctx.paths.progPath;
     const char* const descriptions[3] = {"A one line list of selected stops",
                                          "A two line list of selected stops",
                                          "A three line list of selected stops"};

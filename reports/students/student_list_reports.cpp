@@ -62,6 +62,7 @@ ListReportWindow* showStudentListReports(AppContext& ctx, QWidget* parent,
     ListReportSettings settings;
     settings.objectName = QStringLiteral("frmStudentReports");
     settings.caption = QStringLiteral("Student Reports");
+    settings.exportFolder = ctx.paths.progPath;
     auto current = [selection = std::move(selection)] { return selection ? selection() : db::Sql(); };
     settings.reports.push_back(
         {QStringLiteral("Student Report - 1 Line"), QStringLiteral("A one line list of selected students"),

@@ -17,7 +17,7 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
-#include "reports/choosers/report_window_parts.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "studentimport/update/update_engine.h"
 #include "studentimport/update/update_input.h"
 
@@ -52,7 +52,9 @@ QLabel* note(const QString& text, QWidget* parent) {
 UpdateWindow::UpdateWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmPupilsync"));
     setWindowTitle(QStringLiteral("Update Students"));
-    showReport = [](report::Document pages) { reports::showInPreviewWindow(std::move(pages)); };
+    showReport = [this](report::Document pages) {
+        report::ReportViewerWindow::open(std::move(pages), m_ctx.paths.progPath);
+    };
     buildWindow();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -13,7 +12,6 @@
 #include "reportengine/layout_file.h"
 #include "reportengine/viewer/report_viewer.h"
 #include "reportengine/viewer/report_viewer_window.h"
-#include "tests/support/seams.h"
 
 using namespace zv;
 using namespace zv::report;
@@ -103,32 +101,4 @@ TEST(ReportViewer, PrintsTheChosenPagesThroughTheDialog) {
     viewer.setPrintDialog([](QPrinter&, QWidget*) { return false; });
     viewer.print();
     EXPECT_FALSE(QFileInfo::exists(pdf));
-}
-
-TEST(ReportViewer, ExportsThroughTheFileDialogAndShowsFailures) {
-    QTemporaryDir dir;
-    zv::test::ChosenFiles files;
-    zv::test::ScriptedMessages messages;
-    ReportViewer viewer;
-    viewer.setExportFolder(dir.path());
-    viewer.setDocument(threePages());
-
-    files.answer(dir.filePath("out.pdf"));
-    action(viewer, "ExportPDF")->trigger();
-    ASSERT_EQ(files.asked.size(), 1u);
-    EXPECT_EQ(files.asked[0].fileName, "QORReport.PDF");
-    EXPECT_EQ(files.asked[0].initialDir, dir.path());
-    EXPECT_EQ(files.asked[0].title, "Report File Location Selection");
-    EXPECT_TRUE(programOutput("pdftotext", {dir.filePath("out.pdf"), "-"}).contains("3 Oak Ave"));
-
-    files.answer(QString());  // cancelled
-    EXPECT_FALSE(viewer.exportTo(ExportFormat::Excel));
-    EXPECT_TRUE(messages.shown().empty());
-
-    files.answer(dir.filePath("missing/out.xlsx"));
-    EXPECT_FALSE(viewer.exportTo(ExportFormat::Excel));
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].title, "Error Exporting Document");
-    EXPECT_TRUE(messages.sawText("folder does not exist"));
-    EXPECT_EQ(viewer.document().pageCount(), 3);  // the pages stay
 }

@@ -7,9 +7,9 @@
 #include <QProgressBar>
 
 #include "platform/ui/multi_column_combo.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/custom_report_chooser.h"
 #include "reports/choosers/prep_status_panel.h"
-#include "reports/choosers/report_preview.h"
 #include "reports/choosers/run_reports.h"
 #include "tests/reports/report_context.h"
 #include "tests/support/seams.h"
@@ -51,7 +51,7 @@ TEST(CustomReportChooser, ListsTheGroupByNameAndPrintsIntoTheOneViewer) {
     chooser->reportList()->setCurrentIndex(desk.rowOf(*chooser, "RunStopStudent"));
     chooser->titleBox()->setText("Morning");
     ASSERT_TRUE(chooser->print());
-    reports::ReportPreview* viewer = reports::CustomReportChooser::viewer();
+    report::ReportViewerWindow* viewer = reports::CustomReportChooser::viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_GT(desk.work().scalar("SELECT COUNT(*) FROM TEMP_STUSTOP").toInt(), 0);

@@ -11,8 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "reportengine/viewer/export_panel.h"
 #include "reports/choosers/driver_directions_window.h"
-#include "reports/choosers/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
 #include "tests/reports/report_context.h"
 #include "tests/support/seams.h"
@@ -74,30 +74,6 @@ TEST(DriverDirections, EachAppearanceKeepsItsLinesInStoredOrder) {
     EXPECT_TRUE(lineTexts(none).isEmpty());
     // An appearance that is not one of the three, case included, prints nothing.
     EXPECT_TRUE(window.directions("brief", "ZD1").empty());
-}
-
-TEST(ExportPanel, TheNameFollowsTheOptionsBrowseAndClear) {
-    ScriptedMessages messages;
-    ChosenFiles files;
-    reports::ExportPanel panel("/prog/ ");
-    EXPECT_FALSE(panel.nameBox()->isEnabled());
-    panel.exportBox()->click();
-    EXPECT_TRUE(panel.option(ExportFormat::Rtf)->isChecked());
-    EXPECT_EQ(panel.fileName(), "/prog/QORReport.RTF");
-    const QString longPath = "/a/" + QString(150, 'x') + "/report.pdf";
-    files.answer(longPath);
-    panel.browse();
-    EXPECT_EQ(panel.fileName(), longPath);  // whole, however long
-    EXPECT_EQ(files.asked.front().title, "Report File Location Selection");
-    panel.option(ExportFormat::Pdf)->click();
-    EXPECT_EQ(panel.fileName(), "/prog/QORReport.PDF");
-    panel.exportBox()->click();  // off: the name stays
-    EXPECT_EQ(panel.fileName(), "/prog/QORReport.PDF");
-    EXPECT_TRUE(panel.checkBeforePrint());
-    panel.setExporting(true);
-    panel.clearName();
-    EXPECT_FALSE(panel.checkBeforePrint());
-    EXPECT_TRUE(messages.sawText("You did not enter an Export File Name"));
 }
 
 TEST(DriverDirections, ExportWritesTheFileOrReportsWhyNot) {

@@ -14,7 +14,7 @@
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
 #include "reportengine/page_painter.h"
-#include "reports/choosers/export_panel.h"
+#include "reportengine/viewer/export_panel.h"
 #include "reports/choosers/fixed_report_chooser.h"
 #include "reports/choosers/prep_status_panel.h"
 #include "reports/choosers/run_reports.h"
@@ -352,7 +352,7 @@ TEST(FixedReports, ExportWritesTheFileOrLeavesTheOldOneAndSaysSo) {
     reports::FixedReportChooser* chooser =
         reports::showSingleRunReportChooser(desk.ctx, nullptr, [&] { return desk.openRun; });
     chooser->chooseReport("Run / Stop Short List Report");
-    reports::ExportPanel* panel = chooser->exportPanel();
+    report::ExportPanel* panel = chooser->exportPanel();
     panel->setExporting(true);
     panel->chooseFormat(report::ExportFormat::Text);
     ASSERT_TRUE(chooser->print());

@@ -13,7 +13,6 @@
 #include "reportengine/viewer/report_viewer.h"
 #include "reportengine/viewer/report_viewer_window.h"
 #include "reports/choosers/custom_report_chooser.h"
-#include "reports/choosers/report_preview.h"
 #include "reports/stops/list_report_window.h"
 #include "reports/students/student_reports.h"
 #include "tests/reports/report_pages.h"
@@ -70,7 +69,7 @@ const report::Document* newestPreview() {
 
 void closePreviews() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<report::ReportViewerWindow*>(w) || qobject_cast<reports::ReportPreview*>(w))
+        if (qobject_cast<report::ReportViewerWindow*>(w))
             w->close();
     }
 }
@@ -142,7 +141,7 @@ TEST(StudentReportChoosers, FromAModalStudentWindowTheViewerTakesInput) {
         ASSERT_EQ(QApplication::activeModalWidget(), &student);
         reports::CustomReportChooser* chooser = reports::showOpenStudentReports(d.ctx, &student, d.alpha);
         ASSERT_TRUE(d.print(*chooser, "Student1Line"));
-        reports::ReportPreview* viewer = reports::CustomReportChooser::viewer();
+        report::ReportViewerWindow* viewer = reports::CustomReportChooser::viewer();
         EXPECT_EQ(chooser->parentWidget(), &student);
         EXPECT_EQ(viewer->parentWidget(), &student) << "a window outside the modal one takes no input";
         EXPECT_TRUE(viewer->isWindow());

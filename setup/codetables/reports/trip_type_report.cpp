@@ -70,10 +70,9 @@ void printTripTypes(AppContext& ctx, const CodeTable& /*table*/, const db::Sql& 
     static QPointer<report::ReportViewerWindow> preview;
     report::Document pages = tripTypeReport(ctx, listSql);
     if (!preview) {
-        preview = new report::ReportViewerWindow(parent);
+        preview = report::ReportViewerWindow::open(std::move(pages), ctx.paths.progPath, parent);
         preview->setObjectName(QStringLiteral("TripTypePreview"));
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->setWindowFlag(Qt::Window);
+        return;
     }
     preview->setDocument(std::move(pages));
     preview->show();

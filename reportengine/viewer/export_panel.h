@@ -1,7 +1,8 @@
 #pragma once
-// The export panel of the report windows: "Export to File", the target's name (changed only by the
-// format options, Browse and Clear), and the six formats. The window asks it before preparing
-// (checkBeforePrint) and, when exporting, hands it the finished pages (exportPages).
+// The export panel of the report windows and of the preview: "Export to File", the target's name
+// (changed only by the format options, Browse and Clear), and the six formats. A report window asks
+// it before preparing (checkBeforePrint) and, when exporting, hands it the finished pages
+// (exportPages); the preview hands it the pages it shows.
 
 #include <QWidget>
 #include <optional>
@@ -16,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace zv::reports {
+namespace zv::report {
 
 class ExportPanel final : public QWidget {
     Q_OBJECT
@@ -29,11 +30,13 @@ public:
     explicit ExportPanel(QString folder, QWidget* parent = nullptr, Naming naming = Naming::DefaultNames);
 
     bool exporting() const;
-    std::optional<report::ExportFormat> format() const;
+    std::optional<ExportFormat> format() const;
     QString fileName() const;  // as shown, untrimmed and uncut
 
+    // Where the default names lie and Browse starts.
+    void setFolder(QString folder) { m_folder = std::move(folder); }
     void setExporting(bool on);
-    void chooseFormat(report::ExportFormat format);
+    void chooseFormat(ExportFormat format);
     void browse();
     void clearName();
 
@@ -42,11 +45,11 @@ public:
     bool checkBeforePrint();
     // Writes the pages in the chosen format. False, after a message, when there are no pages or
     // the file cannot be written; an existing file is then left as it was.
-    bool exportPages(const report::Document& pages);
+    bool exportPages(const Document& pages);
 
     QCheckBox* exportBox() const { return m_export; }
     QLineEdit* nameBox() const { return m_name; }
-    QRadioButton* option(report::ExportFormat format) const;
+    QRadioButton* option(ExportFormat format) const;
 
 Q_SIGNALS:
     // Exporting was switched on or off.
@@ -63,7 +66,7 @@ private:
     QPushButton* m_browse;
     QPushButton* m_clear;
     QGroupBox* m_types;
-    std::vector<std::pair<report::ExportFormat, QRadioButton*>> m_options;
+    std::vector<std::pair<ExportFormat, QRadioButton*>> m_options;
 };
 
-}  // namespace zv::reports
+}  // namespace zv::report

@@ -1,4 +1,4 @@
-#include "reports/choosers/export_panel.h"
+#include "reportengine/viewer/export_panel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,15 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "foundation/file_dialog.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 
-namespace zv::reports {
+namespace zv::report {
 
 namespace {
-
-using report::ExportFormat;
 
 constexpr ExportFormat Formats[] = {ExportFormat::Excel, ExportFormat::Rtf,  ExportFormat::Html,
                                     ExportFormat::Pdf,   ExportFormat::Text, ExportFormat::Tiff};
@@ -37,18 +34,6 @@ const char* optionName(ExportFormat format) {
             return "TIFF";
     }
     return "";
-}
-
-// The dialog's filter in the form of the suite's file dialog: "PDF files (*.pdf)|*.pdf|All Files (*.*)|*.*".
-QString dialogFilter(ExportFormat format) {
-    const QString ext = report::exportExtension(format);
-    const QString caption = format == ExportFormat::Excel  ? QStringLiteral("Excel files")
-                            : format == ExportFormat::Rtf  ? QStringLiteral("Rich Text Format files")
-                            : format == ExportFormat::Html ? QStringLiteral("HTML files")
-                            : format == ExportFormat::Pdf  ? QStringLiteral("Acrobat files")
-                            : format == ExportFormat::Text ? QStringLiteral("Text files")
-                                                           : QStringLiteral("TIF files");
-    return QStringLiteral("%1 (*.%2)|*.%2|All Files (*.*)|*.*").arg(caption, ext);
 }
 
 }  // namespace
@@ -73,7 +58,7 @@ ExportPanel::ExportPanel(QString folder, QWidget* parent, Naming naming)
     auto* types = new QGridLayout(m_types);
     int i = 0;
     for (ExportFormat format : Formats) {
-        auto* option = new QRadioButton(report::exportCaption(format), m_types);
+        auto* option = new QRadioButton(exportCaption(format), m_types);
         option->setObjectName(QString::fromLatin1(optionName(format)));
         types->addWidget(option, i / 3, i % 3);
         ++i;
@@ -99,7 +84,7 @@ bool ExportPanel::exporting() const {
     return m_export->isChecked();
 }
 
-std::optional<report::ExportFormat> ExportPanel::format() const {
+std::optional<ExportFormat> ExportPanel::format() const {
     for (const auto& [format, option] : m_options) {
         if (option->isChecked())
             return format;
@@ -111,7 +96,7 @@ QString ExportPanel::fileName() const {
     return m_name->text();
 }
 
-QRadioButton* ExportPanel::option(report::ExportFormat format) const {
+QRadioButton* ExportPanel::option(ExportFormat format) const {
     for (const auto& [f, option] : m_options) {
         if (f == format)
             return option;
@@ -132,10 +117,10 @@ void ExportPanel::setExporting(bool on) {
     Q_EMIT exportingChanged(on);
 }
 
-void ExportPanel::chooseFormat(report::ExportFormat format) {
+void ExportPanel::chooseFormat(ExportFormat format) {
     option(format)->setChecked(true);
     if (m_naming == Naming::DefaultNames)
-        m_name->setText(m_folder.trimmed() + report::defaultExportName(format));
+        m_name->setText(m_folder.trimmed() + defaultExportName(format));
     else
         clearName();
 }
@@ -145,19 +130,18 @@ void ExportPanel::clearName() {
 }
 
 void ExportPanel::browse() {
-    cFileDialog dialog;
-    if (const std::optional<ExportFormat> chosen = format()) {
-        dialog.DefaultExt = report::exportExtension(*chosen);
-        dialog.Filter = dialogFilter(*chosen);
-    }
-    dialog.DialogTitle = QStringLiteral("Report File Location Selection");
-    dialog.FilterIndex = 0;
-    dialog.Flags = 12292;
-    dialog.MaxFileSize = 255;
-    dialog.InitialDir = m_folder;
+    sys::FileQuestion question;
     // A save dialog: the target need not exist, and the dialog asks before it replaces one.
-    if (dialog.Show(false))
-        m_name->setText(dialog.FileName);
+    question.kind = sys::FileQuestion::Kind::Save;
+    question.title = QStringLiteral("Report File Location Selection");
+    question.initialDir = m_folder;
+    if (const std::optional<ExportFormat> chosen = format()) {
+        question.filter = exportFilter(*chosen);
+        question.defaultExt = exportExtension(*chosen);
+    }
+    const std::optional<QString> name = sys::files().choose(question);
+    if (name && !name->isEmpty())
+        m_name->setText(*name);
 }
 
 bool ExportPanel::checkBeforePrint() {
@@ -178,14 +162,14 @@ bool ExportPanel::checkBeforePrint() {
     return true;
 }
 
-bool ExportPanel::exportPages(const report::Document& pages) {
+bool ExportPanel::exportPages(const Document& pages) {
     if (pages.empty()) {
         sys::showMessage(QStringLiteral("The report has no pages, so no file was written."),
                          QStringLiteral("Export to File"), sys::Buttons::Ok, sys::Icon::Information);
         return false;
     }
     try {
-        report::exportDocument(pages, *format(), fileName());
+        exportDocument(pages, *format(), fileName());
     } catch (const Error& e) {
         sys::showMessage(QStringLiteral("The report could not be written to the file.\n\n") + e.description(),
                          QStringLiteral("Export to File"), sys::Buttons::Ok, sys::Icon::Warning);
@@ -194,4 +178,4 @@ bool ExportPanel::exportPages(const report::Document& pages) {
     return true;
 }
 
-}  // namespace zv::reports
+}  // namespace zv::report

@@ -1,16 +1,19 @@
-// The preview of the customised reports and its export of the shown pages.
+// The preview window that every program shows its reports in, and its export of the shown pages;
+// the export panel that the report windows share.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "reportengine/viewer/export_panel.h"
 #include "reportengine/viewer/report_viewer.h"
-#include "reports/choosers/export_panel.h"
-#include "reports/choosers/report_preview.h"
+#include "reportengine/viewer/report_viewer_window.h"
 #include "tests/support/seams.h"
 
 namespace zv::test {
@@ -29,13 +32,18 @@ report::Document onePage() {
     return doc;
 }
 
-TEST(ReportPreview, ExportsTheShownPagesOnlyToABrowsedName) {
+TEST(ReportViewerWindow, ExportsTheShownPagesOnlyToABrowsedName) {
     ScriptedMessages messages;
     ChosenFiles files;
     QTemporaryDir dir;
-    reports::ReportPreview preview(dir.path() + "/");
+    report::ReportViewerWindow preview;
+    preview.setExportFolder(dir.path() + "/");
     preview.setDocument(onePage());
-    reports::ExportPanel& panel = *preview.exportPanel();
+    report::ExportPanel& panel = *preview.exportPanel();
+    // The viewer's Export tool leads to the export of the pages.
+    EXPECT_EQ(preview.tabs()->currentWidget(), preview.viewer());
+    preview.viewer()->findChild<QAction*>("Export")->trigger();
+    EXPECT_TRUE(preview.tabs()->currentWidget()->isAncestorOf(&panel));
     EXPECT_FALSE(preview.exportButton()->isEnabled());
     panel.exportBox()->click();
     EXPECT_TRUE(preview.exportButton()->isEnabled());
@@ -45,6 +53,7 @@ TEST(ReportPreview, ExportsTheShownPagesOnlyToABrowsedName) {
     // A name but no type: a message, nothing written.
     files.answer(dir.filePath("notype.txt"));
     panel.browse();
+    EXPECT_EQ(files.asked.back().initialDir, dir.path() + "/");
     EXPECT_FALSE(preview.exportPages());
     EXPECT_FALSE(QFile::exists(dir.filePath("notype.txt")));
     EXPECT_TRUE(messages.sawText("Export File Type"));
@@ -71,12 +80,12 @@ TEST(ReportPreview, ExportsTheShownPagesOnlyToABrowsedName) {
     EXPECT_EQ(panel.fileName(), dir.filePath("runs.txt"));
 }
 
-TEST(ReportPreview, NoPagesOrAFailedWriteIsNotReportedAsExported) {
+TEST(ReportViewerWindow, NoPagesOrAFailedWriteIsNotReportedAsExported) {
     ScriptedMessages messages;
     ChosenFiles files;
     QTemporaryDir dir;
-    reports::ReportPreview preview(dir.path() + "/");
-    reports::ExportPanel& panel = *preview.exportPanel();
+    report::ReportViewerWindow preview;
+    report::ExportPanel& panel = *preview.exportPanel();
     panel.setExporting(true);
     panel.chooseFormat(ExportFormat::Html);
     files.answer(dir.filePath("empty.htm"));
@@ -92,6 +101,32 @@ TEST(ReportPreview, NoPagesOrAFailedWriteIsNotReportedAsExported) {
     EXPECT_FALSE(preview.exportPages());
     EXPECT_TRUE(messages.sawText("could not be written"));
     EXPECT_TRUE(preview.exportStatus()->isHidden());
+}
+
+TEST(ExportPanel, TheNameFollowsTheOptionsBrowseAndClear) {
+    ScriptedMessages messages;
+    ChosenFiles files;
+    report::ExportPanel panel("/prog/ ");
+    EXPECT_FALSE(panel.nameBox()->isEnabled());
+    panel.exportBox()->click();
+    EXPECT_TRUE(panel.option(ExportFormat::Rtf)->isChecked());
+    EXPECT_EQ(panel.fileName(), "/prog/QORReport.RTF");
+    const QString longPath = "/a/" + QString(150, 'x') + "/report.pdf";
+    files.answer(longPath);
+    panel.browse();
+    EXPECT_EQ(panel.fileName(), longPath);  // whole, however long
+    EXPECT_EQ(files.asked.front().title, "Report File Location Selection");
+    EXPECT_EQ(files.asked.front().initialDir, "/prog/ ");  // as stored
+    EXPECT_TRUE(files.asked.front().filter.startsWith("Rich Text Format files (*.rtf)"));
+    panel.option(ExportFormat::Pdf)->click();
+    EXPECT_EQ(panel.fileName(), "/prog/QORReport.PDF");
+    panel.exportBox()->click();  // off: the name stays
+    EXPECT_EQ(panel.fileName(), "/prog/QORReport.PDF");
+    EXPECT_TRUE(panel.checkBeforePrint());
+    panel.setExporting(true);
+    panel.clearName();
+    EXPECT_FALSE(panel.checkBeforePrint());
+    EXPECT_TRUE(messages.sawText("You did not enter an Export File Name"));
 }
 
 }  // namespace
