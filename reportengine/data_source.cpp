@@ -59,9 +59,12 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql, 
     if (!source.connection)
         source.connection = db::Connection::open(source.path, db::OpenMode::ReadOnly);
     source.connection->setStatementTimeLimitMs(timeLimitMs);
+    source.connection->setCancelFlag(m_cancel);
     try {
         return source.connection->rows(sql);
     } catch (const Error& e) {
+        if (e.number() == ErrDatabaseCancelled)
+            throw Error(ErrReportCancelled, QStringLiteral("The report's query was cancelled."));
         if (e.number() != ErrDatabaseTimeLimit)
             throw;
         throw Error(

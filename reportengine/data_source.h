@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "platform/db/database.h"
@@ -25,6 +26,8 @@ public:
     // The first source added is also the default one.
     void add(const QString& name, const QString& path);
     db::Rows query(const QString& sourceName, const db::Sql& sql, int timeLimitMs) override;
+    // While the flag is set (from any thread), a query in progress stops with ErrReportCancelled.
+    void setCancelFlag(std::shared_ptr<const std::atomic_bool> flag) { m_cancel = std::move(flag); }
 
 private:
     struct Source {
@@ -33,6 +36,7 @@ private:
     };
     QHash<QString, std::shared_ptr<Source>> m_sources;  // by lower-case name
     QString m_default;
+    std::shared_ptr<const std::atomic_bool> m_cancel;
 };
 
 // True when the text is one SELECT or WITH statement (a trailing ";" allowed).

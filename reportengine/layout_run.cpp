@@ -131,6 +131,8 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
     const Layout& layout = m_report.layout();
     if (m_report.scriptTimeLimitMs() != m_context.timeLimitMs && !topLevel)
         m_report.setScriptTimeLimitMs(m_context.timeLimitMs);
+    if (!topLevel && m_report.cancelFlag() != m_context.cancel)
+        m_report.setCancelFlag(m_context.cancel);
     m_script = m_report.script();
     DataControl* data = m_report.dataControl();
     data->setPosition(nullptr, true, false);
@@ -204,8 +206,11 @@ void LayoutRun::runInto(BlockSink& sink, bool topLevel) {
         }
     };
     for (int i = 0; i < n; ++i) {
-        if (topLevel && m_context.progress && (i % 32 == 0)) {
-            if (!m_context.progress({i, n, sink.pageCount()}))
+        if (i % 32 == 0) {
+            const bool cancelled =
+                (m_context.cancel && m_context.cancel->load()) ||
+                (topLevel && m_context.progress && !m_context.progress({i, n, sink.pageCount()}));
+            if (cancelled)
                 throw Error(ErrReportCancelled,
                             QStringLiteral("The report \"%1\" was cancelled.").arg(layout.name));
         }

@@ -15,6 +15,7 @@ class ControlObject;
 
 struct RunContext {
     ProgressCallback progress;
+    std::shared_ptr<const std::atomic_bool> cancel;
     std::shared_ptr<DataSource> dataSource;
     std::vector<QString> chain;  // the reports running, outermost first
     int timeLimitMs = 10000;

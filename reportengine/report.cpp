@@ -64,11 +64,18 @@ void Report::setScriptTimeLimitMs(int ms) {
         m_script->setTimeLimitMs(ms);
 }
 
+void Report::setCancelFlag(std::shared_ptr<const std::atomic_bool> flag) {
+    m_cancel = std::move(flag);
+    if (m_script)
+        m_script->setCancelFlag(m_cancel);
+}
+
 ScriptHost* Report::script() {
     if (m_layout.script.trimmed().isEmpty())
         return nullptr;
     if (!m_script) {
         m_script = std::make_unique<ScriptHost>(m_layout.name, m_timeLimitMs);
+        m_script->setCancelFlag(m_cancel);
         m_script->addObject(QStringLiteral("rpt"), this);
         m_script->addObject(QStringLiteral("DataControl1"), m_dataControl);
         for (ControlObject* object : std::as_const(m_controls))
@@ -93,6 +100,7 @@ Document Report::run() {
     } reset{m_running};
     RunContext context;
     context.progress = m_progress;
+    context.cancel = m_cancel;
     return LayoutRun(*this, context).runPages();
 }
 

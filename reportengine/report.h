@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,10 @@ public:
     static constexpr int DefaultQueryTimeLimitMs = 120000;
     static constexpr int DefaultPageLimit = 10000;
     void setProgress(ProgressCallback progress) { m_progress = std::move(progress); }
+    // A flag that another thread sets to cancel the run: the rows, the script and its subreports
+    // stop within a moment, and run() throws ErrReportCancelled. (The data source has its own.)
+    void setCancelFlag(std::shared_ptr<const std::atomic_bool> flag);
+    const std::shared_ptr<const std::atomic_bool>& cancelFlag() const { return m_cancel; }
 
     Document run();
 
@@ -108,6 +113,7 @@ private:
     int m_queryTimeLimitMs = DefaultQueryTimeLimitMs;
     int m_pageLimit = DefaultPageLimit;
     ProgressCallback m_progress;
+    std::shared_ptr<const std::atomic_bool> m_cancel;
     QHash<QString, ControlObject*> m_controls;  // by lower-case name
     QHash<const Section*, std::vector<ControlObject*>> m_sectionControls;
     DataControl* m_dataControl;

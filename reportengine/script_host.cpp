@@ -25,10 +25,11 @@ public:
         return watchdog;
     }
 
-    int arm(QJSEngine* engine, int limitMs) {
+    int arm(QJSEngine* engine, int limitMs, std::shared_ptr<const std::atomic_bool> cancel) {
         std::lock_guard lock(m_mutex);
         const int id = ++m_nextId;
-        m_entries.push_back({id, engine, Clock::now() + std::chrono::milliseconds(limitMs)});
+        m_entries.push_back(
+            {id, engine, Clock::now() + std::chrono::milliseconds(limitMs), std::move(cancel)});
         if (!m_thread.joinable())
             m_thread = std::thread([this] { loop(); });
         return id;
@@ -55,6 +56,7 @@ private:
         int id;
         QJSEngine* engine;
         Clock::time_point deadline;
+        std::shared_ptr<const std::atomic_bool> cancel;
     };
 
     void loop() {
@@ -64,7 +66,7 @@ private:
             m_wake.wait_for(lock, std::chrono::milliseconds(50));
             const auto now = Clock::now();
             for (Entry& e : m_entries)
-                if (e.engine && e.deadline <= now) {
+                if (e.engine && (e.deadline <= now || (e.cancel && e.cancel->load()))) {
                     e.engine->setInterrupted(true);
                     e.engine = nullptr;
                 }
@@ -121,13 +123,16 @@ void ScriptHost::addObject(const QString& name, QObject* object) {
 }
 
 QJSValue ScriptHost::guarded(const QString& what, const std::function<QJSValue()>& run) {
-    const int id = Watchdog::instance().arm(&m_engine, m_timeLimitMs);
+    const int id = Watchdog::instance().arm(&m_engine, m_timeLimitMs, m_cancel);
     t_calling.push_back(&m_engine);
     QJSValue result = run();
     t_calling.pop_back();
     Watchdog::instance().disarm(id);
     if (m_engine.isInterrupted()) {
         m_engine.setInterrupted(false);
+        if (m_cancel && m_cancel->load())
+            throw Error(ErrReportCancelled,
+                        QStringLiteral("The report \"%1\" was cancelled in %2.").arg(m_layoutName, what));
         throw Error(
             ErrScriptTimeLimit,
             QStringLiteral(

@@ -9,6 +9,8 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 namespace zv::report {
 
@@ -23,6 +25,9 @@ public:
     // Runs the layout's script once, defining its event functions. Throws zv::Error.
     void load(const QString& script);
     void setTimeLimitMs(int ms) { m_timeLimitMs = ms; }
+    // While the flag is set (from any thread), a call in progress is interrupted and ends with
+    // ErrReportCancelled.
+    void setCancelFlag(std::shared_ptr<const std::atomic_bool> flag) { m_cancel = std::move(flag); }
 
     bool hasEvent(const QString& name);
     // Calls the event function when the script defines one. Throws zv::Error.
@@ -33,6 +38,7 @@ private:
 
     QString m_layoutName;
     int m_timeLimitMs;
+    std::shared_ptr<const std::atomic_bool> m_cancel;
     QJSEngine m_engine;
     QHash<QString, QJSValue> m_events;  // looked up once; undefined when the script has none
 };

@@ -388,6 +388,8 @@ void Connection::fail(const std::exception& e, const QString& sql) const {
             number = ErrDatabaseReadOnly;
         } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
             number = ErrDatabaseCorrupt;
+        } else if (code == SQLITE_INTERRUPT && m_cancel && m_cancel->load()) {
+            number = ErrDatabaseCancelled;
         } else if (code == SQLITE_INTERRUPT && m_timeLimitMs > 0) {
             number = ErrDatabaseTimeLimit;
         }
@@ -406,13 +408,28 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
 
 void Connection::setStatementTimeLimitMs(int ms) {
     m_timeLimitMs = std::max(ms, 0);
-    // The handler looks at the clock every few thousand steps of the statement's program.
+    installProgressHandler();
+}
+
+void Connection::setCancelFlag(std::shared_ptr<const std::atomic_bool> flag) {
+    m_cancel = std::move(flag);
+    installProgressHandler();
+}
+
+void Connection::installProgressHandler() {
+    // The handler looks at the clock and the cancel flag every few thousand steps of the statement's
+    // program.
     constexpr int StepsBetweenLooks = 10000;
     sqlite3_progress_handler(
         m_db->getHandle(), StepsBetweenLooks,
-        m_timeLimitMs == 0 ? nullptr : +[](void* self) -> int {
+        m_timeLimitMs == 0 && !m_cancel ? nullptr : +[](void* self) -> int {
             const auto* c = static_cast<const Connection*>(self);
-            return c->m_statementTimer.isValid() && c->m_statementTimer.elapsed() > c->m_timeLimitMs ? 1 : 0;
+            if (c->m_cancel && c->m_cancel->load())
+                return 1;
+            return c->m_timeLimitMs > 0 && c->m_statementTimer.isValid() &&
+                           c->m_statementTimer.elapsed() > c->m_timeLimitMs
+                       ? 1
+                       : 0;
         },
         this);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,6 +146,8 @@ public:
 
     // Each later statement that runs longer than `ms` stops with ErrDatabaseTimeLimit; 0 lifts the limit.
     void setStatementTimeLimitMs(int ms);
+    // While the flag is set (from any thread), a running statement stops with ErrDatabaseCancelled.
+    void setCancelFlag(std::shared_ptr<const std::atomic_bool> flag);
 
     Transaction transaction() { return Transaction(*this); }
     int transactionDepth() const { return m_depth; }
@@ -165,6 +168,8 @@ private:
     bool m_readOnly = false;
     int m_depth = 0;
     int m_timeLimitMs = 0;
+    std::shared_ptr<const std::atomic_bool> m_cancel;
+    void installProgressHandler();
     QElapsedTimer m_statementTimer;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_cache;

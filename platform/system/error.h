@@ -24,6 +24,7 @@ enum ErrorNumber : int {
     ErrDatabaseCorrupt = 3343,
     ErrDatabaseReadOnly = 3051,
     ErrDatabaseTimeLimit = 3059,
+    ErrDatabaseCancelled = 3061,
 };
 
 class Error : public std::exception {

@@ -1,9 +1,11 @@
 #include "reportengine/designer/layout_canvas.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -85,7 +87,7 @@ LayoutCanvas::LayoutCanvas(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
 }
 
-void LayoutCanvas::setLayout(Layout* layout, std::vector<std::vector<Control>> frame) {
+void LayoutCanvas::setLayout(Layout* layout, FrameControls frame) {
     m_layout = layout;
     m_frame = std::move(frame);
     m_selection.clear();
@@ -466,6 +468,25 @@ void LayoutCanvas::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+bool LayoutCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_layout) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto hit = controlAt(help->pos())) {
+            const Control& c = *controlOf(*hit);
+            QString tip = c.name;
+            if (!c.dataField.isEmpty())
+                tip += QStringLiteral(": ") + c.dataField;
+            else if (!c.text.isEmpty() && c.text != c.name)
+                tip += QStringLiteral(": ") + c.text;
+            QToolTip::showText(help->globalPos(), tip, this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void LayoutCanvas::moveSelection(double dx, double dy) {
     if (!m_layout || m_selection.empty())
         return;
@@ -562,7 +583,14 @@ void LayoutCanvas::paintControl(QPainter& painter, const Control& c, const QRect
             if (c.kind == ControlKind::Field && text.isEmpty())
                 text = c.name;
             painter.setPen(c.kind == ControlKind::Field && !frame ? ink.darker(100) : ink);
-            painter.drawText(r.adjusted(1, 0, -1, 0), flags, text);
+            // A text that does not fit its box on one line (a field's column name, mostly) ends in
+            // an ellipsis rather than being cut off mid-letter; the tooltip shows it whole.
+            const QRect inside = r.adjusted(1, 0, -1, 0);
+            const QFontMetrics metrics = painter.fontMetrics();
+            if (metrics.horizontalAdvance(text) > inside.width() &&
+                (!c.wordWrap || inside.height() < 2 * metrics.height()))
+                text = metrics.elidedText(text, Qt::ElideRight, inside.width());
+            painter.drawText(inside, flags, text);
             if (c.kind == ControlKind::Field && !frame) {
                 painter.fillRect(QRect(r.left(), r.top(), 3, std::min(r.height(), 3)),
                                  QColor(0x3d, 0x7e, 0xc4));
@@ -657,8 +685,10 @@ void LayoutCanvas::paintEvent(QPaintEvent* event) {
         }
         painter.save();
         painter.setClipRect(body.adjusted(0, 0, 1, 1));
-        if (i < int(m_frame.size()))
-            for (const Control& c : m_frame[i]) {
+        const auto frame =
+            section->includes.empty() ? m_frame.cend() : m_frame.constFind(section->name.toLower());
+        if (frame != m_frame.cend())
+            for (const Control& c : *frame) {
                 const QRect r(body.left() + int(c.rect.left() * s), body.top() + int(c.rect.top() * s),
                               std::max(1, int(c.rect.width() * s)), std::max(1, int(c.rect.height() * s)));
                 paintControl(painter, c, r, true);

@@ -4,6 +4,7 @@
 // edits the layout it is given; after each finished edit it says what the layout was before, so the
 // designer can undo it.
 
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -22,6 +23,9 @@ struct ControlRef {
     auto operator<=>(const ControlRef&) const = default;
 };
 
+// The controls that sections include from other files, by lower-case section name.
+using FrameControls = QHash<QString, std::vector<Control>>;
+
 class LayoutCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +33,7 @@ public:
 
     // The layout to show and edit; `frame` holds the controls the sections include from other
     // files, drawn grey and not editable (may be empty).
-    void setLayout(Layout* layout, std::vector<std::vector<Control>> frame = {});
+    void setLayout(Layout* layout, FrameControls frame = {});
     void layoutReplaced();  // after undo, redo or a property change: keep what can be kept selected
 
     double zoom() const { return m_zoom; }
@@ -52,6 +56,8 @@ public:
     QRect bodyRect(int section) const;
     QRect controlRect(const ControlRef& ref) const;
     double twipsPerPixel() const;
+    int sectionCount() const { return int(m_bandTop.size()); }
+    const Layout* designedLayout() const { return m_layout; }
     QSize sizeHint() const override;
 
     // Moves the selection by whole twips (keyboard moves), or sizes it.
@@ -66,6 +72,7 @@ Q_SIGNALS:
     void controlAdded();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -90,7 +97,7 @@ private:
     void paintControl(QPainter& painter, const Control& control, const QRect& rect, bool frame) const;
 
     Layout* m_layout = nullptr;
-    std::vector<std::vector<Control>> m_frame;
+    FrameControls m_frame;
     double m_zoom = 1.0;
     double m_grid = 90;  // 1/16 inch
     bool m_snap = true;

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <functional>
 
 #include "platform/system/error.h"
+#include "reportengine/designer/layout_ruler.h"
 #include "reportengine/designer/property_grid.h"
 #include "reportengine/layout_file.h"
 
@@ -261,9 +265,10 @@ bool appliesTo(const QString& property, ControlKind kind) {
     return true;
 }
 
-// The controls of each section that come from included frames: in the resolved layout, not in this one.
-std::vector<std::vector<Control>> frameControls(const Layout& layout, const QString& path) {
-    std::vector<std::vector<Control>> frame;
+// The controls of each section that come from included frames: in the resolved layout, not in this
+// one. By section name, so that they stay with their band when bands come and go.
+FrameControls frameControls(const Layout& layout, const QString& path) {
+    FrameControls frame;
     try {
         const Layout resolved = withIncludes(layout, path);
         const auto own = layout.sections();
@@ -276,12 +281,28 @@ std::vector<std::vector<Control>> frameControls(const Layout& layout, const QStr
                 if (!mine)
                     extra.push_back(c);
             }
-            frame.push_back(std::move(extra));
+            if (!extra.empty())
+                frame.insert(own[i]->name.toLower(), std::move(extra));
         }
     } catch (const Error&) {
         // A frame that cannot be read is only not drawn; the preview reports it.
     }
     return frame;
+}
+
+// The report or page header or footer of a layout.
+template <class L>
+auto& optionalSection(L& layout, SectionKind kind) {
+    switch (kind) {
+        case SectionKind::ReportHeader:
+            return layout.reportHeader;
+        case SectionKind::PageHeader:
+            return layout.pageHeader;
+        case SectionKind::PageFooter:
+            return layout.pageFooter;
+        default:
+            return layout.reportFooter;
+    }
 }
 
 }  // namespace
@@ -460,6 +481,22 @@ void LayoutDesigner::build() {
 
     auto* groups = new QWidget;
     auto* groupsLayout = new QVBoxLayout(groups);
+    // The bands a layout may have or not; the detail and the groups' own are always there.
+    auto* bands = new QGroupBox(QStringLiteral("Bands"), groups);
+    auto* bandsLayout = new QGridLayout(bands);
+    // Report header and footer on the left, page header and footer on the right.
+    const std::tuple<SectionKind, const char*, const char*, int, int> optional[] = {
+        {SectionKind::ReportHeader, "ShowReportHeader", "Report header", 0, 0},
+        {SectionKind::PageHeader, "ShowPageHeader", "Page header", 0, 1},
+        {SectionKind::PageFooter, "ShowPageFooter", "Page footer", 1, 1},
+        {SectionKind::ReportFooter, "ShowReportFooter", "Report footer", 1, 0}};
+    for (const auto& [kind, name, caption, row, column] : optional) {
+        auto* box = new QCheckBox(QLatin1String(caption), bands);
+        box->setObjectName(QLatin1String(name));
+        bandsLayout->addWidget(box, row, column);
+        connect(box, &QCheckBox::clicked, this, [this, kind = kind](bool on) { setSectionShown(kind, on); });
+        m_optional.emplace_back(kind, box);
+    }
     auto* groupsNote =
         new QLabel(QStringLiteral("Rows are grouped on these fields, outermost first. Double-click "
                                   "a field to change it; an empty field groups all rows."),
@@ -470,20 +507,36 @@ void LayoutDesigner::build() {
     m_groups->setObjectName(QStringLiteral("GroupFields"));
     m_groups->setModel(m_groupFields);
     connect(m_groupFields, &QStringListModel::dataChanged, this, &LayoutDesigner::groupEdited);
-    auto* groupButtons = new QHBoxLayout;
-    auto* addGroupButton = new QPushButton(QStringLiteral("&Add Group"), groups);
-    addGroupButton->setObjectName(QStringLiteral("AddGroup"));
-    auto* removeGroupButton = new QPushButton(QStringLiteral("&Remove Group"), groups);
-    removeGroupButton->setObjectName(QStringLiteral("RemoveGroup"));
-    connect(addGroupButton, &QPushButton::clicked, this, &LayoutDesigner::addGroup);
-    connect(removeGroupButton, &QPushButton::clicked, this, &LayoutDesigner::removeGroup);
-    groupButtons->addWidget(addGroupButton);
-    groupButtons->addWidget(removeGroupButton);
-    groupButtons->addStretch();
+    auto* groupButtons = new QGridLayout;
+    const std::tuple<const char*, const char*, std::function<void()>> commands[] = {
+        {"AddGroup", "&Add Group", [this] { addGroup(); }},
+        {"RemoveGroup", "&Remove Group", [this] { removeGroup(); }},
+        {"GroupOut", "Move &Out", [this] { moveGroup(-1); }},
+        {"GroupIn", "Move &In", [this] { moveGroup(+1); }}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& [name, caption, run] = commands[i];
+        auto* button = new QPushButton(QString::fromUtf8(caption), groups);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        if (i >= 2)
+            button->setToolTip(i == 2
+                                   ? QStringLiteral("The selected group takes the place of the one around it")
+                                   : QStringLiteral("The selected group goes inside the next one"));
+        connect(button, &QPushButton::clicked, this, run);
+        groupButtons->addWidget(button, i / 2, i % 2);
+    }
+    auto* groupsTitle = new QLabel(QStringLiteral("&Groups"), groups);
+    groupsTitle->setBuddy(m_groups);
+    QFont bold = groupsTitle->font();
+    bold.setBold(true);
+    groupsTitle->setFont(bold);
+    groupsLayout->addWidget(bands);
+    groupsLayout->addSpacing(6);
+    groupsLayout->addWidget(groupsTitle);
     groupsLayout->addWidget(groupsNote);
     groupsLayout->addWidget(m_groups, 1);
     groupsLayout->addLayout(groupButtons);
-    m_side->addTab(groups, QStringLiteral("Groups"));
+    m_side->addTab(groups, QStringLiteral("Sections"));
 
     m_script = new QPlainTextEdit;
     m_script->setObjectName(QStringLiteral("ScriptText"));
@@ -502,7 +555,16 @@ void LayoutDesigner::build() {
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
     bodyLayout->addWidget(kindBar);
-    bodyLayout->addWidget(scroll, 1);
+    auto* surface = new QGridLayout;
+    surface->setContentsMargins(0, 0, 0, 0);
+    surface->setSpacing(0);
+    auto* corner = new QWidget(body);
+    corner->setFixedSize(LayoutRuler::Thickness, LayoutRuler::Thickness);
+    surface->addWidget(corner, 0, 0);
+    surface->addWidget(new LayoutRuler(Qt::Horizontal, m_canvas, body), 0, 1);
+    surface->addWidget(new LayoutRuler(Qt::Vertical, m_canvas, body), 1, 0);
+    surface->addWidget(scroll, 1, 1);
+    bodyLayout->addLayout(surface, 1);
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("DesignerSplit"));
@@ -609,7 +671,51 @@ void LayoutDesigner::refreshGroups() {
     for (const Group& group : m_layout.groups)
         fields << group.field;
     m_groupFields->setStringList(fields);
+    for (const auto& [kind, box] : m_optional)
+        box->setChecked(optionalSection(m_layout, kind).has_value());
     m_refreshing = false;
+}
+
+void LayoutDesigner::selectGroup(int row) {
+    if (row >= 0 && row < m_groupFields->rowCount())
+        m_groups->setCurrentIndex(m_groupFields->index(row));
+}
+
+void LayoutDesigner::moveGroup(int delta) {
+    const int row = m_groups->currentIndex().row();
+    const int to = row + delta;
+    if (row < 0 || to < 0 || to >= int(m_layout.groups.size()))
+        return;
+    Layout next = m_layout;
+    std::swap(next.groups[size_t(row)], next.groups[size_t(to)]);
+    m_canvas->setSelection({});
+    change(next, QStringLiteral("Move Group"));
+    selectGroup(to);
+}
+
+bool LayoutDesigner::isOptionalSection(SectionKind kind) {
+    return kind == SectionKind::ReportHeader || kind == SectionKind::PageHeader ||
+           kind == SectionKind::PageFooter || kind == SectionKind::ReportFooter;
+}
+
+void LayoutDesigner::setSectionShown(SectionKind kind, bool shown) {
+    if (!isOptionalSection(kind))
+        return;
+    Layout next = m_layout;
+    std::optional<Section>& section = optionalSection(next, kind);
+    if (section.has_value() == shown)
+        return;
+    if (shown) {
+        section.emplace();
+        section->kind = kind;
+        section->name = defaultSectionName(kind);
+        section->height = 360;
+    } else {
+        section.reset();
+    }
+    m_canvas->setSelection({});
+    m_canvas->selectSection(-1);
+    change(next, shown ? QStringLiteral("Add Section") : QStringLiteral("Remove Section"));
 }
 
 void LayoutDesigner::groupEdited() {
@@ -638,8 +744,7 @@ void LayoutDesigner::addGroup() {
     next.groups.push_back(std::move(group));  // innermost
     change(next, QStringLiteral("Add Group"));
     m_canvas->setSelection({});
-    const QModelIndex index = m_groupFields->index(m_groupFields->rowCount() - 1);
-    m_groups->setCurrentIndex(index);
+    selectGroup(m_groupFields->rowCount() - 1);
 }
 
 void LayoutDesigner::removeGroup() {

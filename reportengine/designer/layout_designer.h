@@ -15,6 +15,7 @@
 #include "reportengine/layout.h"
 
 class QAction;
+class QCheckBox;
 class QActionGroup;
 class QComboBox;
 class QLineEdit;
@@ -65,6 +66,11 @@ public:
     void alignSelection(AlignEdge edge);
     void addGroup();
     void removeGroup();
+    // Moves the current group one place out (-1) or in (+1) among the groups.
+    void moveGroup(int delta);
+    // Adds or removes the report or page header or footer (the other kinds are always there).
+    void setSectionShown(SectionKind kind, bool shown);
+    static bool isOptionalSection(SectionKind kind);
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
@@ -80,6 +86,7 @@ private:
     void refreshTexts();
     void refreshGroups();
     void groupEdited();
+    void selectGroup(int row);
 
     class LayoutCommand;
 
@@ -96,6 +103,7 @@ private:
     QPlainTextEdit* m_script;
     QStringListModel* m_groupFields;
     QListView* m_groups;
+    std::vector<std::pair<SectionKind, QCheckBox*>> m_optional;
     QComboBox* m_zoom;
     std::vector<Control> m_clipboard;
     bool m_refreshing = false;

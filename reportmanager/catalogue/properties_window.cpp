@@ -1,18 +1,24 @@
 #include "reportmanager/catalogue/properties_window.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
+#include "platform/ui/colours.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/status_line.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 
 namespace zv::reportmanager {
 
 namespace {
+
+const QColor kYellow{255, 255, 0};
+const QColor kGreen{0, 255, 0};
 
 // Description: up to 50 characters, as the name.
 void limitLength(QPlainTextEdit* box, int length) {
@@ -73,7 +79,11 @@ PropertiesWindow::PropertiesWindow(AppContext& ctx, const QString& id, DesignerO
         button->setMinimumWidth(widest);  // the file boxes line up
     auto* row = form.buttons();
     m_ok = row->add(QStringLiteral("OK"), QStringLiteral("&OK"));
-    row->addStretch();
+    m_status = new ui::StatusLine(QStringLiteral("Status"), row);
+    ui::paintStatus(*m_status, kYellow);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(m_status, 1);
+    connect(&m_status->timer(), &QTimer::timeout, this,
+            [this] { trap(m_ctx, procedure(QStringLiteral("Timer1_Timer")), [&] { Timer1_Timer(); }); });
     auto* exitIt = row->add(QStringLiteral("ExitIt"), QStringLiteral("E&xit"));
     ui::setDefaultButton(m_ok);
     ui::setCancelButton(exitIt);
@@ -135,7 +145,20 @@ void PropertiesWindow::OK_Click() {
         return;
     saveProperties(m_ctx.connection(Database::Report), m_profile->id, m_name->text(), m_desc->toPlainText());
     Q_EMIT saved();
-    ExitIt_Click();
+    // The saved line is read before the window goes; meanwhile nothing more is entered, and Exit
+    // leaves at once.
+    m_saved = true;
+    m_ok->setEnabled(false);
+    m_name->setReadOnly(true);
+    m_desc->setReadOnly(true);
+    ui::paintStatus(*m_status, kGreen);
+    m_status->flash(QStringLiteral("Report: %1 saved.").arg(m_name->text().trimmed()), 5);
+}
+
+void PropertiesWindow::Timer1_Timer() {
+    ui::paintStatus(*m_status, kYellow);
+    if (m_saved)
+        ExitIt_Click();
 }
 
 void PropertiesWindow::ExitIt_Click() {

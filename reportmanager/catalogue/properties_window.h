@@ -30,8 +30,12 @@ public:
 
     // 1 when a required entry is missing (the user has been told), 0 otherwise.
     int Check_For_Error();
+    // Saves, shows "Report: ... saved." in green for its five seconds and then does what Exit does.
     void OK_Click();
     void ExitIt_Click();
+    // The status line's timer: the line turns yellow again and hides, and a save's window closes.
+    void Timer1_Timer();
+    ui::StatusLine* statusLine() const { return m_status; }
     void workWithLayout(LayoutRole role);
 
     bool isStandard() const { return m_profile && m_profile->standard; }
@@ -58,6 +62,8 @@ private:
     std::array<QLineEdit*, 4> m_files{};
     std::array<QPushButton*, 4> m_work{};
     QPushButton* m_ok;
+    ui::StatusLine* m_status;
+    bool m_saved = false;
 };
 
 }  // namespace zv::reportmanager

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -17,9 +19,9 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "reportengine/designer/layout_designer.h"
-#include "reportengine/designer/preview_helpers.h"
+#include "reportengine/designer/preview_run.h"
 #include "reportengine/document_file.h"
-#include "reportengine/report.h"
+#include "reportengine/report_error.h"
 #include "reportengine/viewer/document_save_window.h"
 #include "reportengine/viewer/export_window.h"
 #include "reportengine/viewer/report_viewer.h"
@@ -36,8 +38,7 @@ void showFailure(const Error& error, const QString& title) {
 
 }  // namespace
 
-DesignerWindow::DesignerWindow(AppContext& ctx, QWidget* parent)
-    : QMainWindow(parent), m_ctx(ctx), m_source(reports::reportDataSource(ctx)) {
+DesignerWindow::DesignerWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmARDesigner"));
     build();
     selectTab(0);
@@ -98,6 +99,7 @@ void DesignerWindow::build() {
     m_viewer->setObjectName(QStringLiteral("arv"));
     m_pages->addWidget(m_designer);
     m_pages->addWidget(m_viewer);
+    m_pages->addWidget(buildPreparing());
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("sb"));
@@ -181,39 +183,121 @@ bool DesignerWindow::SaveRpt_Click() {
     return true;
 }
 
+QWidget* DesignerWindow::buildPreparing() {
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("PreviewPreparing"));
+    auto* outer = new QVBoxLayout(page);
+    outer->addStretch(2);
+    auto* panel = new QWidget(page);
+    panel->setMaximumWidth(520);
+    auto* column = new QVBoxLayout(panel);
+    m_preparing = new QLabel(panel);
+    m_preparing->setObjectName(QStringLiteral("PreviewState"));
+    m_preparing->setAlignment(Qt::AlignCenter);
+    m_preparing->setWordWrap(true);
+    m_progress = new QProgressBar(panel);
+    m_progress->setObjectName(QStringLiteral("PreviewProgress"));
+    m_progress->setTextVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), panel);
+    m_cancel->setObjectName(QStringLiteral("PreviewCancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &DesignerWindow::cancelPreview);
+    column->addWidget(m_preparing);
+    column->addWidget(m_progress);
+    column->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    outer->addWidget(panel, 0, Qt::AlignHCenter);
+    outer->addStretch(3);
+    return page;
+}
+
+void DesignerWindow::showPages(int index) {
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->setCurrentIndex(index == 0 ? 0 : 1);
+    m_pages->setCurrentIndex(index);
+}
+
 void DesignerWindow::selectTab(int index) {
     if (index == 1) {
-        if (!PreviewReport())
-            index = 0;
-    } else {
-        m_viewer->clear();
+        if (!isPreviewing() && !PreviewReport())
+            showPages(0);
+        return;
     }
-    const QSignalBlocker blocker(m_tabs);
-    m_tabs->setCurrentIndex(index);
-    m_pages->setCurrentIndex(index);
+    // Designing again: a preview being prepared is cancelled, and the viewer let go of.
+    dropPreview();
+    m_viewer->clear();
+    showPages(0);
+}
+
+void DesignerWindow::dropPreview() {
+    if (m_run)
+        m_run.release()->abandon();
+}
+
+bool DesignerWindow::isPreviewing() const {
+    return m_run && m_run->isRunning();
+}
+
+void DesignerWindow::cancelPreview() {
+    if (!isPreviewing())
+        return;
+    dropPreview();
+    m_viewer->clear();
+    showPages(0);
+    statusBar()->showMessage(QStringLiteral("The preview was cancelled."), 5000);
+    Q_EMIT previewEnded(false);
 }
 
 bool DesignerWindow::PreviewReport() {
     if (!m_designer->isLoaded())
         return false;
-    try {
-        report::Layout layout = m_designer->currentLayout();
-        layout.script = report::previewHelperScript() + layout.script;
-        // Each preview starts from a new report: nothing of the run before stays.
-        report::Report report(std::move(layout), m_designer->path());
-        report.setDataSource(m_source);
-        if (m_scriptTimeLimitMs > 0)
-            report.setScriptTimeLimitMs(m_scriptTimeLimitMs);
-        if (!m_vbo)
-            m_vbo = std::make_unique<report::PreviewHelpers>(m_source);
-        // Without "MyClass" a customised layout runs its own stored query.
-        report.addScriptObject(QStringLiteral("vbo"), m_vbo.get());
-        m_viewer->setDocument(report.run());
-    } catch (const Error& error) {
-        showFailure(error, QStringLiteral("Error: PreviewReport"));
-        return false;
-    }
+    dropPreview();
+    report::PreviewRun::Setup setup;
+    setup.layout = m_designer->currentLayout();
+    setup.path = m_designer->path();
+    // Its own connections, on the worker; without "MyClass" a customised layout runs its own query.
+    setup.source = reports::reportDataSource(m_ctx);
+    setup.scriptTimeLimitMs = m_scriptTimeLimitMs;
+    setup.queryTimeLimitMs = m_ctx.reportQuerySeconds * 1000;
+    setup.pageLimit = m_ctx.reportPageLimit;
+    const QString name = setup.layout.name.trimmed().isEmpty() ? QFileInfo(setup.path).completeBaseName()
+                                                               : setup.layout.name.trimmed();
+    m_run = std::make_unique<report::PreviewRun>(std::move(setup));
+    connect(m_run.get(), &report::PreviewRun::progressed, this, &DesignerWindow::previewProgressed);
+    connect(m_run.get(), &report::PreviewRun::finished, this, [this](const report::Document& pages) {
+        m_viewer->setDocument(pages);
+        showPages(1);
+        statusBar()->clearMessage();
+        Q_EMIT previewEnded(true);
+    });
+    connect(m_run.get(), &report::PreviewRun::failed, this, &DesignerWindow::previewFailed);
+    m_viewer->clear();
+    m_preparing->setText(QStringLiteral("Preparing the preview of %1...").arg(name));
+    m_progress->setRange(0, 0);
+    showPages(2);
+    m_cancel->setFocus();
+    m_run->start();
     return true;
+}
+
+void DesignerWindow::previewProgressed(int rowsDone, int rowsTotal, int pages) {
+    if (rowsTotal <= 0)
+        return;
+    m_progress->setRange(0, rowsTotal);
+    m_progress->setValue(rowsDone);
+    m_preparing->setText(QStringLiteral("Preparing the preview: %1 of %2 rows, %3 %4.")
+                             .arg(QLocale().toString(rowsDone), QLocale().toString(rowsTotal))
+                             .arg(pages)
+                             .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
+}
+
+void DesignerWindow::previewFailed(int number, const QString& description) {
+    showPages(0);
+    if (number == report::ErrReportCancelled) {
+        statusBar()->showMessage(QStringLiteral("The preview was cancelled."), 5000);
+    } else {
+        showFailure(Error(number, description), QStringLiteral("Error: PreviewReport"));
+    }
+    Q_EMIT previewEnded(false);
 }
 
 void DesignerWindow::toolClicked(int id) {
@@ -274,6 +358,7 @@ void DesignerWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    dropPreview();  // a window closed during a preview cancels it
     QMainWindow::closeEvent(event);
 }
 

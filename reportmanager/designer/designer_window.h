@@ -10,14 +10,14 @@
 #include "reportengine/document.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
 namespace zv::report {
-class DataSource;
 class LayoutDesigner;
-class PreviewHelpers;
+class PreviewRun;
 class ReportViewer;
 }  // namespace zv::report
 
@@ -41,35 +41,53 @@ public:
     // Writes the loaded file; a failure is shown. True when written.
     bool SaveRpt_Click();
     void selectTab(int index);  // 0 Design, 1 Preview
-    // Runs the current design into the viewer; a failure is shown and the Design tab stays.
+    // Starts preparing the current design on the Preview tab, with a live Cancel; its pages then
+    // show in the viewer. A failure is shown and the Design tab comes back. False when nothing
+    // could be started.
     bool PreviewReport();
+    bool isPreviewing() const;
+    // Stops a preview being prepared and shows the Design tab again.
+    void cancelPreview();
     // How long one script event of a preview may run (the report's own limit by default).
     void setScriptTimeLimitMs(int ms) { m_scriptTimeLimitMs = ms; }
     void toolClicked(int id);
     void LoadRDF();
 
     report::LayoutDesigner* designer() const { return m_designer; }
+    QPushButton* previewCancelButton() const { return m_cancel; }
     report::ReportViewer* viewer() const { return m_viewer; }
     QTabBar* tabs() const { return m_tabs; }
+
+Q_SIGNALS:
+    // A preview has ended: shown, failed or cancelled.
+    void previewEnded(bool shown);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
+    QWidget* buildPreparing();
     void updateTitle();
+    void previewProgressed(int rowsDone, int rowsTotal, int pages);
+    void previewFailed(int number, const QString& description);
+    void showPages(int index);
+    // Cancels the preview being prepared, without waiting for it.
+    void dropPreview();
     // Asks whether to save a changed layout; false when the person cancels.
     bool settleChanges();
 
     AppContext& m_ctx;
-    std::shared_ptr<report::DataSource> m_source;
-    std::unique_ptr<report::PreviewHelpers> m_vbo;
+    std::unique_ptr<report::PreviewRun> m_run;
     report::LayoutDesigner* m_designer;
     report::ReportViewer* m_viewer;
     QStackedWidget* m_pages;
     QTabBar* m_tabs;
     QLabel* m_title;
     QPushButton* m_save;
+    QLabel* m_preparing;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
     bool m_saveAllowed = false;
     int m_scriptTimeLimitMs = 0;  // 0: the report's default
 };

@@ -1,7 +1,9 @@
 // The office keeps its own version of a standard run report. The report manager starts as a process
 // on the demo district; its windows then copy "Run / Stop Short List Report" under a new name, the
-// designer moves a field and renames a label and saves, and the run program's report chooser prints
-// the copy: its PDF carries the new label, and the field stands where the designer put it.
+// designer moves a field and renames a label and saves; the report manager and the run program start
+// again as processes on the changed files, and the run program's report chooser prints the copy: its
+// PDF carries the new label, and the field stands where the designer put it. The windows are driven
+// in this process, since neither program prints a chosen report without a person at the screen.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -117,6 +119,16 @@ TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram
     grid->setData(grid->index(grid->rowOf("Text"), 1), "Bus:", Qt::EditRole);
     ASSERT_TRUE(designerWindow->SaveRpt_Click());
     designerWindow->close();
+
+    // Both programs start as processes on the changed installation: the report manager lists the
+    // copy, and the run program opens on it.
+    for (const char* program : {"Printcraft", "Legdesk"}) {
+        const test::ProgramRun again =
+            test::runProgram(program, {inst->userId()}, inst->configDir(),
+                             {"ZIVAVID_SIGNON=" + proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
+        EXPECT_TRUE(again.finished && again.exitCode == 0 && again.output.contains("first-window"))
+            << program << ": " << again.output.toStdString();
+    }
 
     // The run program's chooser prints the standard report and the copy.
     const QString run = manager.ctx.zivavid->scalar("SELECT RUN FROM RUN ORDER BY RUN LIMIT 1").toString();

@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
 #include "platform/system/error.h"
 #include "reportengine/designer/layout_designer.h"
+#include "reportengine/designer/preview_run.h"
 #include "reportengine/designer/property_grid.h"
 #include "reportengine/layout_file.h"
+#include "reportengine/report_error.h"
 #include "tests/reportengine/report_fixture.h"
+#include "tests/support/programs.h"
 
 namespace zv::report::test {
 namespace {
@@ -234,6 +239,101 @@ TEST_F(DesignerTest, ScriptQueryAndGroupFieldsAreChangesOfTheLayout) {
     EXPECT_EQ(designer.currentLayout().groups.at(0).field, QString());
     designer.removeGroup();
     EXPECT_TRUE(designer.currentLayout().groups.empty());
+}
+
+TEST_F(DesignerTest, BandsComeAndGoAndGroupsReorderAsChangesThatSaveAndUndo) {
+    const Layout original = designer.currentLayout();
+    const auto box = [&](const char* name) { return designer.findChild<QCheckBox*>(QLatin1String(name)); };
+    ASSERT_TRUE(box("ShowPageHeader") && box("ShowReportHeader"));
+    EXPECT_TRUE(box("ShowPageHeader")->isChecked());
+    EXPECT_FALSE(box("ShowReportFooter")->isChecked());
+
+    // The page header goes with its title; a report header and footer and a page footer come.
+    box("ShowPageHeader")->click();
+    EXPECT_FALSE(designer.currentLayout().pageHeader);
+    EXPECT_EQ(designer.currentLayout().findControl(QStringLiteral("lblTitle")), nullptr);
+    for (const char* name : {"ShowReportHeader", "ShowReportFooter", "ShowPageFooter"})
+        box(name)->click();
+    ASSERT_TRUE(designer.currentLayout().reportHeader && designer.currentLayout().pageFooter);
+    EXPECT_EQ(designer.currentLayout().reportFooter->name, QStringLiteral("ReportFooter"));
+    EXPECT_GT(designer.currentLayout().reportFooter->height, 0);
+    // The new band is on the canvas, in print order: report header first, report footer last.
+    EXPECT_EQ(canvas()->sectionCount(), 4);
+    EXPECT_LT(canvas()->bodyRect(0).bottom(), canvas()->bodyRect(3).top());
+
+    // Two groups; the inner one moves out, and its sections come first.
+    designer.addGroup();
+    designer.addGroup();
+    auto* groups = designer.findChild<QListView*>(QStringLiteral("GroupFields"));
+    groups->model()->setData(groups->model()->index(0, 0), QStringLiteral("SCHOOL"));
+    groups->model()->setData(groups->model()->index(1, 0), QStringLiteral("RUN"));
+    groups->setCurrentIndex(groups->model()->index(1, 0));
+    designer.findChild<QPushButton*>(QStringLiteral("GroupOut"))->click();
+    ASSERT_EQ(designer.currentLayout().groups.size(), 2u);
+    EXPECT_EQ(designer.currentLayout().groups[0].field, QStringLiteral("RUN"));
+    EXPECT_EQ(designer.currentLayout().groups[1].field, QStringLiteral("SCHOOL"));
+    EXPECT_EQ(groups->currentIndex().row(), 0);                             // the moved group stays selected
+    designer.findChild<QPushButton*>(QStringLiteral("GroupOut"))->click();  // already outermost
+    EXPECT_EQ(designer.currentLayout().groups[0].field, QStringLiteral("RUN"));
+
+    // The file holds what the designer shows.
+    designer.save();
+    EXPECT_EQ(readLayoutFile(path), designer.currentLayout());
+
+    // Each step undoes on its own; the check boxes follow.
+    designer.undoStack()->undo();
+    EXPECT_EQ(designer.currentLayout().groups[0].field, QStringLiteral("SCHOOL"));
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    EXPECT_EQ(designer.currentLayout(), original);
+    EXPECT_TRUE(box("ShowPageHeader")->isChecked());
+    EXPECT_FALSE(box("ShowReportHeader")->isChecked());
+}
+
+// A preview prepared on its worker: its pages arrive, and a cancel ends a script that loops and a
+// query that steps for ever as cancelled, long before their limits.
+TEST(PreviewRunTest, PagesArriveAndACancelEndsALoopingScriptOrAnEndlessQuery) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("work.db"));
+    makeRunDatabase(db, 3, 2, 1);
+    Layout layout = parseLayout(QByteArray(kLayout));
+    layout.dataSource.clear();
+    layout.script.clear();
+    const auto setup = [&](const Layout& designed) {
+        auto source = std::make_shared<SqliteDataSource>();
+        source->add(QString(), db);
+        return PreviewRun::Setup{designed, dir.filePath(QStringLiteral("Runs.rpx")), source, 600000, 600000,
+                                 0};
+    };
+    struct Outcome {
+        int pages = -1;
+        int failure = 0;
+    };
+    const auto run = [&](const Layout& designed, bool cancel) {
+        Outcome outcome;
+        PreviewRun preview(setup(designed));
+        QObject::connect(&preview, &PreviewRun::finished,
+                         [&](const Document& pages) { outcome.pages = pages.pageCount(); });
+        QObject::connect(&preview, &PreviewRun::failed,
+                         [&](int number, const QString&) { outcome.failure = number; });
+        preview.start();
+        if (cancel)
+            preview.cancel();
+        EXPECT_TRUE(zv::test::eventually([&] { return !preview.isRunning(); }, 20000));
+        return outcome;
+    };
+    EXPECT_EQ(run(layout, false).pages, 1);
+
+    Layout looping = layout;
+    looping.script = QStringLiteral("function ReportStart() { for (;;) {} }");
+    Layout endless = layout;
+    endless.sql = QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x AS RUN FROM n WHERE x < 0");
+    for (const Layout& hanging : {looping, endless}) {
+        const Outcome outcome = run(hanging, true);
+        EXPECT_EQ(outcome.failure, ErrReportCancelled);
+        EXPECT_EQ(outcome.pages, -1);
+    }
 }
 
 }  // namespace

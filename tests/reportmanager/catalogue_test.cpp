@@ -11,11 +11,13 @@
 #include "platform/system/files.h"
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/status_line.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/catalogue/catalogue_window.h"
 #include "reportmanager/catalogue/copy_window.h"
 #include "reportmanager/catalogue/properties_window.h"
 #include "tests/reportmanager/report_manager_desk.h"
+#include "tests/support/programs.h"
 
 namespace zv::reportmanager::test {
 namespace {
@@ -247,9 +249,19 @@ TEST_F(CatalogueWindowTest, CopyOpensPropertiesOnTheCopyWhoseNameCanChange) {
     properties->nameBox()->setText(QStringLiteral(" Runs of Mine "));
     properties->descriptionBox()->setPlainText(QStringLiteral("For the office"));
     properties->OK_Click();
-    QApplication::processEvents();
     EXPECT_EQ(readProfile(desk.catalogue(), QStringLiteral("MyRuns"))->name, QStringLiteral("Runs of Mine"));
-    EXPECT_TRUE(window.isVisible());
+    // The saved line stands for its five seconds, then the window goes back to the catalogue.
+    ui::StatusLine* status = properties->statusLine();
+    EXPECT_TRUE(properties->isVisible());
+    EXPECT_TRUE(status->isShowing());
+    EXPECT_EQ(status->text(), QStringLiteral("Report: Runs of Mine saved."));
+    EXPECT_EQ(status->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(status->timer().interval(), 5000);
+    EXPECT_FALSE(properties->findChild<QPushButton*>(QStringLiteral("OK"))->isEnabled());
+    EXPECT_FALSE(window.isVisible());
+    status->timer().start(0);  // let the time run out now
+    EXPECT_TRUE(zv::test::eventually([&] { return window.isVisible(); }));
+    EXPECT_EQ(window.propertiesWindow(), nullptr);
     EXPECT_EQ(window.list()->cell(window.list()->currentRow(), 1), QStringLiteral("Runs of Mine"));
 }
 

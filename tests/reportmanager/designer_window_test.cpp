@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -18,6 +19,7 @@
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/designer/designer_window.h"
 #include "tests/reportmanager/report_manager_desk.h"
+#include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
 namespace zv::reportmanager::test {
@@ -38,7 +40,26 @@ protected:
     zv::test::ChosenFiles files;
     DesignerWindow window{desk.ctx};
     report::LayoutDesigner* designer() { return window.designer(); }
+    // The Preview tab, once its preparation has ended (shown, failed or cancelled).
+    void preview() {
+        window.selectTab(1);
+        ASSERT_TRUE(zv::test::eventually([&] { return !window.isPreviewing(); }));
+    }
+    report::Layout withScript(const QString& script) {
+        report::Layout layout = designer()->currentLayout();
+        layout.script = script;
+        return layout;
+    }
+    report::Layout withQuery(const QString& sql) {
+        report::Layout layout = designer()->currentLayout();
+        layout.sql = sql;
+        return layout;
+    }
 };
+
+// A query that steps for ever and never yields a row.
+const QString kEndlessQuery = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x AS RUN FROM n WHERE x < 0");
 
 TEST_F(DesignerWindowTest, PreviewRunsTheCurrentDesignAndTheToolsComeFirst) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
@@ -52,7 +73,7 @@ TEST_F(DesignerWindowTest, PreviewRunsTheCurrentDesignAndTheToolsComeFirst) {
     EXPECT_EQ(tools[2]->data().toInt(), 5003);
     EXPECT_TRUE(tools[3]->isSeparator());
 
-    window.selectTab(1);
+    preview();
     EXPECT_EQ(window.tabs()->currentIndex(), 1);
     EXPECT_GT(window.viewer()->document().pageCount(), 0);
     EXPECT_TRUE(pageTexts(window.viewer()->document()).contains(QStringLiteral("Seq")));
@@ -62,7 +83,7 @@ TEST_F(DesignerWindowTest, PreviewRunsTheCurrentDesignAndTheToolsComeFirst) {
     report::Layout changed = designer()->currentLayout();
     changed.findControl(QStringLiteral("lblSeq"))->text = QStringLiteral("Order");
     designer()->change(changed, QStringLiteral("Edit"));
-    window.selectTab(1);
+    preview();
     EXPECT_TRUE(pageTexts(window.viewer()->document()).contains(QStringLiteral("Order")));
     EXPECT_FALSE(window.SaveRpt_Click());  // a standard layout is never written
     EXPECT_EQ(report::readLayoutFile(desk.file(QStringLiteral("SimpleRunStop.rpx")))
@@ -82,12 +103,9 @@ TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
         desk.messages.shown().back().title.startsWith(QStringLiteral("Error Loading Report - LoadReport(")));
     EXPECT_EQ(designer()->currentLayout(), loaded);
 
-    // A script that never ends, one that throws, and a subreport file that is not there.
-    const auto withScript = [&](const QString& script) {
-        report::Layout bad = loaded;
-        bad.script = script;
-        return bad;
-    };
+    // A script that never ends, one that throws, a query that never ends, and a subreport file that
+    // is not there.
+    desk.ctx.reportQuerySeconds = 1;
     report::Layout missingSub = loaded;
     report::Control sub;
     sub.kind = report::ControlKind::Subreport;
@@ -99,13 +117,14 @@ TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
         {withScript(QStringLiteral("function ReportStart() { for (;;) {} }")), QStringLiteral(" 4003 - ")},
         {withScript(QStringLiteral("function ReportStart() { throw new Error('broken on purpose'); }")),
          QStringLiteral(" 4002 - ")},
+        {withQuery(kEndlessQuery), QStringLiteral("time limit of 1 seconds")},
         {missingSub, QStringLiteral("Gone.rpx")},
     };
     window.setScriptTimeLimitMs(200);
     for (const auto& [bad, said] : faults) {
         designer()->change(bad, QStringLiteral("Edit"));
         desk.messages.clear();
-        window.selectTab(1);
+        preview();
         EXPECT_EQ(window.tabs()->currentIndex(), 0) << said.toStdString();
         ASSERT_FALSE(desk.messages.shown().empty());
         EXPECT_EQ(desk.messages.shown().back().title, QStringLiteral("Error: PreviewReport"));
@@ -129,8 +148,9 @@ TEST_F(DesignerWindowTest, CustomLayoutSavesAndDocumentsOpenAgainOrAreRefused) {
                   ->rect.left(),
               90);
 
-    window.selectTab(1);
+    preview();
     const report::Document shown = window.viewer()->document();
+    ASSERT_GT(shown.pageCount(), 0);
     const QString rdf = desk.file(QStringLiteral("Mine.rdf"));
     files.answer(rdf);
     report::saveDocument(shown, rdf);  // what the Save tool's window writes (tested with the engine)
@@ -152,7 +172,7 @@ TEST_F(DesignerWindowTest, CustomLayoutSavesAndDocumentsOpenAgainOrAreRefused) {
 
 TEST_F(DesignerWindowTest, ExportSaysSuccessOnlyOnceWritten) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
-    window.selectTab(1);
+    preview();
     report::ExportWindow exporter;
     exporter.Pages = window.viewer()->document();
     EXPECT_FALSE(exporter.btnOK_Click());  // no format chosen
@@ -179,6 +199,51 @@ TEST_F(DesignerWindowTest, ExportSaysSuccessOnlyOnceWritten) {
     exporter.chooseFormat(report::ExportFormat::Html);
     exporter.fileBox(report::ExportFormat::Html)->setText(QStringLiteral("runs"));
     EXPECT_EQ(exporter.targetPath(), sys::joinPath(sys::executableFolder(), QStringLiteral("runs.htm")));
+}
+
+TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    window.show();
+    const report::Layout good = designer()->currentLayout();
+    // Far longer limits than the test waits: only the cancel can stop these.
+    window.setScriptTimeLimitMs(600000);
+    desk.ctx.reportQuerySeconds = 600;
+    const report::Layout endless[] = {withScript(QStringLiteral("function ReportStart() { for (;;) {} }")),
+                                      withQuery(kEndlessQuery)};
+    for (const report::Layout& layout : endless) {
+        designer()->change(layout, QStringLiteral("Edit"));
+        window.selectTab(1);
+        ASSERT_TRUE(window.isPreviewing());
+        EXPECT_EQ(window.tabs()->currentIndex(), 1);
+        ASSERT_TRUE(window.previewCancelButton()->isVisible());
+        window.previewCancelButton()->click();
+        EXPECT_FALSE(window.isPreviewing());
+        EXPECT_EQ(window.tabs()->currentIndex(), 0);
+        EXPECT_TRUE(designer()->isVisible());
+        EXPECT_TRUE(desk.messages.shown().empty());
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("The preview was cancelled."));
+    }
+
+    // Going back to Design cancels too; then the window previews the mended design as before.
+    designer()->change(endless[0], QStringLiteral("Edit"));
+    window.selectTab(1);
+    window.selectTab(0);
+    EXPECT_FALSE(window.isPreviewing());
+    designer()->change(good, QStringLiteral("Edit"));
+    preview();
+    EXPECT_EQ(window.tabs()->currentIndex(), 1);
+    EXPECT_TRUE(pageTexts(window.viewer()->document()).contains(QStringLiteral("Seq")));
+    EXPECT_TRUE(desk.messages.shown().empty());
+
+    // A window closed in mid-preview cancels it and is gone at once.
+    auto* other = new DesignerWindow(desk.ctx);
+    ASSERT_TRUE(other->LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    other->designer()->change(endless[1], QStringLiteral("Edit"));
+    other->selectTab(1);
+    ASSERT_TRUE(other->isPreviewing());
+    other->close();
+    EXPECT_FALSE(other->isPreviewing());
+    delete other;
 }
 
 }  // namespace
