@@ -189,12 +189,13 @@ QWidget* DesignerWindow::buildPreparing() {
     auto* outer = new QVBoxLayout(page);
     outer->addStretch(2);
     auto* panel = new QWidget(page);
-    panel->setMaximumWidth(520);
+    panel->setFixedWidth(480);
     auto* column = new QVBoxLayout(panel);
     m_preparing = new QLabel(panel);
     m_preparing->setObjectName(QStringLiteral("PreviewState"));
     m_preparing->setAlignment(Qt::AlignCenter);
     m_preparing->setWordWrap(true);
+    m_preparing->setMinimumHeight(2 * m_preparing->fontMetrics().lineSpacing() + 4);
     m_progress = new QProgressBar(panel);
     m_progress->setObjectName(QStringLiteral("PreviewProgress"));
     m_progress->setTextVisible(false);
@@ -259,8 +260,7 @@ bool DesignerWindow::PreviewReport() {
     setup.scriptTimeLimitMs = m_scriptTimeLimitMs;
     setup.queryTimeLimitMs = m_ctx.reportQuerySeconds * 1000;
     setup.pageLimit = m_ctx.reportPageLimit;
-    const QString name = setup.layout.name.trimmed().isEmpty() ? QFileInfo(setup.path).completeBaseName()
-                                                               : setup.layout.name.trimmed();
+    const QString name = QFileInfo(setup.path).fileName();
     m_run = std::make_unique<report::PreviewRun>(std::move(setup));
     connect(m_run.get(), &report::PreviewRun::progressed, this, &DesignerWindow::previewProgressed);
     connect(m_run.get(), &report::PreviewRun::finished, this, [this](const report::Document& pages) {
