@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -203,6 +204,10 @@ QWidget* DesignerWindow::buildPreparing() {
     m_cancel->setObjectName(QStringLiteral("PreviewCancel"));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &DesignerWindow::cancelPreview);
+    // Escape cancels too, as it does in a wait window.
+    auto* escape = new QShortcut(QKeySequence::Cancel, page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &DesignerWindow::cancelPreview);
     column->addWidget(m_preparing);
     column->addWidget(m_progress);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
