@@ -1,15 +1,19 @@
 // How the designer and the report documents feel: the largest standard layout opened and drawn, a
-// 500-page preview until its first page is drawn, and a 1,000-page report document saved and loaded.
+// 500-page preview until its first page is drawn (by the engine alone, and through the designer's
+// worker), and a 1,000-page report document saved and loaded.
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 #include "report_fixture.h"
 #include "reportengine/designer/layout_designer.h"
+#include "reportengine/designer/preview_run.h"
 #include "reportengine/document_file.h"
+#include "reportengine/layout_file.h"
 #include "reportengine/report.h"
 #include "reportengine/viewer/report_viewer.h"
 
@@ -84,6 +88,38 @@ void PreviewFirstPageOf500Pages(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(PreviewFirstPageOf500Pages)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same through the designer's preview: prepared on its worker, the pages handed back, drawn.
+void PreviewRunFirstPageOf500Pages(benchmark::State& state) {
+    ReportViewer viewer;
+    viewer.resize(1000, 700);
+    const Runs& r = runs();
+    Layout layout = readLayoutFile(r.dir.filePath("RunStops.rpx"));
+    layout.sql = QStringLiteral(
+                     "SELECT STOPS.*, RUNS.DESCRIPTION AS RUNDESC FROM STOPS JOIN RUNS ON RUNS.RUN = "
+                     "STOPS.RUN WHERE STOPS.RUN <= '%1' ORDER BY STOPS.RUN, STOPS.RUNSEQ")
+                     .arg(QStringLiteral("R%1").arg(int(state.range(0)), 4, 10, QLatin1Char('0')));
+    int pages = 0;
+    for (auto _ : state) {
+        auto source = std::make_shared<SqliteDataSource>();
+        source->add(QString(), r.dir.filePath("work.db"));
+        PreviewRun run({layout, r.dir.filePath("RunStops.rpx"), source});
+        bool done = false;
+        QObject::connect(&run, &PreviewRun::finished, [&](const Document& document) {
+            pages = document.pageCount();
+            viewer.setDocument(document);
+            done = true;
+        });
+        QObject::connect(&run, &PreviewRun::failed, [&](int, const QString&) { done = true; });
+        run.start();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QPixmap drawn = viewer.grab();
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(PreviewRunFirstPageOf500Pages)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void SaveDocumentOf1000Pages(benchmark::State& state) {
     const Document document = runs().pages(1000);

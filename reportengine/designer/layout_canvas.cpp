@@ -174,6 +174,15 @@ const Control* LayoutCanvas::controlOf(const ControlRef& ref) const {
     return ref.index >= 0 && ref.index < int(controls.size()) ? &controls[ref.index] : nullptr;
 }
 
+const std::vector<Control>& LayoutCanvas::frameOf(int section) const {
+    static const std::vector<Control> none;
+    if (!m_layout || section < 0 || section >= int(m_layout->sections().size()))
+        return none;
+    const Section& band = *m_layout->sections()[section];
+    const auto found = band.includes.empty() ? m_frame.cend() : m_frame.constFind(band.name.toLower());
+    return found == m_frame.cend() ? none : *found;
+}
+
 Control& LayoutCanvas::control(const ControlRef& ref) {
     return m_layout->sections()[ref.section]->controls[ref.index];
 }
@@ -685,14 +694,11 @@ void LayoutCanvas::paintEvent(QPaintEvent* event) {
         }
         painter.save();
         painter.setClipRect(body.adjusted(0, 0, 1, 1));
-        const auto frame =
-            section->includes.empty() ? m_frame.cend() : m_frame.constFind(section->name.toLower());
-        if (frame != m_frame.cend())
-            for (const Control& c : *frame) {
-                const QRect r(body.left() + int(c.rect.left() * s), body.top() + int(c.rect.top() * s),
-                              std::max(1, int(c.rect.width() * s)), std::max(1, int(c.rect.height() * s)));
-                paintControl(painter, c, r, true);
-            }
+        for (const Control& c : frameOf(i)) {
+            const QRect r(body.left() + int(c.rect.left() * s), body.top() + int(c.rect.top() * s),
+                          std::max(1, int(c.rect.width() * s)), std::max(1, int(c.rect.height() * s)));
+            paintControl(painter, c, r, true);
+        }
         for (int c = 0; c < int(section->controls.size()); ++c)
             paintControl(painter, section->controls[c], controlRect({i, c}), false);
         painter.restore();

@@ -56,6 +56,8 @@ public:
     QRect bodyRect(int section) const;
     QRect controlRect(const ControlRef& ref) const;
     double twipsPerPixel() const;
+    // The controls a section includes from another file, as drawn in its band (none: empty).
+    const std::vector<Control>& frameOf(int section) const;
     int sectionCount() const { return int(m_bandTop.size()); }
     const Layout* designedLayout() const { return m_layout; }
     QSize sizeHint() const override;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -189,12 +190,13 @@ QWidget* DesignerWindow::buildPreparing() {
     auto* outer = new QVBoxLayout(page);
     outer->addStretch(2);
     auto* panel = new QWidget(page);
-    panel->setMaximumWidth(520);
+    panel->setFixedWidth(480);
     auto* column = new QVBoxLayout(panel);
     m_preparing = new QLabel(panel);
     m_preparing->setObjectName(QStringLiteral("PreviewState"));
     m_preparing->setAlignment(Qt::AlignCenter);
     m_preparing->setWordWrap(true);
+    m_preparing->setMinimumHeight(2 * m_preparing->fontMetrics().lineSpacing() + 4);
     m_progress = new QProgressBar(panel);
     m_progress->setObjectName(QStringLiteral("PreviewProgress"));
     m_progress->setTextVisible(false);
@@ -202,6 +204,10 @@ QWidget* DesignerWindow::buildPreparing() {
     m_cancel->setObjectName(QStringLiteral("PreviewCancel"));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &DesignerWindow::cancelPreview);
+    // Escape cancels too, as it does in a wait window.
+    auto* escape = new QShortcut(QKeySequence::Cancel, page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &DesignerWindow::cancelPreview);
     column->addWidget(m_preparing);
     column->addWidget(m_progress);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
@@ -259,8 +265,7 @@ bool DesignerWindow::PreviewReport() {
     setup.scriptTimeLimitMs = m_scriptTimeLimitMs;
     setup.queryTimeLimitMs = m_ctx.reportQuerySeconds * 1000;
     setup.pageLimit = m_ctx.reportPageLimit;
-    const QString name = setup.layout.name.trimmed().isEmpty() ? QFileInfo(setup.path).completeBaseName()
-                                                               : setup.layout.name.trimmed();
+    const QString name = QFileInfo(setup.path).fileName();
     m_run = std::make_unique<report::PreviewRun>(std::move(setup));
     connect(m_run.get(), &report::PreviewRun::progressed, this, &DesignerWindow::previewProgressed);
     connect(m_run.get(), &report::PreviewRun::finished, this, [this](const report::Document& pages) {

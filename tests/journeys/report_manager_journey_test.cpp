@@ -1,11 +1,13 @@
 // The office keeps its own version of a standard run report. The report manager starts as a process
-// on the demo district; its windows then copy "Run / Stop Short List Report" under a new name, the
-// designer moves a field and renames a label and saves; the report manager and the run program start
-// again as processes on the changed files, and the run program's report chooser prints the copy: its
-// PDF carries the new label, and the field stands where the designer put it. The windows are driven
-// in this process, since neither program prints a chosen report without a person at the screen.
+// on the demo district; in a process of their own its windows copy "Run / Stop Short List Report"
+// under a new name, the designer moves a field and renames a label and saves; the report manager and
+// the run program start again as processes on the changed files, and in another process the run
+// program's report chooser prints the copy: its PDF carries the new label, and the field stands where
+// the designer put it. The windows are driven by processes of this test program, as the programs'
+// main() opens them, since neither program prints a chosen report without a person at the screen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -60,17 +62,13 @@ report::Document printFromChooser(AppContext& ctx, const QString& reportName, co
     return pages;
 }
 
-TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram) {
-    auto inst = test::TempInstallation::demo(300);
-    inst->select();
-    auto users = db::Connection::open(inst->path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
-    const QString proof = signOn(*users, inst->userId(), inst->password()).value();
-    const test::ProgramRun started =
-        test::runProgram("Printcraft", {inst->userId()}, inst->configDir(),
-                         {"ZIVAVID_SIGNON=" + proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
-    ASSERT_TRUE(started.finished && started.exitCode == 0 && started.output.contains("first-window"))
-        << started.output.toStdString();
+// Which step of the journey a process of this test program runs: each is a test only in the process
+// started for it, so an ordinary run neither lists nor skips it.
+constexpr const char* StepVariable = "ZIVAVID_REPORT_JOURNEY_STEP";
+constexpr const char* PdfVariable = "ZIVAVID_REPORT_JOURNEY_PDF";
 
+// The report manager's windows, as its main() opens them: the copy, the designer's changes, the save.
+void redesignInReportManager() {
     test::ScriptedMessages messages;
     StartOptions options = reportmanager::printcraftStartOptions();
     options.takesUserId = false;  // the process above checked the sign-on
@@ -119,42 +117,87 @@ TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram
     grid->setData(grid->index(grid->rowOf("Text"), 1), "Bus:", Qt::EditRole);
     ASSERT_TRUE(designerWindow->SaveRpt_Click());
     designerWindow->close();
+}
 
-    // Both programs start as processes on the changed installation: the report manager lists the
-    // copy, and the run program opens on it.
-    for (const char* program : {"Printcraft", "Legdesk"}) {
-        const test::ProgramRun again =
-            test::runProgram(program, {inst->userId()}, inst->configDir(),
-                             {"ZIVAVID_SIGNON=" + proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
-        EXPECT_TRUE(again.finished && again.exitCode == 0 && again.output.contains("first-window"))
-            << program << ": " << again.output.toStdString();
-    }
-
-    // The run program's chooser prints the standard report and the copy.
-    const QString run = manager.ctx.zivavid->scalar("SELECT RUN FROM RUN ORDER BY RUN LIMIT 1").toString();
-    ASSERT_FALSE(run.isEmpty());
+// The run program's report chooser prints the standard report and the copy; the copy goes to `pdf`.
+void printFromRunProgram(const QString& pdf) {
+    test::ScriptedMessages messages;
     test::InProcessProgram runs({.programName = "Legdesk",
                                  .title = "Runs",
                                  .startupModule = "RunStartup",
                                  .databases = Databases::all()});
     ASSERT_TRUE(runs.ready);
+    const QString run = runs.ctx.zivavid->scalar("SELECT RUN FROM RUN ORDER BY RUN LIMIT 1").toString();
+    ASSERT_FALSE(run.isEmpty());
     const report::Document standard = printFromChooser(runs.ctx, "Run / Stop Short List Report", run);
     const report::Document mine = printFromChooser(runs.ctx, "Office Run List", run);
     ASSERT_GE(leftOf(standard, run.trimmed()), 0);
     EXPECT_EQ(leftOf(mine, run.trimmed()), leftOf(standard, run.trimmed()) + 720);
+    EXPECT_GE(leftOf(standard, "Run:"), 0);
+    EXPECT_EQ(leftOf(mine, "Run:"), -1);
+    report::exportDocument(mine, report::ExportFormat::Pdf, pdf);
+    if (auto* viewer = reports::CustomReportChooser::viewer())
+        viewer->close();
+}
 
+class JourneyStep final : public ::testing::Test {
+public:
+    explicit JourneyStep(QString step) : m_step(std::move(step)) {}
+    void TestBody() override {
+        if (m_step == "redesign")
+            redesignInReportManager();
+        else
+            printFromRunProgram(qEnvironmentVariable(PdfVariable));
+    }
+
+private:
+    QString m_step;
+};
+
+const bool stepRegistered = [] {
+    const QString step = qEnvironmentVariable(StepVariable);
+    if (step.isEmpty())
+        return false;
+    ::testing::RegisterTest("ReportManagerJourneyStep", "RunsWhenAsked", nullptr, nullptr, __FILE__, __LINE__,
+                            [step]() -> ::testing::Test* { return new JourneyStep(step); });
+    return true;
+}();
+
+// One step in a process of its own on the installation; it meets the others only through the files.
+void runStep(const QString& configDir, const QString& step, const QStringList& environment = {}) {
+    const test::ProgramRun run = test::runProgram(
+        QCoreApplication::applicationFilePath(), {"--gtest_filter=ReportManagerJourneyStep.RunsWhenAsked"},
+        configDir, QStringList{QStringLiteral("%1=%2").arg(StepVariable, step)} + environment, 120000);
+    EXPECT_TRUE(run.finished && run.exitCode == 0 && run.output.contains("[  PASSED  ] 1 test"))
+        << step.toStdString() << ": " << run.output.toStdString();
+}
+
+TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram) {
+    auto inst = test::TempInstallation::demo(300);
+    auto users = db::Connection::open(inst->path(install::DatabaseFile::Users), db::OpenMode::ReadOnly);
+    const QString proof = signOn(*users, inst->userId(), inst->password()).value();
+    const auto startsOnIt = [&](const char* program) {
+        const test::ProgramRun started =
+            test::runProgram(program, {inst->userId()}, inst->configDir(),
+                             {"ZIVAVID_SIGNON=" + proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
+        EXPECT_TRUE(started.finished && started.exitCode == 0 && started.output.contains("first-window"))
+            << program << ": " << started.output.toStdString();
+    };
+    startsOnIt("Printcraft");
+    runStep(inst->configDir(), "redesign");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // Both programs start again on the changed files, and the run program's chooser prints the copy.
+    startsOnIt("Printcraft");
+    startsOnIt("Legdesk");
     QTemporaryDir out;
     const QString pdf = out.filePath("office.pdf");
-    report::exportDocument(mine, report::ExportFormat::Pdf, pdf);
+    runStep(inst->configDir(), "print", {QStringLiteral("%1=%2").arg(PdfVariable, pdf)});
     QProcess text;
     text.start("pdftotext", {pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains("Bus:")) << printed.left(400).toStdString();
-    EXPECT_GE(leftOf(standard, "Run:"), 0);
-    EXPECT_EQ(leftOf(mine, "Run:"), -1);
-    if (auto* viewer = reports::CustomReportChooser::viewer())
-        viewer->close();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const char* const kLayout = R"(<report version="1" name="Runs" dataSource="Worki
   <sql>SELECT * FROM RUNS</sql>
   <script>function Detail_Format() { }</script>
   <section kind="pageHeader" name="PageHeader" height="720">
+    <include layout="Frame.rpx" section="PageHeader"/>
     <label name="lblTitle" left="0" top="0" width="2880" height="360" text="Runs" size="14" bold="true"/>
   </section>
   <section kind="detail" name="Detail" height="360">
@@ -46,6 +47,11 @@ protected:
     void SetUp() override {
         path = dir.filePath(QStringLiteral("Runs.rpx"));
         writeText(path, QString::fromUtf8(kLayout));
+        writeText(dir.filePath(QStringLiteral("Frame.rpx")),
+                  QStringLiteral("<report version=\"1\" name=\"Frame\"><section kind=\"pageHeader\" "
+                                 "name=\"PageHeader\" height=\"360\"><label name=\"lblDistrict\" left=\"0\" "
+                                 "top=\"0\" width=\"2880\" height=\"270\" text=\"District\"/></section>"
+                                 "<section kind=\"detail\" name=\"Detail\" height=\"0\"/></report>"));
         designer.resize(1200, 700);
         designer.show();
         designer.load(path);
@@ -192,7 +198,8 @@ TEST_F(DesignerTest, SavesOnlyTheLoadedFileAndKeepsTheLayoutWhenALoadFails) {
     EXPECT_EQ(saved.findControl(QStringLiteral("txtRun"))->rect.left(), 180);
     ASSERT_EQ(saved.groups.size(), 1u);
     EXPECT_FALSE(designer.isModified());
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("Runs.rpx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Frame.rpx"), QStringLiteral("Runs.rpx")}));
 
     // A missing, empty, truncated or foreign file: an error, and the designer keeps its layout and file.
     const QString bad = dir.filePath(QStringLiteral("bad.rpx"));
@@ -214,7 +221,8 @@ TEST_F(DesignerTest, SavesOnlyTheLoadedFileAndKeepsTheLayoutWhenALoadFails) {
     EXPECT_THROW(designer.save(), Error);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(designer.isModified());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bad.rpx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("bad.rpx"), QStringLiteral("Frame.rpx")}));
 
     LayoutDesigner empty;
     EXPECT_THROW(empty.save(), Error);
@@ -247,6 +255,13 @@ TEST_F(DesignerTest, BandsComeAndGoAndGroupsReorderAsChangesThatSaveAndUndo) {
     ASSERT_TRUE(box("ShowPageHeader") && box("ShowReportHeader"));
     EXPECT_TRUE(box("ShowPageHeader")->isChecked());
     EXPECT_FALSE(box("ShowReportFooter")->isChecked());
+
+    // A report header comes before the page header, whose included frame stays in its band.
+    ASSERT_EQ(canvas()->frameOf(0).size(), 1u);
+    box("ShowReportHeader")->click();
+    EXPECT_TRUE(canvas()->frameOf(0).empty());
+    EXPECT_EQ(canvas()->frameOf(1).size(), 1u);
+    designer.undoStack()->undo();
 
     // The page header goes with its title; a report header and footer and a page footer come.
     box("ShowPageHeader")->click();
@@ -299,6 +314,7 @@ TEST(PreviewRunTest, PagesArriveAndACancelEndsALoopingScriptOrAnEndlessQuery) {
     Layout layout = parseLayout(QByteArray(kLayout));
     layout.dataSource.clear();
     layout.script.clear();
+    layout.pageHeader->includes.clear();
     const auto setup = [&](const Layout& designed) {
         auto source = std::make_shared<SqliteDataSource>();
         source->add(QString(), db);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "platform/system/files.h"
@@ -204,6 +205,8 @@ TEST_F(DesignerWindowTest, ExportSaysSuccessOnlyOnceWritten) {
 TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
     window.show();
+    window.activateWindow();  // keys reach the active window
+    ASSERT_TRUE(zv::test::eventually([&] { return window.isActiveWindow(); }, 5000));
     const report::Layout good = designer()->currentLayout();
     // Far longer limits than the test waits: only the cancel can stop these.
     window.setScriptTimeLimitMs(600000);
@@ -216,7 +219,10 @@ TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
         ASSERT_TRUE(window.isPreviewing());
         EXPECT_EQ(window.tabs()->currentIndex(), 1);
         ASSERT_TRUE(window.previewCancelButton()->isVisible());
-        window.previewCancelButton()->click();
+        if (&layout == &endless[0])
+            window.previewCancelButton()->click();
+        else
+            QTest::keyClick(window.previewCancelButton(), Qt::Key_Escape);
         EXPECT_FALSE(window.isPreviewing());
         EXPECT_EQ(window.tabs()->currentIndex(), 0);
         EXPECT_TRUE(designer()->isVisible());
