@@ -54,6 +54,11 @@ void MapWaitWindow::showStatus(const QString& text, const QColor& colour) {
     m_status->setPalette(p);
     m_status->setText(text);
     m_status->show();
+    // The window grows to show the whole text (it is never cut), and never shrinks under the reader.
+    const QSize wanted = sizeHint();
+    if (wanted.width() > width() || wanted.height() > height()) {
+        resize(wanted.expandedTo(size()));
+    }
 }
 
 maplink::MapChain& MapWaitWindow::newChain() {
