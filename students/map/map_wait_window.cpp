@@ -115,7 +115,7 @@ void MapWaitWindow::cmdCancel_Click() {
     if (m_chain) {
         m_chain->cancel();
     } else {
-        m_link->cancel();
+        m_link->cancel();  // the stop assignment's MapLink::waitInLoop, removed with it
     }
     if (!m_cancelledText.isEmpty()) {
         sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
