@@ -28,7 +28,7 @@ maplink::MapReply runSteps(test::MapDesk& desk, const AssignStopCall& call) {
 
 }  // namespace
 
-TEST(AssignStopSteps, ClosuresComeLastBeforeTheRequestAndTheOldAnswerIsGoneFirst) {
+TEST(AssignStopChain, ClosuresComeLastBeforeTheRequestAndTheOldAnswerIsGoneFirst) {
     test::MapDesk desk;
     const AssignStopCall call{db::Sql("SELECT * FROM STU_ADDR"), db::Sql("SELECT * FROM STOP"), 1320,
                               QStringLiteral("/gis/closed's.shp")};
