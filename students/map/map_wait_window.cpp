@@ -54,6 +54,11 @@ void MapWaitWindow::showStatus(const QString& text, const QColor& colour) {
     m_status->setPalette(p);
     m_status->setText(text);
     m_status->show();
+    // The window grows to show the whole text (it is never cut), and never shrinks under the reader.
+    const QSize wanted = sizeHint();
+    if (wanted.width() > width() || wanted.height() > height()) {
+        resize(wanted.expandedTo(size()));
+    }
 }
 
 maplink::MapChain& MapWaitWindow::newChain() {
@@ -110,7 +115,7 @@ void MapWaitWindow::cmdCancel_Click() {
     if (m_chain) {
         m_chain->cancel();
     } else {
-        m_link->cancel();
+        m_link->cancel();  // the stop assignment's MapLink::waitInLoop, removed with it
     }
     if (!m_cancelledText.isEmpty()) {
         sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);
