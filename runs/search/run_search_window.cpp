@@ -220,6 +220,7 @@ void RunSearchWindow::buildLayout() {
     connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_tabs->fitShownPage();
     resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
 }
 
