@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <optional>
 #include <vector>
@@ -218,13 +217,10 @@ void RunSearchWindow::buildLayout() {
     connect(m_runList, &ui::MultiColumnList::rowDoubleClicked, this, [this](int) { Edit_Click(); });
     connect(m_delete, &QPushButton::clicked, this, &RunSearchWindow::Delete_Click);
     connect(search, &QPushButton::clicked, this, &RunSearchWindow::cmdSearch_Click);
-    // Find Now is the window's default button: Enter runs it.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
-    }
     connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_tabs->fitShownPage();
     resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
 }
 
