@@ -1,11 +1,12 @@
 // A stop search that lists every stop of the large district (100,000 students): the window's "Find
-// Now", filling its list, must stay within twice the bare query plus 50 ms. The bare query steps the
-// same statement's rows without building anything.
+// Now", filling its list, must stay within 1.5 times the bare query, which steps the same statement's
+// rows without building anything and is timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "bench/support/beside_bare.h"
 #include "foundation/context.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
@@ -62,11 +63,17 @@ void StopSearchListsAllStops(benchmark::State& state) {
     zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkRIDEKINDS"))
         ->setTickedByCode(state.range(0) != 0);
     auto* list = zv::ui::find<zv::ui::MultiColumnList>(&window, QStringLiteral("lstStop"));
-    for (auto _ : state) {
-        window.cmdSearch_Click();
-    }
+    const zv::db::Sql sql = zv::runs::buildStopSearch(allStops(state.range(0) != 0), {});
+    zv::bench::timeBesideBare(
+        state, [&] { window.cmdSearch_Click(); },
+        [&] { d.ctx.zivavid->forEach(sql, [](const zv::db::Row&) {}); });
     state.counters["rows"] = list->rowCount();
 }
-BENCHMARK(StopSearchListsAllStops)->ArgName("tripTypes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StopSearchListsAllStops)
+    ->ArgName("tripTypes")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,7 +65,17 @@ void ListModel::setRows(ListRows rows) {
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (QStringList& cells : rows) {
-        m_rows.push_back(Row{std::move(cells), nullptr});
+        m_rows.push_back(Row{std::move(cells), {}, nullptr});
+    }
+    endResetModel();
+}
+
+void ListModel::setValueRows(ValueRows rows) {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (QVariantList& values : rows) {
+        m_rows.push_back(Row{{}, std::move(values), nullptr});
     }
     endResetModel();
 }
@@ -73,7 +83,7 @@ void ListModel::setRows(ListRows rows) {
 int ListModel::addRow(QStringList cells) {
     const int row = static_cast<int>(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.push_back(Row{std::move(cells), nullptr});
+    m_rows.push_back(Row{std::move(cells), {}, nullptr});
     endInsertRows();
     return row;
 }
@@ -103,16 +113,36 @@ void ListModel::checkRow(int row) const {
     }
 }
 
-const QString& ListModel::cell(int row, int column) const {
-    static const QString none;
-    checkRow(row);
-    const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
-    return column >= 0 && column < cells.size() ? cells[column] : none;
+QString ListModel::textOf(const Row& row, int column) const {
+    if (row.values.isEmpty()) {
+        return column >= 0 && column < row.cells.size() ? row.cells[column] : QString();
+    }
+    if (column < 0 || column >= columnCount()) {
+        return {};
+    }
+    const ListColumn& c = m_columns[static_cast<size_t>(column)];
+    const int at = c.value >= 0 ? c.value : column;
+    const QVariant value = at < row.values.size() ? row.values[at] : QVariant();
+    return c.format ? c.format(value) : value.toString();
 }
 
-const QStringList& ListModel::rowCells(int row) const {
+QString ListModel::cell(int row, int column) const {
     checkRow(row);
-    return m_rows[static_cast<size_t>(row)].cells;
+    return textOf(m_rows[static_cast<size_t>(row)], column);
+}
+
+QStringList ListModel::rowCells(int row) const {
+    checkRow(row);
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    if (r.values.isEmpty()) {
+        return r.cells;
+    }
+    QStringList cells;
+    cells.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column) {
+        cells.append(textOf(r, column));
+    }
+    return cells;
 }
 
 void ListModel::setCell(int row, int column, const QString& text) {
@@ -120,7 +150,12 @@ void ListModel::setCell(int row, int column, const QString& text) {
     if (column < 0) {
         throw std::out_of_range("list column " + std::to_string(column));
     }
-    QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
+    Row& r = m_rows[static_cast<size_t>(row)];
+    if (!r.values.isEmpty()) {
+        r.cells = rowCells(row);
+        r.values.clear();
+    }
+    QStringList& cells = r.cells;
     while (cells.size() <= column) {
         cells.append(QString());
     }
@@ -190,8 +225,7 @@ QColor ListModel::cellBackground(int row, int column) const {
 int ListModel::findRow(const QString& text, int column) const {
     const QString wanted = text.trimmed();
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const QStringList& cells = m_rows[i].cells;
-        if (column < cells.size() && cells[column].trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (textOf(m_rows[i], column).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
             return static_cast<int>(i);
         }
     }
@@ -202,7 +236,7 @@ void ListModel::sortRows(int column, Qt::SortOrder order) {
     std::vector<QString> keys;
     keys.reserve(m_rows.size());
     for (const Row& row : m_rows) {
-        keys.push_back(column < row.cells.size() ? row.cells[column].toCaseFolded() : QString());
+        keys.push_back(textOf(row, column).toCaseFolded());
     }
     std::vector<int> newToOld(m_rows.size());
     std::iota(newToOld.begin(), newToOld.end(), 0);
@@ -248,10 +282,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-        case Qt::ToolTipRole: {
-            const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
-            return column < cells.size() ? cells[column] : QString();
-        }
+        case Qt::ToolTipRole:
+            return textOf(m_rows[static_cast<size_t>(row)], column);
         case Qt::TextAlignmentRole: {
             const CellStyle* style = findStyle(row, column);
             const Qt::Alignment horizontal = style != nullptr && style->alignment != Qt::Alignment()
