@@ -78,6 +78,9 @@ void AssignStopSteps::addTo(maplink::MapChain& chain) {
         return showLayerRequest(m_ctx.paths, m_students, QStringLiteral("Students"));
     });
     chain.then([this]() -> std::optional<maplink::MapRequest> {
+        if (!m_sendStops) {
+            return std::nullopt;
+        }
         tellProgress(m_progress, QStringLiteral("Sending stops to the map..."), Yellow);
         return showLayerRequest(m_ctx.paths, m_stops, QStringLiteral("Stops"));
     });
@@ -165,12 +168,16 @@ AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const Map
                  Red);
     StopRows rows = readStopRows(routing, stopsInPlay(trips, file.lines));
     const AssignPlan plan = planAssignment(trips, file.lines, rows);
+    // The trips, their counts and the warnings of the runs they reach are one unit of work: one
+    // commit instead of two, and a check that fails leaves no count unchecked.
+    db::Transaction tx(routing);
     applyAssignPlan(routing, trips, plan, rows, text::isoStamp(sys::now()));
     outcome.assigned = plan.assigned;
     outcome.removed = plan.removed;
     outcome.status = plan.everyLineFoundAStop ? AssignStatus::Assigned : AssignStatus::SomeWithoutStop;
     tellProgress(progress, QStringLiteral("Assignment complete."), Green);
     outcome.runWarnings = checkAssignedRuns(ctx, plan.runsToCheck);
+    tx.commit();
     return outcome;
 }
 

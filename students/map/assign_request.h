@@ -77,6 +77,11 @@ public:
     // Both layers have rows: otherwise the outcome, and nothing is to be sent.
     std::optional<AssignOutcome> prepare();
     void addTo(maplink::MapChain& chain);
+    // The candidate stops, as the map reads them.
+    const db::Sql& stops() const { return m_stops; }
+    // In a chain whose request before this one showed the same stops: the map holds that layer
+    // still, so it is not read again.
+    void reuseStopsLayer() { m_sendStops = false; }
     // The outcome after the chain's reply: what the last step wrote, or why it never ran.
     AssignOutcome answer(const maplink::MapReply& reply) const;
     const AssignOutcome& outcome() const { return m_outcome; }
@@ -94,6 +99,7 @@ private:
     db::Sql m_stops;
     double m_distanceFeet;
     QString m_closedStreetFile;
+    bool m_sendStops = true;
     bool m_reached = false;  // the last step ran
 };
 

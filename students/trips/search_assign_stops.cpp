@@ -117,7 +117,7 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     fillSelStu(routing, search.render(), SelStuColumns::WithTrips);
     std::vector<Group> groups;
     routing.forEach(
-        db::Sql("SELECT DISTINCT SCHOOL, RIDEKIND, AGETIER FROM SelStu ORDER BY SCHOOL, RIDEKIND, "
+        db::Sql("SELECT DISTINCT SCHOOL, RIDEKIND, AGETIER FROM SelStu ORDER BY RIDEKIND, SCHOOL, "
                 "AGETIER"),
         [&](const db::Row& row) {
             groups.push_back({row.text("SCHOOL"), row.text("RIDEKIND"), row.text("AGETIER")});
@@ -129,7 +129,10 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     }
     const bool schoolOnly = schoolInStopAssignment(routing);
     // One chain for the whole batch in the assignment window, whose Cancel ends it at once: each
-    // group writes its answer as soon as the map has given it.
+    // group writes its answer as soon as the map has given it. The groups come by trip type, so
+    // that those whose candidates are the same stops (all of the trip type, unless the district
+    // limits them to the school) share one stops layer, which the map would otherwise read anew
+    // for every school.
     AssignStopWindow window(ctx, parent);
     maplink::MapChain& chain = window.newChain();
     std::vector<std::unique_ptr<AssignRequest>> requests;
@@ -144,8 +147,12 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         request.trips = groupTrips(g.school, g.ridekind, g.agetier);
         request.distanceFeet = reach.feet;
         request.closedStreetFile = reach.closedStreetFile;
-        requests.push_back(
-            std::make_unique<AssignRequest>(ctx, std::move(request), groupStatus(hooks, g, window)));
+        auto assignment =
+            std::make_unique<AssignRequest>(ctx, std::move(request), groupStatus(hooks, g, window));
+        if (!requests.empty() && requests.back()->stops().render() == assignment->stops().render()) {
+            assignment->reuseStopsLayer();
+        }
+        requests.push_back(std::move(assignment));
         requests.back()->addTo(chain);
     }
     const maplink::MapReply reply = requests.empty() ? maplink::MapReply::okay() : window.runSteps(chain);
