@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
@@ -24,6 +25,8 @@ MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const Q
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
+    // The window grows with the status line it shows later.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("Label1"));
     text->setWordWrap(true);
@@ -42,7 +45,10 @@ MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const Q
     row->addStretch();
     layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &MapWaitWindow::cmdCancel_Click);
-    setMinimumWidth(360);
+    // Wide enough for the label on one line: a window does not grow for a label that wraps.
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(std::clamp(
+        text->fontMetrics().horizontalAdvance(label) + margins.left() + margins.right() + 8, 360, 640));
 }
 
 MapWaitWindow::~MapWaitWindow() = default;
