@@ -76,4 +76,23 @@ BENCHMARK(StopSearchListsAllStops)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A heading click on the list of every stop of every trip type: by stop id, and by stop time, whose
+// texts the list makes from the stored times as it sorts.
+void StopSearchSortsAllStops(benchmark::State& state) {
+    auto& d = district();
+    zv::runs::StopSearchWindow window(d.ctx, {zv::runs::StopSearchMode::Maintenance});
+    zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkActive"))->setTickedByCode(false);
+    zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
+    auto* list = zv::ui::find<zv::ui::MultiColumnList>(&window, QStringLiteral("lstStop"));
+    window.cmdSearch_Click();
+    bool ascending = true;
+    for (auto _ : state) {
+        list->sortByColumn(static_cast<int>(state.range(0)),
+                           ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(StopSearchSortsAllStops)->ArgName("column")->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
+
 }  // namespace

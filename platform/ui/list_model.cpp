@@ -1,5 +1,6 @@
 #include "platform/ui/list_model.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -113,6 +114,15 @@ void ListModel::checkRow(int row) const {
     }
 }
 
+const QVariant* ListModel::valueOf(const Row& row, int column) const {
+    if (row.values.isEmpty() || column < 0 || column >= columnCount()) {
+        return nullptr;
+    }
+    const ListColumn& c = m_columns[static_cast<size_t>(column)];
+    const int at = c.value >= 0 ? c.value : column;
+    return at < row.values.size() ? &row.values[at] : nullptr;
+}
+
 QString ListModel::textOf(const Row& row, int column) const {
     if (row.values.isEmpty()) {
         return column >= 0 && column < row.cells.size() ? row.cells[column] : QString();
@@ -121,8 +131,8 @@ QString ListModel::textOf(const Row& row, int column) const {
         return {};
     }
     const ListColumn& c = m_columns[static_cast<size_t>(column)];
-    const int at = c.value >= 0 ? c.value : column;
-    const QVariant value = at < row.values.size() ? row.values[at] : QVariant();
+    const QVariant* found = valueOf(row, column);
+    const QVariant value = found != nullptr ? *found : QVariant();
     return c.format ? c.format(value) : value.toString();
 }
 
@@ -235,8 +245,22 @@ int ListModel::findRow(const QString& text, int column) const {
 void ListModel::sortRows(int column, Qt::SortOrder order) {
     std::vector<QString> keys;
     keys.reserve(m_rows.size());
+    // A column's stored texts repeat (times, codes), and its format depends on the value alone: each
+    // distinct text is formatted once a sort.
+    QHash<QString, QString> keyOfText;
+    const bool formatted = column < columnCount() && m_columns[static_cast<size_t>(column)].format;
     for (const Row& row : m_rows) {
-        keys.push_back(textOf(row, column).toCaseFolded());
+        const QVariant* value = formatted ? valueOf(row, column) : nullptr;
+        if (value == nullptr || value->typeId() != QMetaType::QString || value->isNull()) {
+            keys.push_back(textOf(row, column).toCaseFolded());
+            continue;
+        }
+        const QString stored = value->toString();
+        auto found = keyOfText.constFind(stored);
+        if (found == keyOfText.constEnd()) {
+            found = keyOfText.insert(stored, textOf(row, column).toCaseFolded());
+        }
+        keys.push_back(*found);
     }
     std::vector<int> newToOld(m_rows.size());
     std::iota(newToOld.begin(), newToOld.end(), 0);

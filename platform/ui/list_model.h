@@ -17,7 +17,7 @@
 
 namespace zv::ui {
 
-// The text a column shows for a value of a row of values.
+// The text a column shows for a value of a row of values; it depends on the value alone.
 using CellFormat = std::function<QString(const QVariant&)>;
 
 struct ListColumn {
@@ -95,6 +95,7 @@ private:
     };
 
     void checkRow(int row) const;
+    const QVariant* valueOf(const Row& row, int column) const;  // null for a row of texts
     QString textOf(const Row& row, int column) const;
     CellStyle& styleOf(int row, int column);
     const CellStyle* findStyle(int row, int column) const;

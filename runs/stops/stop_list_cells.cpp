@@ -34,7 +34,7 @@ namespace {
 // The found list's columns in the form's fixed order, each showing its value of the rows of a search,
 // found by name on the first row.
 ui::ListColumns foundColumns(FoundForm form, const db::Row& first) {
-    const ui::CellFormat own = [](const QVariant& v) { return v.toString(); };
+    const ui::CellFormat own;  // the value's own text
     const ui::CellFormat text = [](const QVariant& v) { return NoNullString(v); };
     const ui::CellFormat count = [](const QVariant& v) { return number(v); };
     const ui::CellFormat whole = [](const QVariant& v) { return QString::number(v.toLongLong()); };

@@ -193,6 +193,20 @@ TEST_F(ListTest, RowsOfValuesShowTheirColumnsFormatsOnlyWhenAskedAndSortByTheSho
     EXPECT_EQ(list.text(1), "R999");
     EXPECT_EQ(list.text(999), "R0");
 
+    // Stored texts that repeat sort by what their column shows, not by what is stored.
+    MultiColumnList codes("lstCodes");
+    const CellFormat rank = [](const QVariant& v) {
+        return v.toString() == "b" ? QStringLiteral("1") : v.toString() == "a" ? QStringLiteral("2") : "3";
+    };
+    codes.setColumns({{"Rank", 0, Qt::AlignLeft, false, 0, rank}, {"Row", 0, Qt::AlignLeft, false, 1}});
+    codes.setValueRows({{"a", 0}, {"c", 1}, {"b", 2}, {"a", 3}, {QVariant(), 4}});
+    codes.sortByColumn(0, Qt::AscendingOrder);
+    QStringList order;
+    for (int r = 0; r < codes.rowCount(); ++r) {
+        order << codes.cell(r, 1);
+    }
+    EXPECT_EQ(order, (QStringList{"2", "0", "3", "1", "4"}));
+
     // A cell set by text keeps it; the row's other cells read as before.
     list.setCell(1, 1, QStringLiteral("late"));
     EXPECT_EQ(list.rowCells(1), (QStringList{"R999", "late", "999"}));
