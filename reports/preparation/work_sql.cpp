@@ -1,0 +1,53 @@
+#include "reports/preparation/work_sql.h"
+
+#include <QFileInfo>
+
+#include "foundation/connections.h"
+
+namespace zv::reports {
+
+namespace {
+
+// The characters that QString::trimmed() takes away: the separators and the controls that space.
+const char* const WhiteSpace =
+    "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, "
+    "8201, 8202, 8232, 8233, 8239, 8287, 12288)";
+
+const char* const PreparationSchema = "zv_routing";
+
+QString canonical(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+}
+
+}  // namespace
+
+QString routingSchema(AppContext& ctx) {
+    const QString routing = canonical(ctx.connection(Database::Zivavid).path());
+    db::Connection& work = ctx.connection(Database::Work);
+    QString found;
+    work.forEach("PRAGMA database_list", [&](const db::Row& row) {
+        if (found.isEmpty() && row.text("name") != QLatin1String("temp") && !row.text("file").isEmpty() &&
+            canonical(row.text("file")) == routing)
+            found = row.text("name");
+    });
+    if (!found.isEmpty())
+        return found;
+    work.execute(
+        db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PreparationSchema)), {routing}));
+    return QString::fromLatin1(PreparationSchema);
+}
+
+QString sqlTrimmed(const QString& expr) {
+    return QStringLiteral("trim(ifnull(%1, ''), %2)").arg(expr, QLatin1String(WhiteSpace));
+}
+
+QString sqlNoNullString(const QString& expr) {
+    return QStringLiteral("CASE WHEN %1 = '' THEN ' ' ELSE %2 END").arg(sqlTrimmed(expr), expr);
+}
+
+QString sqlFlag(const QString& expr) {
+    return QStringLiteral("(ifnull(CAST(%1 AS INTEGER), 0) <> 0)").arg(expr);
+}
+
+}  // namespace zv::reports
