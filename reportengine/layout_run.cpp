@@ -408,6 +408,24 @@ std::vector<Block> LayoutRun::renderSection(const Section& section, const Scope&
     return blocks;
 }
 
+std::shared_ptr<const TextStyle> LayoutRun::styleOf(const Control& control, bool bold, bool caption) {
+    TextStyle style;
+    style.font = control.font;
+    style.font.bold = bold;
+    style.color = control.foreColor;
+    if (caption) {
+        style.wrap = false;
+    } else {
+        style.align = control.align;
+        style.wrap = control.wordWrap;
+        style.background = control.backColor;
+    }
+    std::shared_ptr<const TextStyle>& last = m_styles[{&control, caption}];
+    if (!last || !(*last == style))
+        last = shareTextStyle(style);
+    return last;
+}
+
 Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlObject*>& controls, double top,
                               double designHeight) {
     struct Placed {
@@ -472,12 +490,7 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                 TextItem text;
                 text.rect = r;
                 text.text = p.object->text();
-                text.font = c.font;
-                text.font.bold = p.object->bold();
-                text.align = c.align;
-                text.wrap = c.wordWrap;
-                text.color = c.foreColor;
-                text.background = c.backColor;
+                text.style = styleOf(c, p.object->bold(), false);
                 if (c.kind == ControlKind::Field)
                     text.number = p.object->number;
                 if (c.pageField != PageField::None)
@@ -503,10 +516,7 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                     caption.rect = QRectF(box.right() + 60, r.top(),
                                           std::max(0.0, r.right() - box.right() - 60), r.height());
                     caption.text = p.object->text();
-                    caption.font = c.font;
-                    caption.font.bold = p.object->bold();
-                    caption.wrap = false;
-                    caption.color = c.foreColor;
+                    caption.style = styleOf(c, p.object->bold(), true);
                     block.items.push_back(std::move(caption));
                 }
                 break;

@@ -53,6 +53,8 @@ private:
     void fireSection(const Section& section);
     const db::Row* currentRow() const;
     QString identity(const Report& report) const;
+    // The shared style of a control's text (or of a check box's caption) in this run.
+    std::shared_ptr<const TextStyle> styleOf(const Control& control, bool bold, bool caption);
 
     Report& m_report;
     RunContext& m_context;
@@ -61,6 +63,9 @@ private:
     db::Rows m_fetched;
     std::vector<std::vector<int>> m_groupEnd;  // by level: for a row that starts a group, where it ends
     QHash<const Section*, std::pair<QString, QString>> m_eventNames;
+    // The last style of each control's texts and captions: a long run makes millions of texts of a
+    // few dozen styles.
+    QHash<std::pair<const Control*, bool>, std::shared_ptr<const TextStyle>> m_styles;
 };
 
 }  // namespace zv::report

@@ -1,14 +1,15 @@
-// A stop search that lists every stop of the large district (100,000 students): the window's "Find
+// A stop search that lists every stop of the shared large district (100,000 students): the window's "Find
 // Now", filling its list, must stay within twice the bare query plus 50 ms. The bare query steps the
 // same statement's rows without building anything.
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
+#include "bench/runs/run_program_options.h"
+#include "bench/support/bench_district.h"
 #include "foundation/context.h"
-#include "installation/demo/demo_district.h"
-#include "installation/installer.h"
 #include "platform/ui/controls.h"
 #include "runs/stops/stop_search_window.h"
 #include "runs/stops/work_with_stops_window.h"
@@ -17,16 +18,16 @@
 namespace {
 
 struct LargeDistrict {
-    QTemporaryDir dir;
-    zv::AppContext ctx;
+    zv::bench::BenchDistrict district{zv::bench::runProgramOptions()};
+    zv::AppContext& ctx = district.ctx;
     LargeDistrict() {
-        const zv::install::Layout layout =
-            zv::install::createInstallation(dir.path() + QStringLiteral("/inst"));
-        zv::install::fillDemoDistrict(layout, 100000);
+        if (!district.ready) {
+            std::fprintf(stderr,
+                         "no large district in %s: make it with zivavid-install --demo --students 100000\n",
+                         qPrintable(zv::bench::districtFolder()));
+            std::exit(1);
+        }
         ctx.errorHandlingOn = false;
-        ctx.zivavid = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Routing));
-        ctx.work = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Work));
-        ctx.trip = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Trip));
     }
 };
 

@@ -404,6 +404,10 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
     });
 }
 
+void Connection::releaseCacheMemory() {
+    sqlite3_db_release_memory(m_db->getHandle());
+}
+
 void Connection::setStatementTimeLimitMs(int ms) {
     m_timeLimitMs = std::max(ms, 0);
     // The handler looks at the clock every few thousand steps of the statement's program.

@@ -38,12 +38,21 @@ QString routingSchema(AppContext& ctx) {
     return QString::fromLatin1(PreparationSchema);
 }
 
+// A text that starts (and ends) with a printable ASCII character is read as it stands: most are, and
+// trimming each one would copy it.
 QString sqlTrimmed(const QString& expr) {
-    return QStringLiteral("trim(ifnull(%1, ''), %2)").arg(expr, QLatin1String(WhiteSpace));
+    return QStringLiteral(
+               "CASE WHEN unicode(%1) BETWEEN 33 AND 126 AND unicode(substr(%1, -1)) BETWEEN 33 AND 126 THEN "
+               "%1 "
+               "ELSE trim(ifnull(%1, ''), %2) END")
+        .arg(expr, QLatin1String(WhiteSpace));
 }
 
 QString sqlNoNullString(const QString& expr) {
-    return QStringLiteral("CASE WHEN %1 = '' THEN ' ' ELSE %2 END").arg(sqlTrimmed(expr), expr);
+    return QStringLiteral(
+               "CASE WHEN unicode(%1) BETWEEN 33 AND 126 THEN %1 WHEN trim(ifnull(%1, ''), %2) = '' THEN ' ' "
+               "ELSE %1 END")
+        .arg(expr, QLatin1String(WhiteSpace));
 }
 
 QString sqlFlag(const QString& expr) {
