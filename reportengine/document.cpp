@@ -31,6 +31,8 @@ TextItem::TextItem() : style(defaultTextStyle()) {}
 
 TextItem::TextItem(const QRectF& rect, const QString& text, const TextStyle& style,
                    std::optional<double> number)
-    : rect(rect), text(text), style(shareTextStyle(style)), number(number) {}
+    : rect(rect), text(text), style(shareTextStyle(style)) {
+    setNumber(number);
+}
 
 }  // namespace zv::report

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -35,8 +36,6 @@ struct TextItem {
     QRectF rect;
     QString text;
     std::shared_ptr<const TextStyle> style;  // never null
-    // Set when the text came from a number, so that a workbook can keep it a number.
-    std::optional<double> number;
 
     TextItem();
     TextItem(const QRectF& rect, const QString& text, const TextStyle& style = {},
@@ -46,6 +45,14 @@ struct TextItem {
     bool wrap() const { return style->wrap; }
     const QColor& color() const { return style->color; }
     const QColor& background() const { return style->background; }
+    // Set when the text came from a number, so that a workbook can keep it a number.
+    std::optional<double> number() const {
+        return std::isnan(m_number) ? std::nullopt : std::optional<double>(m_number);
+    }
+    void setNumber(std::optional<double> number) { m_number = number.value_or(std::nan("")); }
+
+private:
+    double m_number = std::nan("");  // none: a database holds no such number
 };
 
 struct LineItem {

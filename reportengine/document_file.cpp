@@ -26,8 +26,8 @@ QDataStream& operator>>(QDataStream& in, FontSpec& font) {
 void writeItem(QDataStream& out, const Item& item) {
     if (const auto* text = std::get_if<TextItem>(&item)) {
         out << quint8(TextTag) << text->rect << text->text << text->font() << quint8(text->align())
-            << text->wrap() << text->color() << text->background() << text->number.has_value()
-            << text->number.value_or(0);
+            << text->wrap() << text->color() << text->background() << text->number().has_value()
+            << text->number().value_or(0);
     } else if (const auto* line = std::get_if<LineItem>(&item)) {
         out << quint8(LineTag) << line->line << line->width << line->color;
     } else if (const auto* box = std::get_if<BoxItem>(&item)) {
@@ -58,7 +58,7 @@ bool readItem(QDataStream& in, Item& item) {
             style.align = Align(align);
             text.style = shareTextStyle(style);
             if (hasNumber)
-                text.number = number;
+                text.setNumber(number);
             item = std::move(text);
             return true;
         }

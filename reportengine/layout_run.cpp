@@ -408,7 +408,8 @@ std::vector<Block> LayoutRun::renderSection(const Section& section, const Scope&
     return blocks;
 }
 
-std::shared_ptr<const TextStyle> LayoutRun::styleOf(const Control& control, bool bold, bool caption) {
+void LayoutRun::fillText(TextItem& item, const Control& control, bool bold, bool caption,
+                         const QString& text) {
     TextStyle style;
     style.font = control.font;
     style.font.bold = bold;
@@ -420,10 +421,13 @@ std::shared_ptr<const TextStyle> LayoutRun::styleOf(const Control& control, bool
         style.wrap = control.wordWrap;
         style.background = control.backColor;
     }
-    std::shared_ptr<const TextStyle>& last = m_styles[{&control, caption}];
-    if (!last || !(*last == style))
-        last = shareTextStyle(style);
-    return last;
+    LastText& last = m_lastTexts[{&control, caption}];
+    if (!last.style || !(*last.style == style))
+        last.style = shareTextStyle(style);
+    if (last.text != text)
+        last.text = text;
+    item.style = last.style;
+    item.text = last.text;
 }
 
 Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlObject*>& controls, double top,
@@ -489,10 +493,9 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                     break;
                 TextItem text;
                 text.rect = r;
-                text.text = p.object->text();
-                text.style = styleOf(c, p.object->bold(), false);
+                fillText(text, c, p.object->bold(), false, p.object->text());
                 if (c.kind == ControlKind::Field)
-                    text.number = p.object->number;
+                    text.setNumber(p.object->number);
                 if (c.pageField != PageField::None)
                     block.pageFields.emplace_back(block.items.size(), c.pageField);
                 block.items.push_back(std::move(text));
@@ -515,8 +518,7 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                     TextItem caption;
                     caption.rect = QRectF(box.right() + 60, r.top(),
                                           std::max(0.0, r.right() - box.right() - 60), r.height());
-                    caption.text = p.object->text();
-                    caption.style = styleOf(c, p.object->bold(), true);
+                    fillText(caption, c, p.object->bold(), true, p.object->text());
                     block.items.push_back(std::move(caption));
                 }
                 break;

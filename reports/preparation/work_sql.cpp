@@ -15,31 +15,33 @@ const char* const WhiteSpace =
 
 const char* const PreparationSchema = "zv_routing";
 
-QString canonical(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+// Whether two names name one file: most often they are spelt alike, and only names spelt otherwise
+// are resolved on the disk.
+bool sameFile(const QString& a, const QString& b) {
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
 }  // namespace
 
 QString routingSchema(AppContext& ctx) {
-    const QString routing = canonical(ctx.connection(Database::Zivavid).path());
+    const QString routing = ctx.connection(Database::Zivavid).path();
     db::Connection& work = ctx.connection(Database::Work);
     QString found;
     work.forEach("PRAGMA database_list", [&](const db::Row& row) {
         if (found.isEmpty() && row.text("name") != QLatin1String("temp") && !row.text("file").isEmpty() &&
-            canonical(row.text("file")) == routing)
+            sameFile(row.text("file"), routing))
             found = row.text("name");
     });
     if (!found.isEmpty())
         return found;
-    work.execute(
-        db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PreparationSchema)), {routing}));
+    work.execute(db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PreparationSchema)),
+                         {QFileInfo(routing).absoluteFilePath()}));
     return QString::fromLatin1(PreparationSchema);
 }
 
-// A text that starts (and ends) with a printable ASCII character is read as it stands: most are, and
-// trimming each one would copy it.
 QString sqlTrimmed(const QString& expr) {
     return QStringLiteral(
                "CASE WHEN unicode(%1) BETWEEN 33 AND 126 AND unicode(substr(%1, -1)) BETWEEN 33 AND 126 THEN "

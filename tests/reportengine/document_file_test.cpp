@@ -37,7 +37,7 @@ TEST(DocumentFile, SavedPagesOpenAgainAsTheyWere) {
     EXPECT_EQ(text.font(), (FontSpec{"Courier New", 9, true}));
     EXPECT_EQ(text.align(), Align::Right);
     EXPECT_EQ(text.background(), QColor(Qt::yellow));
-    EXPECT_EQ(text.number, 12.5);
+    EXPECT_EQ(text.number(), 12.5);
     EXPECT_EQ(std::get<LineItem>(again.pages[0].items[1]).line, QLineF(0, 300, 9000, 300));
     EXPECT_FALSE(std::get<BoxItem>(again.pages[0].items[2]).fill.isValid());
     EXPECT_EQ(std::get<ImageItem>(again.pages[0].items[3]).image.pixelColor(3, 3), QColor(Qt::red));
