@@ -12,6 +12,7 @@
 #include "platform/system/credentials.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/extension_icons.h"
 #include "platform/ui/widget_seams.h"
 #include "platform/ui/window_frame.h"
 
@@ -105,6 +106,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
         ui::installWidgetSeams();
     }
     ui::installWindowConventions();
+    ui::useBuiltInExtensionIcons();
 
     AppContext ctx;
     QStringList arguments = QApplication::arguments();

@@ -24,6 +24,18 @@ std::string utf8(const QString& s) {
     return s.toStdString();
 }
 
+// Each page cache (one for every open or attached file) would otherwise start with room for twenty
+// pages, touched at once: a program that opens its six files and their links pays a megabyte before
+// it reads a row. Pages are taken as they are read instead. The setting only counts before SQLite's
+// first use in the process; later it is refused, harmlessly.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 void bindValue(SQLite::Statement& st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         st.bind(index);
@@ -348,6 +360,7 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
         throw Error(ErrDatabaseReadOnly,
                     QStringLiteral("The database file %1 is read-only, or its folder is.").arg(path));
     }
+    configureSqliteOnce();
     std::unique_ptr<SQLite::Database> db;
     try {
         const int flags = (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLITE_OPEN_URI;
@@ -379,6 +392,7 @@ std::unique_ptr<Connection> Connection::create(const QString& path) {
     if (QFileInfo::exists(path)) {
         throw Error(ErrDatabase, QStringLiteral("The database file %1 exists already.").arg(path));
     }
+    configureSqliteOnce();
     auto db = std::make_unique<SQLite::Database>(utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                  BusyTimeoutMs);
     return std::unique_ptr<Connection>(new Connection(path, std::move(db), false));
