@@ -1,5 +1,6 @@
 // The batch utilities on the large district (1,986 runs, 486 routes, 100,000 students), each on a copy of
-// its databases so that the district is left as it was:
+// its databases so that the district is left as it was (the copy is an installation of its own, whose
+// map serves it):
 //
 //     zivavid-install --dir DIR --demo --students 100000
 //     ZIVAVID_BENCH_DIR=DIR bench_batch
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <variant>
@@ -34,8 +36,8 @@ namespace {
 using namespace zv;
 
 struct Copy {
-    QTemporaryDir dir;
-    Paths paths;  // dataPath: the copied databases; progPath: the folder of the map's results
+    QTemporaryDir dir;  // route.ini, data/ and prog/; the map folder stays the district's
+    Paths paths;        // dataPath: the copied databases; progPath: the folder of the map's results
     std::unique_ptr<db::Connection> zivavid, deadCross;
     bool ok = false;
 };
@@ -52,6 +54,22 @@ std::unique_ptr<Copy> copyDistrict() {
             return copy;
         }
     }
+    // The district's settings, its data and program folders moved to the copy.
+    const std::optional<QByteArray> ini =
+        sys::readFile(bench::districtFolder() + QStringLiteral("route.ini"));
+    if (!ini) {
+        return copy;
+    }
+    QString settings = QString::fromUtf8(*ini);
+    settings.replace(
+        QRegularExpression(QStringLiteral("^datapath=.*$"),
+                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("datapath=") + copy->paths.dataPath);
+    settings.replace(
+        QRegularExpression(QStringLiteral("^progpath=.*$"),
+                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("progpath=") + copy->paths.progPath);
+    sys::writeFileAtomically(copy->dir.filePath(QStringLiteral("route.ini")), settings.toUtf8());
     copy->zivavid = db::Connection::open(copy->paths.dataPath + QStringLiteral("zivavid.mdb"));
     copy->deadCross = db::Connection::open(copy->paths.dataPath + QStringLiteral("DEADCROSS.mdb"));
     copy->ok = true;
@@ -60,12 +78,12 @@ std::unique_ptr<Copy> copyDistrict() {
 
 void BM_DeadHeadPreparation(benchmark::State& state) {
     auto copy = copyDistrict();
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(copy->dir.path() + u'/');
     if (!copy->ok || !map.ready()) {
         state.SkipWithError("no large district at ZIVAVID_BENCH_DIR, or its map did not start");
         return;
     }
-    maplink::MapLink link(maplink::mapLinkName(bench::districtFolder()));
+    maplink::MapLink link(maplink::mapLinkName(copy->dir.path() + u'/'));
     qint64 pairs = 0;
     batch::EndPointResult ends;
     runs::DeadHeadBuildResult routes;

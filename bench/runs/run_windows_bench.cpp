@@ -1,10 +1,11 @@
 // The run windows on the large district (100,000 students): opening a run in the editor must stay within
-// 100 ms; Find Now listing every run within twice the bare query plus 50 ms. The bare query steps the
-// rows of the same statement without building anything.
+// 100 ms; Find Now listing every run within 1.5 times the bare query, which steps the rows of the same
+// statement without building anything and is timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
+#include "bench/support/beside_bare.h"
 #include "foundation/context.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
@@ -58,12 +59,13 @@ void RunSearchListsAllRuns(benchmark::State& state) {
     auto& d = district();
     zv::runs::RunSearchWindow window(d.ctx);
     auto* list = zv::ui::find<zv::ui::MultiColumnList>(&window, QStringLiteral("RunList"));
-    for (auto _ : state) {
-        window.cmdSearch_Click();
-    }
+    const auto query = std::get<zv::runs::RunSearchQuery>(zv::runs::buildRunSearch({}));
+    zv::bench::timeBesideBare(
+        state, [&] { window.cmdSearch_Click(); },
+        [&] { d.ctx.zivavid->forEach(query.selection, [](const zv::db::Row&) {}); });
     state.counters["rows"] = list->rowCount();
 }
-BENCHMARK(RunSearchListsAllRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunSearchListsAllRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Arg 1: the run is not marked for tracing, so CheckRun runs its checks as the editor opens.
 void OpenRunInEditor(benchmark::State& state) {

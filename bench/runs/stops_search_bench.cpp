@@ -1,11 +1,12 @@
 // A stop search that lists every stop of the large district (100,000 students): the window's "Find
-// Now", filling its list, must stay within twice the bare query plus 50 ms. The bare query steps the
-// same statement's rows without building anything.
+// Now", filling its list, must stay within 1.5 times the bare query, which steps the same statement's
+// rows without building anything and is timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "bench/support/beside_bare.h"
 #include "foundation/context.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
@@ -62,11 +63,36 @@ void StopSearchListsAllStops(benchmark::State& state) {
     zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkRIDEKINDS"))
         ->setTickedByCode(state.range(0) != 0);
     auto* list = zv::ui::find<zv::ui::MultiColumnList>(&window, QStringLiteral("lstStop"));
+    const zv::db::Sql sql = zv::runs::buildStopSearch(allStops(state.range(0) != 0), {});
+    zv::bench::timeBesideBare(
+        state, [&] { window.cmdSearch_Click(); },
+        [&] { d.ctx.zivavid->forEach(sql, [](const zv::db::Row&) {}); });
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(StopSearchListsAllStops)
+    ->ArgName("tripTypes")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A heading click on the list of every stop of every trip type: by stop id, and by stop time, whose
+// texts the list makes from the stored times as it sorts.
+void StopSearchSortsAllStops(benchmark::State& state) {
+    auto& d = district();
+    zv::runs::StopSearchWindow window(d.ctx, {zv::runs::StopSearchMode::Maintenance});
+    zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkActive"))->setTickedByCode(false);
+    zv::ui::find<zv::ui::CheckBox>(&window, QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
+    auto* list = zv::ui::find<zv::ui::MultiColumnList>(&window, QStringLiteral("lstStop"));
+    window.cmdSearch_Click();
+    bool ascending = true;
     for (auto _ : state) {
-        window.cmdSearch_Click();
+        list->sortByColumn(static_cast<int>(state.range(0)),
+                           ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
     }
     state.counters["rows"] = list->rowCount();
 }
-BENCHMARK(StopSearchListsAllStops)->ArgName("tripTypes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StopSearchSortsAllStops)->ArgName("column")->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

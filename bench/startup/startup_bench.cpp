@@ -1,5 +1,5 @@
 // How long a program of the suite takes from its start to its first window on screen, and the
-// memory it needs by then; beside it, an empty toolkit window for scale.
+// memory it needs by then, each beside an empty toolkit window started in turn with it.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "bench/support/beside_bare.h"
 #include "foundation/rights.h"
 #include "installation/demo/demo_district.h"
 #include "installation/installer.h"
@@ -49,36 +50,63 @@ double peakKb(const QByteArray& output) {
     return at < 0 ? 0 : output.mid(at + 12).trimmed().split(' ').value(0).toDouble();
 }
 
-void timeProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
+struct Started {
+    double seconds = 0;
+    double peakKb = 0;
+};
+
+// One start of a program up to its first window, with the environment of a signed-on user.
+Started startProgram(const QString& program, const QStringList& arguments) {
     const Demo& d = demo();
-    const QString bin = QCoreApplication::applicationDirPath();
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZIVAVID_CONFIG_DIR", d.root);
+    env.insert("ZIVAVID_SIGNON", d.proof);
+    env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
+    env.insert("ZIVAVID_MESSAGES", "console");
+    process.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), arguments);
+    process.waitForFinished(30000);
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return {seconds, peakKb(process.readAllStandardOutput())};
+}
+
+const QStringList emptyWindow{"--empty-window"};
+
+void timeProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
     double peak = 0;
     for (auto _ : state) {
-        QProcess process;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZIVAVID_CONFIG_DIR", d.root);
-        env.insert("ZIVAVID_SIGNON", d.proof);
-        env.insert("ZIVAVID_REPORT_FIRST_WINDOW", "1");
-        env.insert("ZIVAVID_MESSAGES", "console");
-        process.setProcessEnvironment(env);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QDir(bin).filePath(program), arguments);
-        process.waitForFinished(30000);
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        peak = std::max(peak, peakKb(process.readAllStandardOutput()));
+        const Started started = startProgram(program, arguments);
+        state.SetIterationTime(started.seconds);
+        peak = std::max(peak, started.peakKb);
     }
     state.counters["peak_MB"] = peak / 1024.0;
 }
 
+// A program's first window beside an empty toolkit window, started in turn so that both meet the
+// same load: the time is the program's; the counters give the empty window's time and memory and the
+// ratios.
+void timeBesideEmptyWindow(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    demo();  // made before the clock starts
+    double peak = 0;
+    double emptyPeak = 0;
+    zv::bench::timeBesideBare(
+        state, [&] { peak = std::max(peak, startProgram(program, arguments).peakKb); },
+        [&] { emptyPeak = std::max(emptyPeak, startProgram("bench_startup", emptyWindow).peakKb); });
+    state.counters["peak_MB"] = peak / 1024.0;
+    state.counters["bare_peak_MB"] = emptyPeak / 1024.0;
+}
+
 void BM_MainMenuFirstWindow(benchmark::State& state) {
-    timeProgram(state, "Hubmenu", {"ADMIN"});
+    timeBesideEmptyWindow(state, "Hubmenu", {"ADMIN"});
 }
 void BM_SignOnFirstWindow(benchmark::State& state) {
-    timeProgram(state, "Signgate", {"HUBMENU"});
+    timeBesideEmptyWindow(state, "Signgate", {"HUBMENU"});
 }
 void BM_EmptyToolkitWindow(benchmark::State& state) {
-    timeProgram(state, "bench_startup", {"--empty-window"});
+    timeProgram(state, "bench_startup", emptyWindow);
 }
 // The same window with one line of text: what the font system's start-up adds to any window that
 // shows text.
@@ -86,8 +114,8 @@ void BM_ToolkitWindowWithText(benchmark::State& state) {
     timeProgram(state, "bench_startup", {"--empty-window", "--text"});
 }
 
-BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_EmptyToolkitWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ToolkitWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,15 +1,22 @@
 // The student map operations on the large demo district, through the built Mapdesk, each in its
 // live progress window and with the database writes: the eligibility of every student (each grade
 // group's enrollment and walk-zone tests) and the stop of every trip (the student search's Assign
-// Stops after a trip-type search of the whole district). Both rewrite the district's codes and trips to what
-// the map finds. Make the district first, or let scripts/bench make it:
+// Stops after a trip-type search of the whole district, beside its bare work: one nearest-stop pass
+// over all trips and their writes). Both rewrite the district's codes and trips to what the map
+// finds. Make the district first, or let scripts/bench make it:
 //
 //     build/bin/zivavid-install --dir DIR --demo --students 100000
 //     ZIVAVID_BENCH_DIR=DIR build/bin/bench_students --benchmark_filter='Eligibility|Assign'
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QHash>
+
 #include "bench/support/bench_district.h"
+#include "geo/street_paths.h"
+#include "mapdesk/requests/map_settings.h"
+#include "mapdesk/requests/street_map.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "students/map/eligibility_window.h"
@@ -66,6 +73,71 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
 }
 BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The bare work of Assign Stops, in seconds: for each trip type one nearest-stop pass along the
+// streets from every trip's address to the type's active regular stops (within the widest reach of
+// the grade groups), then the trips and the stops' counts written in one transaction. The street
+// file is loaded first, as the running map holds it.
+double bareAssignment(bench::BenchDistrict& district) {
+    db::Connection& routing = district.routing();
+    const auto streets = mapdesk::loadStreetMap(mapdesk::loadMapSettings(district.ctx.paths.configDir));
+    QElapsedTimer timer;
+    timer.start();
+    const double reach = routing.scalar(db::Sql("SELECT MAX(DIST_TOSTOP) FROM AGETIER")).toDouble();
+    struct Trip {
+        qint64 stuId, addressId;
+        QString ridekind;
+        qint64 stop = 0;
+    };
+    std::vector<Trip> trips;
+    QHash<QPair<qint64, QString>, int> counts;
+    for (const QString& ridekind : column(routing, "SELECT DISTINCT RIDEKIND FROM STU_ADDR_RIDEKIND")) {
+        std::vector<geo::Point> stops;
+        std::vector<int64_t> stopIds;
+        routing.forEach(
+            db::Sql("SELECT STOP.INT_STOPID, STOP.XPOS, STOP.YPOS FROM STOP INNER JOIN "
+                    "STOP_RIDEKIND ON STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID WHERE "
+                    "STOP_RIDEKIND.RIDEKIND = ? AND STOP.STOPTYPE = 'REGULAR' AND STOP.ACTIVE = 1 "
+                    "AND STOP.XPOS <> 0 AND STOP.YPOS <> 0",
+                    {ridekind}),
+            [&](const db::Row& row) {
+                stopIds.push_back(row.integer("INT_STOPID"));
+                stops.push_back({row.value("XPOS").toDouble(), row.value("YPOS").toDouble()});
+            });
+        const std::size_t first = trips.size();
+        std::vector<geo::Point> points;
+        routing.forEach(db::Sql("SELECT T.INT_STUID, T.ADDRESSID, A.XPOS, A.YPOS FROM STU_ADDR_RIDEKIND AS T "
+                                "INNER JOIN STU_ADDR AS A ON A.INT_STUID = T.INT_STUID AND A.ADDRESSID = "
+                                "T.ADDRESSID WHERE T.RIDEKIND = ? AND A.XPOS <> 0 AND A.YPOS <> 0",
+                                {ridekind}),
+                        [&](const db::Row& row) {
+                            trips.push_back({row.integer("INT_STUID"), row.integer("ADDRESSID"), ridekind});
+                            points.push_back({row.value("XPOS").toDouble(), row.value("YPOS").toDouble()});
+                        });
+        const std::vector<geo::NearestStop> nearest =
+            geo::findNearestStopsAlongStreets(streets->network, stops, points, reach, {}, stopIds);
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            if (nearest[i].stop >= 0) {
+                trips[first + i].stop = stopIds[static_cast<std::size_t>(nearest[i].stop)];
+                ++counts[{trips[first + i].stop, ridekind}];
+            }
+        }
+    }
+    db::Transaction tx(routing);
+    for (const Trip& t : trips) {
+        routing.execute(
+            db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = ? WHERE INT_STUID = ? AND ADDRESSID = ? AND "
+                    "RIDEKIND = ?",
+                    {t.stop == 0 ? QVariant() : QVariant(t.stop), t.stuId, t.addressId, t.ridekind}));
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        routing.execute(
+            db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = ? WHERE INT_STOPID = ? AND RIDEKIND = ?",
+                    {it.value(), it.key().first, it.key().second}));
+    }
+    tx.commit();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 void BM_AssignAllTrips(benchmark::State& state) {
     bench::BenchDistrict district(students::studentsStartOptions());
     bench::BenchMapdesk map;
@@ -81,7 +153,11 @@ void BM_AssignAllTrips(benchmark::State& state) {
     window.cmdReset_Click();
     window.findChild<ui::CheckBox*>(QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
     window.cmdSearch_Click();
+    routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
+    routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
+    const double bare = bareAssignment(district);
     double mapCpu = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
@@ -89,9 +165,15 @@ void BM_AssignAllTrips(benchmark::State& state) {
         messages.shown = 0;
         state.ResumeTiming();
         const double mapBefore = map.cpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
         window.cmdAssignStops_Click();
+        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         mapCpu += map.cpuSeconds() - mapBefore;
     }
+    seconds /= static_cast<double>(state.iterations());
+    state.counters["bare_s"] = bare;
+    state.counters["ratio"] = seconds / bare;
     state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
     state.counters["trips_assigned"] =
         routing.scalar(db::Sql("SELECT COUNT(*) FROM STU_ADDR_RIDEKIND WHERE INT_STOPID > 0")).toDouble();

@@ -26,9 +26,9 @@ BenchDistrict::BenchDistrict(const StartOptions& options) {
             prepareProgram(ctx, options, {}) == StartResult::Ready;
 }
 
-BenchMapdesk::BenchMapdesk() {
+BenchMapdesk::BenchMapdesk(const QString& configFolder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), districtFolder());
+    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), configFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);
     m_process.start(builtProgram(QStringLiteral("Mapdesk")), {});

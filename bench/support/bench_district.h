@@ -37,7 +37,8 @@ struct BenchDistrict {
 
 class BenchMapdesk {
 public:
-    BenchMapdesk();
+    // The map of the installation whose route.ini lies in `configFolder` (the district by default).
+    explicit BenchMapdesk(const QString& configFolder = districtFolder());
     ~BenchMapdesk();
     bool ready() const { return m_ready; }
     // The processor time the map program has used so far (user and system), in seconds: what a

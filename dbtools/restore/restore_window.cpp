@@ -31,7 +31,8 @@ RestoreWindow::RestoreWindow(AppContext& ctx, QWidget* parent)
            .pleaseNote = QStringLiteral("PLEASE NOTE! - your existing files will be replaced by the "
                                         "information on your backup copy."),
            .warning = QStringLiteral("Warning! - Make sure there is no one else using Q.O.R. Zivavid "
-                                     "while you restore the database.")},
+                                     "while you restore the database."),
+           .enterPressesOk = false},
           parent) {
     auto* grid = new QGridLayout;
     const auto addRow = [&](int row, const QString& labelName, const QString& caption, const QString& boxName,

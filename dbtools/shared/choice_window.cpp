@@ -105,7 +105,9 @@ void ChoiceWindow::build() {
     buttons->addStretch();
     m_exit = buttons->add(QStringLiteral("Exitcmd"), QStringLiteral("E&xit"));
     outer->addWidget(buttons);
-    ui::setDefaultButton(m_ok);
+    if (m_texts.enterPressesOk) {
+        ui::setDefaultButton(m_ok);
+    }
     ui::setCancelButton(m_exit);
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(m_exit, &QPushButton::clicked, this, &ChoiceWindow::Exitcmd_Click);

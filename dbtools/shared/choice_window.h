@@ -32,6 +32,7 @@ struct ChoiceWindowTexts {
     QString pleaseNote;           // the blue line (empty for none)
     QString warning;              // the red line
     bool exitWithUserId = false;  // Exit hands the main menu this program's user id
+    bool enterPressesOk = true;   // false where OK replaces the databases without asking
 };
 
 class ChoiceWindow : public QWidget {

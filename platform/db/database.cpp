@@ -215,7 +215,10 @@ QString Row::text(const QString& column) const {
 }
 
 QString Row::textAt(int index) const {
-    const QVariant& v = m_values.at(index);
+    return valueText(m_values.at(index));
+}
+
+QString valueText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         return {};
     }

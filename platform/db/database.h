@@ -37,6 +37,9 @@ struct Sql {
 // The text of a literal, as render() writes it.
 QString literal(const QVariant& value);
 
+// A value read from a column as text, as Row::textAt gives it: Null is "", a real keeps 15 digits.
+QString valueText(const QVariant& value);
+
 class Row {
 public:
     Row() = default;
@@ -48,6 +51,8 @@ public:
     // Columns are found without regard to case. A missing column throws zv::Error.
     const QVariant& value(const QString& column) const;
     const QVariant& at(int index) const { return m_values.at(index); }
+    // All the values, in the order of the columns (shared, not copied, when kept).
+    const QVariantList& values() const { return m_values; }
     bool has(const QString& column) const { return indexOf(column) >= 0; }
     int indexOf(const QString& column) const;
     // The index of a column that must be there (a missing one throws zv::Error): the rows of one query

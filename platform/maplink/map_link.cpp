@@ -3,8 +3,11 @@
 #include "platform/maplink/peer_user.h"
 #include "platform/system/error.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLocalSocket>
+#include <algorithm>
+#include <climits>
 
 namespace zv::maplink {
 
@@ -295,7 +298,7 @@ void MapLink::close() {
     dropSocket();
 }
 
-// ---- the blocking form ----------------------------------------------------------------------
+// ---- the waiting form ----------------------------------------------------------------------
 
 MapReply MapLink::send(const MapRequest& request, int timeoutMs) {
     return send(buildMapRequest(request), timeoutMs);
@@ -323,6 +326,51 @@ void MapLink::open() {
     m_connected = true;
 }
 
+MapReply MapLink::replyOf(const QByteArray& line) {
+    if (auto reply = parseMapReply(QString::fromUtf8(line))) {
+        return *reply;
+    }
+    close();
+    throw Error(ErrMapNotRunning, QStringLiteral("The map answered: %1").arg(QString::fromUtf8(line)));
+}
+
+MapReply MapLink::send(const QString& requestText, int timeoutMs) {
+    const QByteArray bytes = requestText.toUtf8();
+    if (!isOneRequestLine(bytes)) {
+        return malformed();
+    }
+    if (m_waiting || busy()) {
+        throw Error(ErrMapTimeout, QStringLiteral("Another map request is still waiting"));
+    }
+    const int bound = timeoutMs >= 0 ? timeoutMs : m_timeoutMs;
+    const QDeadlineTimer deadline =
+        bound >= 0 ? QDeadlineTimer(bound) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const auto remaining = [&] {
+        return static_cast<int>(std::min<qint64>(deadline.remainingTime(), INT_MAX));
+    };
+    open();
+    m_socket->write(bytes + "\r\n");
+    while (m_socket->bytesToWrite() > 0 && m_socket->state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired()) {
+        m_socket->waitForBytesWritten(remaining());
+    }
+    for (;;) {
+        m_buffer += m_socket->readAll();
+        if (const std::optional<QByteArray> line = takeReplyLine()) {
+            return replyOf(*line);
+        }
+        if (m_socket->state() != QLocalSocket::ConnectedState) {
+            close();
+            throw Error(ErrMapNotRunning, QStringLiteral("The map closed the link"));
+        }
+        if (deadline.hasExpired()) {
+            close();  // the map writes nothing for a request whose link is gone
+            throw Error(ErrMapTimeout, QStringLiteral("The map did not answer in time"));
+        }
+        m_socket->waitForReadyRead(remaining());
+    }
+}
+
 void MapLink::cancel() {
     if (m_waiting && !m_cancelRequested) {
         m_cancelRequested = true;
@@ -330,8 +378,8 @@ void MapLink::cancel() {
     }
 }
 
-MapReply MapLink::send(const QString& requestText, int timeoutMs) {
-    const QByteArray bytes = requestText.toUtf8();
+MapReply MapLink::waitInLoop(const MapRequest& request) {
+    const QByteArray bytes = buildMapRequest(request).toUtf8();
     if (!isOneRequestLine(bytes)) {
         return malformed();
     }
@@ -349,7 +397,6 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
-    bool gone = false;
     m_buffer += m_socket->readAll();
     std::optional<QByteArray> line = takeReplyLine();
     const auto readyConnection = connect(m_socket, &QLocalSocket::readyRead, &loop, [&] {
@@ -359,10 +406,7 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
             loop.quit();
         }
     });
-    const auto goneConnection = connect(m_socket, &QLocalSocket::disconnected, &loop, [&] {
-        gone = true;
-        loop.quit();
-    });
+    const auto goneConnection = connect(m_socket, &QLocalSocket::disconnected, &loop, [&] { loop.quit(); });
     connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
@@ -373,8 +417,8 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
         }
     });
     if (!line && !m_cancelRequested) {
-        if (timeoutMs >= 0) {
-            timer.start(timeoutMs);
+        if (m_timeoutMs >= 0) {
+            timer.start(m_timeoutMs);
         }
         loop.exec();
     }
@@ -393,20 +437,12 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
         return MapReply::cancelled();
     }
     if (line) {
-        if (auto reply = parseMapReply(QString::fromUtf8(*line))) {
-            return *reply;
-        }
-        close();
-        throw Error(ErrMapNotRunning, QStringLiteral("The map answered: %1").arg(QString::fromUtf8(*line)));
+        return replyOf(*line);
     }
     close();
-    if (cancelled) {
-        return MapReply::cancelled();
-    }
     if (timedOut) {
         throw Error(ErrMapTimeout, QStringLiteral("The map did not answer in time"));
     }
-    Q_UNUSED(gone);
     throw Error(ErrMapNotRunning, QStringLiteral("The map closed the link"));
 }
 

@@ -99,12 +99,18 @@ public:
     // A call has not finished yet.
     bool busy() const;
 
-    // The waiting form, which the windows still use until they make calls: it waits in an event
-    // loop of its own, which cancel() ends. Throws zv::Error: ErrMapNotRunning when no map listens,
-    // it is not this user's or it goes away, ErrMapTimeout when `timeoutMs` passes first.
+    // The waiting form, for programs without windows that wait for the map (Legmill's displays,
+    // `Mapdesk --send`, the benchmarks): a plain wait on the socket, no event loop, so nothing else
+    // runs meanwhile. Bounded by `timeoutMs`, or by the link's timeout when it is negative. Throws
+    // zv::Error: ErrMapNotRunning when no map listens, it is not this user's or it goes away,
+    // ErrMapTimeout when the bound passes first.
     void open();
     MapReply send(const QString& requestText, int timeoutMs = NoTimeout);
     MapReply send(const MapRequest& request, int timeoutMs = NoTimeout);
+
+    // The stop assignment's wait, in an event loop of its own that cancel() ends: kept only until
+    // the assignment requests are calls, then removed with cancel(), waiting() and waitingChanged.
+    MapReply waitInLoop(const MapRequest& request);
     void cancel();
     bool waiting() const { return m_waiting; }
 
@@ -113,7 +119,7 @@ public:
 
 Q_SIGNALS:
     void busyChanged(bool busy);
-    void waitingChanged(bool waiting);
+    void waitingChanged(bool waiting);  // of waitInLoop() only
 
 private:
     friend class MapLinkCall;
@@ -128,6 +134,7 @@ private:
     void dropSocket();
     void writeActive();
     std::optional<QByteArray> takeReplyLine();
+    MapReply replyOf(const QByteArray& line);
 
     QString m_linkName;
     int m_timeoutMs = DefaultTimeoutMs;

@@ -213,22 +213,8 @@ ButtonRow* FormBuilder::buttons() {
 }
 
 void setDefaultButton(QPushButton* button) {
+    // The window frame presses it on Enter, in a dialog and in any other window alike.
     button->setDefault(true);
-    QWidget* window = button->window();
-    if (qobject_cast<QDialog*>(window) != nullptr) {
-        return;  // a dialog presses its default button on Enter itself
-    }
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), button);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            QPushButton* target = focused != nullptr ? focused : button;
-            if (target->isEnabled() && target->isVisible()) {
-                target->click();
-            }
-        });
-    }
 }
 
 void setCancelButton(QPushButton* button) {

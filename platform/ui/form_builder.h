@@ -102,7 +102,8 @@ private:
     QSet<QChar> m_mnemonics;
 };
 
-// Enter clicks `button` (unless another button has the focus); in a dialog it is its default.
+// Makes `button` the window's default: Enter clicks it (unless another button has the focus), as the
+// window frame of window_frame.h has every window do.
 void setDefaultButton(QPushButton* button);
 // Escape clicks `button`, except in a main window of the program.
 void setCancelButton(QPushButton* button);

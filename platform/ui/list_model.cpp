@@ -1,5 +1,6 @@
 #include "platform/ui/list_model.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -65,7 +66,17 @@ void ListModel::setRows(ListRows rows) {
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (QStringList& cells : rows) {
-        m_rows.push_back(Row{std::move(cells), nullptr});
+        m_rows.push_back(Row{std::move(cells), {}, nullptr});
+    }
+    endResetModel();
+}
+
+void ListModel::setValueRows(ValueRows rows) {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (QVariantList& values : rows) {
+        m_rows.push_back(Row{{}, std::move(values), nullptr});
     }
     endResetModel();
 }
@@ -73,7 +84,7 @@ void ListModel::setRows(ListRows rows) {
 int ListModel::addRow(QStringList cells) {
     const int row = static_cast<int>(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.push_back(Row{std::move(cells), nullptr});
+    m_rows.push_back(Row{std::move(cells), {}, nullptr});
     endInsertRows();
     return row;
 }
@@ -103,16 +114,45 @@ void ListModel::checkRow(int row) const {
     }
 }
 
-const QString& ListModel::cell(int row, int column) const {
-    static const QString none;
-    checkRow(row);
-    const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
-    return column >= 0 && column < cells.size() ? cells[column] : none;
+const QVariant* ListModel::valueOf(const Row& row, int column) const {
+    if (row.values.isEmpty() || column < 0 || column >= columnCount()) {
+        return nullptr;
+    }
+    const ListColumn& c = m_columns[static_cast<size_t>(column)];
+    const int at = c.value >= 0 ? c.value : column;
+    return at < row.values.size() ? &row.values[at] : nullptr;
 }
 
-const QStringList& ListModel::rowCells(int row) const {
+QString ListModel::textOf(const Row& row, int column) const {
+    if (row.values.isEmpty()) {
+        return column >= 0 && column < row.cells.size() ? row.cells[column] : QString();
+    }
+    if (column < 0 || column >= columnCount()) {
+        return {};
+    }
+    const ListColumn& c = m_columns[static_cast<size_t>(column)];
+    const QVariant* found = valueOf(row, column);
+    const QVariant value = found != nullptr ? *found : QVariant();
+    return c.format ? c.format(value) : value.toString();
+}
+
+QString ListModel::cell(int row, int column) const {
     checkRow(row);
-    return m_rows[static_cast<size_t>(row)].cells;
+    return textOf(m_rows[static_cast<size_t>(row)], column);
+}
+
+QStringList ListModel::rowCells(int row) const {
+    checkRow(row);
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    if (r.values.isEmpty()) {
+        return r.cells;
+    }
+    QStringList cells;
+    cells.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column) {
+        cells.append(textOf(r, column));
+    }
+    return cells;
 }
 
 void ListModel::setCell(int row, int column, const QString& text) {
@@ -120,7 +160,12 @@ void ListModel::setCell(int row, int column, const QString& text) {
     if (column < 0) {
         throw std::out_of_range("list column " + std::to_string(column));
     }
-    QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
+    Row& r = m_rows[static_cast<size_t>(row)];
+    if (!r.values.isEmpty()) {
+        r.cells = rowCells(row);
+        r.values.clear();
+    }
+    QStringList& cells = r.cells;
     while (cells.size() <= column) {
         cells.append(QString());
     }
@@ -190,8 +235,7 @@ QColor ListModel::cellBackground(int row, int column) const {
 int ListModel::findRow(const QString& text, int column) const {
     const QString wanted = text.trimmed();
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const QStringList& cells = m_rows[i].cells;
-        if (column < cells.size() && cells[column].trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (textOf(m_rows[i], column).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
             return static_cast<int>(i);
         }
     }
@@ -201,8 +245,22 @@ int ListModel::findRow(const QString& text, int column) const {
 void ListModel::sortRows(int column, Qt::SortOrder order) {
     std::vector<QString> keys;
     keys.reserve(m_rows.size());
+    // A column's stored texts repeat (times, codes), and its format depends on the value alone: each
+    // distinct text is formatted once a sort.
+    QHash<QString, QString> keyOfText;
+    const bool formatted = column < columnCount() && m_columns[static_cast<size_t>(column)].format;
     for (const Row& row : m_rows) {
-        keys.push_back(column < row.cells.size() ? row.cells[column].toCaseFolded() : QString());
+        const QVariant* value = formatted ? valueOf(row, column) : nullptr;
+        if (value == nullptr || value->typeId() != QMetaType::QString || value->isNull()) {
+            keys.push_back(textOf(row, column).toCaseFolded());
+            continue;
+        }
+        const QString stored = value->toString();
+        auto found = keyOfText.constFind(stored);
+        if (found == keyOfText.constEnd()) {
+            found = keyOfText.insert(stored, textOf(row, column).toCaseFolded());
+        }
+        keys.push_back(*found);
     }
     std::vector<int> newToOld(m_rows.size());
     std::iota(newToOld.begin(), newToOld.end(), 0);
@@ -248,10 +306,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-        case Qt::ToolTipRole: {
-            const QStringList& cells = m_rows[static_cast<size_t>(row)].cells;
-            return column < cells.size() ? cells[column] : QString();
-        }
+        case Qt::ToolTipRole:
+            return textOf(m_rows[static_cast<size_t>(row)], column);
         case Qt::TextAlignmentRole: {
             const CellStyle* style = findStyle(row, column);
             const Qt::Alignment horizontal = style != nullptr && style->alignment != Qt::Alignment()

@@ -2,20 +2,33 @@
 // The rows of a multi-column list or combo: texts by row and column, with a colour and an
 // alignment for the few cells that have their own. One model object for the whole list; no item
 // objects per cell, so that 100,000 rows fill at once.
+//
+// Rows come as texts, or as the values a query read (setValueRows): a row of values keeps them as
+// they are, and a cell's text is made from its column's value and format only when it is asked for
+// (shown, measured, sorted or read), so that a long list costs little more than reading it.
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace zv::ui {
+
+// The text a column shows for a value of a row of values; it depends on the value alone.
+using CellFormat = std::function<QString(const QVariant&)>;
 
 struct ListColumn {
     QString caption;
     int widthTwips = 0;  // 0: the list's default width
     Qt::Alignment alignment = Qt::AlignLeft;
     bool hidden = false;  // a value the user does not see, such as an internal id
+    // Rows of values only: the position of the value the column shows (-1: the column's own
+    // position), and how it reads (none: the value's own text).
+    int value = -1;
+    CellFormat format;
 };
 
 // The order of a sorted column: texts compared character by character (callers fold the case),
@@ -24,6 +37,7 @@ bool naturalLess(QStringView a, QStringView b);
 
 using ListColumns = std::vector<ListColumn>;
 using ListRows = std::vector<QStringList>;
+using ValueRows = std::vector<QVariantList>;
 
 class ListModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -36,13 +50,16 @@ public:
 
     // Replaces every row at once. A row may have fewer cells than there are columns.
     void setRows(ListRows rows);
+    // Replaces every row at once with rows of values, shown through the columns' formats.
+    void setValueRows(ValueRows rows);
     int addRow(QStringList cells);
     void removeRow(int row);
     void clearRows();
 
-    const QString& cell(int row, int column) const;
+    QString cell(int row, int column) const;
+    // A cell set by text keeps that text: a row of values becomes a row of texts first.
     void setCell(int row, int column, const QString& text);
-    const QStringList& rowCells(int row) const;
+    QStringList rowCells(int row) const;
 
     // A background sets a readable text colour too, unless a text colour is given after it.
     void setCellBackground(int row, int column, const QColor& colour);
@@ -73,10 +90,13 @@ private:
     };
     struct Row {
         QStringList cells;
+        QVariantList values;                             // a row of values; empty for a row of texts
         std::unique_ptr<std::vector<CellStyle>> styles;  // only for rows with a styled cell
     };
 
     void checkRow(int row) const;
+    const QVariant* valueOf(const Row& row, int column) const;  // null for a row of texts
+    QString textOf(const Row& row, int column) const;
     CellStyle& styleOf(int row, int column);
     const CellStyle* findStyle(int row, int column) const;
 

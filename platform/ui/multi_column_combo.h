@@ -38,7 +38,7 @@ public:
     int addRow(QStringList cells);
     void clearRows();
     int rowCount() const { return m_model.rowCount(); }
-    const QString& cell(int row, int column) const { return m_model.cell(row, column); }
+    QString cell(int row, int column) const { return m_model.cell(row, column); }
 
     // The text as shown or typed. In a list combo, setText() shows the row it names or nothing.
     QString text() const { return currentText(); }

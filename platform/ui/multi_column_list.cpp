@@ -153,6 +153,15 @@ void MultiColumnList::clear() {
 
 void MultiColumnList::setRows(ListRows rows) {
     m_model.setRows(std::move(rows));
+    rowsReplaced();
+}
+
+void MultiColumnList::setValueRows(ValueRows rows) {
+    m_model.setValueRows(std::move(rows));
+    rowsReplaced();
+}
+
+void MultiColumnList::rowsReplaced() {
     fitColumnsToRows();
     m_sortColumn = -1;
     header()->setSortIndicatorShown(false);

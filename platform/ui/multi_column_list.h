@@ -33,13 +33,15 @@ public:
 
     // Rows.
     void setRows(ListRows rows);
+    // Rows as a query read them; each column's `value` and `format` make its texts when they are shown.
+    void setValueRows(ValueRows rows);
     int addRow(QStringList cells);
     void removeRow(int row);
     void clearRows();
     int rowCount() const { return m_model.rowCount(); }
-    const QString& cell(int row, int column) const { return m_model.cell(row, column); }
+    QString cell(int row, int column) const { return m_model.cell(row, column); }
     void setCell(int row, int column, const QString& text) { m_model.setCell(row, column, text); }
-    const QStringList& rowCells(int row) const { return m_model.rowCells(row); }
+    QStringList rowCells(int row) const { return m_model.rowCells(row); }
 
     // A row's text: the cell of the text column (column 0 unless set).
     void setTextColumn(int column) { m_textColumn = column; }
@@ -96,6 +98,7 @@ protected:
 
 private:
     void applyColumns();
+    void rowsReplaced();
     void fitColumnsToRows();
     void headingClicked(int column);
 

@@ -1,6 +1,7 @@
 #include "platform/ui/window_frame.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -26,6 +28,8 @@ namespace zv::ui {
 namespace {
 
 const char* const FramedProperty = "zvFramed";
+const char* const MnemonicsDueProperty = "zvMnemonicsDue";
+const char* const MnemonicSeenProperty = "zvMnemonicSeen";
 const char* const MainWindowProperty = "zvMainWindow";
 const char* const OpenedFromProperty = "zvOpenedFrom";
 
@@ -36,6 +40,52 @@ constexpr int TitleBarAllowance = 40;
 bool isFramedKind(const QWidget* widget) {
     const Qt::WindowType type = widget->windowType();
     return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+// The toolkit's own dialogs (messages, files, printing) keep their own keys and buttons.
+bool isToolkitDialog(const QWidget* window) {
+    for (const char* kind :
+         {"QMessageBox", "QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
+          "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog", "QErrorMessage", "QWizard"}) {
+        if (window->inherits(kind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A button or a control's label whose caption has no mnemonic and that no assignment has seen yet.
+bool lacksMnemonic(const QWidget* widget) {
+    if (widget->property(MnemonicSeenProperty).toBool()) {
+        return false;
+    }
+    QString caption;
+    if (qobject_cast<const QPushButton*>(widget) != nullptr ||
+        qobject_cast<const QCheckBox*>(widget) != nullptr ||
+        qobject_cast<const QRadioButton*>(widget) != nullptr) {
+        caption = static_cast<const QAbstractButton*>(widget)->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(widget);
+               label != nullptr && label->buddy() != nullptr && label->textFormat() != Qt::RichText) {
+        caption = label->text();
+    }
+    return !caption.trimmed().isEmpty() && mnemonicOf(caption).isNull();
+}
+
+bool isEnterKey(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier) ||
+           (key->key() == Qt::Key_Enter &&
+            (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier));
+}
+
+// Enter is the frame's alone. A dialog would make its first "auto default" button the default when
+// it has none, so that Enter pressed that button, however dangerous (Delete); and outside a dialog
+// an auto default button stops being the default once it loses the focus.
+void keepOnlyGivenDefaults(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->window() == window) {
+            button->setAutoDefault(false);
+        }
+    }
 }
 
 QWidget* openerOf(const QWidget* window) {
@@ -92,6 +142,8 @@ public:
                 if (isFramedKind(widget) && !widget->property(FramedProperty).toBool()) {
                     widget->setProperty(FramedProperty, true);
                     firstShow(widget);
+                } else if (!widget->isWindow() && lacksMnemonic(widget)) {
+                    mnemonicsDue(widget->window());
                 }
                 break;
             case QEvent::Hide:
@@ -102,12 +154,15 @@ public:
                 }
                 break;
             case QEvent::KeyPress: {
-                // A dialog that is the program's main window would close, and end the program, on
-                // Escape; the key reaches the window itself only when no control took it.
+                // The key reaches the window itself only when no control took it. A dialog that is
+                // the program's main window would close, and end the program, on Escape.
                 const auto* key = static_cast<QKeyEvent*>(event);
                 if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
                     widget->isWindow() && isMainWindow(widget)) {
                     return true;
+                }
+                if (isEnterKey(key) && isFramedKind(widget) && !isToolkitDialog(widget)) {
+                    return pressForEnter(widget);
                 }
                 break;
             }
@@ -147,6 +202,23 @@ public:
         }
         keepOnScreen(window);
         assignMnemonics(window);
+        if (!isToolkitDialog(window)) {
+            keepOnlyGivenDefaults(window);
+        }
+    }
+
+    // A control made after its window was first shown gets its letter when it shows, once the
+    // window has shown what it shows with it.
+    static void mnemonicsDue(QWidget* window) {
+        if (!isFramedKind(window) || !window->property(FramedProperty).toBool() ||
+            window->property(MnemonicsDueProperty).toBool()) {
+            return;
+        }
+        window->setProperty(MnemonicsDueProperty, true);
+        QTimer::singleShot(0, window, [window] {
+            window->setProperty(MnemonicsDueProperty, false);
+            assignMnemonics(window);
+        });
     }
 
     void remember(const QWidget* window) const {
@@ -234,6 +306,37 @@ QLabel* heading(const QString& name, const QString& text, QWidget* parent) {
     label->setObjectName(name);
     styleHeading(label);
     return label;
+}
+
+QPushButton* defaultButtonOf(const QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->window() == window && button->isDefault() && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool pressForEnter(QWidget* window) {
+    QWidget* focused = window->focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focused); button != nullptr && button->isVisible()) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
+    // A list has had the key: it opens its row on Enter where the window wants that.
+    if (qobject_cast<QAbstractItemView*>(focused) != nullptr) {
+        return true;
+    }
+    QPushButton* button = defaultButtonOf(window);
+    if (button == nullptr) {
+        return false;
+    }
+    if (button->isEnabled()) {
+        button->click();
+    }
+    return true;
 }
 
 QChar mnemonicOf(const QString& caption) {
@@ -337,6 +440,7 @@ void assignMnemonics(QWidget* window) {
         if (!caption) {
             continue;
         }
+        child->setProperty(MnemonicSeenProperty, true);
         QWidget* page = tabPageOf(child, window);
         if (page == nullptr) {
             outside.push_back(*caption);

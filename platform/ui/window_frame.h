@@ -7,6 +7,9 @@
 // - a window remembers its size, and a main window its position too, per user (QSettings), under
 //   its object name;
 // - Escape never closes a main window: only a window opened from another answers it;
+// - Enter, where no control takes it, presses the button that has the focus, or else the window's
+//   default button (QPushButton::setDefault); a window without one does nothing, and a list keeps
+//   Enter for its rows. A dialog does not make its first button the default by itself;
 // - buttons, check boxes and the labels of controls get a mnemonic each where none is given, none
 //   repeating within the window.
 //
@@ -15,6 +18,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QSettings;
 class QWidget;
 
@@ -45,6 +49,12 @@ QLabel* heading(const QString& name, const QString& text, QWidget* parent = null
 void assignMnemonics(QWidget* window);
 // The mnemonic letter of a caption ("&Find Now" gives 'f'), or a null character.
 QChar mnemonicOf(const QString& caption);
+
+// The window's default button in sight, or nullptr.
+QPushButton* defaultButtonOf(const QWidget* window);
+// What Enter does in `window` when no control took it (the watcher calls it): presses the focused
+// button or the default one. False when it leaves the key to the window.
+bool pressForEnter(QWidget* window);
 
 // Puts `window` at least partly on the screen it is nearest to, no larger than its free area.
 void keepOnScreen(QWidget* window);

@@ -30,6 +30,10 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent)
     m_export->setEnabled(false);
     m_status->setObjectName(QStringLiteral("Export_Status"));
     m_status->setReadOnly(true);
+    // Hidden, it keeps its place: the Export button keeps its size and the page does not jump.
+    QSizePolicy keep = m_status->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keep);
     m_status->hide();
 
     // The export stands at the top of its page, as wide as its frame of formats needs.
@@ -57,8 +61,9 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent)
         connect(m_panel->option(format), &QAbstractButton::clicked, m_status, &QWidget::hide);
     }
     connect(m_export, &QPushButton::clicked, this, [this] { exportPages(); });
-    // A letter page at full size, with room for the tools and the status bar.
-    resize(900, 700);
+    // A landscape letter page whole at full size, with room for its frame and the scroll bar; the
+    // frame keeps the window on a smaller screen.
+    resize(qRound(11.0 * logicalDpiX()) + 80, 700);
 }
 
 ReportViewerWindow* ReportViewerWindow::open(Document pages, const QString& exportFolder, QWidget* parent) {

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
@@ -96,6 +97,8 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
     layOutReportWindow(this, reportHeading(m_settings.heading, this), reportChoiceForm(m_reports, m_title),
                        {m_export, m_status}, m_print, m_exit, [this] { print(); })
         ->setMenuBar(m_menus);
+    // Every menu in sight, none behind the bar's extension.
+    setMinimumWidth(std::max(minimumWidth(), m_menus->sizeHint().width()));
     loadReports();
 }
 

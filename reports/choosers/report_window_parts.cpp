@@ -10,11 +10,18 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/window_frame.h"
 #include "reportengine/viewer/export_panel.h"
 #include "reports/choosers/prep_status_panel.h"
 
 namespace zv::reports {
+
+namespace {
+
+constexpr int ChooserWidthTwips = 8580;
+
+}  // namespace
 
 QLabel* reportHeading(const QString& text, QWidget* parent) {
     return ui::heading(QStringLiteral("Label1"), text, parent);
@@ -48,6 +55,9 @@ QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(heading);
+    if (auto* rows = qobject_cast<QFormLayout*>(form)) {
+        rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    }
     layout->addLayout(form);
     for (QWidget* panel : panels)
         layout->addWidget(panel);
@@ -57,6 +67,8 @@ QVBoxLayout* layOutReportWindow(QWidget* window, QLabel* heading, QLayout* form,
     QObject::connect(exit, &QPushButton::clicked, window, &QWidget::close);
     ui::setDefaultButton(print);
     ui::setCancelButton(exit);
+    // Every report window as wide as the "Reports" window, so that report names show whole.
+    window->setMinimumWidth(ui::twipsToPixels(ChooserWidthTwips, window));
     return layout;
 }
 

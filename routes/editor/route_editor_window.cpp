@@ -291,6 +291,7 @@ void RouteEditorWindow::buildLayout() {
     outer->addWidget(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(exit, &QPushButton::clicked, this, &RouteEditorWindow::Exit_Click);
+    ui::setDefaultButton(m_ok);
     ui::setCancelButton(exit);
     resize(ui::twipsToPixels(18500), ui::twipsToPixels(9000));
 }

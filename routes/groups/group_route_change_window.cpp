@@ -74,6 +74,7 @@ GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, QStringList sele
     buttons->addStretch();
     auto* closeIt = buttons->add(QStringLiteral("CloseIt"), QStringLiteral("Close"));
     outer->addWidget(buttons);
+    ui::setDefaultButton(change);  // as in the run program's Group Change
     connect(change, &QPushButton::clicked, this, &GroupRouteChangeWindow::ChangeIt_Click);
     connect(closeIt, &QPushButton::clicked, this, &QDialog::reject);
     for (auto [box, combo] :

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
@@ -177,9 +176,6 @@ void RouteRunsWindow::buildLayout() {
     outer->addWidget(buttons);
 
     connect(search, &QPushButton::clicked, this, &RouteRunsWindow::Search_Click);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
-    }
     connect(add, &QPushButton::clicked, this, &RouteRunsWindow::AddRun_Click);
     connect(del, &QPushButton::clicked, this, &RouteRunsWindow::DelRun_Click);
     connect(check, &QPushButton::clicked, this, &RouteRunsWindow::CheckRuns_Click);

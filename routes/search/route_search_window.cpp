@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "foundation/context.h"
 #include "foundation/error_handler.h"
@@ -143,9 +142,6 @@ void RouteSearchWindow::buildLayout() {
     connect(m_edit, &QPushButton::clicked, this, &RouteSearchWindow::Edit_Click);
     connect(m_delete, &QPushButton::clicked, this, &RouteSearchWindow::Delete_Click);
     connect(search, &QPushButton::clicked, this, &RouteSearchWindow::cmdSearch_Click);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
-    }
     connect(reset, &QPushButton::clicked, this, &RouteSearchWindow::cmdReset_Click);
     connect(m_groupChange, &QPushButton::clicked, this, &RouteSearchWindow::GroupChange_Click);
     connect(m_timeLine, &QPushButton::clicked, this, &RouteSearchWindow::TimeLine_Click);

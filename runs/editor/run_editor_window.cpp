@@ -417,6 +417,7 @@ void RunEditorWindow::buildLayout() {
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(m_remove, &QPushButton::clicked, this, &RunEditorWindow::Remove_Click);
     connect(m_exit, &QPushButton::clicked, this, &RunEditorWindow::Exit_Run_Click);
+    ui::setDefaultButton(m_ok);  // OK saves the header and the editor stays open
     ui::setCancelButton(m_exit);
     connect(m_addStops, &QPushButton::clicked, this, &RunEditorWindow::AddStops_Click);
     connect(m_getStops, &QPushButton::clicked, this, &RunEditorWindow::GetStops_Click);

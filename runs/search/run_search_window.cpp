@@ -9,11 +9,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <optional>
 #include <vector>
@@ -49,25 +47,44 @@ void ownWindow(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-// A stored time as the list shows it. Runs share few distinct times, so each is formatted once.
-class ListTimes {
-public:
-    QString operator()(const db::Row& row, int column) {
-        const QString stored = row.textAt(column);
-        if (row.at(column).isNull()) {
-            return QStringLiteral(" ");
-        }
-        auto found = m_shown.constFind(stored);
-        if (found == m_shown.constEnd()) {
-            const auto t = text::timeFromIso(stored);
-            found = m_shown.insert(stored, t ? text::shortTimeText(*t) : QStringLiteral(" "));
-        }
-        return *found;
+// The run list's columns over the rows of a search, each showing its value of the row found by name
+// on the first row.
+ui::ListColumns runListColumns(const db::Row& first, bool useRoute) {
+    const ui::CellFormat storedText = [](const QVariant& v) { return db::valueText(v); };
+    const ui::CellFormat text = [](const QVariant& v) { return NoNullString(v); };
+    const ui::CellFormat time = [](const QVariant& v) {
+        const auto t = v.isNull() ? std::nullopt : text::timeFromIso(db::valueText(v));
+        return t ? text::shortTimeText(*t) : QStringLiteral(" ");
+    };
+    const ui::CellFormat total = [](const QVariant& v) { return text::singleText(NoNullNumber(v)); };
+    ui::ListColumns columns;
+    const auto add = [&](const char* caption, const char* name, const ui::CellFormat& format, int twips = 0) {
+        columns.push_back({QString::fromLatin1(caption), twips, Qt::AlignLeft, false,
+                           first.requireIndex(QString::fromLatin1(name)), format});
+    };
+    add("Run ID", "RUN", storedText);
+    add("Description", "DESCRIPTION", text, 2440);
+    add("Start Time", "STARTTIME", time, 1000);
+    add("End Time", "ENDTIME", time, 1000);
+    add("Bell Time", "BELLTIME", time, 1000);
+    add("School", "SCHOOL", text);
+    add("Trip Type", "RIDEKIND", text);
+    add("Location", "AREAMARK", text);
+    add("Family", "LEGCLAN", text);
+    if (useRoute) {
+        add("Route", "ROUTEID", text);
+        add("Driver", "EMPNAME", text);
+        add("Vehicle", "VEHICLE", text);
+        add("Aid", "AIDNAME", text);
     }
-
-private:
-    QHash<QString, QString> m_shown;
-};
+    add("Total Time", "TOTAL_TIME", total);
+    add("Total Miles", "TOTAL_MILES", total);
+    add("Total Stops", "TOTAL_STOPS", total);
+    add("Total Students", "TOTAL_STUDENTS", total);
+    add("Capacity", "CAPACITY", text);
+    add("Time To Use", "TIMETOUSE", text);
+    return columns;
+}
 
 // The fields of a form page stand at its top; the room left over goes below them.
 void topAligned(QWidget* page) {
@@ -218,13 +235,10 @@ void RunSearchWindow::buildLayout() {
     connect(m_runList, &ui::MultiColumnList::rowDoubleClicked, this, [this](int) { Edit_Click(); });
     connect(m_delete, &QPushButton::clicked, this, &RunSearchWindow::Delete_Click);
     connect(search, &QPushButton::clicked, this, &RunSearchWindow::cmdSearch_Click);
-    // Find Now is the window's default button: Enter runs it.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        connect(new QShortcut(key, this), &QShortcut::activated, search, &QPushButton::click);
-    }
     connect(reset, &QPushButton::clicked, this, &RunSearchWindow::cmdReset_Click);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_tabs->fitShownPage();
     resize(ui::twipsToPixels(13500), ui::twipsToPixels(11000));
 }
 
@@ -355,77 +369,31 @@ void RunSearchWindow::TimeLine_Click() {
 }
 
 int RunSearchWindow::fillRunList(const db::Sql& selection, bool useRoute) {
-    ui::ListColumns columns{{"Run ID"},         {"Description", 2440}, {"Start Time", 1000},
-                            {"End Time", 1000}, {"Bell Time", 1000},   {"School"},
-                            {"Trip Type"},      {"Location"},          {"Family"}};
-    if (useRoute) {
-        for (const char* c : {"Route", "Driver", "Vehicle", "Aid"}) {
-            columns.push_back({QString::fromLatin1(c)});
-        }
-    }
-    for (const char* c :
-         {"Total Time", "Total Miles", "Total Stops", "Total Students", "Capacity", "Time To Use"}) {
-        columns.push_back({QString::fromLatin1(c)});
-    }
-    // The rows are read as they are stepped, their columns found by name once, on the first row.
-    struct Columns {
-        int run, regenerate;
-        std::vector<int> texts, times, routeTexts, totals, lastTexts;
-    };
-    std::optional<Columns> at;
-    ListTimes listTime;
-    ui::ListRows cells;
+    // The rows are kept as read; the list makes a cell's text when it shows it.
+    std::optional<db::Row> first;
+    int regenerate = -1;
+    ui::ValueRows rows;
     std::vector<int> regenerated;
     m_ctx.zivavid->forEach(selection, [&](const db::Row& row) {
-        if (!at) {
-            const auto column = [&row](const char* name) {
-                return row.requireIndex(QString::fromLatin1(name));
-            };
-            at = Columns{column("RUN"),
-                         column("REGENERATE"),
-                         {column("DESCRIPTION"), column("SCHOOL"), column("RIDEKIND"), column("AREAMARK"),
-                          column("LEGCLAN")},
-                         {column("STARTTIME"), column("ENDTIME"), column("BELLTIME")},
-                         {},
-                         {column("TOTAL_TIME"), column("TOTAL_MILES"), column("TOTAL_STOPS"),
-                          column("TOTAL_STUDENTS")},
-                         {column("CAPACITY"), column("TIMETOUSE")}};
-            if (useRoute) {
-                at->routeTexts = {column("ROUTEID"), column("EMPNAME"), column("VEHICLE"), column("AIDNAME")};
-            }
+        if (!first) {
+            first = row;
+            regenerate = row.requireIndex(QStringLiteral("REGENERATE"));
         }
-        QStringList r;
-        r.reserve(static_cast<qsizetype>(columns.size()));
-        r << row.textAt(at->run) << NoNullString(row.at(at->texts[0]));
-        for (int i : at->times) {
-            r << listTime(row, i);
+        if (row.flagAt(regenerate)) {
+            regenerated.push_back(static_cast<int>(rows.size()));
         }
-        for (size_t i = 1; i < at->texts.size(); ++i) {
-            r << NoNullString(row.at(at->texts[i]));
-        }
-        for (int i : at->routeTexts) {
-            r << NoNullString(row.at(i));
-        }
-        for (int i : at->totals) {
-            r << text::singleText(NoNullNumber(row.at(i)));
-        }
-        for (int i : at->lastTexts) {
-            r << NoNullString(row.at(i));
-        }
-        if (row.flagAt(at->regenerate)) {
-            regenerated.push_back(static_cast<int>(cells.size()));
-        }
-        cells.push_back(std::move(r));
+        rows.push_back(row.values());
     });
-    const int count = static_cast<int>(cells.size());
+    const int count = static_cast<int>(rows.size());
     m_runList->clear();
     if (count == 0) {
         return 0;
     }
-    m_runList->setColumns(columns);
-    m_runList->setRows(std::move(cells));
-    const QColor red = ui::colourFromValue(255);
+    ui::ListColumns columns = runListColumns(*first, useRoute);
     const int redColumns = static_cast<int>(columns.size()) - 2;  // "Capacity" and "Time To Use" keep theirs
+    m_runList->setColumns(std::move(columns));
+    m_runList->setValueRows(std::move(rows));
+    const QColor red = ui::colourFromValue(255);
     for (int r : regenerated) {
         m_runList->setRowBackground(r, redColumns, red);
     }

@@ -1,6 +1,5 @@
 #include "runs/stops/stop_list_cells.h"
 
-#include <QHash>
 #include <cmath>
 
 #include "foundation/small_routines.h"
@@ -30,162 +29,90 @@ QString searchStopTime(const QVariant& stored) {
     return text.left(head) + text.right(3);
 }
 
-ui::ListColumns foundColumns(FoundForm form) {
+namespace {
+
+// The found list's columns in the form's fixed order, each showing its value of the rows of a search,
+// found by name on the first row.
+ui::ListColumns foundColumns(FoundForm form, const db::Row& first) {
+    const ui::CellFormat own;  // the value's own text
+    const ui::CellFormat text = [](const QVariant& v) { return NoNullString(v); };
+    const ui::CellFormat count = [](const QVariant& v) { return number(v); };
+    const ui::CellFormat whole = [](const QVariant& v) { return QString::number(v.toLongLong()); };
+    const ui::CellFormat active = [](const QVariant& v) {
+        return v.toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+    };
+    const ui::CellFormat time = form == FoundForm::TripType
+                                    ? ui::CellFormat([](const QVariant& v) { return searchStopTime(v); })
+                                    : ui::CellFormat([](const QVariant& v) { return NoNullTime(v); });
     const auto right = Qt::AlignRight;
+    ui::ListColumns columns;
+    const auto add = [&](const char* caption, int twips, const char* name, const ui::CellFormat& format,
+                         Qt::Alignment alignment = Qt::AlignLeft, bool hidden = false) {
+        columns.push_back({QString::fromLatin1(caption), twips, alignment, hidden,
+                           first.requireIndex(QString::fromLatin1(name)), format});
+    };
+    const bool search = form == FoundForm::TripType;
     switch (form) {
         case FoundForm::Stop:
-            return {{"Stop ID", 900}, {"Address", 2550},
-                    {"School", 1000}, {"Description", 3000},
-                    {"Stop Type"},    {"Location"},
-                    {"Active"},       {"INT_STOPID", 0, Qt::AlignLeft, true}};
+            add("Stop ID", 900, "STOPID", own);
+            add("Address", 2550, "ADDR1", own);
+            add("School", 1000, "SCHOOL", text);
+            add("Description", 3000, "DESCRIPTION", text);
+            add("Stop Type", 0, "STOPTYPE", own);
+            add("Location", 0, "AREAMARK", text);
+            add("Active", 0, "ACTIVE", active);
+            add("INT_STOPID", 0, "INT_STOPID", own, Qt::AlignLeft, true);
+            return columns;
         case FoundForm::TripType:
-            return {{"Stop ID", 900},
-                    {"Address", 2550},
-                    {"School", 700},
-                    {"Trip Type", 1900},
-                    {"Description", 3000},
-                    {"Run"},
-                    {"Students", 1000, right},
-                    {"Stop Time", 1000},
-                    {"Vehicle", 1000},
-                    {"Time", 800, right},
-                    {"Miles", 800, right},
-                    {"Seq", 800, right},
-                    {"Stop Type"},
-                    {"Location"},
-                    {"Active"},
-                    {"INT_STOPID", 0, Qt::AlignLeft, true}};
         case FoundForm::WorkWithStops:
             break;
     }
-    return {{"Stop ID", 1700},
-            {"Address", 2550},
-            {"School"},
-            {"Trip Type"},
-            {"Description", 3000},
-            {"Run"},
-            {"Students", 1000, right},
-            {"Stop Time", 1000},
-            {"Time", 800, right},
-            {"Miles", 800, right},
-            {"Seq", 800, right},
-            {"Stop Type"},
-            {"Location"},
-            {"Active"},
-            {"ID"},
-            {"Int. Stop ID"},
-            {"XPOS"},
-            {"YPOS"}};
+    // The two trip-type lists: the search shows the vehicle and a shorter time; Work with Stops keeps
+    // the row's keys and position at the end.
+    add("Stop ID", search ? 900 : 1700, "STOPID", own);
+    add("Address", 2550, "ADDR1", own);
+    add("School", search ? 700 : 0, "SCHOOL", text);
+    add("Trip Type", search ? 1900 : 0, "RIDEKIND", text);
+    add("Description", 3000, "DESCRIPTION", text);
+    add("Run", 0, "RUN", text);
+    add("Students", 1000, "NUM_STUDENTS", count, right);
+    add("Stop Time", 1000, "TIME_AT_STOP", time);
+    if (search) {
+        add("Vehicle", 1000, "VEHICLE", text);
+    }
+    add("Time", 800, "CUM_TIME", count, right);
+    add("Miles", 800, "CUM_MILES", count, right);
+    add("Seq", 800, "RUNSEQ", count, right);
+    add("Stop Type", 0, "STOPTYPE", own);
+    add("Location", 0, "AREAMARK", text);
+    add("Active", 0, "ACTIVE", active);
+    if (search) {
+        add("INT_STOPID", 0, "INT_STOPID", own, Qt::AlignLeft, true);
+    } else {
+        add("ID", 0, "ID", whole);
+        add("Int. Stop ID", 0, "INT_STOPID", whole);
+        add("XPOS", 0, "XPOS", count);
+        add("YPOS", 0, "YPOS", count);
+    }
+    return columns;
 }
-
-namespace {
-
-// The found list's cells by column position, resolved from the first row of a search.
-class FoundCells {
-public:
-    FoundCells(const db::Row& first, FoundForm form) : m_form(form) {
-        auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
-        m_stopId = at("STOPID");
-        m_addr1 = at("ADDR1");
-        m_school = at("SCHOOL");
-        m_desc = at("DESCRIPTION");
-        m_type = at("STOPTYPE");
-        m_area = at("AREAMARK");
-        m_active = at("ACTIVE");
-        m_intStopId = at("INT_STOPID");
-        if (form == FoundForm::Stop) {
-            return;
-        }
-        m_ridekind = at("RIDEKIND");
-        m_run = at("RUN");
-        m_students = at("NUM_STUDENTS");
-        m_time = at("TIME_AT_STOP");
-        m_cumTime = at("CUM_TIME");
-        m_cumMiles = at("CUM_MILES");
-        m_seq = at("RUNSEQ");
-        if (form == FoundForm::TripType) {
-            m_vehicle = at("VEHICLE");
-        } else {
-            m_id = at("ID");
-            m_xpos = at("XPOS");
-            m_ypos = at("YPOS");
-        }
-    }
-
-    QStringList operator()(const db::Row& r) {
-        const QString active =
-            r.at(m_active).toLongLong() != 0 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
-        switch (m_form) {
-            case FoundForm::Stop:
-                return {r.at(m_stopId).toString(),
-                        r.at(m_addr1).toString(),
-                        NoNullString(r.at(m_school)),
-                        NoNullString(r.at(m_desc)),
-                        r.at(m_type).toString(),
-                        NoNullString(r.at(m_area)),
-                        active,
-                        r.at(m_intStopId).toString()};
-            case FoundForm::TripType:
-            case FoundForm::WorkWithStops:
-                break;
-        }
-        // The two trip-type lists: the search shows the vehicle and a shorter time; Work with Stops
-        // keeps the row's keys and position at the end.
-        const bool search = m_form == FoundForm::TripType;
-        QStringList cells{r.at(m_stopId).toString(),    r.at(m_addr1).toString(),
-                          NoNullString(r.at(m_school)), NoNullString(r.at(m_ridekind)),
-                          NoNullString(r.at(m_desc)),   NoNullString(r.at(m_run)),
-                          number(r.at(m_students)),     stopTime(r.at(m_time), search)};
-        if (search) {
-            cells << NoNullString(r.at(m_vehicle));
-        }
-        cells << number(r.at(m_cumTime)) << number(r.at(m_cumMiles)) << number(r.at(m_seq))
-              << r.at(m_type).toString() << NoNullString(r.at(m_area)) << active;
-        if (search) {
-            cells << r.at(m_intStopId).toString();
-        } else {
-            cells << QString::number(r.at(m_id).toLongLong())
-                  << QString::number(r.at(m_intStopId).toLongLong()) << number(r.at(m_xpos))
-                  << number(r.at(m_ypos));
-        }
-        return cells;
-    }
-
-private:
-    // Stops share few distinct times: each stored text is formatted once a search.
-    const QString& stopTime(const QVariant& stored, bool search) {
-        const QString key = stored.toString();  // what the time's text depends on; none is ""
-        auto found = m_times.constFind(key);
-        if (found == m_times.constEnd()) {
-            found = m_times.insert(key, search ? searchStopTime(stored) : NoNullTime(stored));
-        }
-        return *found;
-    }
-
-    QHash<QString, QString> m_times;
-    FoundForm m_form;
-    int m_stopId = 0, m_addr1 = 0, m_school = 0, m_desc = 0, m_type = 0, m_area = 0, m_active = 0,
-        m_intStopId = 0;
-    int m_ridekind = 0, m_run = 0, m_students = 0, m_time = 0, m_vehicle = 0, m_cumTime = 0, m_cumMiles = 0,
-        m_seq = 0;
-    int m_id = 0, m_xpos = 0, m_ypos = 0;
-};
 
 }  // namespace
 
 int showFoundStops(ui::MultiColumnList& list, db::Connection& db, const db::Sql& sql, FoundForm form) {
-    ui::ListRows cells;
-    std::optional<FoundCells> makeCells;
+    // The rows are kept as read; the list makes a cell's text when it shows it.
+    std::optional<db::Row> first;
+    ui::ValueRows rows;
     db.forEach(sql, [&](const db::Row& r) {
-        if (!makeCells) {
-            makeCells.emplace(r, form);
+        if (!first) {
+            first = r;
         }
-        cells.push_back((*makeCells)(r));
+        rows.push_back(r.values());
     });
     list.clear();
-    if (!cells.empty()) {
-        list.setColumns(foundColumns(form));
-        list.setRows(std::move(cells));
+    if (!rows.empty()) {
+        list.setColumns(foundColumns(form, *first));
+        list.setValueRows(std::move(rows));
     }
     return list.rowCount();
 }

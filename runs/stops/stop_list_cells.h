@@ -15,11 +15,10 @@ namespace zv::runs {
 // The forms of the found list lstStop: the stop search's stop form (one row a stop, 8 columns) and trip-type
 // form (one row a stop and trip type, 16 columns), and the work-with-stops window's (18 columns).
 enum class FoundForm { Stop, TripType, WorkWithStops };
-ui::ListColumns foundColumns(FoundForm form);
 
 // Runs the search and shows its rows in the list, whose columns are set only when there are rows; returns
-// the number of rows. The cell positions are taken once from the first row: a name look-up per cell would
-// cost more than the query itself on a large district.
+// the number of rows. The rows are kept as read and each column finds its value once, by name on the first
+// row; a cell's text is made when the list shows it.
 int showFoundStops(ui::MultiColumnList& list, db::Connection& db, const db::Sql& sql, FoundForm form);
 
 // "7:05 AM" from "7:05:00 AM"; empty when there is no time.

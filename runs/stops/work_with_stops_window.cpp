@@ -193,9 +193,6 @@ void WorkWithStopsWindow::buildControls() {
     connect(Move_to_Bottom, &QPushButton::clicked, this, &WorkWithStopsWindow::Move_to_Bottom_Click);
     connect(ExitAddRun, &QPushButton::clicked, this, &WorkWithStopsWindow::ExitAddRun_Click);
     connect(m_find.chkActive, &ui::CheckBox::clickedOrSet, this, &WorkWithStopsWindow::activeInterlock);
-    for (QLineEdit* box : {m_find.txtStopID, m_find.txtADDR1, m_find.txtZIP, m_find.txtStopDesc}) {
-        connect(box, &QLineEdit::returnPressed, this, &WorkWithStopsWindow::Search_Click);
-    }
     resize(1100, 760);
 }
 

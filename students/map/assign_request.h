@@ -2,17 +2,29 @@
 // Stop assignment through the map, without a window: the students' and the candidate stops'
 // layers, "CloseStreets" when a closed-street file is named, "AssignStop", then AsgnRes.txt read
 // whole and written with its counts in one transaction, and the runs whose counts rose checked.
+// Each request is a set of steps of a chain, so that the caller waits for nothing:
 //
-//     maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-//     const AssignOutcome outcome = assignStops(ctx, link, {students, stops, trips, 1200, closedFile});
-//     if (outcome.lastAssignResult()) ...   // every line named a stop
+//     AssignRequest request(ctx, {students, stops, trips, 1200, closedFile}, progress);
+//     if (const auto early = request.prepare()) ...   // no students or no stops: nothing is sent
+//     request.addTo(*chain);                          // the chain's finished() gives the reply
+//     const AssignOutcome outcome = request.answer(reply);
+//     if (outcome.lastAssignResult()) ...             // every line named a stop
 //     for (const auto& m : outcome.runWarnings) sys::showMessage(m.text, m.title, ...);
 //
-// The measuring request (distance to school) is the same request; its answer is only read.
+// Several requests may share one chain (the search's batch): each writes its answer as soon as the
+// map has given it, and the first that fails or finds no done flag ends the chain. The measuring
+// request (distance to school, run suggestion) is the same request; its answer is only read.
+
+#include <memory>
 
 #include "foundation/context.h"
 #include "students/map/assign_store.h"
 #include "students/map/map_exchange.h"
+
+namespace zv::maplink {
+class MapChain;
+struct MapReply;
+}  // namespace zv::maplink
 
 namespace zv::students {
 
@@ -45,16 +57,81 @@ struct AssignOutcome {
 
     // LastAssignResult.
     bool lastAssignResult() const { return status == AssignStatus::Assigned; }
+    // The map's answer was read (whether or not every line named a stop).
+    bool answered() const {
+        return status == AssignStatus::Assigned || status == AssignStatus::SomeWithoutStop;
+    }
 };
 
-AssignOutcome assignStops(AppContext& ctx, maplink::MapLink& link, const StopAssignment& request,
-                          const MapProgress& progress = {});
+// The map's part of a request: the layers, the closures, "AssignStop", and the done flag. `answered`
+// runs in the step after the map's OK when the done flag holds a line; otherwise the outcome is
+// EmptyAnswer and the chain ends there.
+class AssignStopSteps {
+public:
+    AssignStopSteps(AppContext& ctx, db::Sql students, db::Sql stops, double distanceFeet,
+                    QString closedStreetFile, MapProgress progress);
+    virtual ~AssignStopSteps();
+    AssignStopSteps(const AssignStopSteps&) = delete;
+    AssignStopSteps& operator=(const AssignStopSteps&) = delete;
+
+    // Both layers have rows: otherwise the outcome, and nothing is to be sent.
+    std::optional<AssignOutcome> prepare();
+    void addTo(maplink::MapChain& chain);
+    // The candidate stops, as the map reads them.
+    const db::Sql& stops() const { return m_stops; }
+    // In a chain whose request before this one showed the same stops: the map holds that layer
+    // still, so it is not read again.
+    void reuseStopsLayer() { m_sendStops = false; }
+    // The outcome after the chain's reply: what the last step wrote, or why it never ran.
+    AssignOutcome answer(const maplink::MapReply& reply) const;
+    const AssignOutcome& outcome() const { return m_outcome; }
+
+protected:
+    // Reads the answer, once the done flag holds a line. May throw zv::Error: the chain fails.
+    virtual void answered() = 0;
+
+    AppContext& m_ctx;
+    MapProgress m_progress;
+    AssignOutcome m_outcome;
+
+private:
+    db::Sql m_students;
+    db::Sql m_stops;
+    double m_distanceFeet;
+    QString m_closedStreetFile;
+    bool m_sendStops = true;
+    bool m_reached = false;  // the last step ran
+};
+
+// Stop assignment: the answer is written into the trips.
+class AssignRequest final : public AssignStopSteps {
+public:
+    AssignRequest(AppContext& ctx, StopAssignment request, MapProgress progress = {});
+
+private:
+    void answered() override;
+    db::Sql m_trips;
+};
+
+// The measuring request: the layers and "AssignStop" with `distanceFeet`, no closures; the lines of
+// the answer are kept, and nothing is written.
+class MeasureToStops final : public AssignStopSteps {
+public:
+    MeasureToStops(AppContext& ctx, db::Sql students, db::Sql stops, double distanceFeet,
+                   MapProgress progress = {});
+    // The answer's lines: empty unless the answer was read.
+    const std::vector<AssignLine>& lines() const { return m_lines; }
+
+private:
+    void answered() override;
+    std::vector<AssignLine> m_lines;
+};
 
 // Reads AsgnRes.txt and writes it into the trips, as the request does after the map's answer.
 AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& trips, const MapProgress& progress = {});
 
-// The measuring request: the layers and "AssignStop" with `distanceFeet`, no closures; the lines of
-// the answer. Empty when cancelled or failed (`status` tells which); nothing is written.
+// The waiting form of the measuring request, for the distance requests until they make calls: the
+// lines of the answer. Empty when cancelled or failed (`status` tells which); nothing is written.
 std::optional<std::vector<AssignLine>> measureToStops(AppContext& ctx, maplink::MapLink& link,
                                                       const db::Sql& students, const db::Sql& stops,
                                                       double distanceFeet, AssignOutcome* status,

@@ -1,5 +1,6 @@
 #include "students/map/assign_stop_window.h"
 
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
@@ -40,20 +41,31 @@ AssignStopWindow::AssignStopWindow(AppContext& ctx, QWidget* parent)
                     QStringLiteral("Please wait while students are assigned to the closest stop."),
                     QStringLiteral("User stopped Assigning process."), parent) {}
 
-AssignOutcome AssignStopWindow::run(const StopAssignment& request) {
+MapProgress AssignStopWindow::progress() {
+    return [this](const QString& text, const QColor& colour) { showStatus(text, colour); };
+}
+
+maplink::MapReply AssignStopWindow::runSteps(maplink::MapChain& chain) {
     show();
     raise();
     if (observer()) {
         observer()(*this);
     }
-    setRunning(true);
-    const AssignOutcome outcome =
-        assignStops(m_ctx, link(), request,
-                    [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
-    setRunning(false);
+    const maplink::MapReply reply = runChain(chain);
     link().close();
-    tellAssignOutcome(outcome);
     hide();
+    return reply;
+}
+
+AssignOutcome AssignStopWindow::run(const StopAssignment& request) {
+    AssignRequest assignment(m_ctx, request, progress());
+    if (const std::optional<AssignOutcome> early = assignment.prepare()) {
+        return *early;  // nothing to send: the window is not shown
+    }
+    maplink::MapChain& chain = newChain();
+    assignment.addTo(chain);
+    const AssignOutcome outcome = assignment.answer(runSteps(chain));
+    tellAssignOutcome(outcome);
     return outcome;
 }
 

@@ -4,6 +4,8 @@
 //
 //     const AssignOutcome outcome = runAssignStopWindow(ctx, {students, stops, trips, 1200, file}, this);
 //     LastAssignResult = outcome.lastAssignResult();
+//
+// The window is modal while its chain proceeds; Cancel, Escape and closing it end the chain at once.
 
 #include "students/map/assign_request.h"
 #include "students/map/map_wait_window.h"
@@ -15,6 +17,11 @@ class AssignStopWindow final : public MapWaitWindow {
 public:
     explicit AssignStopWindow(AppContext& ctx, QWidget* parent = nullptr);
     AssignOutcome run(const StopAssignment& request);
+    // Any chain of assignment requests (a batch, a measuring request), shown modally while it runs;
+    // its one reply.
+    maplink::MapReply runSteps(maplink::MapChain& chain);
+    // The window's status line, for a request's progress.
+    MapProgress progress();
 };
 
 AssignOutcome runAssignStopWindow(AppContext& ctx, const StopAssignment& request, QWidget* parent = nullptr);

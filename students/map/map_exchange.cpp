@@ -134,11 +134,11 @@ void tellMapFailure(const maplink::MapReply& reply) {
 }
 
 bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer) {
-    return answered(link.send(showLayerRequest(paths, sql, layer)));
+    return answered(link.waitInLoop(showLayerRequest(paths, sql, layer)));
 }
 
 bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts) {
-    return answered(link.send(mapScriptRequest(script, texts)));
+    return answered(link.waitInLoop(mapScriptRequest(script, texts)));
 }
 
 }  // namespace zv::students

@@ -77,8 +77,9 @@ std::optional<AssignFile> readAssignAnswer(const QString& progPath);
 // the number and the text. A cancelled or successful reply tells nothing.
 void tellMapFailure(const maplink::MapReply& reply);
 
-// The waiting forms of the layer step and of a script, which the windows that still wait with
-// MapLink::send use: false when the wait was cancelled; a refusal arrives as zv::Error.
+// The waiting forms of the layer step and of a script, for the stop assignment until its requests
+// are calls (MapLink::waitInLoop; removed with it): false when the wait was cancelled; a refusal
+// arrives as zv::Error.
 bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer);
 bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts);
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
@@ -24,6 +25,8 @@ MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const Q
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
+    // The window grows with the status line it shows later.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("Label1"));
     text->setWordWrap(true);
@@ -42,7 +45,10 @@ MapWaitWindow::MapWaitWindow(AppContext& ctx, const QString& objectName, const Q
     row->addStretch();
     layout->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &MapWaitWindow::cmdCancel_Click);
-    setMinimumWidth(360);
+    // Wide enough for the label on one line: a window does not grow for a label that wraps.
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(std::clamp(
+        text->fontMetrics().horizontalAdvance(label) + margins.left() + margins.right() + 8, 360, 640));
 }
 
 MapWaitWindow::~MapWaitWindow() = default;
@@ -54,6 +60,11 @@ void MapWaitWindow::showStatus(const QString& text, const QColor& colour) {
     m_status->setPalette(p);
     m_status->setText(text);
     m_status->show();
+    // The window grows to show the whole text (it is never cut), and never shrinks under the reader.
+    const QSize wanted = sizeHint();
+    if (wanted.width() > width() || wanted.height() > height()) {
+        resize(wanted.expandedTo(size()));
+    }
 }
 
 maplink::MapChain& MapWaitWindow::newChain() {
@@ -110,7 +121,7 @@ void MapWaitWindow::cmdCancel_Click() {
     if (m_chain) {
         m_chain->cancel();
     } else {
-        m_link->cancel();
+        m_link->cancel();  // the stop assignment's MapLink::waitInLoop, removed with it
     }
     if (!m_cancelledText.isEmpty()) {
         sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);

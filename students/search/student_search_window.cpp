@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -347,17 +346,6 @@ void StudentSearchWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     Q_EMIT exitClicked();
-}
-
-void StudentSearchWindow::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // The list opens the student on Enter itself and passes the key on: no search then.
-    const bool onList = focusWidget() == lstStudent;
-    if (enter && !onList && cmdSearch->isEnabled()) {
-        cmdSearch->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void StudentSearchWindow::Enable_lstButtons(bool enable) {

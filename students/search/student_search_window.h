@@ -100,8 +100,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Enter runs Find Now, the window's default button; on the list it opens the student.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -2,7 +2,7 @@
 
 #include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
-#include "platform/maplink/map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/system/seams.h"
 #include "students/map/assign_stop_window.h"
 #include "students/map/assign_store.h"
@@ -13,38 +13,26 @@
 
 namespace zv::students {
 
-RunSuggestionWindow::RunSuggestionWindow(AppContext& ctx, QWidget* parent)
-    : MapWaitWindow(ctx, QStringLiteral("frmAssignStop"), QStringLiteral("Locating Stop"),
-                    QStringLiteral("Please wait while students are assigned to the closest stop."),
-                    QStringLiteral("User stopped Assigning process."), parent) {}
-
-RunSuggestion RunSuggestionWindow::run(const db::Sql& students, const db::Sql& stops, const db::Sql& trips) {
+RunSuggestion runSuggestionWindow(AppContext& ctx, const db::Sql& students, const db::Sql& stops,
+                                  const db::Sql& trips, QWidget* parent) {
     RunSuggestion suggestion;
-    db::Connection& routing = m_ctx.connection(Database::Zivavid);
-    if (!routing.firstRow(students)) {
-        suggestion.request.status = AssignStatus::NoStudents;
+    AssignStopWindow window(ctx, parent);
+    MeasureToStops request(ctx, students, stops, SuggestionSearchFeet, window.progress());
+    if (const std::optional<AssignOutcome> early = request.prepare()) {
+        suggestion.request = *early;  // nothing to send
         return suggestion;
     }
-    if (!routing.firstRow(stops)) {
-        suggestion.request.status = AssignStatus::NoStops;
-        return suggestion;
-    }
-    show();
-    raise();
-    setRunning(true);
-    const auto lines =
-        measureToStops(m_ctx, link(), students, stops, SuggestionSearchFeet, &suggestion.request,
-                       [this](const QString& text, const QColor& colour) { showStatus(text, colour); });
-    setRunning(false);
-    link().close();
+    maplink::MapChain& chain = window.newChain();
+    request.addTo(chain);
+    suggestion.request = request.answer(window.runSteps(chain));
     tellAssignOutcome(suggestion.request);
-    hide();
-    if (!lines) {
+    if (suggestion.request.status != AssignStatus::Assigned) {
         return suggestion;
     }
+    db::Connection& routing = ctx.connection(Database::Zivavid);
     const std::vector<AssignTrip> tripRows = readAssignTrips(routing, trips);
     suggestion.everyLineFoundAStop = true;
-    for (const AssignLine& line : *lines) {
+    for (const AssignLine& line : request.lines()) {
         if (!line.stopId) {
             suggestion.everyLineFoundAStop = false;
             continue;
@@ -68,8 +56,8 @@ QString suggestRun(AppContext& ctx, const QString& ridekind, const db::Sql& stud
                    QWidget* parent) {
     const bool schoolOnly = schoolInStopAssignment(ctx.connection(Database::Zivavid));
     const db::Sql stops = renderedForMap(candidateStopSelection({ridekind, school, schoolOnly, true}));
-    RunSuggestionWindow window(ctx, parent);
-    const RunSuggestion suggestion = window.run(renderedForMap(studentSql), stops, studentSql);
+    const RunSuggestion suggestion =
+        runSuggestionWindow(ctx, renderedForMap(studentSql), stops, studentSql, parent);
     if (suggestion.found() && !suggestion.run.isEmpty()) {
         sys::showMessage(QStringLiteral("Run %1 might be a good choice for this stop's %2 trip.")
                              .arg(suggestion.run.trimmed(), ridekind.trimmed()),

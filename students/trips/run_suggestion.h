@@ -3,7 +3,8 @@
 // and is on a run; nothing is written. Its window is the assignment window ("Locating Stop").
 
 #include "students/map/assign_request.h"
-#include "students/map/map_wait_window.h"
+
+class QWidget;
 
 namespace zv::students {
 
@@ -18,12 +19,9 @@ struct RunSuggestion {
     bool found() const { return request.status == AssignStatus::Assigned && everyLineFoundAStop; }
 };
 
-class RunSuggestionWindow final : public MapWaitWindow {
-    Q_OBJECT
-public:
-    explicit RunSuggestionWindow(AppContext& ctx, QWidget* parent = nullptr);
-    // `students` and `stops` go to the map as they stand; `trips` (bound) name the trip of each line.
-    RunSuggestion run(const db::Sql& students, const db::Sql& stops, const db::Sql& trips);
-};
+// The suggestion's request in the assignment window: `students` and `stops` go to the map as they
+// stand; `trips` (bound) name the trip of each line.
+RunSuggestion runSuggestionWindow(AppContext& ctx, const db::Sql& students, const db::Sql& stops,
+                                  const db::Sql& trips, QWidget* parent = nullptr);
 
 }  // namespace zv::students

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "foundation/error_handler.h"
-#include "platform/maplink/map_link.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "students/map/assign_stop_window.h"
@@ -34,9 +34,11 @@ void tellSelectStudents() {
                      QStringLiteral("Select Students"));
 }
 
-// The request's own steps, as the search window's status line words them for the group.
-MapProgress groupStatus(const SearchAssignmentHooks& hooks, const Group& g) {
-    return [&hooks, g](const QString& text, const QColor& colour) {
+// The request's own steps, in the assignment window's status line and, as the search window's status
+// line words them for the group, in that one.
+MapProgress groupStatus(const SearchAssignmentHooks& hooks, const Group& g, AssignStopWindow& window) {
+    return [&hooks, g, own = window.progress()](const QString& text, const QColor& colour) {
+        own(text, colour);
         if (text == QLatin1String("Sending students to the map...")) {
             tellProgress(
                 hooks.status,
@@ -51,11 +53,6 @@ MapProgress groupStatus(const SearchAssignmentHooks& hooks, const Group& g) {
             tellProgress(hooks.status, text, colour);
         }
     };
-}
-
-bool requestFailed(const AssignOutcome& outcome) {
-    return outcome.status == AssignStatus::Failed || outcome.status == AssignStatus::Cancelled ||
-           outcome.status == AssignStatus::EmptyAnswer;
 }
 
 }  // namespace
@@ -103,7 +100,7 @@ db::Sql groupTrips(const QString& school, const QString& ridekind, const QString
 namespace {
 
 void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
-                  const std::function<std::optional<db::Sql>()>& tripModeSearch,
+                  const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
                   const SearchAssignmentHooks& hooks) {
     db::Connection& routing = ctx.connection(Database::Zivavid);
     std::optional<WaitCursor> wait(std::in_place);
@@ -120,7 +117,7 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     fillSelStu(routing, search.render(), SelStuColumns::WithTrips);
     std::vector<Group> groups;
     routing.forEach(
-        db::Sql("SELECT DISTINCT SCHOOL, RIDEKIND, AGETIER FROM SelStu ORDER BY SCHOOL, RIDEKIND, "
+        db::Sql("SELECT DISTINCT SCHOOL, RIDEKIND, AGETIER FROM SelStu ORDER BY RIDEKIND, SCHOOL, "
                 "AGETIER"),
         [&](const db::Row& row) {
             groups.push_back({row.text("SCHOOL"), row.text("RIDEKIND"), row.text("AGETIER")});
@@ -131,8 +128,14 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         return;
     }
     const bool schoolOnly = schoolInStopAssignment(routing);
-    maplink::MapLink link(maplink::mapLinkName(ctx.paths.configDir));
-    bool failed = false;
+    // One chain for the whole batch in the assignment window, whose Cancel ends it at once: each
+    // group writes its answer as soon as the map has given it. The groups come by trip type, so
+    // that those whose candidates are the same stops (all of the trip type, unless the district
+    // limits them to the school) share one stops layer, which the map would otherwise read anew
+    // for every school.
+    AssignStopWindow window(ctx, parent);
+    maplink::MapChain& chain = window.newChain();
+    std::vector<std::unique_ptr<AssignRequest>> requests;
     for (const Group& g : groups) {
         StopAssignment request;
         request.stops = renderedForMap(candidateStopSelection({g.ridekind, g.school, schoolOnly}));
@@ -144,16 +147,31 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         request.trips = groupTrips(g.school, g.ridekind, g.agetier);
         request.distanceFeet = reach.feet;
         request.closedStreetFile = reach.closedStreetFile;
-        const AssignOutcome outcome = assignStops(ctx, link, request, groupStatus(hooks, g));
-        tellProgress(hooks.status, QString(), QColor());
-        tellAssignOutcome(outcome);
-        // The map failed, not merely a student without a stop in reach: the rest would fail alike.
-        if (requestFailed(outcome)) {
-            failed = true;
+        auto assignment =
+            std::make_unique<AssignRequest>(ctx, std::move(request), groupStatus(hooks, g, window));
+        if (!requests.empty() && requests.back()->stops().render() == assignment->stops().render()) {
+            assignment->reuseStopsLayer();
+        }
+        requests.push_back(std::move(assignment));
+        requests.back()->addTo(chain);
+    }
+    const maplink::MapReply reply = requests.empty() ? maplink::MapReply::okay() : window.runSteps(chain);
+    tellProgress(hooks.status, QString(), QColor());
+    // Every group that was written, then the one that ended the batch: the map failed (not merely
+    // a student without a stop in reach), was cancelled, or wrote no answer.
+    bool failed = false;
+    for (const std::unique_ptr<AssignRequest>& request : requests) {
+        const AssignOutcome outcome = request->answer(reply);
+        if (!outcome.answered()) {
+            failed = outcome.status != AssignStatus::Cancelled;
+            if (failed) {
+                tellAssignOutcome(outcome);
+            }
             break;
         }
+        tellAssignOutcome(outcome);
     }
-    link.close();
+    const bool cancelled = reply.isCancelled();
     if (hooks.refreshSearch) {
         hooks.refreshSearch();
     }
@@ -161,6 +179,9 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     if (failed) {
         tellAssignError();
         return;
+    }
+    if (cancelled) {
+        return;  // the window has said "User stopped Assigning process."
     }
     sys::showMessage(
         QStringLiteral("Stops were assigned to selected students if a stop within the required distance "
@@ -173,9 +194,8 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
 void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
                           const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
                           const SearchAssignmentHooks& hooks) {
-    Q_UNUSED(parent);  // the batch opens no window of its own
     trap(ctx, QStringLiteral("cmdAssignStops_Click of Module: frmStudentSearch."),
-         [&] { assignSearch(ctx, studentSearchSql, tripModeSearch, hooks); });
+         [&] { assignSearch(ctx, studentSearchSql, tripModeSearch, parent, hooks); });
 }
 
 }  // namespace zv::students

@@ -1,6 +1,7 @@
 #pragma once
 // The search window's "Assign Stops": the search's trips in SelStu, then one request a school, trip
-// type and grade group, without a window of its own.
+// type and grade group, all in one chain in the assignment window ("Locating Stop"), whose Cancel
+// ends the batch; the groups answered before it keep what they wrote.
 
 #include "platform/db/database.h"
 

@@ -67,9 +67,11 @@ struct SearchAssignmentHooks {
 // The search window's "Assign Stops": every eligible student trip of `studentSearchSql` (the kept
 // search), one request a school, trip type and grade group, then "Assignment Complete". When the kept
 // search does not list trips, `tripModeSearch` switches the search to trip mode and runs it, giving
-// its query or std::nullopt when it finds nothing ("Select Students", nothing assigned). A request
-// that fails (not a student without a stop in reach) ends the batch with "An error occurred
-// assigning stops.". The caller keeps its own actions off while the call runs.
+// its query or std::nullopt when it finds nothing ("Select Students", nothing assigned). The requests
+// run in the modal assignment window, whose Cancel ends the batch at once (the groups already
+// answered keep what they wrote). A request that fails (not a student without a stop in reach) ends
+// the batch with "An error occurred assigning stops.". The caller keeps its own actions off while the
+// call runs.
 void assignStopsForSearch(AppContext& ctx, const db::Sql& studentSearchSql,
                           const std::function<std::optional<db::Sql>()>& tripModeSearch, QWidget* parent,
                           const SearchAssignmentHooks& hooks = {});

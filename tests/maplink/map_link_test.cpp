@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -191,10 +192,19 @@ TEST(MapLinkCall, DestroyingTheOwnerCancelsWithoutASignal) {
     EXPECT_FALSE(outcome.arrived());
 }
 
-TEST(MapLink, SendTimesOut) {
+// The waiting form waits on the socket alone: nothing else of the program runs meanwhile (here not
+// even the map in this process), and without a bound of its own it takes the link's.
+TEST(MapLink, SendWaitsWithoutAnEventLoopAndTimesOut) {
     HeldMap map;
     MapLink link(map.name);
+    bool timerRan = false;
+    QObject thisTest;
+    QTimer::singleShot(0, &thisTest, [&] { timerRan = true; });
     EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap, 50); }), zv::ErrMapTimeout);
+    link.setTimeout(50);
+    EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap); }), zv::ErrMapTimeout);
+    EXPECT_FALSE(timerRan);
+    EXPECT_TRUE(map.held.empty());
 }
 
 TEST(MapLink, TheSocketIsPrivateToItsOwner) {

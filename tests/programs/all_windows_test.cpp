@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,9 +18,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -599,6 +602,28 @@ void expectNoMnemonicTwiceInSight(QWidget& window) {
     }
 }
 
+// Shows each page of each tab control of `window` in turn (with the pages that hold it), so that
+// what stands on pages hidden at first is looked at too, and calls `check` on each.
+void onEveryTabPage(QWidget& window, const std::function<void(const QString& page)>& check) {
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (tabs->window() != &window) {
+            continue;
+        }
+        for (int i = 0; i < tabs->count(); ++i) {
+            for (QWidget* w = tabs; w != &window; w = w->parentWidget()) {
+                if (auto* outer = qobject_cast<QTabWidget*>(
+                        w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+                    outer != nullptr && outer->indexOf(w) >= 0) {
+                    outer->setCurrentWidget(w);
+                }
+            }
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            check(tabs->objectName() + QStringLiteral(": ") + tabs->tabText(i));
+        }
+    }
+}
+
 class AllWindows : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswerEscape) {
@@ -611,6 +636,11 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     expectEveryControlInsideItsFrame(*window);
     expectTheDesktopsFamily(*window);
     expectNoMnemonicTwiceInSight(*window);
+    onEveryTabPage(*window, [&](const QString& page) {
+        SCOPED_TRACE(page.toStdString());
+        expectNoMnemonicTwiceInSight(*window);
+        expectEveryControlInsideItsFrame(*window);
+    });
 
     window->activateWindow();
     ASSERT_TRUE(eventually([&] { return window->isActiveWindow(); }, 5000));
@@ -620,6 +650,110 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     QApplication::processEvents();
     // A window that closes on Escape may also be deleted on closing.
     EXPECT_EQ(window && window->isVisible(), GetParam().kind != Kind::Secondary);
+}
+
+// The button that Enter presses in each window with the focus in a box (none where a window is not
+// listed): OK or Find Now where a window has one, its one action where it has no other, and none
+// where Enter would be dangerous (a Delete among the buttons, Restore, the district's OK that ends
+// the program, the bell time change).
+const std::map<std::string, QString>& enterPresses() {
+    static const std::map<std::string, QString> presses = {
+        {"SignOn", "cmdOK"},
+        {"RunSearch", "cmdSearch"},
+        {"RunEditor", "OK"},
+        {"WorkWithStops", "Search"},
+        {"StopTripType", "cmdOK"},
+        {"SelectStops", "cmdSearch"},
+        {"GroupSolve", "ChangeIt"},
+        {"GroupChange", "ChangeIt"},
+        {"RunLog", "Search"},
+        {"RunReports", "Print"},
+        {"RunListReports", "Print"},
+        {"SingleRunReports", "Print"},
+        {"DriverDirections", "Print"},
+        {"ReportExport", "btnOK"},
+        {"ReportSave", "btnOK"},
+        {"StudentSearch", "cmdSearch"},
+        {"Student", "cmdOK"},
+        {"Address", "cmdOK"},
+        {"Contact", "cmdOK"},
+        {"StudentReports", "Print"},
+        {"StudentListReports", "Print"},
+        {"SchoolSearch", "cmdFind"},
+        {"School", "cmdOK"},
+        {"StopSearch", "cmdSearch"},
+        {"Stop", "cmdOK"},
+        {"StopReports", "Print"},
+        {"Employees", "cmdSearch"},
+        {"Vehicles", "cmdSearch"},
+        {"CodeEdit", "OK"},
+        {"VehicleTypeNeed", "OK"},
+        {"RouteSearch", "cmdSearch"},
+        {"RouteEditor", "OK"},
+        {"RouteRuns", "Search"},
+        {"RouteRunEditor", "OK"},
+        {"GroupRouteChange", "ChangeIt"},
+        {"TimeLinePrintOptions", "Command1"},
+        {"TimeLineRunInquiry", "Closeit"},
+        {"Compact", "OK"},
+        {"Repair", "OK"},
+        {"Backup", "OK"},
+        {"Attach", "Attach"},
+        {"IdentifyEndPoints", "Identify"},
+        {"BuildTravelMatrix", "Build_DeadCross"},
+        {"DeadHeadMap", "Calculate"},
+        {"CalcDeadHead", "Calculate"},
+        {"PassengerRecount", "cmdUpdateNumStus"},
+        {"RunRenumber", "Renumber"},
+        {"BoundaryViewer", "Recalc"},
+        {"BoundaryReports", "Print"},
+        {"ReportCatalogue", "Find"},
+        {"ReportCopy", "Create"},
+        {"ReportProperties", "OK"},
+    };
+    return presses;
+}
+
+// Puts the focus in the window's first box that is neither a button nor a list, or on the window.
+void focusABox(QWidget& window) {
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+        if (w->window() == &window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            qobject_cast<QAbstractButton*>(w) == nullptr && qobject_cast<QAbstractItemView*>(w) == nullptr) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    window.setFocus();
+}
+
+TEST_P(AllWindows, EnterPressesTheDefaultButtonOrNoneWhereThatWouldBeDangerous) {
+    Desk desk;
+    const QPointer<QWidget> window = GetParam().open(desk);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(eventually([&] { return window->isActiveWindow(); }, 5000));
+    const auto listed = enterPresses().find(GetParam().name);
+    const QString expected = listed == enterPresses().end() ? QString() : listed->second;
+
+    QPushButton* byDefault = ui::defaultButtonOf(window);
+    EXPECT_EQ(byDefault ? byDefault->objectName() : QString(), expected);
+    // Every button only counts its clicks, so that Enter does no work here.
+    QStringList clicked;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(button, &QAbstractButton::clicked,
+                         [&clicked, button] { clicked << button->objectName(); });
+    }
+    focusABox(*window);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr && focused->window() == window ? focused : window.data(),
+                    Qt::Key_Return);
+    QApplication::processEvents();
+    const bool live = byDefault != nullptr && byDefault->isEnabled();
+    EXPECT_EQ(clicked, live ? QStringList{expected} : QStringList{})
+        << "focus in " << (focused ? focused->metaObject()->className() : "nothing") << " "
+        << (focused ? focused->objectName().toStdString() : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, AllWindows, ::testing::ValuesIn(windowCases()),

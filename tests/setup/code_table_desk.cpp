@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "platform/ui/form_builder.h"
+#include "platform/ui/window_frame.h"
 #include "setup/codetables/code_edit_window.h"
 #include "tests/support/queries.h"
 #include "tests/support/widget_driving.h"
@@ -34,6 +35,8 @@ CodeTableDesk::CodeTableDesk() {
     ctx.paths.progPath = folder();
     ctx.title = QStringLiteral("Code Tables");
     ctx.endProcess = [this](int code) { endedWith = code; };
+    // The windows follow the suite's conventions (Enter, Escape), as in the program.
+    ui::installWindowConventions(m_dir.filePath(QStringLiteral("windows.ini")));
     // The installed rows would blur the counts; the cases seed what they need.
     for (const char* table : {"PLACEKIND", "ELIGIBILITY", "RIDEKIND"}) {
         db().execute(db::Sql(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
@@ -42,6 +45,7 @@ CodeTableDesk::CodeTableDesk() {
 
 CodeTableDesk::~CodeTableDesk() {
     m_list.reset();
+    ui::removeWindowConventions();
 }
 
 void CodeTableDesk::seed(const setup::CodeTable& table, const QString& key, const QString& description) {

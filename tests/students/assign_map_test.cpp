@@ -10,6 +10,7 @@
 #include <random>
 
 #include "installation/layout.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
@@ -98,6 +99,42 @@ QStringList allTrips(db::Connection& routing) {
     return rows;
 }
 
+// One assignment, as a window-less chain on the link, run to its end. With `cancelAt`, the user's
+// Cancel comes during that wait: 0 the students' layer, 1 the stops', 2 "AssignStop".
+AssignOutcome assign(MapDesk& desk, maplink::MapLink& link, const StopAssignment& request,
+                     int cancelAt = -1) {
+    QPointer<maplink::MapChain> chain = new maplink::MapChain(link);
+    int waits = 0;
+    AssignRequest assignment(desk.ctx, request, [&](const QString& text, const QColor&) {
+        const bool wait = text == QLatin1String("Sending students to the map...") ||
+                          text == QLatin1String("Sending stops to the map...") ||
+                          text.startsWith(QLatin1String("Waiting for ArcView"));
+        if (wait && waits++ == cancelAt) {
+            // Once the step's request has gone out.
+            QTimer::singleShot(0, chain,
+                               [chain] { QTimer::singleShot(0, chain, &maplink::MapChain::cancel); });
+        }
+    });
+    if (const std::optional<AssignOutcome> early = assignment.prepare()) {
+        delete chain.data();
+        return *early;
+    }
+    assignment.addTo(*chain);
+    return assignment.answer(test::runToEnd(*chain));
+}
+
+// The lines of a measuring request to the stops, or none when it failed.
+std::optional<std::vector<AssignLine>> measure(MapDesk& desk, maplink::MapLink& link, const db::Sql& students,
+                                               const db::Sql& stops, double feet) {
+    auto* chain = new maplink::MapChain(link);
+    MeasureToStops request(desk.ctx, students, stops, feet);
+    request.addTo(*chain);
+    if (!request.answer(test::runToEnd(*chain)).answered()) {
+        return std::nullopt;
+    }
+    return request.lines();
+}
+
 using test::studentOnWindow;
 
 // Answers every question Yes, except the offer to suggest a run, which would only tell.
@@ -137,7 +174,7 @@ TEST_F(AssignThroughTheMap, RidersGetTheNearestStopsAlongTheStreetsAndTheCountsF
     }
     ASSERT_EQ(countDrift(routing), QStringList());
 
-    const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    const AssignOutcome outcome = assign(desk, link, request);
     ASSERT_EQ(outcome.status, AssignStatus::Assigned) << outcome.errorText.toStdString();
     EXPECT_TRUE(outcome.lastAssignResult());
     EXPECT_EQ(outcome.assigned, demo.size());
@@ -158,9 +195,8 @@ TEST_F(AssignThroughTheMap, RidersGetTheNearestStopsAlongTheStreetsAndTheCountsF
                 .render());
         auto feetTo = [&](qint64 stop) {
             const auto lines =
-                measureToStops(desk.ctx, link, student,
-                               db::Sql(db::Sql("SELECT * FROM STOP WHERE INT_STOPID = ?", {stop}).render()),
-                               100000, nullptr);
+                measure(desk, link, student,
+                        db::Sql(db::Sql("SELECT * FROM STOP WHERE INT_STOPID = ?", {stop}).render()), 100000);
             return lines && !lines->empty() && lines->front().stopId ? lines->front().feet : 1e12;
         };
         EXPECT_LE(feetTo(after.value(it.key())), feetTo(it.value())) << "student " << it.key();
@@ -168,7 +204,7 @@ TEST_F(AssignThroughTheMap, RidersGetTheNearestStopsAlongTheStreetsAndTheCountsF
     EXPECT_GE(same * 10, demo.size() * 8);
 
     // A second run changes nothing: every trip already has its stop.
-    const AssignOutcome again = assignStops(desk.ctx, link, request);
+    const AssignOutcome again = assign(desk, link, request);
     EXPECT_EQ(again.status, AssignStatus::Assigned);
     EXPECT_EQ(again.assigned, 0);
 }
@@ -181,7 +217,7 @@ TEST_F(AssignThroughTheMap, NoStopInReachTakesUpdatableTripsOffTheirStopsAndFail
     routing.execute(db::Sql(
         "UPDATE STU_ADDR_RIDEKIND SET UPDATE_STOP = 0 WHERE INT_STUID = ? AND RIDEKIND = 'AM'", {kept}));
     request.distanceFeet = 0;  // finds no stop
-    const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    const AssignOutcome outcome = assign(desk, link, request);
     EXPECT_EQ(outcome.status, AssignStatus::SomeWithoutStop);
     EXPECT_FALSE(outcome.lastAssignResult());
     EXPECT_EQ(outcome.removed, demo.size() - 1);
@@ -209,11 +245,11 @@ TEST_F(AssignThroughTheMap, ClosedStreetsHoldForOneAssignmentOnly) {
     }
     ASSERT_FALSE(closed.isEmpty());
     request.closedStreetFile = closed;
-    const AssignOutcome closedOutcome = assignStops(desk.ctx, link, request);
+    const AssignOutcome closedOutcome = assign(desk, link, request);
     EXPECT_EQ(closedOutcome.status, AssignStatus::SomeWithoutStop) << closedOutcome.errorText.toStdString();
     EXPECT_GT(closedOutcome.removed, 0);
     request.closedStreetFile = QStringLiteral("  ");  // blank: none
-    const AssignOutcome open = assignStops(desk.ctx, link, request);
+    const AssignOutcome open = assign(desk, link, request);
     EXPECT_EQ(open.status, AssignStatus::Assigned);
     EXPECT_GE(open.assigned, closedOutcome.removed);  // also those moved to a stop on their own street
     EXPECT_EQ(countDrift(routing), QStringList());
@@ -228,7 +264,7 @@ TEST_F(AssignThroughTheMap, FailedOrCancelledRequestsChangeNoStudent) {
 
     // The map refuses an unreadable closed-street file: nothing runs on the old layers.
     request.closedStreetFile = QStringLiteral("/nowhere/closed.shp");
-    AssignOutcome outcome = assignStops(desk.ctx, link, request);
+    AssignOutcome outcome = assign(desk, link, request);
     EXPECT_EQ(outcome.status, AssignStatus::Failed);
     EXPECT_EQ(allTrips(routing), before);
     request.closedStreetFile.clear();
@@ -236,33 +272,26 @@ TEST_F(AssignThroughTheMap, FailedOrCancelledRequestsChangeNoStudent) {
     // A refused layer (SQL the map cannot run) ends the request before AssignStop.
     StopAssignment broken = request;
     broken.stops = db::Sql("SELECT STOP.* FROM STOP WHERE STOP.INT_STOPID > 0 AND STOP.NOSUCHCOLUMN = 1");
-    outcome = assignStops(desk.ctx, link, broken);
+    outcome = assign(desk, link, broken);
     EXPECT_EQ(outcome.status, AssignStatus::Failed);
     EXPECT_EQ(allTrips(routing), before);
 
     // Cancel at each of the three waits.
     for (int at = 0; at < 3; ++at) {
-        int waits = 0;
-        const auto connection = QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
-            if (waiting && waits++ == at) {
-                link.cancel();  // the user's Cancel during the wait
-            }
-        });
-        outcome = assignStops(desk.ctx, link, request);
-        QObject::disconnect(connection);
+        outcome = assign(desk, link, request, at);
         EXPECT_EQ(outcome.status, AssignStatus::Cancelled) << at;
         EXPECT_EQ(allTrips(routing), before) << at;
     }
 
     // No map at all.
     maplink::MapLink nowhere(maplink::mapLinkName(desk.inst->configDir() + QStringLiteral("/elsewhere")));
-    outcome = assignStops(desk.ctx, nowhere, request);
+    outcome = assign(desk, nowhere, request);
     EXPECT_EQ(outcome.status, AssignStatus::Failed);
     EXPECT_EQ(outcome.errorNumber, ErrMapNotRunning);
     EXPECT_EQ(allTrips(routing), before);
 
     // And the next request starts afresh.
-    outcome = assignStops(desk.ctx, link, request);
+    outcome = assign(desk, link, request);
     EXPECT_EQ(outcome.status, AssignStatus::Assigned);
     EXPECT_NE(allTrips(routing), before);
 }
@@ -357,7 +386,7 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
             case 0: {  // an assignment, sometimes with nothing in reach
                 const double distances[] = {0.0, 400.0, request.distanceFeet};
                 request.distanceFeet = distances[pick(3)];
-                const AssignOutcome outcome = assignStops(desk.ctx, link, request);
+                const AssignOutcome outcome = assign(desk, link, request);
                 EXPECT_NE(outcome.status, AssignStatus::Failed) << outcome.errorText.toStdString();
                 break;
             }
@@ -376,16 +405,7 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
                 break;
             }
             case 3: {  // a cancelled assignment
-                int waits = 0;
-                const int at = pick(3);
-                const auto connection =
-                    QObject::connect(&link, &maplink::MapLink::waitingChanged, [&](bool waiting) {
-                        if (waiting && waits++ == at) {
-                            link.cancel();
-                        }
-                    });
-                const AssignOutcome outcome = assignStops(desk.ctx, link, request);
-                QObject::disconnect(connection);
+                const AssignOutcome outcome = assign(desk, link, request, pick(3));
                 if (outcome.status != AssignStatus::NoStudents && outcome.status != AssignStatus::NoStops) {
                     EXPECT_EQ(outcome.status, AssignStatus::Cancelled);
                 }
@@ -395,9 +415,9 @@ TEST_F(AssignThroughTheMap, CountsEqualTheTripsAfterAnyRandomSequence) {
             case 4: {  // the map refuses, or is not there
                 if (pick(2) == 0) {
                     request.closedStreetFile = QStringLiteral("/nowhere/closed.shp");
-                    assignStops(desk.ctx, link, request);
+                    assign(desk, link, request);
                 } else {
-                    assignStops(desk.ctx, nowhere, request);
+                    assign(desk, nowhere, request);
                 }
                 EXPECT_EQ(allTrips(routing), before);
                 break;

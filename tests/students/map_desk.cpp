@@ -1,9 +1,24 @@
 #include "tests/students/map_desk.h"
 
+#include <QEventLoop>
+
+#include "platform/maplink/map_chain.h"
 #include "platform/system/files.h"
 #include "tests/support/queries.h"
 
 namespace zv::test {
+
+maplink::MapReply runToEnd(maplink::MapChain& chain) {
+    maplink::MapReply result = maplink::MapReply::cancelled();
+    QEventLoop loop;
+    QObject::connect(&chain, &maplink::MapChain::finished, &loop, [&](const maplink::MapReply& reply) {
+        result = reply;
+        loop.quit();
+    });
+    chain.start();
+    loop.exec();
+    return result;
+}
 
 MapDesk::MapDesk()
     : ProgramDesk({.programName = QStringLiteral("Schools"),

@@ -4,7 +4,14 @@
 
 #include "tests/support/program_desk.h"
 
+namespace zv::maplink {
+class MapChain;
+}
+
 namespace zv::test {
+
+// Starts the chain and lets the test's event loop run until it finishes: its reply.
+maplink::MapReply runToEnd(maplink::MapChain& chain);
 
 class MapDesk : public ProgramDesk {
 public:

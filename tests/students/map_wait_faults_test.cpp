@@ -7,11 +7,18 @@
 #include <QTimer>
 
 #include "platform/maplink/map_link_server.h"
+#include "platform/ui/controls.h"
 #include "students/map/distance_to_school.h"
 #include "students/map/eligibility_window.h"
 #include "students/map/geocode_window.h"
 #include "students/map/map_wait_window.h"
+#include "students/search/student_program.h"
+#include "students/search/student_search_window.h"
+#include "students/trips/student_trip_window.h"
+#include "students/trips/student_trips.h"
+#include "students/trips/trip_queries.h"
 #include "tests/students/map_desk.h"
+#include "tests/students/trips_fixture.h"
 #include "tests/support/queries.h"
 
 using namespace zv;
@@ -28,6 +35,8 @@ struct Caller {
     // The map's full answer to the request, written just before its OK.
     std::function<void(test::MapDesk&)> writeAnswer;
     std::function<void(test::MapDesk&)> run;
+    // The request that the map holds; those before it are answered at once. Empty: the first.
+    QString heldScript = {};
 };
 
 MapWaitWindow* waitWindow() {
@@ -107,10 +116,86 @@ const Caller BatchDistance{
         EXPECT_FALSE(outcome.failedSchools.empty());
     }};
 
+// The trips and the stops' counts.
+QStringList tripsAndCounts(test::MapDesk& d) {
+    return test::rowTexts(d.routing(),
+                          QStringLiteral("SELECT INT_STUID, ADDRESSID, RIDEKIND, INT_STOPID FROM "
+                                         "STU_ADDR_RIDEKIND ORDER BY INT_STUID, ADDRESSID, RIDEKIND")) +
+           test::rowTexts(d.routing(),
+                          QStringLiteral("SELECT ID, NUM_STUDENTS FROM STOP_RIDEKIND ORDER BY ID"));
+}
+
+// Every student point at one stop, which would move every updatable trip.
+void writeAssignAnswer(test::MapDesk& d) {
+    const QString stop = d.routing().scalar(db::Sql("SELECT MAX(INT_STOPID) FROM STOP_RIDEKIND")).toString();
+    QStringList lines{QStringLiteral("INT_STUID,ADDRESSID,INT_STOPID,FEET")};
+    d.routing().forEach(
+        db::Sql("SELECT DISTINCT INT_STUID, ADDRESSID FROM STU_ADDR_RIDEKIND"), [&](const db::Row& r) {
+            lines << QStringLiteral("%1,%2,%3,10").arg(r.text("INT_STUID"), r.text("ADDRESSID"), stop);
+        });
+    d.writeProgramFile("AsgnRes.txt", lines.join(u"\r\n").toUtf8() + "\r\n");
+    d.writeProgramFile("AsgnDone.txt", "Done\r\n");
+}
+
+// A student with trips at a located address 1.
+qint64 rider(test::MapDesk& d) {
+    return d.routing()
+        .scalar(db::Sql("SELECT MIN(T.INT_STUID) FROM STU_ADDR_RIDEKIND AS T INNER JOIN STU_ADDR AS A ON "
+                        "A.INT_STUID = T.INT_STUID AND A.ADDRESSID = T.ADDRESSID WHERE T.ADDRESSID = 1 AND "
+                        "T.RIDEKIND = 'AM' AND A.XPOS <> 0 AND A.YPOS <> 0"))
+        .toLongLong();
+}
+
+const Caller StudentAssignment{
+    "the student window's assignment", tripsAndCounts, writeAssignAnswer,
+    [](test::MapDesk& d) { EXPECT_FALSE(AssignStops(d.ctx, rider(d), 1, nullptr)); },
+    QStringLiteral("AssignStop")};
+
+const Caller TripWindowAssignment{"the trip window's Auto Assign Stop", tripsAndCounts, writeAssignAnswer,
+                                  [](test::MapDesk& d) {
+                                      const qint64 stu = rider(d);
+                                      std::optional<StudentTripRow> trip;
+                                      for (const StudentTripRow& row : studentTripRows(d.routing(), stu)) {
+                                          if (row.addressId == 1 && row.ridekind == QLatin1String("AM")) {
+                                              trip = row;
+                                          }
+                                      }
+                                      ASSERT_TRUE(trip);
+                                      StudentTripWindow window(d.ctx, test::studentOnWindow(d.routing(), stu),
+                                                               trip);
+                                      window.cmdAutoAssignStop_Click();
+                                      EXPECT_FALSE(window.stored());
+                                  },
+                                  QStringLiteral("AssignStop")};
+
+const Caller Suggestion{"the run suggestion", tripsAndCounts, writeAssignAnswer,
+                        [](test::MapDesk& d) {
+                            const qint64 stu = rider(d);
+                            EXPECT_EQ(SuggestRun(d.ctx, "AM", studentTripSelection(stu, 1, "AM"),
+                                                 test::studentOnWindow(d.routing(), stu).school),
+                                      QString());
+                        },
+                        QStringLiteral("AssignStop")};
+
+const Caller SearchAssignment{
+    "the search's Assign Stops", tripsAndCounts, writeAssignAnswer,
+    [](test::MapDesk& d) {
+        StudentSearchWindow search(d.ctx, studentSearchActions(d.ctx));
+        search.show();
+        search.findChild<ui::CheckBox*>(QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
+        search.cmdSearch_Click();
+        search.cmdAssignStops_Click();
+        EXPECT_FALSE(d.messages.sawText(
+            QStringLiteral("Stops were assigned to selected students if a stop within the required "
+                           "distance for the students' ridekind and school was found.")));
+    },
+    QStringLiteral("AssignStop")};
+
 }  // namespace
 
 TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
-    const Caller callers[] = {Geocoding, Eligibility, Distance, BatchDistance};
+    const Caller callers[] = {Geocoding,         Eligibility,          Distance,   BatchDistance,
+                              StudentAssignment, TripWindowAssignment, Suggestion, SearchAssignment};
     const Fault faults[] = {Fault::NeverAnswers, Fault::AnswersAfterCancel, Fault::MapDies,
                             Fault::WindowClosed};
     for (const Caller& caller : callers) {
@@ -127,6 +212,10 @@ TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
             QObject thisCase;
             desk.startMap();
             desk.answer = [&](const std::shared_ptr<maplink::MapCall>& call) {
+                if (!caller.heldScript.isEmpty() && call->request().script != caller.heldScript) {
+                    call->reply(maplink::MapReply::okay());
+                    return;
+                }
                 held.push_back(call);  // the map works on and does not answer by itself
                 QTimer::singleShot(0, &thisCase, [&, call] {
                     MapWaitWindow* window = waitWindow();
@@ -146,6 +235,9 @@ TEST(StudentMapWaitFaults, NoFaultOfTheMapHangsCrashesOrWrites) {
                         case Fault::WindowClosed:
                             ASSERT_NE(window, nullptr);
                             window->close();
+                            // The map finishes late, for a link that is gone, and goes on serving.
+                            caller.writeAnswer(desk);
+                            call->reply(maplink::MapReply::okay());
                             break;
                     }
                 });

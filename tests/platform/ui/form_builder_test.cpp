@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/ui/controls.h"
@@ -85,6 +86,9 @@ TEST(FormBuilder, ControlsCarryTheirNamesAndLabelsTheirBuddiesWithDistinctMnemon
 }
 
 TEST(FormBuilder, TabFollowsTheOrderOfTheCallsAndEnterAndEscapePressTheButtons) {
+    // Enter is the window frame's, as in the programs.
+    QTemporaryDir dir;
+    installWindowConventions(dir.filePath("windows.ini"));
     EditWindow window;
     zv::test::showActive(window);
     window.name->setFocus();
@@ -113,6 +117,7 @@ TEST(FormBuilder, TabFollowsTheOrderOfTheCallsAndEnterAndEscapePressTheButtons) 
     window.ok->setEnabled(false);
     QTest::keyClick(window.name, Qt::Key_Return);
     EXPECT_EQ(window.okClicks, 1);  // a disabled default does nothing
+    removeWindowConventions();
 }
 
 TEST(FormBuilder, AnInvalidControlIsRedUntilTheUserEditsIt) {

@@ -158,4 +158,60 @@ TEST_F(ListTest, TopRowScrollsAndColouredCellsKeepReadableText) {
     EXPECT_EQ(list.cellBackground(moved, 1), QColor(0, 0, 255));
 }
 
+TEST_F(ListTest, RowsOfValuesShowTheirColumnsFormatsOnlyWhenAskedAndSortByTheShownText) {
+    int formatted = 0;
+    const CellFormat minutes = [&formatted](const QVariant& v) {
+        ++formatted;
+        return v.isNull() ? QStringLiteral(" ") : QStringLiteral("%1 min").arg(v.toInt());
+    };
+    // The values as a query read them: id, run, minutes; the columns show them in another order.
+    list.setColumns({{"Run", 1500, Qt::AlignLeft, false, 1},
+                     {"Time", 0, Qt::AlignRight, false, 2, minutes},
+                     {"Id", 0, Qt::AlignLeft, true, 0}});
+    ValueRows rows;
+    for (int i = 0; i < 1000; ++i) {
+        rows.push_back({i, QStringLiteral("R%1").arg(i), i == 5 ? QVariant() : QVariant(1000 - i)});
+    }
+    list.setValueRows(std::move(rows));
+    EXPECT_EQ(formatted, 0);  // filling formats nothing
+    EXPECT_EQ(list.rowCount(), 1000);
+    EXPECT_EQ(list.cell(2, 0), "R2");
+    EXPECT_EQ(list.cell(2, 1), "998 min");
+    EXPECT_EQ(list.cell(5, 1), " ");
+    EXPECT_EQ(list.cell(2, 2), "2");
+    EXPECT_EQ(list.cell(2, 7), "");
+    EXPECT_EQ(list.rowCells(3), (QStringList{"R3", "997 min", "3"}));
+    EXPECT_EQ(list.listModel().index(4, 1).data(Qt::ToolTipRole).toString(), "996 min");
+    EXPECT_EQ(list.findRow(" r7 "), 7);
+
+    zv::test::showActive(list);
+    EXPECT_LT(formatted, 200);  // what is shown and measured, not every row
+
+    // The shown texts sort as texts do: " " first, then "1 min" ... "1000 min" by value.
+    list.sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(list.text(0), "R5");
+    EXPECT_EQ(list.text(1), "R999");
+    EXPECT_EQ(list.text(999), "R0");
+
+    // Stored texts that repeat sort by what their column shows, not by what is stored.
+    MultiColumnList codes("lstCodes");
+    const CellFormat rank = [](const QVariant& v) {
+        return v.toString() == "b" ? QStringLiteral("1") : v.toString() == "a" ? QStringLiteral("2") : "3";
+    };
+    codes.setColumns({{"Rank", 0, Qt::AlignLeft, false, 0, rank}, {"Row", 0, Qt::AlignLeft, false, 1}});
+    codes.setValueRows({{"a", 0}, {"c", 1}, {"b", 2}, {"a", 3}, {QVariant(), 4}});
+    codes.sortByColumn(0, Qt::AscendingOrder);
+    QStringList order;
+    for (int r = 0; r < codes.rowCount(); ++r) {
+        order << codes.cell(r, 1);
+    }
+    EXPECT_EQ(order, (QStringList{"2", "0", "3", "1", "4"}));
+
+    // A cell set by text keeps it; the row's other cells read as before.
+    list.setCell(1, 1, QStringLiteral("late"));
+    EXPECT_EQ(list.rowCells(1), (QStringList{"R999", "late", "999"}));
+    list.setRowBackground(1, 2, QColor(255, 0, 0));
+    EXPECT_EQ(list.cellBackground(1, 0), QColor(255, 0, 0));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,6 +77,22 @@ TEST(Tabs, CaptionsSetByCodeShowAsWritten) {
     EXPECT_EQ(tabs.caption(0), "Warnings (3)");
     tabs.showTab(1);
     EXPECT_EQ(tabs.shownTab(), 1);
+}
+
+TEST(Tabs, FittedTabsAreAsTallAsTheShownPage) {
+    Tabs tabs("RunTab");
+    auto* tall = new QVBoxLayout(tabs.addPage("Tall", "Tall"));
+    for (int i = 0; i < 8; ++i)
+        tall->addWidget(new QLineEdit);
+    new QVBoxLayout(tabs.addPage("Short", "Short"));
+    tabs.widget(1)->layout()->addWidget(new QLineEdit);
+    const int unfitted = tabs.sizeHint().height();
+    tabs.fitShownPage();
+    EXPECT_EQ(tabs.sizeHint().height(), unfitted);  // the tall page shows
+    tabs.showTab(1);
+    EXPECT_LT(tabs.sizeHint().height(), unfitted - 100);
+    tabs.showTab(0);
+    EXPECT_EQ(tabs.sizeHint().height(), unfitted);
 }
 
 TEST(Colours, StoredNumbersHoldRedGreenAndBlueOrASystemColour) {

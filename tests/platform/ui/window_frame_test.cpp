@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/mnemonics.h"
+#include "tests/platform/ui/widget_helpers.h"
 
 using namespace zv::ui;
 
@@ -148,6 +151,24 @@ TEST(WindowFrame, CaptionsGetMnemonicsThatRepeatNeitherInAWindowNorBesideATab) {
     EXPECT_FALSE(outside.contains(mnemonicOf(one->text())));
 }
 
+TEST(WindowFrame, AControlMadeAfterTheWindowShowedGetsAMnemonicOfItsOwnWhenItShows) {
+    Conventions conventions;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* find = new QPushButton("Find");
+    layout->addWidget(find);
+    window.show();
+    ASSERT_EQ(mnemonicOf(find->text()), u'f');
+    auto* later = new QPushButton("Fetch");
+    layout->addWidget(later);
+    later->show();
+    zv::test::runPending();
+    EXPECT_EQ(withoutMnemonic(later->text()), "Fetch");
+    EXPECT_FALSE(mnemonicOf(later->text()).isNull());
+    EXPECT_NE(mnemonicOf(later->text()), u'f');
+    EXPECT_EQ(find->text(), "&Find");
+}
+
 TEST(WindowFrame, ACaptionWhoseLettersAreAllTakenKeepsNoMnemonic) {
     // The buttons claim their letters first; the labels whose letters they all hold, given one or
     // not, are left without, and a literal ampersand stays.
@@ -174,6 +195,70 @@ TEST(WindowFrame, ACaptionWhoseLettersAreAllTakenKeepsNoMnemonic) {
     EXPECT_EQ(add->text(), "&Add");
     EXPECT_EQ(labels[0]->text(), "Dab:");
     EXPECT_EQ(labels[1]->text(), "A && B:");
+}
+
+// A window of a box, a multi-line box, a list and the buttons given, each counting its clicks.
+template <class Window>
+struct EnterWindow {
+    explicit EnterWindow(std::initializer_list<const char*> names) {
+        auto* layout = new QVBoxLayout(&window);
+        box = new QLineEdit;
+        notes = new QPlainTextEdit;
+        list = new QListWidget;
+        list->addItem("row");
+        list->setCurrentRow(0);
+        QObject::connect(list, &QListWidget::itemActivated, [this] { ++activated; });
+        for (QWidget* w : std::initializer_list<QWidget*>{box, notes, list})
+            layout->addWidget(w);
+        for (const char* name : names) {
+            auto* button = new QPushButton(name);
+            button->setObjectName(name);
+            QObject::connect(button, &QPushButton::clicked, [this, name] { clicked << name; });
+            layout->addWidget(button);
+            buttons.push_back(button);
+        }
+    }
+    QStringList enterIn(QWidget* focus) {
+        clicked.clear();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        return clicked;
+    }
+    Window window;
+    QLineEdit* box;
+    QPlainTextEdit* notes;
+    QListWidget* list;
+    std::vector<QPushButton*> buttons;
+    QStringList clicked;
+    int activated = 0;
+};
+
+TEST(WindowFrame, EnterPressesTheFocusedButtonOrTheDefaultAndADialogChoosesNoDefaultOfItsOwn) {
+    Conventions conventions;
+    {
+        // A window that is no dialog: its default answers Enter from a box, a focused button itself.
+        EnterWindow<QWidget> w({"Delete", "Find"});
+        setDefaultButton(w.buttons[1]);
+        zv::test::showActive(w.window);
+        EXPECT_EQ(w.enterIn(w.box), QStringList{"Find"});
+        EXPECT_EQ(w.enterIn(w.buttons[0]), QStringList{"Delete"});
+        EXPECT_EQ(w.enterIn(w.box), QStringList{"Find"}) << "the default stays after the focus left it";
+        // A multi-line box takes Enter as a new line, a list opens its row: no button then.
+        EXPECT_EQ(w.enterIn(w.notes), QStringList{});
+        EXPECT_EQ(w.notes->toPlainText(), "\n");
+        EXPECT_EQ(w.enterIn(w.list), QStringList{});
+        EXPECT_EQ(w.activated, 1);
+        w.buttons[1]->setEnabled(false);
+        EXPECT_EQ(w.enterIn(w.box), QStringList{}) << "a disabled default does nothing";
+    }
+    {
+        // A dialog whose first button is Delete and that has no default: Enter presses nothing.
+        EnterWindow<QDialog> w({"Delete", "Close"});
+        zv::test::showActive(w.window);
+        EXPECT_EQ(defaultButtonOf(&w.window), nullptr);
+        EXPECT_EQ(w.enterIn(w.box), QStringList{});
+        EXPECT_EQ(w.enterIn(w.buttons[1]), QStringList{"Close"});
+    }
 }
 
 TEST(WindowFrame, AClickTicksOrClearsACheckBoxAndNeverGreysIt) {

@@ -1,0 +1,39 @@
+#pragma once
+// A piece of work timed beside its bare counterpart (the same query stepped through, the same rows
+// written by one statement), both in each iteration, so that both meet the same load on the
+// machine. The benchmark's time is the work's (register it with UseManualTime()); the counters give
+// the bare time and the ratio of the two.
+//
+//     bench::timeBesideBare(state, [&] { window.cmdSearch_Click(); }, [&] { stepQuery(); });
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace zv::bench {
+
+template <typename Work, typename Bare>
+void timeBesideBare(benchmark::State& state, Work&& work, Bare&& bare) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    double workSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        bare();
+        bareSeconds += seconds(start);
+        start = Clock::now();
+        work();
+        const double w = seconds(start);
+        workSeconds += w;
+        state.SetIterationTime(w);
+    }
+    if (state.iterations() > 0 && bareSeconds > 0) {
+        state.counters["bare_ms"] = 1000 * bareSeconds / static_cast<double>(state.iterations());
+        state.counters["ratio"] = workSeconds / bareSeconds;
+    }
+}
+
+}  // namespace zv::bench
