@@ -8,6 +8,9 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -15,16 +18,41 @@
 
 namespace zv::report {
 
-struct TextItem {
-    QRectF rect;
-    QString text;
+// How a text is drawn. The texts that one control prints share one style, so that the thousands of
+// pages of a long report do not each carry a copy of its font and colours.
+struct TextStyle {
     FontSpec font;
     Align align = Align::Left;
     bool wrap = true;
     QColor color = Qt::black;
     QColor background;  // invalid: transparent
+    bool operator==(const TextStyle&) const = default;
+};
+
+// A shared style of these values.
+std::shared_ptr<const TextStyle> shareTextStyle(const TextStyle& style);
+
+struct TextItem {
+    QRectF rect;
+    QString text;
+    std::shared_ptr<const TextStyle> style;  // never null
+
+    TextItem();
+    TextItem(const QRectF& rect, const QString& text, const TextStyle& style = {},
+             std::optional<double> number = {});
+    const FontSpec& font() const { return style->font; }
+    Align align() const { return style->align; }
+    bool wrap() const { return style->wrap; }
+    const QColor& color() const { return style->color; }
+    const QColor& background() const { return style->background; }
     // Set when the text came from a number, so that a workbook can keep it a number.
-    std::optional<double> number;
+    std::optional<double> number() const {
+        return std::isnan(m_number) ? std::nullopt : std::optional<double>(m_number);
+    }
+    void setNumber(std::optional<double> number) { m_number = number.value_or(std::nan("")); }
+
+private:
+    double m_number = std::nan("");  // none: a database holds no such number
 };
 
 struct LineItem {

@@ -25,8 +25,9 @@ QDataStream& operator>>(QDataStream& in, FontSpec& font) {
 
 void writeItem(QDataStream& out, const Item& item) {
     if (const auto* text = std::get_if<TextItem>(&item)) {
-        out << quint8(TextTag) << text->rect << text->text << text->font << quint8(text->align) << text->wrap
-            << text->color << text->background << text->number.has_value() << text->number.value_or(0);
+        out << quint8(TextTag) << text->rect << text->text << text->font() << quint8(text->align())
+            << text->wrap() << text->color() << text->background() << text->number().has_value()
+            << text->number().value_or(0);
     } else if (const auto* line = std::get_if<LineItem>(&item)) {
         out << quint8(LineTag) << line->line << line->width << line->color;
     } else if (const auto* box = std::get_if<BoxItem>(&item)) {
@@ -46,16 +47,18 @@ bool readItem(QDataStream& in, Item& item) {
     switch (tag) {
         case TextTag: {
             TextItem text;
+            TextStyle style;
             quint8 align = 0;
             bool hasNumber = false;
             double number = 0;
-            in >> text.rect >> text.text >> text.font >> align >> text.wrap >> text.color >>
-                text.background >> hasNumber >> number;
+            in >> text.rect >> text.text >> style.font >> align >> style.wrap >> style.color >>
+                style.background >> hasNumber >> number;
             if (align > quint8(Align::Right))
                 return false;
-            text.align = Align(align);
+            style.align = Align(align);
+            text.style = shareTextStyle(style);
             if (hasNumber)
-                text.number = number;
+                text.setNumber(number);
             item = std::move(text);
             return true;
         }

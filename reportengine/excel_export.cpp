@@ -65,10 +65,11 @@ void exportExcel(const Document& document, const QString& path) {
             }
             for (const auto& [column, cell] : cells) {
                 const TextItem* item = cell.second;
-                lxw_format* format = item->font.bold ? bold : (item->align == Align::Right ? right : nullptr);
+                lxw_format* format =
+                    item->font().bold ? bold : (item->align() == Align::Right ? right : nullptr);
                 lxw_error error;
-                if (item->number && cells.size() && cell.first == item->text)
-                    error = worksheet_write_number(sheet, row, lxw_col_t(column), *item->number, format);
+                if (item->number() && cells.size() && cell.first == item->text)
+                    error = worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(), format);
                 else
                     error =
                         worksheet_write_string(sheet, row, lxw_col_t(column),

@@ -413,6 +413,28 @@ std::vector<Block> LayoutRun::renderSection(const Section& section, const Scope&
     return blocks;
 }
 
+void LayoutRun::fillText(TextItem& item, const Control& control, bool bold, bool caption,
+                         const QString& text) {
+    TextStyle style;
+    style.font = control.font;
+    style.font.bold = bold;
+    style.color = control.foreColor;
+    if (caption) {
+        style.wrap = false;
+    } else {
+        style.align = control.align;
+        style.wrap = control.wordWrap;
+        style.background = control.backColor;
+    }
+    LastText& last = m_lastTexts[{&control, caption}];
+    if (!last.style || !(*last.style == style))
+        last.style = shareTextStyle(style);
+    if (last.text != text)
+        last.text = text;
+    item.style = last.style;
+    item.text = last.text;
+}
+
 Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlObject*>& controls, double top,
                               double designHeight) {
     struct Placed {
@@ -476,15 +498,9 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                     break;
                 TextItem text;
                 text.rect = r;
-                text.text = p.object->text();
-                text.font = c.font;
-                text.font.bold = p.object->bold();
-                text.align = c.align;
-                text.wrap = c.wordWrap;
-                text.color = c.foreColor;
-                text.background = c.backColor;
+                fillText(text, c, p.object->bold(), false, p.object->text());
                 if (c.kind == ControlKind::Field)
-                    text.number = p.object->number;
+                    text.setNumber(p.object->number);
                 if (c.pageField != PageField::None)
                     block.pageFields.emplace_back(block.items.size(), c.pageField);
                 block.items.push_back(std::move(text));
@@ -507,11 +523,7 @@ Block LayoutRun::layoutStripe(const Section& section, const std::vector<ControlO
                     TextItem caption;
                     caption.rect = QRectF(box.right() + 60, r.top(),
                                           std::max(0.0, r.right() - box.right() - 60), r.height());
-                    caption.text = p.object->text();
-                    caption.font = c.font;
-                    caption.font.bold = p.object->bold();
-                    caption.wrap = false;
-                    caption.color = c.foreColor;
+                    fillText(caption, c, p.object->bold(), true, p.object->text());
                     block.items.push_back(std::move(caption));
                 }
                 break;

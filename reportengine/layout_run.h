@@ -54,6 +54,9 @@ private:
     void fireSection(const Section& section);
     const db::Row* currentRow() const;
     QString identity(const Report& report) const;
+    // A control's text (or a check box's caption) with the control's shared style; a text equal to the
+    // control's one before shares its characters.
+    void fillText(TextItem& item, const Control& control, bool bold, bool caption, const QString& text);
 
     Report& m_report;
     RunContext& m_context;
@@ -62,6 +65,13 @@ private:
     db::Rows m_fetched;
     std::vector<std::vector<int>> m_groupEnd;  // by level: for a row that starts a group, where it ends
     QHash<const Section*, std::pair<QString, QString>> m_eventNames;
+    // The last style and text of each control's texts and captions: a long run makes millions of
+    // texts of a few dozen styles, many of them repeating the row before.
+    struct LastText {
+        std::shared_ptr<const TextStyle> style;
+        QString text;
+    };
+    QHash<std::pair<const Control*, bool>, LastText> m_lastTexts;
 };
 
 }  // namespace zv::report

@@ -7,13 +7,13 @@ namespace zv::report {
 void paintPage(QPainter& painter, const Page& page) {
     for (const Item& item : page.items) {
         if (const auto* text = std::get_if<TextItem>(&item)) {
-            if (text->background.isValid())
-                painter.fillRect(text->rect, text->background);
+            if (text->background().isValid())
+                painter.fillRect(text->rect, text->background());
             if (text->text.isEmpty())
                 continue;
-            painter.setFont(fontFor(text->font));
-            painter.setPen(text->color);
-            painter.drawText(text->rect, alignmentFlags(text->align, text->wrap), text->text);
+            painter.setFont(fontFor(text->font()));
+            painter.setPen(text->color());
+            painter.drawText(text->rect, alignmentFlags(text->align(), text->wrap()), text->text);
         } else if (const auto* line = std::get_if<LineItem>(&item)) {
             QPen pen(line->color);
             pen.setWidthF(std::max(1.0, line->width));

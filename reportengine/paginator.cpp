@@ -247,6 +247,8 @@ void Paginator::closePage() {
         }
         m_hasContent = had;
     }
+    // A long report keeps thousands of pages: each holds its items without room to grow.
+    m_pages.back().items.shrink_to_fit();
     m_open = false;
 }
 

@@ -97,9 +97,9 @@ void exportText(const Document& document, const QString& path, const ExportOptio
                 const QString t = oneLine(item->text).trimmed();
                 const QRectF r = item->rect.translated(-origin, 0);
                 qsizetype column = qRound(r.left() / kTwipsPerColumn);
-                if (item->align == Align::Right)
+                if (item->align() == Align::Right)
                     column = std::max<qsizetype>(0, qRound(r.right() / kTwipsPerColumn) - t.size());
-                else if (item->align == Align::Center)
+                else if (item->align() == Align::Center)
                     column = std::max<qsizetype>(0, qRound(r.center().x() / kTwipsPerColumn) - t.size() / 2);
                 if (!text.isEmpty() && column <= text.size())
                     column = text.size() + 1;
@@ -119,8 +119,8 @@ void exportRtf(const Document& document, const QString& path) {
     for (const Page& page : document.pages)
         for (const Item& item : page.items)
             if (const auto* text = std::get_if<TextItem>(&item))
-                if (!fonts.contains(text->font.family))
-                    fonts << text->font.family;
+                if (!fonts.contains(text->font().family))
+                    fonts << text->font().family;
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (qsizetype f = 0; f < fonts.size(); ++f)
         out += QStringLiteral("{\\f%1 %2;}").arg(f).arg(rtfEscape(QString(fonts[f]).remove(u';')));
@@ -142,9 +142,9 @@ void exportRtf(const Document& document, const QString& path) {
             out += QStringLiteral("\\pard\\plain\\sb%1").arg(qRound(gap));
             // A tab stop for each text: left, centred or right, as the text is aligned in its box.
             for (const TextItem* item : line.items) {
-                if (item->align == Align::Center)
+                if (item->align() == Align::Center)
                     out += QStringLiteral("\\tqc\\tx%1").arg(qRound(item->rect.center().x()));
-                else if (item->align == Align::Right)
+                else if (item->align() == Align::Right)
                     out += QStringLiteral("\\tqr\\tx%1").arg(qRound(item->rect.right()));
                 else if (item->rect.left() > 1)
                     out += QStringLiteral("\\tx%1").arg(qRound(item->rect.left()));
@@ -152,13 +152,13 @@ void exportRtf(const Document& document, const QString& path) {
             out += u' ';
             double lineHeight = 0;
             for (const TextItem* item : line.items) {
-                if (item->rect.left() > 1 || item->align != Align::Left)
+                if (item->rect.left() > 1 || item->align() != Align::Left)
                     out += QStringLiteral("\\tab ");
                 out += QStringLiteral("{\\f%1\\fs%2%3%4 %5}")
-                           .arg(fonts.indexOf(item->font.family))
-                           .arg(qRound(item->font.size * 2))
-                           .arg(item->font.bold ? QStringLiteral("\\b") : QString())
-                           .arg(item->font.italic ? QStringLiteral("\\i") : QString())
+                           .arg(fonts.indexOf(item->font().family))
+                           .arg(qRound(item->font().size * 2))
+                           .arg(item->font().bold ? QStringLiteral("\\b") : QString())
+                           .arg(item->font().italic ? QStringLiteral("\\i") : QString())
                            .arg(rtfEscape(item->text));
                 lineHeight = std::max(lineHeight, item->rect.height());
             }
@@ -191,14 +191,14 @@ void exportHtml(const Document& document, const QString& path) {
                         "<div style=\"left:%1;top:%2;width:%3;height:%4;font-family:'%5';font-size:%6pt;%7%8"
                         "text-align:%9;color:%10;%11\">%12</div>\n")
                         .arg(pt(text->rect.left()), pt(text->rect.top()), pt(text->rect.width()),
-                             pt(text->rect.height()), cssFamily(text->font.family),
-                             QString::number(text->font.size),
-                             text->font.bold ? QStringLiteral("font-weight:bold;") : QString(),
-                             text->font.italic ? QStringLiteral("font-style:italic;") : QString(),
-                             QLatin1String(aligns[int(text->align)]))
-                        .arg(text->color.name(),
-                             text->background.isValid()
-                                 ? QStringLiteral("background:%1;").arg(text->background.name())
+                             pt(text->rect.height()), cssFamily(text->font().family),
+                             QString::number(text->font().size),
+                             text->font().bold ? QStringLiteral("font-weight:bold;") : QString(),
+                             text->font().italic ? QStringLiteral("font-style:italic;") : QString(),
+                             QLatin1String(aligns[int(text->align())]))
+                        .arg(text->color().name(),
+                             text->background().isValid()
+                                 ? QStringLiteral("background:%1;").arg(text->background().name())
                                  : QString(),
                              text->text.toHtmlEscaped());
             } else if (const auto* line = std::get_if<LineItem>(&item)) {

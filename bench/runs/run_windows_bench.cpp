@@ -1,14 +1,15 @@
-// The run windows on the large district (100,000 students): opening a run in the editor must stay within
-// 100 ms; Find Now listing every run within 1.5 times the bare query, which steps the rows of the same
+// The run windows on the shared large district (100,000 students): opening a run in the editor must stay
+// within 100 ms; Find Now listing every run within 1.5 times the bare query, which steps the rows of the same
 // statement without building anything and is timed beside it.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
+#include "bench/runs/run_program_options.h"
+#include "bench/support/bench_district.h"
 #include "bench/support/beside_bare.h"
 #include "foundation/context.h"
-#include "installation/demo/demo_district.h"
-#include "installation/installer.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
 #include "runs/search/run_search_query.h"
@@ -17,24 +18,30 @@
 namespace {
 
 struct LargeRunDistrict {
-    QTemporaryDir dir;
-    zv::AppContext ctx;
+    zv::bench::BenchDistrict district{zv::bench::runProgramOptions()};
+    zv::AppContext& ctx = district.ctx;
     zv::runs::RunProgramState state;
     QString longestRun;
+    QVariant regenerate;  // the longest run's mark for tracing, given back at the end
     LargeRunDistrict() {
-        const zv::install::Layout layout =
-            zv::install::createInstallation(dir.path() + QStringLiteral("/inst"));
-        zv::install::fillDemoDistrict(layout, 100000);
+        if (!district.ready) {
+            std::fprintf(stderr,
+                         "no large district in %s: make it with zivavid-install --demo --students 100000\n",
+                         qPrintable(zv::bench::districtFolder()));
+            std::exit(1);
+        }
         ctx.errorHandlingOn = false;
-        ctx.paths.progPath = layout.folder(zv::install::Folder::Program) + QStringLiteral("/");
-        ctx.zivavid = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Routing));
-        ctx.work = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Work));
-        ctx.trip = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Trip));
         longestRun = ctx.zivavid
                          ->scalar(
                              "SELECT RUN FROM STOP_RIDEKIND WHERE RUN IS NOT NULL GROUP BY RUN ORDER BY "
                              "COUNT(*) DESC LIMIT 1")
                          .toString();
+        regenerate =
+            ctx.zivavid->scalar(zv::db::Sql("SELECT REGENERATE FROM RUN WHERE RUN = ?", {longestRun}));
+    }
+    ~LargeRunDistrict() {
+        ctx.zivavid->execute(
+            zv::db::Sql("UPDATE RUN SET REGENERATE = ? WHERE RUN = ?", {regenerate, longestRun}));
     }
 };
 

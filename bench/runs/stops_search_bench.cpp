@@ -4,12 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
+#include "bench/runs/run_program_options.h"
+#include "bench/support/bench_district.h"
 #include "bench/support/beside_bare.h"
 #include "foundation/context.h"
-#include "installation/demo/demo_district.h"
-#include "installation/installer.h"
 #include "platform/ui/controls.h"
 #include "runs/stops/stop_search_window.h"
 #include "runs/stops/work_with_stops_window.h"
@@ -18,16 +19,16 @@
 namespace {
 
 struct LargeDistrict {
-    QTemporaryDir dir;
-    zv::AppContext ctx;
+    zv::bench::BenchDistrict district{zv::bench::runProgramOptions()};
+    zv::AppContext& ctx = district.ctx;
     LargeDistrict() {
-        const zv::install::Layout layout =
-            zv::install::createInstallation(dir.path() + QStringLiteral("/inst"));
-        zv::install::fillDemoDistrict(layout, 100000);
+        if (!district.ready) {
+            std::fprintf(stderr,
+                         "no large district in %s: make it with zivavid-install --demo --students 100000\n",
+                         qPrintable(zv::bench::districtFolder()));
+            std::exit(1);
+        }
         ctx.errorHandlingOn = false;
-        ctx.zivavid = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Routing));
-        ctx.work = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Work));
-        ctx.trip = zv::db::Connection::open(layout.database(zv::install::DatabaseFile::Trip));
     }
 };
 

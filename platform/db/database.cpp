@@ -319,6 +319,9 @@ struct Connection::StatementCache {
     struct Entry {
         std::unique_ptr<SQLite::Statement> statement;
         bool busy = false;
+        // The column names of its rows, kept while the statement names the same columns: a statement
+        // run once a stop of a long report would otherwise make its names anew each time.
+        std::shared_ptr<const QStringList> names;
     };
     std::unordered_map<QString, Entry> entries;
 };
@@ -409,6 +412,10 @@ void Connection::forEach(const Sql& sql, const std::function<void(const Row&)>& 
     });
 }
 
+void Connection::releaseCacheMemory() {
+    sqlite3_db_release_memory(m_db->getHandle());
+}
+
 void Connection::setStatementTimeLimitMs(int ms) {
     m_timeLimitMs = std::max(ms, 0);
     installProgressHandler();
@@ -484,15 +491,25 @@ void Connection::visitRows(const Sql& sql, const std::function<bool(const Row&)>
             bindValue(*st, i + 1, sql.params[i]);
         }
         const int columns = st->getColumnCount();
-        std::shared_ptr<QStringList> names;
+        std::shared_ptr<const QStringList> names;
         while (st->executeStep()) {
             if (!names) {
-                auto list = std::make_shared<QStringList>();
-                list->reserve(columns);
-                for (int i = 0; i < columns; ++i) {
-                    list->append(QString::fromUtf8(st->getColumnName(i)));
+                names = borrowCached ? entry.names : nullptr;
+                bool same = names && names->size() == columns;
+                for (int i = 0; same && i < columns; ++i) {
+                    same = QAnyStringView::equal((*names)[i], QUtf8StringView(st->getColumnName(i)));
                 }
-                names = std::move(list);
+                if (!same) {
+                    auto list = std::make_shared<QStringList>();
+                    list->reserve(columns);
+                    for (int i = 0; i < columns; ++i) {
+                        list->append(QString::fromUtf8(st->getColumnName(i)));
+                    }
+                    names = std::move(list);
+                    if (borrowCached) {
+                        entry.names = names;
+                    }
+                }
             }
             QVariantList values;
             values.reserve(columns);

@@ -149,6 +149,10 @@ public:
     // damage. A damaged page that no statement reads would otherwise take writes unnoticed.
     void requireIntact();
 
+    // Gives back the memory of the page caches of the file and its links (they fill again as needed):
+    // after a large job, so that the next one does not run beside caches it never reads.
+    void releaseCacheMemory();
+
     // Each later statement that runs longer than `ms` stops with ErrDatabaseTimeLimit; 0 lifts the limit.
     void setStatementTimeLimitMs(int ms);
     // While the flag is set (from any thread), a running statement stops with ErrDatabaseCancelled.

@@ -68,6 +68,11 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const
                             .arg(entry.name.trimmed(), file.trimmed()));
     }
     const QString sql = prepare(entry.alias, status);
+    // The pages of a long report need the memory that preparing its work tables filled with pages of
+    // the two files.
+    for (const auto* connection : {&ctx.zivavid, &ctx.work})
+        if (*connection)
+            (*connection)->releaseCacheMemory();
 
     CustomReport result;
     result.handler = std::make_shared<report::RptHandler>();

@@ -3,6 +3,7 @@
 #include "foundation/small_routines.h"
 #include "platform/system/error.h"
 #include "reports/preparation/run_preparation.h"
+#include "reports/preparation/work_sql.h"
 
 namespace zv::reports {
 
@@ -127,7 +128,9 @@ void RunReportProcessor::prepareSelection(Prepare what, const std::vector<Select
         return;
     }
     // One transaction over the report: every run's rows are committed together, and a report of
-    // many runs does not wait on the disk once a run.
+    // many runs does not wait on the disk once a run. The routing file is attached before it, if
+    // the work file does not link it.
+    routingSchema(m_ctx);
     db::Transaction transaction(work);
     const double total = static_cast<double>(runs.size());
     int n = 0;

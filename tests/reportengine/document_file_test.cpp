@@ -19,8 +19,9 @@ TEST(DocumentFile, SavedPagesOpenAgainAsTheyWere) {
     photo.fill(Qt::red);
     document.pages.resize(2);
     document.pages[0].items = {
-        TextItem{QRectF(10, 20, 3000, 260), "C:\\{stop} <1>", FontSpec{"Courier New", 9, true}, Align::Right,
-                 false, Qt::blue, Qt::yellow, 12.5},
+        TextItem{QRectF(10, 20, 3000, 260), "C:\\{stop} <1>",
+                 TextStyle{FontSpec{"Courier New", 9, true}, Align::Right, false, Qt::blue, Qt::yellow},
+                 12.5},
         LineItem{QLineF(0, 300, 9000, 300), 30, Qt::black}, BoxItem{QRectF(5, 5, 50, 60), 15, Qt::red, {}},
         ImageItem{QRectF(0, 400, 800, 600), photo}};
     document.pages[1].items = {TextItem{QRectF(0, 0, 100, 100), "second"}};
@@ -33,10 +34,10 @@ TEST(DocumentFile, SavedPagesOpenAgainAsTheyWere) {
     ASSERT_EQ(again.pageCount(), 2);
     const auto& text = std::get<TextItem>(again.pages[0].items[0]);
     EXPECT_EQ(text.text, "C:\\{stop} <1>");
-    EXPECT_EQ(text.font, (FontSpec{"Courier New", 9, true}));
-    EXPECT_EQ(text.align, Align::Right);
-    EXPECT_EQ(text.background, QColor(Qt::yellow));
-    EXPECT_EQ(text.number, 12.5);
+    EXPECT_EQ(text.font(), (FontSpec{"Courier New", 9, true}));
+    EXPECT_EQ(text.align(), Align::Right);
+    EXPECT_EQ(text.background(), QColor(Qt::yellow));
+    EXPECT_EQ(text.number(), 12.5);
     EXPECT_EQ(std::get<LineItem>(again.pages[0].items[1]).line, QLineF(0, 300, 9000, 300));
     EXPECT_FALSE(std::get<BoxItem>(again.pages[0].items[2]).fill.isValid());
     EXPECT_EQ(std::get<ImageItem>(again.pages[0].items[3]).image.pixelColor(3, 3), QColor(Qt::red));

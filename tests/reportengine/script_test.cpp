@@ -136,7 +136,7 @@ function ReportEnd() { SubStudents.Report = null; }
     bool boldFirstStop = false;
     for (const Item& item : document.pages[0].items)
         if (const auto* t = std::get_if<TextItem>(&item); t && t->text == "10 Main St")
-            boldFirstStop = t->font.bold;
+            boldFirstStop = t->font().bold;
     EXPECT_TRUE(boldFirstStop);
     EXPECT_EQ(r->control("SubStudents")->subreport(), nullptr);  // released in ReportEnd
 }

@@ -52,7 +52,7 @@ QStringList lineTexts(const report::Document& doc, bool boldOnly = false) {
         for (const report::Item& item : page.items)
             if (const auto* t = std::get_if<report::TextItem>(&item);
                 t && t->text.contains(QRegularExpression("Turn|Stop |Leave|Pass|Total")) &&
-                (!boldOnly || t->font.bold))
+                (!boldOnly || t->font().bold))
                 all << t->text;
     return all;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/preparation/run_preparation.h"
+#include "reports/processor/run_report_processor.h"
 #include "tests/reports/report_context.h"
 
 namespace zv::test {
@@ -146,6 +147,100 @@ TEST(UpdateStopCounts, TotalIsTheSumOfTheStopsGroups) {
     EXPECT_EQ(rows[0].integer("TransferOn"), 0);
     EXPECT_EQ(rows[0].integer("totalstus"), 7);
     EXPECT_TRUE(rows[1].isNull("totalstus"));  // a stop without students
+}
+
+// The work tables of a selection of two runs, whole: a pick-up run on a route with a driver, whose
+// first stop merges the entry after it and whose school stop takes the students' second rows, and a
+// drop-off run on no route that visits a stop twice.
+TEST(RunReportPreparation, TheWorkTablesOfASelectionHoldTheseRows) {
+    Prepared p;
+    p.ctx.connection(Database::Trip)
+        .execute("INSERT INTO EMPLOYEE (EMPNUM, FIRSTNAME, LASTNAME) VALUES (7001, 'Dana', 'Ruiz')");
+    p.routing().execute(
+        "INSERT INTO ROUTE (ROUTEID, VEHICLE, EMPNUM, PATHCLAN, COMMENT) VALUES ('ZRT', 'V9', 7001, ' North "
+        "', "
+        "'late')");
+    const qint64 route = p.routing().lastInsertId();
+    const qint64 a = p.addStop("A7"), b = p.addStop("B7");
+    const qint64 school = p.addStop("S7", "SCHOOL", p.school);
+    p.addRun("ZS1", true);
+    p.addRun("ZS2", false);
+    p.routing().execute(db::Sql("UPDATE RUN SET INT_ROUTEID = ? WHERE RUN = 'ZS1'", {route}));
+    p.addEntry("ZS1", a, "ZPU", 1);
+    p.addEntry("ZS1", a, "ZDO", 2);
+    p.addEntry("ZS1", b, "ZXO", 3);
+    p.addEntry("ZS1", school, "ZPU", 4);
+    p.addEntry("ZS2", school, "ZDO", 1);
+    p.addEntry("ZS2", b, "ZDO", 2);
+    p.addEntry("ZS2", a, "ZDO", 3);
+    p.addEntry("ZS2", b, "ZXU", 4);
+    p.addStudent("Amos", p.school, a, "ZPU");
+    p.addStudent("Bea", p.school, b, "ZXO", true);
+    p.addStudent("Cy", p.school, b, "ZDO");
+    p.addStudent("Di", p.school, b, "ZXU");
+
+    reports::RunReportProcessor processor(p.ctx);
+    processor.RptAlias = QStringLiteral("RunStopStudent");
+    processor.selection = [] {
+        return reports::RunSelection{db::Sql("SELECT RUN.* FROM RUN WHERE RUN.RUN IN ('ZS1', 'ZS2')"), {}};
+    };
+    processor.Process_Reports();
+
+    auto table = [&](const char* sql) {
+        QStringList rows;
+        p.work().forEach(sql, [&](const db::Row& row) {
+            QStringList cells;
+            for (int i = 0; i < row.size(); ++i)
+                cells << (row.at(i).isNull() ? QStringLiteral("-") : row.at(i).toString());
+            rows << cells.join(u'|');
+        });
+        return rows;
+    };
+    const QString st = QString::number(school), sa = QString::number(a), sb = QString::number(b);
+    const QStringList stops = table(
+        "SELECT Run, RunSeq, StopID, Action, RouteID, Vehicle, EmpName, Aid_EmpName, Pathclan, ROUTECOMMENT, "
+        "Pickup, Unload, TransferOn, totalstus FROM TEMP_RUNSTOPS ORDER BY rowid");
+    EXPECT_EQ(stops, (QStringList{
+                         "ZS1|1|A7|Pickup and UnLoad|ZRT|V9|Ruiz, Dana| |North|late|1|0|0|1",
+                         "ZS1|3|B7|Pickup|ZRT|V9|Ruiz, Dana| |North|late|0|0|1|1",
+                         "ZS1|4|S7|UnLoad|ZRT|V9|Ruiz, Dana| |North|late|0|1|1|2",
+                         "ZS2|1|S7|Pickup| | | | |||1|0|0|1",
+                         "ZS2|2|B7|UnLoad| | | | |||0|2|0|2",
+                         "ZS2|3|A7|UnLoad| | | | |||0|0|0|-",
+                         "ZS2|4|B7|UnLoad| | | | |||0|0|0|-",
+                     }));
+    const QStringList students = table(
+        "SELECT Run, StudName, Action, Int_STOPID, Addr1, Frequency, special_needs FROM TEMP_STUSTOP ORDER "
+        "BY "
+        "rowid");
+    EXPECT_EQ(students, (QStringList{
+                            "ZS1|Ann Amos|P|" + sa + "|7 Trip Ln Amos|TTh|0",
+                            "ZS1|Ann Amos|U|" + st + "|7 Trip Ln Amos|TTh|0",
+                            "ZS1|Ann Bea|XO|" + sb + "|9 Home Rd|TTh|1",
+                            "ZS1|Ann Bea|XO|" + st + "|9 Home Rd|TTh|1",
+                            "ZS2|Ann Cy|U|" + sb + "|7 Trip Ln Cy|TTh|0",
+                            "ZS2|Ann Cy|P|" + st + "|7 Trip Ln Cy|TTh|0",
+                            "ZS2|Ann Di|XU|" + sb + "|9 Home Rd|TTh|0",
+                        }));
+}
+
+// A work file whose link to the routing file is gone (moved files): the preparation reads the routing
+// file of the program's own connection.
+TEST(RunReportPreparation, AWorkFileWithoutItsLinkReadsTheProgramsRoutingFile) {
+    Prepared p;
+    const qint64 a = p.addStop("A8");
+    p.addRun("ZS3", true);
+    p.addEntry("ZS3", a, "ZPU", 1);
+    p.addStudent("Eve", p.school, a, "ZPU");
+    p.work().execute("DETACH DATABASE zivavid");
+    reports::RunReportProcessor processor(p.ctx);
+    processor.RptAlias = QStringLiteral("RunStopStudent");
+    processor.selection = [] {
+        return reports::RunSelection{db::Sql("SELECT RUN.* FROM RUN WHERE RUN.RUN = 'ZS3'"), {}};
+    };
+    processor.Process_Reports();
+    EXPECT_EQ(p.work().scalar("SELECT totalstus FROM TEMP_RUNSTOPS WHERE Run = 'ZS3'").toInt(), 1);
+    EXPECT_EQ(p.work().scalar("SELECT StudName FROM TEMP_STUSTOP").toString(), "Ann Eve");
 }
 
 TEST(TripFrequency, JoinsTheWeekdayLetters) {

@@ -58,16 +58,16 @@ QStringList cutTexts(const report::Document& doc) {
             const auto* t = std::get_if<report::TextItem>(&item);
             if (!t || t->text.trimmed().isEmpty())
                 continue;
-            const QFontMetricsF metrics(report::fontFor(t->font));
+            const QFontMetricsF metrics(report::fontFor(t->font()));
             double widest = 0;
             for (const QString& word :
                  t->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 widest = std::max(widest, metrics.horizontalAdvance(word));
-            const bool tooWide = t->wrap ? widest > t->rect.width() + 1
-                                         : metrics.horizontalAdvance(t->text) > t->rect.width() + 1;
+            const bool tooWide = t->wrap() ? widest > t->rect.width() + 1
+                                           : metrics.horizontalAdvance(t->text) > t->rect.width() + 1;
             // A text that wraps into more lines than its box holds; one line always shows.
-            const double oneLine = report::textHeight(t->font, 1e9, t->text, false);
-            const double wrapped = report::textHeight(t->font, t->rect.width(), t->text, t->wrap);
+            const double oneLine = report::textHeight(t->font(), 1e9, t->text, false);
+            const double wrapped = report::textHeight(t->font(), t->rect.width(), t->text, t->wrap());
             const bool tooHigh = wrapped > oneLine + 1 && wrapped > t->rect.height() + 1;
             if (tooWide || tooHigh)
                 found << QStringLiteral("page %1: \"%2\" is cut").arg(p + 1).arg(t->text);
