@@ -135,8 +135,28 @@ AssignRequest::AssignRequest(AppContext& ctx, StopAssignment request, MapProgres
       m_trips(std::move(request.trips)) {}
 
 void AssignRequest::answered() {
+    if (m_writeLater) {
+        m_answer = resultFile(m_ctx.paths.progPath);  // the next request's answer replaces the file
+        return;
+    }
     tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
     m_outcome = applyAssignFile(m_ctx, m_trips, m_progress);
+}
+
+AssignOutcome AssignRequest::writeAnswer(const maplink::MapReply& reply) {
+    if (m_answer) {
+        tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
+        try {
+            m_outcome = applyAssignAnswer(m_ctx, m_trips, *m_answer, m_progress);
+        } catch (const Error& e) {  // as when the write fails in the chain's own step
+            m_outcome = AssignOutcome{};
+            m_outcome.status = AssignStatus::Failed;
+            m_outcome.errorNumber = e.number();
+            m_outcome.errorText = e.description();
+        }
+        m_answer.reset();
+    }
+    return answer(reply);
 }
 
 MeasureToStops::MeasureToStops(AppContext& ctx, db::Sql students, db::Sql stops, double distanceFeet,
@@ -152,6 +172,11 @@ void MeasureToStops::answered() {
 }
 
 AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const MapProgress& progress) {
+    return applyAssignAnswer(ctx, tripSql, resultFile(ctx.paths.progPath), progress);
+}
+
+AssignOutcome applyAssignAnswer(AppContext& ctx, const db::Sql& tripSql, const QByteArray& answer,
+                                const MapProgress& progress) {
     AssignOutcome outcome;
     db::Connection& routing = ctx.connection(Database::Zivavid);
     std::vector<AssignTrip> trips = readAssignTrips(routing, tripSql);
@@ -159,7 +184,7 @@ AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const Map
         outcome.status = AssignStatus::Assigned;
         return outcome;
     }
-    const AssignFile file = parseAssignFile(resultFile(ctx.paths.progPath));
+    const AssignFile file = parseAssignFile(answer);
     outcome.lines = static_cast<int>(file.lines.size());
     tellProgress(progress,
                  QStringLiteral("Updating database, processing %1 of %2 rows.")

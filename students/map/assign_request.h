@@ -108,9 +108,18 @@ class AssignRequest final : public AssignStopSteps {
 public:
     AssignRequest(AppContext& ctx, StopAssignment request, MapProgress progress = {});
 
+    // For a batch that writes all its answers in one transaction once the map is done: the answer
+    // is only kept when the map gives it, and `writeAnswer` writes it later.
+    void writeLater() { m_writeLater = true; }
+    // Writes a kept answer, with its run checks, into the caller's transaction (a failed write is a
+    // Failed outcome, its own rows undone), then gives the outcome as `answer` does.
+    AssignOutcome writeAnswer(const maplink::MapReply& reply);
+
 private:
     void answered() override;
     db::Sql m_trips;
+    bool m_writeLater = false;
+    std::optional<QByteArray> m_answer;  // kept, not yet written
 };
 
 // The measuring request: the layers and "AssignStop" with `distanceFeet`, no closures; the lines of
@@ -129,6 +138,9 @@ private:
 
 // Reads AsgnRes.txt and writes it into the trips, as the request does after the map's answer.
 AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& trips, const MapProgress& progress = {});
+// The same for an answer already read.
+AssignOutcome applyAssignAnswer(AppContext& ctx, const db::Sql& trips, const QByteArray& answer,
+                                const MapProgress& progress = {});
 
 // The waiting form of the measuring request, for the distance requests until they make calls: the
 // lines of the answer. Empty when cancelled or failed (`status` tells which); nothing is written.
