@@ -11,8 +11,9 @@
 //     if (outcome.lastAssignResult()) ...             // every line named a stop
 //     for (const auto& m : outcome.runWarnings) sys::showMessage(m.text, m.title, ...);
 //
-// Several requests may share one chain (the search's batch): each writes its answer as soon as the
-// map has given it, and the first that fails or finds no done flag ends the chain. The measuring
+// Several requests may share one chain: each writes its answer as soon as the map has given it, or,
+// with writeLater() (the search's batch), keeps it for writeAnswer() in one transaction once the
+// chain is done; the first that fails or finds no done flag ends the chain. The measuring
 // request (distance to school, run suggestion) is the same request; its answer is only read.
 
 #include <memory>
