@@ -6,7 +6,6 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "runs/handoff/map_hand_off.h"
-#include "students/map/map_messages.h"
 
 namespace zv::places {
 
@@ -21,28 +20,34 @@ void endWithError(AppContext& ctx, const QString& procedure, int number, const Q
     ShutDown(ctx, 1);
 }
 
+// The one link of a window for its schools, which no other request shares.
+maplink::MapLink* schoolLink(QObject& owner) {
+    return owner.findChild<maplink::MapLink*>(QStringLiteral("SchoolMapLink"), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 void showSchoolsOrEnd(AppContext& ctx, QObject& owner, const db::Sql& selection, const QString& procedure) {
-    maplink::MapLink* link = newMapLink(ctx, &owner);
+    maplink::MapLink* link = schoolLink(owner);
+    if (link == nullptr) {
+        link = newMapLink(ctx, &owner);
+        link->setObjectName(QStringLiteral("SchoolMapLink"));
+    }
+    link->cancelAll();
     runs::ShowPoints(*link, ctx.paths.progPath, ctx.paths.dataPath, selection, QStringLiteral("Schools"),
-                     [&ctx, link, procedure](const maplink::MapReply& reply) {
-                         link->deleteLater();
-                         if (reply.ok() || reply.isCancelled()) {
-                             return;
+                     [&ctx, procedure](const maplink::MapReply& reply) {
+                         try {
+                             runs::tellShowPointsFailure(reply);
+                         } catch (const Error& e) {
+                             endWithError(ctx, procedure, e.number(), e.description());
                          }
-                         if (reply.number == ErrMapNotRunning) {
-                             sys::showMessage(students::mapNotRunningText(), students::mapNotRunningTitle(),
-                                              sys::Buttons::Ok, sys::Icon::Information);
-                             return;
-                         }
-                         if (reply.number == ErrMapTimeout) {
-                             sys::showMessage(runs::mapTimeoutText(), students::mapNotRunningTitle(),
-                                              sys::Buttons::Ok, sys::Icon::Information);
-                             return;
-                         }
-                         endWithError(ctx, procedure, reply.number, reply.text);
                      });
+}
+
+void dropSchoolsShown(QObject& owner) {
+    if (maplink::MapLink* link = schoolLink(owner)) {
+        link->cancelAll();
+    }
 }
 
 }  // namespace zv::places

@@ -318,4 +318,9 @@ void SchoolSearchWindow::cmdExit_Click() {
     close();
 }
 
+void SchoolSearchWindow::closeEvent(QCloseEvent* event) {
+    dropSchoolsShown(*this);
+    QWidget::closeEvent(event);
+}
+
 }  // namespace zv::places

@@ -45,6 +45,10 @@ public:
     // Runs the kept query again, keeping the selected school selected when it is still listed.
     void Load_lstSchool();
 
+protected:
+    // Closing the window drops a "Show Schools" still waiting.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build();
     void fillList(const db::Rows& rows);

@@ -4,7 +4,6 @@
 #include "platform/system/error.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLocalSocket>
 #include <algorithm>
 #include <climits>
@@ -339,7 +338,7 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
     if (!isOneRequestLine(bytes)) {
         return malformed();
     }
-    if (m_waiting || busy()) {
+    if (busy()) {
         throw Error(ErrMapTimeout, QStringLiteral("Another map request is still waiting"));
     }
     const int bound = timeoutMs >= 0 ? timeoutMs : m_timeoutMs;
@@ -369,81 +368,6 @@ MapReply MapLink::send(const QString& requestText, int timeoutMs) {
         }
         m_socket->waitForReadyRead(remaining());
     }
-}
-
-void MapLink::cancel() {
-    if (m_waiting && !m_cancelRequested) {
-        m_cancelRequested = true;
-        Q_EMIT waitingChanged(false);
-    }
-}
-
-MapReply MapLink::waitInLoop(const MapRequest& request) {
-    const QByteArray bytes = buildMapRequest(request).toUtf8();
-    if (!isOneRequestLine(bytes)) {
-        return malformed();
-    }
-    if (m_waiting || busy()) {
-        throw Error(ErrMapTimeout, QStringLiteral("Another map request is still waiting"));
-    }
-    open();
-    m_socket->write(bytes + "\r\n");
-    m_socket->flush();
-
-    m_waiting = true;
-    m_cancelRequested = false;
-    Q_EMIT waitingChanged(true);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    m_buffer += m_socket->readAll();
-    std::optional<QByteArray> line = takeReplyLine();
-    const auto readyConnection = connect(m_socket, &QLocalSocket::readyRead, &loop, [&] {
-        m_buffer += m_socket->readAll();
-        line = takeReplyLine();
-        if (line) {
-            loop.quit();
-        }
-    });
-    const auto goneConnection = connect(m_socket, &QLocalSocket::disconnected, &loop, [&] { loop.quit(); });
-    connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    connect(this, &MapLink::waitingChanged, &loop, [&](bool stillWaiting) {
-        if (!stillWaiting) {
-            loop.quit();
-        }
-    });
-    if (!line && !m_cancelRequested) {
-        if (m_timeoutMs >= 0) {
-            timer.start(m_timeoutMs);
-        }
-        loop.exec();
-    }
-    disconnect(readyConnection);
-    disconnect(goneConnection);
-    const bool cancelled = m_cancelRequested;
-    m_waiting = false;
-    m_cancelRequested = false;
-    if (!cancelled) {
-        Q_EMIT waitingChanged(false);
-    }
-
-    // A Cancel wins over a reply that came in the same moment: the person asked for nothing to change.
-    if (cancelled) {
-        close();
-        return MapReply::cancelled();
-    }
-    if (line) {
-        return replyOf(*line);
-    }
-    close();
-    if (timedOut) {
-        throw Error(ErrMapTimeout, QStringLiteral("The map did not answer in time"));
-    }
-    throw Error(ErrMapNotRunning, QStringLiteral("The map closed the link"));
 }
 
 }  // namespace zv::maplink

@@ -108,18 +108,11 @@ public:
     MapReply send(const QString& requestText, int timeoutMs = NoTimeout);
     MapReply send(const MapRequest& request, int timeoutMs = NoTimeout);
 
-    // The stop assignment's wait, in an event loop of its own that cancel() ends: kept only until
-    // the assignment requests are calls, then removed with cancel(), waiting() and waitingChanged.
-    MapReply waitInLoop(const MapRequest& request);
-    void cancel();
-    bool waiting() const { return m_waiting; }
-
     bool isOpen() const;
     void close();
 
 Q_SIGNALS:
     void busyChanged(bool busy);
-    void waitingChanged(bool waiting);  // of waitInLoop() only
 
 private:
     friend class MapLinkCall;
@@ -146,8 +139,6 @@ private:
     bool m_scheduled = false;
     bool m_wasBusy = false;
     bool m_destroying = false;
-    bool m_waiting = false;
-    bool m_cancelRequested = false;
 };
 
 }  // namespace zv::maplink

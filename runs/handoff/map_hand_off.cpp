@@ -146,19 +146,41 @@ maplink::MapChain* ShowPoints(maplink::MapLink& link, const QString& progPath, c
     return chain;
 }
 
-void tellMapFailure(const maplink::MapReply& reply) {
+namespace {
+
+// The not-running message for 282, the time-out message for 286; any other refusal is thrown.
+void tellFailure(const maplink::MapReply& reply, const QString& notRunningText, const QString& title) {
     if (reply.ok() || reply.isCancelled()) {
         return;
     }
     if (reply.number == ErrMapNotRunning) {
-        sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        sys::showMessage(notRunningText, title, sys::Buttons::Ok, sys::Icon::Information);
         return;
     }
     if (reply.number == ErrMapTimeout) {
-        sys::showMessage(mapTimeoutText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
+        sys::showMessage(mapTimeoutText(), title, sys::Buttons::Ok, sys::Icon::Information);
         return;
     }
     throw Error(reply.number, reply.text);
+}
+
+}  // namespace
+
+void tellMapFailure(const maplink::MapReply& reply) {
+    tellFailure(reply, mapNotRunningText(), mapNotRunningTitle());
+}
+
+void tellShowPointsFailure(const maplink::MapReply& reply) {
+    tellFailure(reply, mapNotOpenText(), mapNotOpenTitle());
+}
+
+QString mapNotOpenTitle() {
+    return QStringLiteral("Unable to find ArcView");
+}
+
+QString mapNotOpenText() {
+    return QStringLiteral(
+        "ArcView is not open.  Please start ArcView and open your current project before continuing.");
 }
 
 QString mapNotRunningTitle() {

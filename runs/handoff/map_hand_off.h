@@ -69,6 +69,10 @@ maplink::MapChain* ShowPoints(maplink::MapLink& link, const QString& progPath, c
 // 286. Any other refusal is an error of the procedure and is thrown, for its trap.
 void tellMapFailure(const maplink::MapReply& reply);
 
+// What a failed ShowPoints tells the user: the same, in the words of the windows that show things on
+// the map ("Unable to find ArcView").
+void tellShowPointsFailure(const maplink::MapReply& reply);
+
 // The legend file of a theme: stops.avl, students.avl, school.avl.
 QString legendFile(const QString& theme);
 
@@ -78,5 +82,8 @@ QString mapNotRunningTitle();
 QString busyRunText();
 QString busyRunTitle();
 QString mapTimeoutText();
+// ShowPoints' words for a map that is not there, which the student and school windows' requests share.
+QString mapNotOpenText();
+QString mapNotOpenTitle();
 
 }  // namespace zv::runs

@@ -447,9 +447,16 @@ void StopSearchWindow::cmdShowStops_Click() {
         m_showStops = ShowPoints(*m_link, m_ctx.paths.progPath, m_ctx.paths.dataPath, *m_searchSql,
                                  QStringLiteral("Stops"), [this](const maplink::MapReply& reply) {
                                      trap(m_ctx, QStringLiteral("cmdShowStops_Click") + Module,
-                                          [&] { tellMapFailure(reply); });
+                                          [&] { tellShowPointsFailure(reply); });
                                  });
     });
+}
+
+void StopSearchWindow::done(int result) {
+    if (m_showStops) {
+        m_showStops->cancel();
+    }
+    QDialog::done(result);
 }
 
 void StopSearchWindow::Refresh_lstStop() {

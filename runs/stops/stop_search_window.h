@@ -58,6 +58,10 @@ public:
 
     StopSearchOutcome outcome() const;
 
+protected:
+    // Leaving the window (Exit, OK, Escape, its close button) drops a "Show Stops" still waiting.
+    void done(int result) override;
+
 private:
     void buildControls();
     void applyMode();

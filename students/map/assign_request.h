@@ -13,8 +13,8 @@
 //
 // Several requests may share one chain: each writes its answer as soon as the map has given it, or,
 // with writeLater() (the search's batch), keeps it for writeAnswer() in one transaction once the
-// chain is done; the first that fails or finds no done flag ends the chain. The measuring
-// request (distance to school, run suggestion) is the same request; its answer is only read.
+// chain is done; the first that fails or finds no done flag ends the chain. The measuring request
+// (the run suggestion) is the same request; its answer is only read.
 
 #include <memory>
 
@@ -64,8 +64,8 @@ struct AssignOutcome {
     }
 };
 
-// The map's part of a request: the layers, the closures, "AssignStop", and the done flag. `answered`
-// runs in the step after the map's OK when the done flag holds a line; otherwise the outcome is
+// The map's part of a request: the steps of addAssignStopSteps, then the done flag. `answered` runs
+// in the step after the map's OK when the done flag holds a line; otherwise the outcome is
 // EmptyAnswer and the chain ends there.
 class AssignStopSteps {
 public:
@@ -79,28 +79,24 @@ public:
     std::optional<AssignOutcome> prepare();
     void addTo(maplink::MapChain& chain);
     // The candidate stops, as the map reads them.
-    const db::Sql& stops() const { return m_stops; }
+    const db::Sql& stops() const { return m_call.stops; }
     // In a chain whose request before this one showed the same stops: the map holds that layer
     // still, so it is not read again.
-    void reuseStopsLayer() { m_sendStops = false; }
+    void reuseStopsLayer() { m_call.reuseStopsLayer = true; }
     // The outcome after the chain's reply: what the last step wrote, or why it never ran.
     AssignOutcome answer(const maplink::MapReply& reply) const;
     const AssignOutcome& outcome() const { return m_outcome; }
 
 protected:
-    // Reads the answer, once the done flag holds a line. May throw zv::Error: the chain fails.
-    virtual void answered() = 0;
+    // Takes the map's answer. May throw zv::Error: the chain fails.
+    virtual void answered(AssignFile file) = 0;
 
     AppContext& m_ctx;
     MapProgress m_progress;
     AssignOutcome m_outcome;
 
 private:
-    db::Sql m_students;
-    db::Sql m_stops;
-    double m_distanceFeet;
-    QString m_closedStreetFile;
-    bool m_sendStops = true;
+    AssignStopCall m_call;
     bool m_reached = false;  // the last step ran
 };
 
@@ -117,10 +113,10 @@ public:
     AssignOutcome writeAnswer(const maplink::MapReply& reply);
 
 private:
-    void answered() override;
+    void answered(AssignFile file) override;
     db::Sql m_trips;
     bool m_writeLater = false;
-    std::optional<QByteArray> m_answer;  // kept, not yet written
+    std::optional<AssignFile> m_answer;  // kept, not yet written
 };
 
 // The measuring request: the layers and "AssignStop" with `distanceFeet`, no closures; the lines of
@@ -133,21 +129,12 @@ public:
     const std::vector<AssignLine>& lines() const { return m_lines; }
 
 private:
-    void answered() override;
+    void answered(AssignFile file) override;
     std::vector<AssignLine> m_lines;
 };
 
-// Reads AsgnRes.txt and writes it into the trips, as the request does after the map's answer.
-AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& trips, const MapProgress& progress = {});
-// The same for an answer already read.
-AssignOutcome applyAssignAnswer(AppContext& ctx, const db::Sql& trips, const QByteArray& answer,
-                                const MapProgress& progress = {});
-
-// The waiting form of the measuring request, for the distance requests until they make calls: the
-// lines of the answer. Empty when cancelled or failed (`status` tells which); nothing is written.
-std::optional<std::vector<AssignLine>> measureToStops(AppContext& ctx, maplink::MapLink& link,
-                                                      const db::Sql& students, const db::Sql& stops,
-                                                      double distanceFeet, AssignOutcome* status,
-                                                      const MapProgress& progress = {});
+// Writes the map's answer into the trips, as the request does once the map has given it.
+AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& trips, const AssignFile& file,
+                              const MapProgress& progress = {});
 
 }  // namespace zv::students

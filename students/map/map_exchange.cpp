@@ -27,16 +27,6 @@ const QColor Red(255, 0, 0);
 const QString AssignDoneFlag = QStringLiteral("AsgnDone.txt");
 const QString AssignResultFile = QStringLiteral("AsgnRes.txt");
 
-bool answered(const maplink::MapReply& reply) {
-    if (reply.status == maplink::MapReply::Status::Cancelled) {
-        return false;
-    }
-    if (!reply.ok()) {
-        throw Error(reply.number, reply.text);
-    }
-    return true;
-}
-
 }  // namespace
 
 QString exchangeFile(const QString& progPath, const QString& name) {
@@ -85,6 +75,9 @@ void addAssignStopSteps(maplink::MapChain& chain, const Paths& paths, const Assi
             return showLayerRequest(paths, call.students, QStringLiteral("Students"));
         })
         .then([paths, call, progress]() -> std::optional<maplink::MapRequest> {
+            if (call.reuseStopsLayer) {
+                return std::nullopt;
+            }
             tellProgress(progress, call.stopsText, Yellow);
             return showLayerRequest(paths, call.stops, QStringLiteral("Stops"));
         })
@@ -131,14 +124,6 @@ void tellMapFailure(const maplink::MapReply& reply) {
     }
     sys::showMessage(QStringLiteral("%1 - %2").arg(reply.number).arg(reply.text), QString(), sys::Buttons::Ok,
                      sys::Icon::None);
-}
-
-bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer) {
-    return answered(link.waitInLoop(showLayerRequest(paths, sql, layer)));
-}
-
-bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts) {
-    return answered(link.waitInLoop(mapScriptRequest(script, texts)));
 }
 
 }  // namespace zv::students

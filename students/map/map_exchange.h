@@ -52,8 +52,9 @@ void requireMap(maplink::MapLink& link);
 // "AssignStop" over two layers as steps of a chain, for the assignment, the suggestion and the
 // distance to school: the students layer, the candidate stops' layer, AsgnDone.txt and AsgnRes.txt
 // removed, "CloseStreets" when a closed-street file is named (it holds for this one request), then
-// "AssignStop" with the search distance. The first three texts are the status lines of the layer
-// steps and of the matching.
+// "AssignStop" with the search distance. The layers go first, so that a map that is not there fails
+// before anything is cleared. The first three texts are the status lines of the layer steps and of
+// the matching.
 //
 //     addAssignStopSteps(chain, ctx.paths, {studentsSql, stopsSql, 132000}, progress);
 //     ... after the chain's OK:
@@ -66,6 +67,8 @@ struct AssignStopCall {
     QString studentsText = QStringLiteral("Sending students to the map...");
     QString stopsText = QStringLiteral("Sending stops to the map...");
     QString matchingText = QStringLiteral("Matching students with stops...");
+    // The map holds these stops from the request before it in the chain: the layer is not sent again.
+    bool reuseStopsLayer = false;
 };
 void addAssignStopSteps(maplink::MapChain& chain, const Paths& paths, const AssignStopCall& call,
                         const MapProgress& progress);
@@ -76,12 +79,6 @@ std::optional<AssignFile> readAssignAnswer(const QString& progPath);
 // Tells the user of a request that failed: "Unable to find ArcView" when the map is not there, else
 // the number and the text. A cancelled or successful reply tells nothing.
 void tellMapFailure(const maplink::MapReply& reply);
-
-// The waiting forms of the layer step and of a script, for the stop assignment until its requests
-// are calls (MapLink::waitInLoop; removed with it): false when the wait was cancelled; a refusal
-// arrives as zv::Error.
-bool showLayer(maplink::MapLink& link, const Paths& paths, const db::Sql& sql, const QString& layer);
-bool sendMapScript(maplink::MapLink& link, const QString& script, const std::vector<QString>& texts);
 
 using sys::doneFlagWritten;
 

@@ -3,10 +3,12 @@
 
 #include <QString>
 
+#include "runs/handoff/map_hand_off.h"
+
 namespace zv::students {
 
 inline QString mapNotRunningTitle() {
-    return QStringLiteral("Unable to find ArcView");
+    return runs::mapNotOpenTitle();
 }
 // Geocoding's own wording.
 inline QString mapNotRunningForGeocodingText() {
@@ -16,8 +18,7 @@ inline QString mapNotRunningForGeocodingText() {
 }
 // Every other request's.
 inline QString mapNotRunningText() {
-    return QStringLiteral(
-        "ArcView is not open.  Please start ArcView and open your current project before continuing.");
+    return runs::mapNotOpenText();
 }
 
 }  // namespace zv::students

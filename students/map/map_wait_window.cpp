@@ -120,8 +120,6 @@ void MapWaitWindow::cmdCancel_Click() {
     }
     if (m_chain) {
         m_chain->cancel();
-    } else {
-        m_link->cancel();  // the stop assignment's MapLink::waitInLoop, removed with it
     }
     if (!m_cancelledText.isEmpty()) {
         sys::showMessage(m_cancelledText, QStringLiteral("Cancelled"), sys::Buttons::Ok, sys::Icon::Critical);

@@ -23,10 +23,6 @@ namespace {
 
 const QString Module = QStringLiteral(" of Module: frmStudentSearch.");
 
-void tellMapNotRunning() {
-    sys::showMessage(mapNotRunningText(), mapNotRunningTitle(), sys::Buttons::Ok, sys::Icon::Information);
-}
-
 }  // namespace
 
 std::optional<qint64> StudentSearchWindow::selectedStudent() const {
@@ -161,13 +157,8 @@ void StudentSearchWindow::cmdShowStudents_Click() {
         runs::addShowPoints(*chain, m_ctx.paths.progPath, m_ctx.paths.dataPath, m_kept->sql(),
                             QStringLiteral("Students"));
         connect(chain, &maplink::MapChain::finished, this, [this](const maplink::MapReply& reply) {
-            trap(m_ctx, QStringLiteral("cmdShowStudents_Click") + Module, [&] {
-                if (reply.number == ErrMapNotRunning) {
-                    tellMapNotRunning();
-                    return;
-                }
-                runs::tellMapFailure(reply);
-            });
+            trap(m_ctx, QStringLiteral("cmdShowStudents_Click") + Module,
+                 [&] { runs::tellShowPointsFailure(reply); });
         });
         m_showStudents = chain;
         chain->start();

@@ -9,6 +9,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
 #include "foundation/lookups/loaders.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "students/map/window_frame.h"
@@ -339,6 +340,9 @@ void StudentSearchWindow::closeEvent(QCloseEvent* event) {
     if (m_mapBusy > 0) {
         event->ignore();
         return;
+    }
+    if (m_showStudents) {
+        m_showStudents->cancel();  // "Show Students" goes with the window
     }
     event->accept();
     Q_EMIT exitClicked();

@@ -13,6 +13,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
 #include "foundation/lookups/loaders.h"
+#include "platform/maplink/map_chain.h"
 #include "platform/maplink/map_link.h"
 #include "platform/maplink/map_link_name.h"
 #include "platform/system/error.h"
@@ -72,6 +73,7 @@ StudentWindow::StudentWindow(AppContext& ctx, StudentSearchRole& search, const S
       m_ctx(ctx),
       m_search(search),
       m_link(std::make_unique<maplink::MapLink>(maplink::mapLinkName(ctx.paths.configDir))) {
+    m_link->setTimeout(ctx.mapTimeoutMs);
     setObjectName(Module);
     setWindowTitle(QStringLiteral(" Student Maintenance"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -386,22 +388,23 @@ void StudentWindow::cmdShow_Click() {
         "STUDENT.INT_STUID = STU_ADDR.INT_STUID WHERE STU_ADDR.PLACEKIND = 'ELIGIBLE' AND STUDENT.INT_STUID "
         "= ?",
         {m_intStuId});
-    runs::ShowPoints(
+    if (m_showStudent) {
+        m_showStudent->cancel();  // a second press gives way to the one shown now
+    }
+    m_showStudent = runs::ShowPoints(
         *m_link, m_ctx.paths.progPath, m_ctx.paths.dataPath, sql, QStringLiteral("Students"),
         [this](const maplink::MapReply& reply) {
-            if (reply.ok() || reply.isCancelled()) {
-                return;
+            try {
+                runs::tellShowPointsFailure(reply);
+            } catch (const Error& e) {
+                // Show Student reports its own error and goes on.
+                sys::showMessage(
+                    QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
+                        .arg(trapName("cmdShow_Click"))
+                        .arg(e.number())
+                        .arg(e.description()),
+                    QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
             }
-            if (reply.number == ErrMapNotRunning) {
-                sys::showMessage(mapNotRunningText(), mapNotRunningTitle());
-                return;
-            }
-            sys::showMessage(
-                QStringLiteral("The following error has occurred in procedure: \n%1\n\nError (%2) %3")
-                    .arg(trapName("cmdShow_Click"))
-                    .arg(reply.number)
-                    .arg(reply.text),
-                QStringLiteral("Error Occurred"), sys::Buttons::Ok, sys::Icon::Critical);
         });
 }
 

@@ -4,6 +4,7 @@
 // (student_window_map.cpp) and one file a tab.
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,8 +26,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace zv::maplink {
+class MapChain;
 class MapLink;
-}
+}  // namespace zv::maplink
 
 namespace zv::ui {
 class CheckBox;
@@ -136,6 +138,7 @@ private:
     AppContext& m_ctx;
     StudentSearchRole& m_search;
     std::unique_ptr<maplink::MapLink> m_link;
+    QPointer<maplink::MapChain> m_showStudent;  // "Show Student" while it waits
     // The General tab's address lines, "Located on Map", the map pick (Xpos, YPos) and AddrChanged.
     AddressBlock* m_address = nullptr;
 

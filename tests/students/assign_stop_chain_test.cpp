@@ -73,8 +73,17 @@ TEST(AssignStopChain, ClosuresComeLastBeforeTheRequestAndTheOldAnswerIsGoneFirst
         EXPECT_FALSE(answer->lines[0].stopId.has_value());
     }
 
-    // A map that answers OK without its done flag has given no answer.
     desk.answer = [](const std::shared_ptr<maplink::MapCall>& c) { c->reply(maplink::MapReply::okay()); };
+    // The stops that the request before showed are not sent again.
+    AssignStopCall reused = call;
+    reused.reuseStopsLayer = true;
+    desk.requests.clear();
+    ASSERT_TRUE(runSteps(desk, reused).ok());
+    ASSERT_EQ(desk.requests.size(), 3u);
+    EXPECT_EQ(desk.requests[0].text(0), "Students");
+    EXPECT_EQ(desk.requests[1].script, "CloseStreets");
+
+    // A map that answers OK without its done flag has given no answer.
     ASSERT_TRUE(runSteps(desk, call).ok());
     EXPECT_FALSE(readAssignAnswer(desk.ctx.paths.progPath).has_value());
 }
