@@ -25,6 +25,25 @@ void requireColumn(const PointLayer& layer, const QString& column) {
     }
 }
 
+// A column of a layer's rows. The rows of one selection share their column names, so the index is
+// looked up once for them all rather than by name on every row.
+class LayerColumn {
+public:
+    explicit LayerColumn(QString name) : m_name(std::move(name)) {}
+    int of(const db::Row& row) {
+        if (&row.names() != m_names) {
+            m_names = &row.names();
+            m_index = row.requireIndex(m_name);
+        }
+        return m_index;
+    }
+
+private:
+    QString m_name;
+    const QStringList* m_names = nullptr;
+    int m_index = -1;
+};
+
 }  // namespace
 
 void answerAssignStop(RequestContext& context) {
@@ -47,11 +66,14 @@ void answerAssignStop(RequestContext& context) {
     std::vector<geo::Point> stopPoints;
     std::vector<int64_t> stopRank;
     QStringList stopIds;
+    LayerColumn stopColumn(stopKey);
     for (std::size_t i = 0; i < stops.rows.size(); ++i) {
-        const QString id = stops.rows[i].text(stopKey).trimmed();
+        const db::Row& row = stops.rows[i];
+        const int column = stopColumn.of(row);
+        const QString id = row.textAt(column).trimmed();
         if (stops.places[i] && !id.isEmpty()) {
             stopPoints.push_back(*stops.places[i]);
-            stopRank.push_back(stops.rows[i].integer(stopKey));
+            stopRank.push_back(row.integerAt(column));
             stopIds.push_back(id);
         }
     }
@@ -59,12 +81,15 @@ void answerAssignStop(RequestContext& context) {
     QStringList lineKeys;
     std::vector<geo::Point> points;
     QSet<QString> seen;
+    LayerColumn studentColumn(studentKey);
+    LayerColumn addressColumn(QStringLiteral("ADDRESSID"));
     for (std::size_t i = 0; i < students.rows.size(); ++i) {
         if (!students.places[i]) {
             continue;
         }
-        const QString key = students.rows[i].text(studentKey).trimmed() + u',' +
-                            students.rows[i].text(QStringLiteral("ADDRESSID")).trimmed();
+        const db::Row& row = students.rows[i];
+        const QString key =
+            row.textAt(studentColumn.of(row)).trimmed() + u',' + row.textAt(addressColumn.of(row)).trimmed();
         if (seen.contains(key)) {
             continue;
         }

@@ -86,8 +86,28 @@ AssignRequest::AssignRequest(AppContext& ctx, StopAssignment request, MapProgres
       m_trips(std::move(request.trips)) {}
 
 void AssignRequest::answered(AssignFile file) {
+    if (m_writeLater) {
+        m_answer = std::move(file);  // the next request's answer replaces the file
+        return;
+    }
     tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
     m_outcome = applyAssignFile(m_ctx, m_trips, file, m_progress);
+}
+
+AssignOutcome AssignRequest::writeAnswer(const maplink::MapReply& reply) {
+    if (m_answer) {
+        tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
+        try {
+            m_outcome = applyAssignFile(m_ctx, m_trips, *m_answer, m_progress);
+        } catch (const Error& e) {  // as when the write fails in the chain's own step
+            m_outcome = AssignOutcome{};
+            m_outcome.status = AssignStatus::Failed;
+            m_outcome.errorNumber = e.number();
+            m_outcome.errorText = e.description();
+        }
+        m_answer.reset();
+    }
+    return answer(reply);
 }
 
 MeasureToStops::MeasureToStops(AppContext& ctx, db::Sql students, db::Sql stops, double distanceFeet,

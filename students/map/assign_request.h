@@ -11,9 +11,10 @@
 //     if (outcome.lastAssignResult()) ...             // every line named a stop
 //     for (const auto& m : outcome.runWarnings) sys::showMessage(m.text, m.title, ...);
 //
-// Several requests may share one chain (the search's batch): each writes its answer as soon as the
-// map has given it, and the first that fails or finds no done flag ends the chain. The measuring
-// request (the run suggestion) is the same request; its answer is only read.
+// Several requests may share one chain: each writes its answer as soon as the map has given it, or,
+// with writeLater() (the search's batch), keeps it for writeAnswer() in one transaction once the
+// chain is done; the first that fails or finds no done flag ends the chain. The measuring request
+// (the run suggestion) is the same request; its answer is only read.
 
 #include <memory>
 
@@ -104,9 +105,18 @@ class AssignRequest final : public AssignStopSteps {
 public:
     AssignRequest(AppContext& ctx, StopAssignment request, MapProgress progress = {});
 
+    // For a batch that writes all its answers in one transaction once the map is done: the answer
+    // is only kept when the map gives it, and `writeAnswer` writes it later.
+    void writeLater() { m_writeLater = true; }
+    // Writes a kept answer, with its run checks, into the caller's transaction (a failed write is a
+    // Failed outcome, its own rows undone), then gives the outcome as `answer` does.
+    AssignOutcome writeAnswer(const maplink::MapReply& reply);
+
 private:
     void answered(AssignFile file) override;
     db::Sql m_trips;
+    bool m_writeLater = false;
+    std::optional<AssignFile> m_answer;  // kept, not yet written
 };
 
 // The measuring request: the layers and "AssignStop" with `distanceFeet`, no closures; the lines of

@@ -128,8 +128,10 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         return;
     }
     const bool schoolOnly = schoolInStopAssignment(routing);
-    // One chain for the whole batch in the assignment window, whose Cancel ends it at once: each
-    // group writes its answer as soon as the map has given it. The groups come by trip type, so
+    // One chain for the whole batch in the assignment window, whose Cancel ends it at once. The
+    // batch is one user action and so one transaction: the groups' answers are kept as the map
+    // gives them and written, each with its run checks, in order once the map is done (no
+    // transaction may stay open across the map's waits). The groups come by trip type, so
     // that those whose candidates are the same stops (all of the trip type, unless the district
     // limits them to the school) share one stops layer, which the map would otherwise read anew
     // for every school.
@@ -149,6 +151,7 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
         request.closedStreetFile = reach.closedStreetFile;
         auto assignment =
             std::make_unique<AssignRequest>(ctx, std::move(request), groupStatus(hooks, g, window));
+        assignment->writeLater();
         if (!requests.empty() && requests.back()->stops().render() == assignment->stops().render()) {
             assignment->reuseStopsLayer();
         }
@@ -158,10 +161,21 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     const maplink::MapReply reply = requests.empty() ? maplink::MapReply::okay() : window.runSteps(chain);
     tellProgress(hooks.status, QString(), QColor());
     // Every group that was written, then the one that ended the batch: the map failed (not merely
-    // a student without a stop in reach), was cancelled, or wrote no answer.
+    // a student without a stop in reach), was cancelled, wrote no answer, or its answer could not
+    // be written. The messages come after the commit.
+    std::vector<AssignOutcome> outcomes;
+    {
+        db::Transaction tx(routing);
+        for (const std::unique_ptr<AssignRequest>& request : requests) {
+            outcomes.push_back(request->writeAnswer(reply));
+            if (!outcomes.back().answered()) {
+                break;
+            }
+        }
+        tx.commit();
+    }
     bool failed = false;
-    for (const std::unique_ptr<AssignRequest>& request : requests) {
-        const AssignOutcome outcome = request->answer(reply);
+    for (const AssignOutcome& outcome : outcomes) {
         if (!outcome.answered()) {
             failed = outcome.status != AssignStatus::Cancelled;
             if (failed) {

@@ -102,6 +102,37 @@ TEST_F(SearchAssign, APlainSearchIsSwitchedToTripsAndEveryGroupIsAssigned) {
               0);
 }
 
+TEST_F(SearchAssign, AGroupWhoseWriteFailsEndsTheBatchAndKeepsTheGroupsBefore) {
+    test::MapdeskProcess map(t.desk.inst->configDir());
+    ASSERT_TRUE(map.ready());
+    clearSchool();
+    // The groups come by trip type: AM before PM. The PM trips cannot be written.
+    routing.execute(
+        db::Sql("CREATE TRIGGER NO_PM_STOP BEFORE UPDATE OF INT_STOPID ON STU_ADDR_RIDEKIND WHEN "
+                "NEW.RIDEKIND = 'PM' BEGIN SELECT RAISE(ABORT, 'PM trips are locked'); END"));
+    int refreshed = 0;
+    assignStopsForSearch(t.desk.ctx, tripSearch(school), {}, nullptr, {[&] { ++refreshed; }, {}});
+    routing.execute(db::Sql("DROP TRIGGER NO_PM_STOP"));
+    int am = 0;
+    for (const TripKey& trip : trips) {
+        if (trip.ridekind == "AM") {
+            ++am;
+            EXPECT_GT(t.stopOf(trip), 0);
+        } else {
+            EXPECT_EQ(t.stopOf(trip), 0);
+        }
+    }
+    ASSERT_GT(am, 0);
+    ASSERT_LT(am, static_cast<int>(trips.size()));
+    EXPECT_EQ(t.countDrift(), QStringList());  // the PM counts were undone with their trips
+    ASSERT_GE(t.desk.messages.shown().size(), 2u);
+    const auto& shown = t.desk.messages.shown();
+    EXPECT_TRUE(shown[shown.size() - 2].text.contains("PM trips are locked"))
+        << shown[shown.size() - 2].text.toStdString();
+    EXPECT_EQ(shown.back().title, "Error Assigning Stops");
+    EXPECT_EQ(refreshed, 1);
+}
+
 TEST_F(SearchAssign, IneligibleStudentsAreNotAssigned) {
     test::MapdeskProcess map(t.desk.inst->configDir());
     ASSERT_TRUE(map.ready());
