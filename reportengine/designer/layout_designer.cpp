@@ -333,7 +333,12 @@ LayoutDesigner::LayoutDesigner(QWidget* parent) : QWidget(parent), m_undo(new QU
     showProperties();
 }
 
-LayoutDesigner::~LayoutDesigner() = default;
+LayoutDesigner::~LayoutDesigner() {
+    // The widget's children are deleted after this part of the designer is gone; what the undo stack
+    // and the canvas signal on their way out (the stack's clean state) must not reach it.
+    m_undo->disconnect(this);
+    m_canvas->disconnect(this);
+}
 
 QAction* LayoutDesigner::addTool(const QString& name, const QString& caption, const QString& icon,
                                  const QKeySequence& key) {
