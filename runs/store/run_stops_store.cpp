@@ -21,13 +21,23 @@ std::optional<int> timeColumn(const db::Row& row, const QString& column) {
 }
 
 // The run's stop rows that are not directional, in run order. A Null stop type is not directional.
+#define RUN_STOPS_FROM                                                                \
+    " FROM STOP_RIDEKIND AS SR INNER JOIN STOP ON STOP.INT_STOPID = SR.INT_STOPID "   \
+    "WHERE SR.RUN = ? AND UPPER(TRIM(COALESCE(STOP.STOPTYPE, ''))) <> 'DIRECTIONAL' " \
+    "ORDER BY SR.RUNSEQ, SR.ID"
+
 const char* const RunStopsSql =
     "SELECT STOP.STOPID, STOP.ADDR1, STOP.STOPTYPE, STOP.SCHOOL, STOP.DESCRIPTION, STOP.XPOS, STOP.YPOS, "
     "STOP.RIGHTSIDE, SR.TIME_AT_STOP, SR.NUM_STUDENTS, SR.RIDEKIND, SR.TIME_TOSTOP, SR.DIST_TOSTOP, "
-    "SR.LOAD_TIME, SR.CUM_TIME, SR.CUM_MILES, SR.RUN, SR.RUNSEQ, SR.INT_STOPID, SR.ID, SR.RUN_PICKUP_SIDE "
-    "FROM STOP_RIDEKIND AS SR INNER JOIN STOP ON STOP.INT_STOPID = SR.INT_STOPID "
-    "WHERE SR.RUN = ? AND UPPER(TRIM(COALESCE(STOP.STOPTYPE, ''))) <> 'DIRECTIONAL' "
-    "ORDER BY SR.RUNSEQ, SR.ID";
+    "SR.LOAD_TIME, SR.CUM_TIME, SR.CUM_MILES, SR.RUN, SR.RUNSEQ, SR.INT_STOPID, SR.ID, "
+    "SR.RUN_PICKUP_SIDE" RUN_STOPS_FROM;
+
+// The same rows with only what the checks read: the checks of a batch read every run's stops, and
+// each column more is a value more to copy for each of them.
+const char* const CheckStopsSql =
+    "SELECT STOP.STOPID, STOP.STOPTYPE, STOP.RIGHTSIDE, SR.TIME_AT_STOP, SR.NUM_STUDENTS, SR.LOAD_TIME, "
+    "SR.CUM_TIME, SR.INT_STOPID, SR.ID, SR.RUN_PICKUP_SIDE" RUN_STOPS_FROM;
+#undef RUN_STOPS_FROM
 
 }  // namespace
 
@@ -272,7 +282,7 @@ std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip,
 
     std::vector<CheckStop> stops;
     std::map<qint64, size_t> byRow;
-    zivavid.forEach(db::Sql(RunStopsSql, {run}), [&](const db::Row& row) {
+    zivavid.forEach(db::Sql(CheckStopsSql, {run}), [&](const db::Row& row) {
         CheckStop s;
         s.stopId = row.text("STOPID");
         s.intStopId = static_cast<int>(row.integer("INT_STOPID"));
