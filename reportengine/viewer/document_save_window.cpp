@@ -1,6 +1,5 @@
 #include "reportengine/viewer/document_save_window.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "reportengine/document_file.h"
+#include "reportengine/viewer/ok_cancel.h"
 
 namespace zv::report {
 
@@ -35,13 +35,7 @@ DocumentSaveWindow::DocumentSaveWindow(QWidget* parent) : QDialog(parent) {
     options->setObjectName(QStringLiteral("Options"));
     options->setMinimumHeight(60);
     outer->addWidget(options, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    outer->addWidget(buttons);
+    addOkCancel(*this, *outer, [this] { btnOK_Click(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         const auto chosen =
             sys::files().choose({.kind = sys::FileQuestion::Kind::Save,
@@ -52,8 +46,6 @@ DocumentSaveWindow::DocumentSaveWindow(QWidget* parent) : QDialog(parent) {
         if (chosen && !chosen->isEmpty())
             m_file->setText(*chosen);
     });
-    connect(ok, &QPushButton::clicked, this, [this] { btnOK_Click(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(480, 200);
 }
 

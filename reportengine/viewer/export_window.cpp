@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -17,6 +16,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "reportengine/viewer/ok_cancel.h"
 
 namespace zv::report {
 
@@ -260,15 +260,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
             m_panels->setCurrentIndex(index);
     });
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { btnOK_Click(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    outer->addWidget(buttons);
+    addOkCancel(*this, *outer, [this] { btnOK_Click(); });
     resize(560, 460);
 }
 
