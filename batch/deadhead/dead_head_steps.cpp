@@ -10,16 +10,13 @@
 #include "foundation/error_handler.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "platform/ui/page_layout.h"
 
 namespace zv::batch {
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using ui::WaitCursor;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/page_layout.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/catalogue/copy_window.h"
 #include "reportmanager/catalogue/properties_window.h"
@@ -18,11 +19,7 @@ namespace zv::reportmanager {
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using ui::WaitCursor;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/page_layout.h"
 #include "runs/editor/run_editor_window.h"
 #include "runs/groups/bell_time_change_window.h"
 #include "runs/groups/group_change_window.h"
@@ -94,13 +95,7 @@ void topAligned(QWidget* page) {
     }
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;
 
 }  // namespace
 

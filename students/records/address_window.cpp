@@ -12,6 +12,7 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/page_layout.h"
 #include "students/map/address_block.h"
 #include "students/map/geocode_window.h"
 #include "students/map/window_frame.h"
@@ -40,13 +41,7 @@ void paintButtonFace(QWidget* control) {
     control->setPalette(palette);
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/maplink/map_chain.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/page_layout.h"
 #include "students/map/assign_stop_window.h"
 #include "students/map/assign_store.h"
 #include "students/map/eligibility_store.h"
@@ -24,10 +25,7 @@ struct Group {
     QString school, ridekind, agetier;
 };
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using ui::WaitCursor;
 
 void tellSelectStudents() {
     sys::showMessage(QStringLiteral("Sorry, you must first select a valid list of students and ridekinds."),
