@@ -12,6 +12,7 @@
 #include "platform/system/credentials.h"
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
+#include "platform/ui/desktop_fonts.h"
 #include "platform/ui/extension_icons.h"
 #include "platform/ui/widget_seams.h"
 #include "platform/ui/window_frame.h"
@@ -22,7 +23,8 @@ QString commandLineText(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' '));
 }
 
-StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const QStringList& arguments) {
+StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const QStringList& arguments,
+                           const std::function<void()>& meanwhile) {
     ctx.programName = options.programName;
     ctx.title = options.title;
     const QString mainTrap = QStringLiteral("Main of Module: %1.").arg(options.startupModule);
@@ -41,9 +43,14 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
         const bool switchOn = ctx.errorHandlingOn;
         const bool viaMain = options.alwaysTrapAtStart && !switchOn;
         ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
-        ready =
-            trap(ctx, viaMain ? mainTrap : QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."),
-                 [&] { OpenZivavidDatabase(ctx, options.databases); });
+        ready = trap(
+            ctx, viaMain ? mainTrap : QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."), [&] {
+                if (meanwhile) {
+                    openZivavidDatabaseWhile(ctx, options.databases, meanwhile);
+                } else {
+                    OpenZivavidDatabase(ctx, options.databases);
+                }
+            });
         ctx.errorHandlingOn = switchOn;
     }
     if (!ready) {
@@ -111,7 +118,8 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     AppContext ctx;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    if (prepareProgram(ctx, options, arguments) != StartResult::Ready) {
+    // The first window's text waits for the fonts, which load while the databases open.
+    if (prepareProgram(ctx, options, arguments, ui::loadDesktopFonts) != StartResult::Ready) {
         return 0;
     }
     ui::setWindowMemoryUser(ctx.userId);

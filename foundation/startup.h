@@ -31,7 +31,10 @@ enum class StartResult { Ready, SentToSignOn, Failed };
 // before the error handler exists, or with it off, a plain message and a non-zero exit.
 // Throws nothing; returns SentToSignOn after starting Signgate when the user cannot work, and Failed
 // after a reported error when the process was not ended (tests replace the ending).
-StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const QStringList& arguments);
+// `meanwhile`, when given, runs on this thread while the databases open on another (runProgram loads
+// the fonts of the first window so); the errors and their order stay as without it.
+StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const QStringList& arguments,
+                           const std::function<void()>& meanwhile = {});
 
 // The whole command line as one text, as the programs that take a user id read it.
 QString commandLineText(const QStringList& arguments);

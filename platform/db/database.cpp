@@ -26,11 +26,14 @@ std::string utf8(const QString& s) {
 
 // Each page cache (one for every open or attached file) would otherwise start with room for twenty
 // pages, touched at once: a program that opens its six files and their links pays a megabyte before
-// it reads a row. Pages are taken as they are read instead. The setting only counts before SQLite's
-// first use in the process; later it is refused, harmlessly.
+// it reads a row. Pages are taken as they are read instead. The settings only count before SQLite's
+// first use in the process; later they are refused, harmlessly.
 void configureSqliteOnce() {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        // Keeping no count of the memory it holds, SQLite takes no process-wide lock on each
+        // allocation (reading a file's schema makes thousands); nothing here asks for the count.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
     (void)configured;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <thread>
 
 #include "foundation/connections.h"
 #include "foundation/rights.h"
 #include "foundation/settings.h"
 #include "foundation/startup.h"
+#include "platform/db/database.h"
 #include "platform/system/credentials.h"
 #include "platform/system/error.h"
 #include "platform/system/ini_file.h"
@@ -98,6 +102,87 @@ TEST(Startup, AMissingFileIsNamedAndNothingIsCreated) {
     EXPECT_EQ(prepareProgram(ctx2, menuOptions(), {"ADMIN"}), StartResult::Failed);
     ASSERT_FALSE(again.shown().empty());
     EXPECT_TRUE(again.shown()[0].text.contains("route.ini"));
+}
+
+// With other work beside it, the opening names the same file in the same words and ends the same
+// way as when the databases open in turn; the other work runs once, on the starting thread.
+TEST(Startup, OpeningBesideOtherWorkEndsAsOpeningInTurn) {
+    const StartOptions options{.programName = "Hubmenu",
+                               .title = "Main Menu",
+                               .startupModule = "HubmenuStartup",
+                               .databases = Databases::all()};
+    struct Case {
+        const char* name;
+        const char* spoilt;  // a file removed, or garbled with "!"
+        StartResult result;
+    };
+    const Case cases[] = {
+        {"all there", "", StartResult::Ready},
+        {"no routing file", "data/zivavid.mdb", StartResult::Failed},
+        {"no trip file, linked from two others", "product/trip.mdb", StartResult::Failed},
+        {"a damaged report catalogue", "!data/QORRpt.mdb", StartResult::Failed},
+    };
+    for (const Case& c : cases) {
+        test::MiniInstallation inst;
+        test::ConfigDirScope scope(inst.configDir());
+        {
+            auto routing = db::Connection::open(inst.path("data/zivavid.mdb"));
+            routing->addLink("trip", inst.path("product/trip.mdb"));
+            auto work = db::Connection::open(inst.path("prog/RouteWrk.mdb"));
+            work->addLink("trip", inst.path("product/trip.mdb"));
+            work->addLink("zivavid", inst.path("data/zivavid.mdb"));
+        }
+        const QString spoilt = QString::fromLatin1(c.spoilt);
+        if (spoilt.startsWith('!')) {
+            QFile file(inst.path(spoilt.mid(1)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(8192, 'x'));
+        } else if (!spoilt.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(inst.path(spoilt)));
+        }
+        struct Outcome {
+            StartResult result;
+            std::vector<QString> texts;
+            int exitCode = -1;
+            bool allOpen = false;
+        };
+        const auto start = [&](const std::function<void()>& meanwhile) {
+            test::ScriptedMessages messages;
+            AppContext ctx;
+            Outcome outcome;
+            ctx.endProcess = [&](int code) { outcome.exitCode = code; };
+            outcome.result = prepareProgram(ctx, options, {}, meanwhile);
+            for (const sys::Message& m : messages.shown()) {
+                outcome.texts.push_back(m.text);
+            }
+            outcome.allOpen =
+                ctx.zivavid && ctx.work && ctx.trip && ctx.report && ctx.deadHead && ctx.security;
+            return outcome;
+        };
+        const Outcome inTurn = start({});
+        int runs = 0;
+        const std::thread::id caller = std::this_thread::get_id();
+        const Outcome beside = start([&] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++runs;
+        });
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inTurn.result, c.result);
+        EXPECT_EQ(beside.result, inTurn.result);
+        EXPECT_EQ(beside.texts, inTurn.texts);
+        EXPECT_EQ(beside.exitCode, inTurn.exitCode);
+        EXPECT_EQ(beside.allOpen, c.result == StartResult::Ready);
+        EXPECT_EQ(runs, 1);
+        if (c.result == StartResult::Failed) {
+            ASSERT_EQ(inTurn.texts.size(), 1u);
+            EXPECT_TRUE(
+                inTurn.texts[0].contains(QFileInfo(spoilt.mid(spoilt.startsWith('!') ? 1 : 0)).fileName()))
+                << inTurn.texts[0].toStdString();
+        }
+        if (!spoilt.isEmpty() && !spoilt.startsWith('!')) {
+            EXPECT_FALSE(QFile::exists(inst.path(spoilt)));
+        }
+    }
 }
 
 TEST(Startup, OnlyAProvenUserWithRightsGetsIn) {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -13,6 +14,15 @@ namespace {
 
 QImage imageOf(const QIcon& icon, QSize size) {
     return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The icon painted centred into a square of `side`, as a tool button draws it.
+QImage paintedOf(const QIcon& icon, int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
+    return image;
 }
 
 // The arrows read as PNG images are the very ones the style gives, at every size it has them, in
@@ -32,6 +42,10 @@ TEST(ExtensionIcons, TheArrowsLookAsTheStyleDrawsThem) {
             EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
             for (const QSize size : theirs.availableSizes()) {
                 EXPECT_EQ(imageOf(ours, size), imageOf(theirs, size)) << size.width() << "x" << size.height();
+                EXPECT_EQ(ours.actualSize(size * 2), theirs.actualSize(size * 2));
+            }
+            for (const int side : {12, 40}) {
+                EXPECT_EQ(paintedOf(ours, side), paintedOf(theirs, side)) << "painted into " << side;
             }
         }
     }
