@@ -108,6 +108,7 @@ void RouteSearchWindow::buildLayout() {
     m_times = runs::buildTimeRangePage(
         m_tabs->addPage(QStringLiteral("RunTimeSearch"), QStringLiteral("Run Time Search")));
     m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_tabs->fitShownPage();
 
     m_routeList = new ui::MultiColumnList(QStringLiteral("RouteList"));
     m_routeList->setMultiSelect(true);

@@ -8,12 +8,12 @@
 
 namespace zv::test {
 
-pid_t listenAsNobody(const QByteArray& path) {
+pid_t listenAs(uid_t user, const QByteArray& path) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
     }
-    if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0) {
+    if (user != geteuid() && (setgid(user) != 0 || setuid(user) != 0)) {
         _exit(3);
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
