@@ -25,25 +25,6 @@ void requireColumn(const PointLayer& layer, const QString& column) {
     }
 }
 
-// A column of a layer's rows. The rows of one selection share their column names, so the index is
-// looked up once for them all rather than by name on every row.
-class LayerColumn {
-public:
-    explicit LayerColumn(QString name) : m_name(std::move(name)) {}
-    int of(const db::Row& row) {
-        if (&row.names() != m_names) {
-            m_names = &row.names();
-            m_index = row.requireIndex(m_name);
-        }
-        return m_index;
-    }
-
-private:
-    QString m_name;
-    const QStringList* m_names = nullptr;
-    int m_index = -1;
-};
-
 }  // namespace
 
 void answerAssignStop(RequestContext& context) {
@@ -63,20 +44,8 @@ void answerAssignStop(RequestContext& context) {
     requireColumn(students, QStringLiteral("ADDRESSID"));
     requireColumn(stops, stopKey);
 
-    std::vector<geo::Point> stopPoints;
-    std::vector<int64_t> stopRank;
-    QStringList stopIds;
-    LayerColumn stopColumn(stopKey);
-    for (std::size_t i = 0; i < stops.rows.size(); ++i) {
-        const db::Row& row = stops.rows[i];
-        const int column = stopColumn.of(row);
-        const QString id = row.textAt(column).trimmed();
-        if (stops.places[i] && !id.isEmpty()) {
-            stopPoints.push_back(*stops.places[i]);
-            stopRank.push_back(row.integerAt(column));
-            stopIds.push_back(id);
-        }
-    }
+    StopCandidates& candidates = context.state.assignmentStops;
+    candidates.take(stops, stopKey);
 
     QStringList lineKeys;
     std::vector<geo::Point> points;
@@ -99,17 +68,16 @@ void answerAssignStop(RequestContext& context) {
     }
 
     std::vector<geo::NearestStop> nearest(points.size());
-    if (!points.empty() && !stopPoints.empty() && maxFeet > 0) {
+    if (!points.empty() && !candidates.empty() && maxFeet > 0) {
         const std::shared_ptr<const StreetMap> streets = context.state.streets();
-        nearest = geo::findNearestSnappedStops(streets->network,
-                                               context.state.snappedStops.snap(streets, stopPoints), points,
-                                               maxFeet, closed, stopRank);
+        nearest = geo::findNearestSnappedStops(streets->network, candidates.places(streets), points, maxFeet,
+                                               closed, candidates.ranks());
     }
     QStringList lines{QStringLiteral("INT_STUID,ADDRESSID,INT_STOPID,FEET")};
     for (std::size_t i = 0; i < points.size(); ++i) {
         const geo::NearestStop& found = nearest[i];
         if (found.stop >= 0 && found.feet <= maxFeet) {
-            lines.push_back(lineKeys[static_cast<qsizetype>(i)] + u',' + stopIds[found.stop] + u',' +
+            lines.push_back(lineKeys[static_cast<qsizetype>(i)] + u',' + candidates.ids()[found.stop] + u',' +
                             shortNumberText(found.feet, 2));
         } else {
             lines.push_back(lineKeys[static_cast<qsizetype>(i)] + QStringLiteral(",,0"));

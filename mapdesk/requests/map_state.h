@@ -1,11 +1,12 @@
 #pragma once
 // What the map keeps between requests: the settings, the point layers, the street file, the
-// closed streets, the boundary layers on show and the program folder of the boundary tool.
+// closed streets, the boundary layers on show, the program folder of the boundary tool and the
+// stops of the last assignment.
 
 #include "geo/polygons.h"
 #include "mapdesk/requests/map_settings.h"
 #include "mapdesk/requests/point_layers.h"
-#include "mapdesk/requests/snapped_places.h"
+#include "mapdesk/requests/stop_candidates.h"
 #include "mapdesk/requests/street_map.h"
 
 #include <QString>
@@ -37,8 +38,8 @@ struct MapState {
     PointLayers layers;
     ClosedStreetState closed;
     std::vector<BoundaryOverlay> boundaries;
-    QString boundaryToolFolder;  // set by Boundry.Setup
-    SnappedPlaces snappedStops;  // the stops of AssignStop, on the streets
+    QString boundaryToolFolder;      // set by Boundry.Setup
+    StopCandidates assignmentStops;  // the stops of AssignStop, on the streets
 
     // Loads the street file on first use. Throws zv::Error when it cannot be read; the next call
     // tries again, so a file put right is picked up without a restart.

@@ -51,6 +51,7 @@ PointLayer makePointLayer(QString name, QString legendFile, db::Rows rows) {
 }
 
 void PointLayers::replace(PointLayer layer) {
+    layer.serial = ++m_lastSerial;
     if (PointLayer* existing = find(layer.name)) {
         *existing = std::move(layer);
         return;

@@ -221,8 +221,7 @@ const QVariant& Row::value(const QString& column) const {
 }
 
 bool Row::isNull(const QString& column) const {
-    const QVariant& v = value(column);
-    return !v.isValid() || v.isNull();
+    return isNullAt(requireIndex(column));
 }
 
 QString Row::text(const QString& column) const {
@@ -262,8 +261,12 @@ qint64 Row::integerAt(int index) const {
 }
 
 double Row::real(const QString& column) const {
+    return realAt(requireIndex(column));
+}
+
+double Row::realAt(int index) const {
     bool ok = false;
-    const double d = value(column).toDouble(&ok);
+    const double d = m_values.at(index).toDouble(&ok);
     return ok ? d : 0.0;
 }
 

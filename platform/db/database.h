@@ -67,7 +67,9 @@ public:
     // The same, by the column's index.
     QString textAt(int index) const;
     qint64 integerAt(int index) const;
+    double realAt(int index) const;
     bool flagAt(int index) const { return integerAt(index) != 0; }
+    bool isNullAt(int index) const { return !at(index).isValid() || at(index).isNull(); }
     std::optional<qint64> optionalInteger(const QString& column) const;
 
 private:

@@ -1,8 +1,10 @@
 #include "runs/store/run_stops_store.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/db/database.h"
+#include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "runs/rules/capacity.h"
 #include "runs/rules/time_of_day.h"
@@ -12,12 +14,16 @@ namespace zv::runs {
 
 namespace {
 
-std::optional<int> timeColumn(const db::Row& row, const QString& column) {
-    if (row.isNull(column)) {
+std::optional<int> timeAt(const db::Row& row, int column) {
+    if (row.isNullAt(column)) {
         return std::nullopt;
     }
-    const auto t = text::timeFromIso(row.text(column));
+    const auto t = text::timeFromIso(row.textAt(column));
     return t ? std::optional<int>(secondsOfDay(*t)) : std::nullopt;
+}
+
+std::optional<int> timeColumn(const db::Row& row, const QString& column) {
+    return timeAt(row, row.requireIndex(column));
 }
 
 // The run's stop rows that are not directional, in run order. A Null stop type is not directional.
@@ -33,11 +39,23 @@ const char* const RunStopsSql =
     "SR.RUN_PICKUP_SIDE" RUN_STOPS_FROM;
 
 // The same rows with only what the checks read: the checks of a batch read every run's stops, and
-// each column more is a value more to copy for each of them.
+// each column more is a value more to copy for each of them. Read by position, in this order.
 const char* const CheckStopsSql =
     "SELECT STOP.STOPID, STOP.STOPTYPE, STOP.RIGHTSIDE, SR.TIME_AT_STOP, SR.NUM_STUDENTS, SR.LOAD_TIME, "
     "SR.CUM_TIME, SR.INT_STOPID, SR.ID, SR.RUN_PICKUP_SIDE" RUN_STOPS_FROM;
 #undef RUN_STOPS_FROM
+enum CheckStopsColumn {
+    CsStopId,
+    CsStopType,
+    CsRightSide,
+    CsTimeAtStop,
+    CsNumStudents,
+    CsLoadTime,
+    CsCumTime,
+    CsIntStopId,
+    CsId,
+    CsPickupSide
+};
 
 }  // namespace
 
@@ -246,73 +264,88 @@ QString checkRunBellTimes(db::Connection& zivavid, const QString& runId, bool dr
     return result;
 }
 
-std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip, const QString& runId,
-                                  const QString& vehicleType, const QString& mask, const QString& now,
-                                  qint64 routeId) {
-    const QString run = runId.trimmed();
-    const auto runRow = zivavid.firstRow(
-        db::Sql("SELECT PICKUP, BELLTIME, CAPACITY, OVERFILL FROM RUN WHERE RUN = ?", {run}));
-    if (!runRow) {
-        return {};
-    }
-    CheckSwitches switches;
-    double maxRide = 0;
+RunCheckDistrict readRunCheckDistrict(db::Connection& zivavid) {
+    RunCheckDistrict district;
     if (const auto d = zivavid.firstRow("SELECT * FROM DISTRICT LIMIT 1")) {
-        switches = {d->flag("CHECKRUNNUMPASS"),  d->flag("CHECKRUNRIGHT"),    d->flag("CHECKRUNEARLYBELL"),
-                    d->flag("CHECKRUNLATEBELL"), d->flag("CHECKRUNRIDETIME"), d->flag("CHECKRUNSPECIAL"),
-                    d->flag("CHECKSTOPOVERLAP")};
-        maxRide = d->real("MAXRIDETIME");
+        district.switches = {d->flag("CHECKRUNNUMPASS"),   d->flag("CHECKRUNRIGHT"),
+                             d->flag("CHECKRUNEARLYBELL"), d->flag("CHECKRUNLATEBELL"),
+                             d->flag("CHECKRUNRIDETIME"),  d->flag("CHECKRUNSPECIAL"),
+                             d->flag("CHECKSTOPOVERLAP")};
+        district.maxRideTime = d->real("MAXRIDETIME");
     }
+    return district;
+}
+
+RunCheckVehicle readRunCheckVehicle(db::Connection& zivavid, db::Connection& trip,
+                                    const QString& vehicleType) {
+    RunCheckVehicle vehicle;
+    vehicle.type = readVehicleType(trip, vehicleType.trimmed(), nullptr);
+    zivavid.forEach(
+        db::Sql("SELECT CAREFLAG_CODE, CAPACITY FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = ?",
+                {vehicleType.trimmed()}),
+        [&](const db::Row& row) {
+            vehicle.needs.push_back({row.text("CAREFLAG_CODE"),
+                                     row.isNull("CAPACITY") ? std::optional<double>(0.0)
+                                                            : std::optional<double>(row.real("CAPACITY"))});
+        });
+    return vehicle;
+}
+
+namespace {
+
+std::optional<db::Row> readCheckedRun(db::Connection& zivavid, const QString& run) {
+    return zivavid.firstRow(
+        db::Sql("SELECT PICKUP, BELLTIME, CAPACITY, OVERFILL FROM RUN WHERE RUN = ?", {run}));
+}
+
+std::vector<CheckReport> checkReadRun(db::Connection& zivavid, const QString& run, const db::Row& runRow,
+                                      const QString& vehicleType, const RunCheckDistrict& district,
+                                      const RunCheckVehicle& vehicle, const QString& mask, const QString& now,
+                                      qint64 routeId) {
     RunFacts facts;
     facts.vehicleType = vehicleType.trimmed();
-    facts.pickup = runRow->flag("PICKUP");
-    facts.bellTime = timeColumn(*runRow, QStringLiteral("BELLTIME"));
-    facts.maxRideTime = maxRide;
+    facts.pickup = runRow.flag("PICKUP");
+    facts.bellTime = timeColumn(runRow, QStringLiteral("BELLTIME"));
+    facts.maxRideTime = district.maxRideTime;
     facts.sideRule = SideRule::NotServedFromRight;
-    facts.capacity = runCapacity(readVehicleType(trip, facts.vehicleType, nullptr), runRow->text("CAPACITY"),
-                                 runRow->real("OVERFILL"));
-    zivavid.forEach(db::Sql("SELECT CAREFLAG_CODE, CAPACITY FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = ?",
-                            {facts.vehicleType}),
-                    [&](const db::Row& row) {
-                        facts.vehicleNeeds.push_back(
-                            {row.text("CAREFLAG_CODE"), row.isNull("CAPACITY")
-                                                            ? std::optional<double>(0.0)
-                                                            : std::optional<double>(row.real("CAPACITY"))});
-                    });
+    facts.capacity = runCapacity(vehicle.type, runRow.text("CAPACITY"), runRow.real("OVERFILL"));
+    facts.vehicleNeeds = vehicle.needs;
 
     std::vector<CheckStop> stops;
     std::map<qint64, size_t> byRow;
     zivavid.forEach(db::Sql(CheckStopsSql, {run}), [&](const db::Row& row) {
         CheckStop s;
-        s.stopId = row.text("STOPID");
-        s.intStopId = static_cast<int>(row.integer("INT_STOPID"));
-        s.stopType = row.text("STOPTYPE").trimmed().toUpper();
-        s.numStudents = static_cast<int>(row.integer("NUM_STUDENTS"));
-        s.loadMinutes = row.real("LOAD_TIME");
-        s.cumTime = row.real("CUM_TIME");
-        s.arrival = timeColumn(row, QStringLiteral("TIME_AT_STOP"));
-        s.pickupSide = row.text("RUN_PICKUP_SIDE");
-        s.rightSideOnly = row.flag("RIGHTSIDE");
-        byRow[row.integer("ID")] = stops.size();
+        s.stopId = row.textAt(CsStopId);
+        s.intStopId = static_cast<int>(row.integerAt(CsIntStopId));
+        s.stopType = row.textAt(CsStopType).trimmed().toUpper();
+        s.numStudents = static_cast<int>(row.integerAt(CsNumStudents));
+        s.loadMinutes = row.realAt(CsLoadTime);
+        s.cumTime = row.realAt(CsCumTime);
+        s.arrival = timeAt(row, CsTimeAtStop);
+        s.pickupSide = row.textAt(CsPickupSide);
+        s.rightSideOnly = row.flagAt(CsRightSide);
+        byRow[row.integerAt(CsId)] = stops.size();
         stops.push_back(std::move(s));
     });
-    zivavid.forEach(
-        db::Sql("SELECT SR.ID, SC.CAREFLAG_CODE, COUNT(*) AS N FROM STOP_RIDEKIND AS SR "
-                "INNER JOIN STU_ADDR_RIDEKIND AS A ON A.INT_STOPID = SR.INT_STOPID AND A.RIDEKIND = "
-                "SR.RIDEKIND INNER JOIN STU_CAREFLAG AS SC ON SC.INT_STUID = A.INT_STUID "
-                "WHERE SR.RUN = ? GROUP BY SR.ID, SC.CAREFLAG_CODE ORDER BY SR.ID, SC.CAREFLAG_CODE",
-                {run}),
-        [&](const db::Row& row) {
-            const auto it = byRow.find(row.integer("ID"));
-            if (it != byRow.end()) {
-                stops[it->second].needs.push_back(
-                    {row.text("CAREFLAG_CODE"), static_cast<int>(row.integer("N"))});
-            }
-        });
+    const std::vector<RunCheck> checks = checkRunSelection(mask, district.switches, facts.pickup);
+    // The stops' needs serve only the special-needs check.
+    if (std::find(checks.begin(), checks.end(), RunCheck::SpecialNeeds) != checks.end()) {
+        zivavid.forEach(
+            db::Sql("SELECT SR.ID, SC.CAREFLAG_CODE, COUNT(*) AS N FROM STOP_RIDEKIND AS SR "
+                    "INNER JOIN STU_ADDR_RIDEKIND AS A ON A.INT_STOPID = SR.INT_STOPID AND A.RIDEKIND = "
+                    "SR.RIDEKIND INNER JOIN STU_CAREFLAG AS SC ON SC.INT_STUID = A.INT_STUID "
+                    "WHERE SR.RUN = ? GROUP BY SR.ID, SC.CAREFLAG_CODE ORDER BY SR.ID, SC.CAREFLAG_CODE",
+                    {run}),
+            [&](const db::Row& row) {  // by position: ID, CAREFLAG_CODE, N
+                const auto it = byRow.find(row.integerAt(0));
+                if (it != byRow.end()) {
+                    stops[it->second].needs.push_back({row.textAt(1), static_cast<int>(row.integerAt(2))});
+                }
+            });
+    }
 
-    const auto reports = runChecks(checkRunSelection(mask, switches, facts.pickup), stops, facts);
+    const auto reports = runChecks(checks, stops, facts);
     std::vector<CheckReport> found;
-    db::Transaction tx(zivavid);
     for (const CheckReport& report : reports) {
         const bool routeRows = goesToRouteWarning(report.check, static_cast<int>(routeId));
         for (const QString& type : replacedWarningTypes(report.check)) {
@@ -338,8 +371,39 @@ std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip,
         }
     }
     zivavid.execute(db::Sql("UPDATE RUN SET TOTAL_STUDENTS = ? WHERE RUN = ?", {totalStudents(stops), run}));
+    return found;
+}
+
+}  // namespace
+
+std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip, const QString& runId,
+                                  const QString& vehicleType, const QString& mask, const QString& now,
+                                  qint64 routeId) {
+    const QString run = runId.trimmed();
+    const auto runRow = readCheckedRun(zivavid, run);
+    if (!runRow) {
+        return {};
+    }
+    db::Transaction tx(zivavid);
+    auto found = checkReadRun(zivavid, run, *runRow, vehicleType, readRunCheckDistrict(zivavid),
+                              readRunCheckVehicle(zivavid, trip, vehicleType), mask, now, routeId);
     tx.commit();
     return found;
+}
+
+std::vector<CheckReport> checkRun(db::Connection& zivavid, const QString& runId, const QString& vehicleType,
+                                  const RunCheckDistrict& district, const RunCheckVehicle& vehicle,
+                                  const QString& mask, const QString& now, qint64 routeId) {
+    if (zivavid.transactionDepth() == 0) {
+        throw Error(ErrDatabase,
+                    QStringLiteral("The run checks of %1 need the caller's transaction").arg(runId));
+    }
+    const QString run = runId.trimmed();
+    const auto runRow = readCheckedRun(zivavid, run);
+    if (!runRow) {
+        return {};
+    }
+    return checkReadRun(zivavid, run, *runRow, vehicleType, district, vehicle, mask, now, routeId);
 }
 
 void removeAllStops(db::Connection& zivavid, const QString& runId, const QString& userId,

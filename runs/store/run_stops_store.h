@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "runs/rules/capacity.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/stop_times.h"
 
@@ -78,6 +79,26 @@ QString checkRunBellTimes(db::Connection& zivavid, const QString& runId, bool dr
 std::vector<CheckReport> checkRun(db::Connection& zivavid, db::Connection& trip, const QString& runId,
                                   const QString& vehicleType, const QString& mask, const QString& now,
                                   qint64 routeId = 0);
+
+// What CheckRun reads besides the run's own rows: the district's switches and longest ride, and the
+// vehicle type's seats and needs. Checks of many runs in one go read them once.
+struct RunCheckDistrict {
+    CheckSwitches switches;
+    double maxRideTime = 0;  // MAXRIDETIME
+};
+RunCheckDistrict readRunCheckDistrict(db::Connection& zivavid);
+struct RunCheckVehicle {
+    std::optional<VehicleType> type;  // the type's FLEETKIND row; none when it is not on record
+    std::vector<VehicleNeed> needs;   // its FLEETKIND_CAREFLAG rows
+};
+RunCheckVehicle readRunCheckVehicle(db::Connection& zivavid, db::Connection& trip,
+                                    const QString& vehicleType);
+
+// CheckRun with those values already read (`vehicle` of `vehicleType`), written into the caller's
+// transaction (none open: zv::Error), which a failure rolls back.
+std::vector<CheckReport> checkRun(db::Connection& zivavid, const QString& runId, const QString& vehicleType,
+                                  const RunCheckDistrict& district, const RunCheckVehicle& vehicle,
+                                  const QString& mask, const QString& now, qint64 routeId = 0);
 
 // "Remove all Stops": warnings, directions and school and garage rows deleted, the other rows taken off
 // the run, one RUNLOG row with activity 4; one transaction.

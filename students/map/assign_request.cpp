@@ -91,14 +91,15 @@ void AssignRequest::answered(AssignFile file) {
         return;
     }
     tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
-    m_outcome = applyAssignFile(m_ctx, m_trips, file, m_progress);
+    AssignedRunChecks checks(m_ctx);
+    m_outcome = applyAssignFile(m_ctx, m_trips, file, checks, m_progress);
 }
 
-AssignOutcome AssignRequest::writeAnswer(const maplink::MapReply& reply) {
+AssignOutcome AssignRequest::writeAnswer(const maplink::MapReply& reply, AssignedRunChecks& checks) {
     if (m_answer) {
         tellProgress(m_progress, QStringLiteral("Updating database..."), Red);
         try {
-            m_outcome = applyAssignFile(m_ctx, m_trips, *m_answer, m_progress);
+            m_outcome = applyAssignFile(m_ctx, m_trips, *m_answer, checks, m_progress);
         } catch (const Error& e) {  // as when the write fails in the chain's own step
             m_outcome = AssignOutcome{};
             m_outcome.status = AssignStatus::Failed;
@@ -122,7 +123,7 @@ void MeasureToStops::answered(AssignFile file) {
 }
 
 AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const AssignFile& file,
-                              const MapProgress& progress) {
+                              AssignedRunChecks& checks, const MapProgress& progress) {
     AssignOutcome outcome;
     db::Connection& routing = ctx.connection(Database::Zivavid);
     std::vector<AssignTrip> trips = readAssignTrips(routing, tripSql);
@@ -146,7 +147,7 @@ AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& tripSql, const Ass
     outcome.removed = plan.removed;
     outcome.status = plan.everyLineFoundAStop ? AssignStatus::Assigned : AssignStatus::SomeWithoutStop;
     tellProgress(progress, QStringLiteral("Assignment complete."), Green);
-    outcome.runWarnings = checkAssignedRuns(ctx, plan.runsToCheck);
+    outcome.runWarnings = checks.check(plan.runsToCheck);
     tx.commit();
     return outcome;
 }

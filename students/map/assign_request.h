@@ -108,9 +108,10 @@ public:
     // For a batch that writes all its answers in one transaction once the map is done: the answer
     // is only kept when the map gives it, and `writeAnswer` writes it later.
     void writeLater() { m_writeLater = true; }
-    // Writes a kept answer, with its run checks, into the caller's transaction (a failed write is a
-    // Failed outcome, its own rows undone), then gives the outcome as `answer` does.
-    AssignOutcome writeAnswer(const maplink::MapReply& reply);
+    // Writes a kept answer, with its run checks (`checks`, shared by the answers of the caller's
+    // transaction), into that transaction (a failed write is a Failed outcome, its own rows undone),
+    // then gives the outcome as `answer` does.
+    AssignOutcome writeAnswer(const maplink::MapReply& reply, AssignedRunChecks& checks);
 
 private:
     void answered(AssignFile file) override;
@@ -133,8 +134,9 @@ private:
     std::vector<AssignLine> m_lines;
 };
 
-// Writes the map's answer into the trips, as the request does once the map has given it.
+// Writes the map's answer into the trips, as the request does once the map has given it, and checks
+// the runs whose counts rose with `checks`.
 AssignOutcome applyAssignFile(AppContext& ctx, const db::Sql& trips, const AssignFile& file,
-                              const MapProgress& progress = {});
+                              AssignedRunChecks& checks, const MapProgress& progress = {});
 
 }  // namespace zv::students

@@ -1,7 +1,6 @@
 #include "students/map/assign_store.h"
 
 #include <QSet>
-#include <algorithm>
 
 #include "foundation/lookups/getters.h"
 #include "platform/system/seams.h"
@@ -13,12 +12,20 @@ namespace zv::students {
 
 std::vector<AssignTrip> readAssignTrips(db::Connection& routing, const db::Sql& trips) {
     std::vector<AssignTrip> result;
+    // The rows of the selection share their columns: found once, on the first row.
+    int stuId = -1, addressId = -1, ridekind = -1, stop = -1, updateStop = -1;
     routing.forEach(trips, [&](const db::Row& row) {
+        if (stuId < 0) {
+            stuId = row.requireIndex(QStringLiteral("INT_STUID"));
+            addressId = row.requireIndex(QStringLiteral("ADDRESSID"));
+            ridekind = row.requireIndex(QStringLiteral("RIDEKIND"));
+            stop = row.requireIndex(QStringLiteral("INT_STOPID"));
+            updateStop = row.indexOf(QStringLiteral("UPDATE_STOP"));
+        }
         AssignTrip t;
-        t.key = {row.integer(QStringLiteral("INT_STUID")), row.integer(QStringLiteral("ADDRESSID")),
-                 row.text(QStringLiteral("RIDEKIND"))};
-        t.stop = row.integer(QStringLiteral("INT_STOPID"));
-        t.updatable = !row.has(QStringLiteral("UPDATE_STOP")) || row.flag(QStringLiteral("UPDATE_STOP"));
+        t.key = {row.integerAt(stuId), row.integerAt(addressId), row.textAt(ridekind)};
+        t.stop = row.integerAt(stop);
+        t.updatable = updateStop < 0 || row.flagAt(updateStop);
         result.push_back(std::move(t));
     });
     return result;
@@ -26,27 +33,26 @@ std::vector<AssignTrip> readAssignTrips(db::Connection& routing, const db::Sql& 
 
 StopRows readStopRows(db::Connection& routing, const std::vector<qint64>& stops) {
     StopRows rows;
-    constexpr std::size_t Chunk = 500;
-    for (std::size_t from = 0; from < stops.size(); from += Chunk) {
-        QStringList ids;
-        for (std::size_t i = from; i < std::min(stops.size(), from + Chunk); ++i) {
-            ids << QString::number(stops[i]);  // whole numbers only
-        }
-        routing.forEach(
-            db::Sql(
-                QStringLiteral("SELECT ID, INT_STOPID, RIDEKIND, NUM_STUDENTS, RUN FROM STOP_RIDEKIND WHERE "
-                               "INT_STOPID IN (%1) ORDER BY ID")
-                    .arg(ids.join(u','))),
-            [&](const db::Row& row) {
-                const StopRowKey key{row.integer(QStringLiteral("INT_STOPID")),
-                                     row.text(QStringLiteral("RIDEKIND")).trimmed().toUpper()};
-                if (!rows.contains(key)) {
-                    rows.insert(key, StopRow{row.integer(QStringLiteral("ID")),
-                                             row.integer(QStringLiteral("NUM_STUDENTS")),
-                                             row.text(QStringLiteral("RUN")).trimmed(), false, false});
-                }
-            });
+    if (stops.empty()) {
+        return rows;
     }
+    // The stops go as one bound list: one statement text for every answer, prepared once.
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(stops.size()));
+    for (const qint64 stop : stops) {
+        ids << QString::number(stop);
+    }
+    routing.forEach(
+        db::Sql(QStringLiteral("SELECT ID, INT_STOPID, RIDEKIND, NUM_STUDENTS, RUN FROM STOP_RIDEKIND WHERE "
+                               "INT_STOPID IN (SELECT value FROM json_each(?)) ORDER BY ID"),
+                {QString(u'[' + ids.join(u',') + u']')}),
+        [&](const db::Row& row) {  // by position: ID, INT_STOPID, RIDEKIND, NUM_STUDENTS, RUN
+            const StopRowKey key{row.integerAt(1), row.textAt(2).trimmed().toUpper()};
+            if (!rows.contains(key)) {
+                rows.insert(
+                    key, StopRow{row.integerAt(0), row.integerAt(3), row.textAt(4).trimmed(), false, false});
+            }
+        });
     return rows;
 }
 
@@ -71,12 +77,13 @@ std::vector<qint64> stopsInPlay(const std::vector<AssignTrip>& trips, const std:
 void applyAssignPlan(db::Connection& routing, const std::vector<AssignTrip>& trips, const AssignPlan& plan,
                      const StopRows& rows, const QString& now) {
     db::Transaction tx(routing);
+    // One text for every trip: made once, not once a trip of a batch.
+    static const QString UpdateTrip = QStringLiteral(
+        "UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = ? WHERE INT_STUID = ? AND ADDRESSID = ? AND RIDEKIND = ?");
     for (const std::size_t i : plan.changedTrips) {
         const AssignTrip& t = trips[i];
-        routing.execute(db::Sql(
-            "UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = ? WHERE INT_STUID = ? AND ADDRESSID = ? AND RIDEKIND "
-            "= ?",
-            {t.stop == 0 ? QVariant() : QVariant(t.stop), t.key.stuId, t.key.addressId, t.key.ridekind}));
+        routing.execute(db::Sql(UpdateTrip, {t.stop == 0 ? QVariant() : QVariant(t.stop), t.key.stuId,
+                                             t.key.addressId, t.key.ridekind}));
     }
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const StopRow& row = it.value();
@@ -97,7 +104,7 @@ void applyAssignPlan(db::Connection& routing, const std::vector<AssignTrip>& tri
 
 namespace {
 
-QString vehicleTypeOf(AppContext& ctx, const QString& run) {
+QString readVehicleTypeOf(AppContext& ctx, const QString& run) {
     const auto row = ctx.connection(Database::Zivavid)
                          .firstRow(db::Sql("SELECT FLEETKIND, INT_ROUTEID FROM RUN WHERE RUN = ?", {run}));
     if (!row) {
@@ -120,18 +127,44 @@ QString vehicleTypeOf(AppContext& ctx, const QString& run) {
 }  // namespace
 
 std::vector<RunCheckMessage> checkAssignedRuns(AppContext& ctx, const std::vector<QString>& runList) {
+    return AssignedRunChecks(ctx).check(runList);
+}
+
+const QString& AssignedRunChecks::vehicleTypeOf(const QString& run) {
+    auto found = m_vehicleTypes.find(run);
+    if (found == m_vehicleTypes.end()) {
+        found = m_vehicleTypes.insert(run, readVehicleTypeOf(m_ctx, run));
+    }
+    return found.value();
+}
+
+const runs::RunCheckVehicle& AssignedRunChecks::vehicle(const QString& vehicleType) {
+    auto found = m_vehicles.find(vehicleType);
+    if (found == m_vehicles.end()) {
+        found = m_vehicles.insert(vehicleType,
+                                  runs::readRunCheckVehicle(m_ctx.connection(Database::Zivavid),
+                                                            m_ctx.connection(Database::Trip), vehicleType));
+    }
+    return found.value();
+}
+
+std::vector<RunCheckMessage> AssignedRunChecks::check(const std::vector<QString>& runList) {
     std::vector<RunCheckMessage> messages;
     if (runList.empty()) {
         return messages;
     }
     const QString now = text::isoStamp(sys::now());
-    db::Connection& routing = ctx.connection(Database::Zivavid);
+    db::Connection& routing = m_ctx.connection(Database::Zivavid);
     // The warnings of all the answer's runs are written at once: a commit a run would wait for the
     // disk hundreds of times in a batch.
     db::Transaction tx(routing);
+    if (!m_district) {
+        m_district = runs::readRunCheckDistrict(routing);
+    }
     for (const QString& run : runList) {
-        const auto reports = runs::checkRun(routing, ctx.connection(Database::Trip), run,
-                                            vehicleTypeOf(ctx, run), QStringLiteral("NYNNNNYN"), now);
+        const QString type = vehicleTypeOf(run);
+        const auto reports =
+            runs::checkRun(routing, run, type, *m_district, vehicle(type), QStringLiteral("NYNNNNYN"), now);
         for (const runs::CheckReport& report : reports) {
             if (!report.found()) {
                 continue;

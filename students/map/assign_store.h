@@ -2,10 +2,12 @@
 // The SQL of stop assignment: the trips of a trip selection, the stops' rows, the plan written in
 // one transaction, and the run checks of the runs whose counts rose.
 
+#include <QHash>
 #include <QString>
 
 #include "foundation/context.h"
 #include "platform/db/database.h"
+#include "runs/store/run_stops_store.h"
 #include "students/map/assign_rules.h"
 
 namespace zv::students {
@@ -32,6 +34,24 @@ struct RunCheckMessage {
 // CheckRun with route 0, messages off and the mask "NYNNNNYN" on each run, in order: the messages of
 // the passenger and the special-needs checks that found something.
 std::vector<RunCheckMessage> checkAssignedRuns(AppContext& ctx, const std::vector<QString>& runs);
+
+// The same for the answers of one batch, written in one transaction: a run is checked again for each
+// answer that raised its counts, so the district's switches, each run's vehicle type and each type's
+// seats and needs, which the batch does not write, are read once for all its answers.
+class AssignedRunChecks {
+public:
+    explicit AssignedRunChecks(AppContext& ctx) : m_ctx(ctx) {}
+    std::vector<RunCheckMessage> check(const std::vector<QString>& runs);
+
+private:
+    const QString& vehicleTypeOf(const QString& run);
+    const runs::RunCheckVehicle& vehicle(const QString& vehicleType);
+
+    AppContext& m_ctx;
+    std::optional<runs::RunCheckDistrict> m_district;
+    QHash<QString, QString> m_vehicleTypes;            // by run
+    QHash<QString, runs::RunCheckVehicle> m_vehicles;  // by vehicle type
+};
 
 // GetSCHOOLINAUTOASSIGN: the district's switch; True when there is no district row.
 bool schoolInStopAssignment(db::Connection& routing);

@@ -164,8 +164,9 @@ void assignSearch(AppContext& ctx, const db::Sql& studentSearchSql,
     std::vector<AssignOutcome> outcomes;
     {
         db::Transaction tx(routing);
+        AssignedRunChecks checks(ctx);
         for (const std::unique_ptr<AssignRequest>& request : requests) {
-            outcomes.push_back(request->writeAnswer(reply));
+            outcomes.push_back(request->writeAnswer(reply, checks));
             if (!outcomes.back().answered()) {
                 break;
             }

@@ -102,17 +102,42 @@ TEST_F(SearchAssign, APlainSearchIsSwitchedToTripsAndEveryGroupIsAssigned) {
               0);
 }
 
-TEST_F(SearchAssign, AGroupWhoseWriteFailsEndsTheBatchAndKeepsTheGroupsBefore) {
+// A write of the PM groups that fails: their trips, or a run check of theirs (after the trips, the
+// counts and that run's warnings were written).
+struct GroupFault {
+    const char* trigger;
+    const char* message;
+};
+
+class SearchAssignFault : public SearchAssign, public ::testing::WithParamInterface<GroupFault> {};
+
+TEST_P(SearchAssignFault, AGroupWhoseWriteFailsEndsTheBatchAndKeepsTheGroupsBefore) {
     test::MapdeskProcess map(t.desk.inst->configDir());
     ASSERT_TRUE(map.ready());
     clearSchool();
-    // The groups come by trip type: AM before PM. The PM trips cannot be written.
-    routing.execute(
-        db::Sql("CREATE TRIGGER NO_PM_STOP BEFORE UPDATE OF INT_STOPID ON STU_ADDR_RIDEKIND WHEN "
-                "NEW.RIDEKIND = 'PM' BEGIN SELECT RAISE(ABORT, 'PM trips are locked'); END"));
+    // An old passenger warning on each PM run, which a check of the run replaces.
+    const char* const PmRuns = "(SELECT RUN FROM STOP_RIDEKIND WHERE RIDEKIND = 'PM' AND RUN IS NOT NULL)";
+    routing.execute(db::Sql(QStringLiteral("INSERT INTO RUNWARNING (RUN, WarningType, WarningDateTime, "
+                                           "WarningText) SELECT DISTINCT RUN, 'PASSENGERS', "
+                                           "'2020-01-06T07:00:00', 'old' FROM %1")
+                                .arg(PmRuns)));
+    const auto pmChecks = [&] {
+        QStringList rows;
+        routing.forEach(
+            db::Sql(QStringLiteral("SELECT RUN, TOTAL_STUDENTS FROM RUN WHERE RUN IN %1 UNION ALL "
+                                   "SELECT RUN || WarningDateTime, WarningText FROM RUNWARNING WHERE "
+                                   "RUN IN %1 ORDER BY 1, 2")
+                        .arg(PmRuns)),
+            [&](const db::Row& r) { rows << r.textAt(0) + u'=' + r.textAt(1); });
+        return rows;
+    };
+    const QStringList pmBefore = pmChecks();
+    ASSERT_TRUE(pmBefore.join(u' ').contains(QStringLiteral("=old")));
+    // The groups come by trip type: AM before PM.
+    routing.execute(db::Sql(GetParam().trigger));
     int refreshed = 0;
     assignStopsForSearch(t.desk.ctx, tripSearch(school), {}, nullptr, {[&] { ++refreshed; }, {}});
-    routing.execute(db::Sql("DROP TRIGGER NO_PM_STOP"));
+    routing.execute(db::Sql("DROP TRIGGER NO_PM"));
     int am = 0;
     for (const TripKey& trip : trips) {
         if (trip.ridekind == "AM") {
@@ -125,13 +150,26 @@ TEST_F(SearchAssign, AGroupWhoseWriteFailsEndsTheBatchAndKeepsTheGroupsBefore) {
     ASSERT_GT(am, 0);
     ASSERT_LT(am, static_cast<int>(trips.size()));
     EXPECT_EQ(t.countDrift(), QStringList());  // the PM counts were undone with their trips
+    EXPECT_EQ(pmChecks(), pmBefore);           // and so were the PM runs' warnings
     ASSERT_GE(t.desk.messages.shown().size(), 2u);
     const auto& shown = t.desk.messages.shown();
-    EXPECT_TRUE(shown[shown.size() - 2].text.contains("PM trips are locked"))
+    EXPECT_TRUE(shown[shown.size() - 2].text.contains(GetParam().message))
         << shown[shown.size() - 2].text.toStdString();
     EXPECT_EQ(shown.back().title, "Error Assigning Stops");
     EXPECT_EQ(refreshed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TripsOrRunChecks, SearchAssignFault,
+    ::testing::Values(GroupFault{"CREATE TRIGGER NO_PM BEFORE UPDATE OF INT_STOPID ON STU_ADDR_RIDEKIND WHEN "
+                                 "NEW.RIDEKIND = 'PM' BEGIN SELECT RAISE(ABORT, 'PM trips are locked'); END",
+                                 "PM trips are locked"},
+                      // The check's last write: the run's warnings are replaced by then.
+                      GroupFault{
+                          "CREATE TRIGGER NO_PM BEFORE UPDATE OF TOTAL_STUDENTS ON RUN WHEN NEW.RUN IN "
+                          "(SELECT RUN FROM STOP_RIDEKIND WHERE RIDEKIND = 'PM') BEGIN SELECT "
+                          "RAISE(ABORT, 'PM runs are locked'); END",
+                          "PM runs are locked"}));
 
 TEST_F(SearchAssign, IneligibleStudentsAreNotAssigned) {
     test::MapdeskProcess map(t.desk.inst->configDir());
