@@ -58,11 +58,18 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql, 
     Source& source = **found;
     if (!source.connection)
         source.connection = db::Connection::open(source.path, db::OpenMode::ReadOnly);
+    if (source.reading.isValid() && (m_spans == 0 || source.reading.elapsed() >= SharedReadMs))
+        endRead(source);
     source.connection->setStatementTimeLimitMs(timeLimitMs);
     source.connection->setCancelFlag(m_cancel);
     try {
+        if (m_spans > 0 && !source.reading.isValid()) {
+            source.connection->execute(db::Sql(QStringLiteral("BEGIN")));
+            source.reading.start();
+        }
         return source.connection->rows(sql);
     } catch (const Error& e) {
+        endRead(source);
         if (e.number() == ErrDatabaseCancelled)
             throw Error(ErrReportCancelled, QStringLiteral("The report's query was cancelled."));
         if (e.number() != ErrDatabaseTimeLimit)
@@ -72,6 +79,26 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql, 
             QStringLiteral("A query of the report ran past its time limit of %1 seconds and was stopped: %2")
                 .arg(timeLimitMs / 1000.0)
                 .arg(sql.text.left(200)));
+    }
+}
+
+void SqliteDataSource::endSpan() noexcept {
+    if (m_spans > 0 && --m_spans == 0) {
+        for (const auto& source : std::as_const(m_sources))
+            endRead(*source);
+    }
+}
+
+void SqliteDataSource::endRead(Source& source) noexcept {
+    if (!source.reading.isValid())
+        return;
+    source.reading.invalidate();
+    try {
+        source.connection->execute(db::Sql(QStringLiteral("COMMIT")));
+    } catch (...) {
+        // A transaction that cannot be ended must not keep the file locked: the connection goes,
+        // and the next query opens the file again.
+        source.connection.reset();
     }
 }
 

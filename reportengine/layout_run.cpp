@@ -77,6 +77,7 @@ struct ReleaseRow {
 Document LayoutRun::runPages() {
     const ReleaseRow release{m_report.dataControl()};
     m_context.dataSource = m_report.dataSource();
+    const QuerySpan span(m_context.dataSource.get());
     m_context.timeLimitMs = m_report.scriptTimeLimitMs();
     m_context.queryTimeLimitMs = m_report.queryTimeLimitMs();
     m_context.pageLimit = m_report.pageLimit();

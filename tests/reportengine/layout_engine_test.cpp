@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "report_fixture.h"
@@ -32,6 +34,21 @@ protected:
     QTemporaryDir m_dir;
     std::shared_ptr<SqliteDataSource> m_source;
 };
+
+// Whether another program can write the file without waiting for anyone's lock.
+bool writesAtOnce(const QString& path) {
+    sqlite3* db = nullptr;
+    bool written =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS W(X); INSERT INTO W VALUES (1)",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return written;
+}
 
 double bottomOf(const Item& item) {
     return std::visit(
@@ -194,6 +211,35 @@ TEST_F(StopReport, ProgressReportsTheRowsAndCancels) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrReportCancelled);
     }
+}
+
+// A run's queries share read transactions, which keep writers waiting while they last; none outlasts
+// the run, whether it ends, is cancelled or fails, and a query that fails ends its own.
+TEST_F(StopReport, NoReadOfTheFileOutlastsTheRun) {
+    make(5, 20, 2);
+    const QString file = m_dir.filePath("work.db");
+    auto report = load();
+    EXPECT_GT(report->run().pageCount(), 5);  // the students' subreports ran as well
+    EXPECT_TRUE(writesAtOnce(file)) << "after the run";
+
+    report->setProgress([](const Progress& p) { return p.rowsDone < 40; });
+    EXPECT_THROW(report->run(), Error);
+    EXPECT_TRUE(writesAtOnce(file)) << "after a cancelled run";
+
+    {
+        QuerySpan outer(m_source.get());
+        m_source->query({}, db::Sql("SELECT COUNT(*) FROM STOPS"), 0);
+        {
+            QuerySpan inner(m_source.get());
+            m_source->query({}, db::Sql("SELECT COUNT(*) FROM STOPS"), 0);
+        }
+        EXPECT_FALSE(writesAtOnce(file)) << "the outer span still reads";
+        EXPECT_THROW(m_source->query({}, db::Sql("SELECT * FROM NO_SUCH_TABLE"), 0), Error);
+        EXPECT_TRUE(writesAtOnce(file)) << "after a failed query";
+        // The next query reads anew and sees the write.
+        EXPECT_EQ(m_source->query({}, db::Sql("SELECT COUNT(*) FROM W"), 0).front().integerAt(0), 3);
+    }
+    EXPECT_TRUE(writesAtOnce(file)) << "after the span";
 }
 
 TEST_F(StopReport, RowsGivenDirectlyAndWritesRefused) {
