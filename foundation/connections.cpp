@@ -1,7 +1,6 @@
 #include "foundation/connections.h"
 
 #include "platform/system/files.h"
-#include "platform/system/run_beside.h"
 
 namespace zv {
 
@@ -41,13 +40,6 @@ void OpenZivavidDatabase(AppContext& ctx, const Databases& which) {
     open(which.deadHead, Database::DeadHead, ctx.deadHead);
     // The suite only reads the users and rights.
     open(which.security, Database::Security, ctx.security, db::OpenMode::ReadOnly);
-}
-
-void openZivavidDatabaseWhile(AppContext& ctx, const Databases& which,
-                              const std::function<void()>& meanwhile) {
-    std::future<void> opening = sys::startBeside([&ctx, which] { OpenZivavidDatabase(ctx, which); });
-    meanwhile();
-    opening.get();
 }
 
 }  // namespace zv

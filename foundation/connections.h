@@ -2,7 +2,6 @@
 // The database connections of a program, opened once at start and kept for its life.
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "foundation/context.h"
@@ -16,11 +15,6 @@ std::unique_ptr<db::Connection> GetJetConnection(const QString& path,
 // OpenZivavidDatabase: opens the chosen connections in the fixed order (routing, work, trip, report
 // catalogue, dead head, users and rights). Throws zv::Error naming the file that failed.
 void OpenZivavidDatabase(AppContext& ctx, const Databases& which);
-
-// OpenZivavidDatabase on a second thread while `meanwhile` runs on this one: the same files in the
-// same order, and the same error, raised here once both have ended. `ctx` is not touched meanwhile.
-void openZivavidDatabaseWhile(AppContext& ctx, const Databases& which,
-                              const std::function<void()>& meanwhile);
 
 // The full path of each file.
 QString databaseFile(const Paths& paths, Database which);

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 
 #include "foundation/connections.h"
 #include "foundation/error_handler.h"
@@ -11,6 +13,7 @@
 #include "foundation/settings.h"
 #include "platform/system/credentials.h"
 #include "platform/system/error.h"
+#include "platform/system/run_beside.h"
 #include "platform/system/seams.h"
 #include "platform/ui/desktop_fonts.h"
 #include "platform/ui/extension_icons.h"
@@ -18,6 +21,31 @@
 #include "platform/ui/window_frame.h"
 
 namespace zv {
+namespace {
+
+// The signed-on user looked up: the rights, whether the user is sent back to sign on, and the error
+// that stopped the look-up, kept to be raised where the user is checked.
+struct UserCheck {
+    std::unique_ptr<Rights> rights;
+    bool refused = true;
+    std::exception_ptr error;
+};
+
+UserCheck checkUser(AppContext& ctx, const QString& userId) {
+    UserCheck check{.rights = std::make_unique<Rights>()};
+    try {
+        if (!ctx.security) {
+            OpenZivavidDatabase(ctx, Databases{.security = true});
+        }
+        check.refused = userId.trimmed().isEmpty() ||
+                        check.rights->LoadRights(*ctx.security, userId, signOnProofFromEnvironment());
+    } catch (...) {
+        check.error = std::current_exception();
+    }
+    return check;
+}
+
+}  // namespace
 
 QString commandLineText(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' '));
@@ -37,6 +65,15 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
     if (options.errorHandler) {
         SetErrorHandling(ctx);
     }
+    // The user's rights are read where the files open, right after them; the outcome, an error too,
+    // is taken in its turn below, after the map software's setting.
+    UserCheck user;
+    const auto open = [&] {
+        OpenZivavidDatabase(ctx, options.databases);
+        if (options.takesUserId) {
+            user = checkUser(ctx, commandLineText(arguments));
+        }
+    };
     {
         // With the switch off, an always-trapping start-up still reports through the handler, as
         // its own routine's error.
@@ -46,9 +83,12 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
         ready = trap(
             ctx, viaMain ? mainTrap : QStringLiteral("OpenZivavidDatabase of Module: mdlDBConnection."), [&] {
                 if (meanwhile) {
-                    openZivavidDatabaseWhile(ctx, options.databases, meanwhile);
+                    // `ctx` is the opening's alone until it ends.
+                    sys::BesideWork opening = sys::startBeside(open);
+                    meanwhile();
+                    opening.get();
                 } else {
-                    OpenZivavidDatabase(ctx, options.databases);
+                    open();
                 }
             });
         ctx.errorHandlingOn = switchOn;
@@ -61,19 +101,16 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
     }
     if (options.takesUserId) {
         ctx.userId = commandLineText(arguments);
-        ctx.rights = std::make_unique<Rights>();
-        bool refused = true;
+        ctx.rights = std::move(user.rights);
         ready = trap(ctx, mainTrap, [&] {
-            if (!ctx.security) {
-                OpenZivavidDatabase(ctx, Databases{.security = true});
+            if (user.error) {
+                std::rethrow_exception(user.error);
             }
-            refused = ctx.userId.trimmed().isEmpty() ||
-                      ctx.rights->LoadRights(*ctx.security, ctx.userId, signOnProofFromEnvironment());
         });
         if (!ready) {
             return StartResult::Failed;
         }
-        if (refused) {
+        if (user.refused) {
             sys::programs().start({QStringLiteral("Signgate"), {options.signOnTag}, ctx.paths.progPath, {}});
             return StartResult::SentToSignOn;
         }
@@ -102,7 +139,12 @@ bool startSuiteProgram(const AppContext& ctx, const QString& program, const QStr
 
 int runProgram(int argc, char** argv, const StartOptions& options,
                const std::function<std::unique_ptr<QObject>(AppContext&)>& firstWindow) {
+    // The font configuration is read beside the toolkit's start, the fonts beside the databases'
+    // opening; the first window's text waits for both.
+    sys::BesideWork fontConfiguration = ui::readFontConfigurationBeside();
     QApplication app(argc, argv);
+    // The reading ends before the application object does, which lets the configuration go.
+    const auto fontConfigurationRead = qScopeGuard([&] { fontConfiguration.wait(); });
     QApplication::setApplicationName(options.programName);
     QApplication::setOrganizationName(QStringLiteral("Zivavid"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -118,8 +160,11 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     AppContext ctx;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    // The first window's text waits for the fonts, which load while the databases open.
-    if (prepareProgram(ctx, options, arguments, ui::loadDesktopFonts) != StartResult::Ready) {
+    const auto loadFonts = [&] {
+        fontConfiguration.get();
+        ui::loadDesktopFonts();
+    };
+    if (prepareProgram(ctx, options, arguments, loadFonts) != StartResult::Ready) {
         return 0;
     }
     ui::setWindowMemoryUser(ctx.userId);

@@ -1,5 +1,6 @@
 #include "platform/system/run_beside.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <system_error>
@@ -8,31 +9,46 @@ namespace zv::sys {
 
 namespace {
 
-// A new thread often starts on its parent's processor and takes it over, so that the two threads
-// run in turn rather than at once; the thread moves to the other processors it may use, if any.
-void keepOffProcessor(int processor) {
+// A new thread is often queued on its parent's processor, where it waits until the parent's turn
+// ends, and then the two run in turn rather than at once. Kept off that processor from its
+// creation, it starts at once on another, if there is one it may use.
+void keepOffProcessor(std::jthread& thread, int processor) {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 ||
+    if (processor < 0 || pthread_getaffinity_np(thread.native_handle(), sizeof allowed, &allowed) != 0 ||
         !CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) {
         return;
     }
     CPU_CLR(processor, &allowed);
-    sched_setaffinity(0, sizeof allowed, &allowed);
+    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
 }
 
 }  // namespace
 
-std::future<void> startBeside(std::function<void()> work) {
-    const int callersProcessor = sched_getcpu();
+BesideWork::BesideWork(std::function<void()> work) {
+    auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
+    m_result = task->get_future();
     try {
-        return std::async(std::launch::async, [callersProcessor, work] {
-            keepOffProcessor(callersProcessor);
-            work();
-        });
+        const int callersProcessor = sched_getcpu();
+        m_thread = std::jthread([task] { (*task)(); });
+        keepOffProcessor(m_thread, callersProcessor);
     } catch (const std::system_error&) {
         // No thread to be had: the work runs on the caller's, when it asks for the end.
-        return std::async(std::launch::deferred, std::move(work));
+        m_runHere = std::move(task);
+    }
+}
+
+void BesideWork::get() {
+    if (m_runHere) {
+        (*m_runHere)();
+        m_runHere.reset();
+    }
+    m_result.get();
+}
+
+void BesideWork::wait() {
+    if (m_thread.joinable()) {
+        m_thread.join();
     }
 }
 

@@ -3,12 +3,31 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <thread>
 
 namespace zv::sys {
 
-// Starts `work` on a thread of its own and returns at once. The future ends when the work does:
-// get() raises the work's exception, and the future waits for the work when it is destroyed. Where
-// no thread can be started, the work runs on the caller's within get().
-std::future<void> startBeside(std::function<void()> work);
+// Work started on a thread of its own. get() waits for its end and raises its exception; the
+// thread is waited for when this is destroyed. Where no thread can be started, the work runs on
+// the caller's within get().
+class BesideWork {
+public:
+    explicit BesideWork(std::function<void()> work);
+
+    void get();
+    // Waits for the thread's end, if one was started, and raises nothing.
+    void wait();
+
+private:
+    std::shared_ptr<std::packaged_task<void()>> m_runHere;
+    std::future<void> m_result;
+    std::jthread m_thread;
+};
+
+// Starts `work` beside the caller and returns at once.
+inline BesideWork startBeside(std::function<void()> work) {
+    return BesideWork(std::move(work));
+}
 
 }  // namespace zv::sys

@@ -29,6 +29,14 @@ StartOptions menuOptions() {
             .signOnTag = "HUBMENU"};
 }
 
+std::vector<QString> shownTexts(const test::ScriptedMessages& messages) {
+    std::vector<QString> texts;
+    for (const sys::Message& m : messages.shown()) {
+        texts.push_back(m.text);
+    }
+    return texts;
+}
+
 }  // namespace
 
 TEST(Settings, SetPathsReadsTheFoldersEachEndingInASeparator) {
@@ -152,9 +160,7 @@ TEST(Startup, OpeningBesideOtherWorkEndsAsOpeningInTurn) {
             Outcome outcome;
             ctx.endProcess = [&](int code) { outcome.exitCode = code; };
             outcome.result = prepareProgram(ctx, options, {}, meanwhile);
-            for (const sys::Message& m : messages.shown()) {
-                outcome.texts.push_back(m.text);
-            }
+            outcome.texts = shownTexts(messages);
             outcome.allOpen =
                 ctx.zivavid && ctx.work && ctx.trip && ctx.report && ctx.deadHead && ctx.security;
             return outcome;
@@ -183,6 +189,72 @@ TEST(Startup, OpeningBesideOtherWorkEndsAsOpeningInTurn) {
             EXPECT_FALSE(QFile::exists(inst.path(spoilt)));
         }
     }
+}
+
+// The user is looked up where the files open, beside the fonts, yet the outcome arrives in its turn:
+// after the map software's setting, a refusal sends the user to sign on and a failed look-up is
+// reported, in the same words as when everything is done in turn.
+TEST(Startup, TheUserLookedUpBesideTheFontsIsAnsweredInItsTurn) {
+    struct Case {
+        const char* name;
+        const char* user;
+        bool rightsLost;  // the table of granted rights dropped
+        StartResult result;
+    };
+    const Case cases[] = {
+        {"proven user", "ADMIN", false, StartResult::Ready},
+        {"unknown user", "GHOST", false, StartResult::SentToSignOn},
+        {"rights table lost", "ADMIN", true, StartResult::Failed},
+    };
+    StartOptions options = menuOptions();
+    options.usesMap = true;
+    for (const Case& c : cases) {
+        test::MiniInstallation inst;
+        test::ConfigDirScope scope(inst.configDir());
+        inst.addUser("ADMIN", "right horse", {"RTG300"});
+        qputenv(sys::SignOnProofVariable, inst.proofFor("ADMIN", "right horse").toUtf8());
+        sys::IniFile ini = sys::IniFile::load(inst.path("route.ini"));
+        ini.setValue("AppSettings", "MAPSoftware", "");  // its own message comes first
+        ini.save();
+        if (c.rightsLost) {
+            db::Connection::open(inst.path("product/VOSTREL.mdb"))->execute(db::Sql("DROP TABLE VORDU_PP"));
+        }
+        struct Outcome {
+            StartResult result;
+            std::vector<QString> texts;
+            QStringList started;
+            bool granted = false;
+        };
+        const auto start = [&](const std::function<void()>& meanwhile) {
+            test::ScriptedMessages messages;
+            test::RecordingPrograms programs;
+            AppContext ctx;
+            ctx.endProcess = [](int) {};
+            Outcome outcome{prepareProgram(ctx, options, {c.user}, meanwhile)};
+            outcome.texts = shownTexts(messages);
+            for (const sys::StartRequest& r : programs.started) {
+                outcome.started << r.program;
+            }
+            outcome.granted = ctx.rights && HasRight(ctx, "RTG300", false);
+            return outcome;
+        };
+        const Outcome inTurn = start({});
+        const Outcome beside = start([] {});
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inTurn.result, c.result);
+        EXPECT_EQ(beside.result, c.result);
+        EXPECT_EQ(beside.texts, inTurn.texts);
+        EXPECT_EQ(beside.started, inTurn.started);
+        EXPECT_EQ(beside.granted, c.result == StartResult::Ready);
+        EXPECT_EQ(beside.started,
+                  c.result == StartResult::SentToSignOn ? QStringList{"Signgate"} : QStringList{});
+        ASSERT_EQ(beside.texts.size(), c.result == StartResult::Failed ? 2u : 1u);
+        EXPECT_TRUE(beside.texts[0].startsWith("Error reading")) << beside.texts[0].toStdString();
+        if (c.result == StartResult::Failed) {
+            EXPECT_TRUE(beside.texts[1].contains("VORDU_PP")) << beside.texts[1].toStdString();
+        }
+    }
+    qunsetenv(sys::SignOnProofVariable);
 }
 
 TEST(Startup, OnlyAProvenUserWithRightsGetsIn) {

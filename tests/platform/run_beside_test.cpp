@@ -20,7 +20,7 @@ TEST(RunBeside, TheWorkRunsElsewhereAndItsErrorComesBack) {
     zv::sys::startBeside([&] { worker = std::this_thread::get_id(); }).get();
     EXPECT_NE(worker, caller);
 
-    std::future<void> failing = zv::sys::startBeside([] { throw zv::Error(3044, "not a valid path"); });
+    zv::sys::BesideWork failing = zv::sys::startBeside([] { throw zv::Error(3044, "not a valid path"); });
     try {
         failing.get();
         ADD_FAILURE() << "no error";
