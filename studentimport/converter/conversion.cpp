@@ -53,7 +53,16 @@ LayoutCheck checkLayout(const ConvertSettings& s) {
     LayoutCheck check;
     check.layout.fixedWidth = s.isFixedWidth();
     for (int r = 0; r < LayoutRowCount; ++r) {
-        const bool badStart = s.isFixedWidth() && s.start[r] < 1;
+        int offset = s.start[r];
+        for (int f = 1; f < s.position[r]; ++f) {
+            offset += s.sourceSize[f - 1];
+        }
+        check.layout.sourceOffset[r] = offset;
+    }
+    for (int r = 0; r < LayoutRowCount; ++r) {
+        // A slice must begin inside the line: a negative field size of a settings file the window did
+        // not write would move it before the line's first column.
+        const bool badStart = s.isFixedWidth() && (s.start[r] < 1 || check.layout.sourceOffset[r] < 1);
         if (s.position[r] != 0 && (s.start[r] > s.stop[r] || badStart)) {
             check.refusal = QStringLiteral("Invalid Start/Stop on field %1").arg(r + 1);
             return check;
@@ -70,13 +79,6 @@ LayoutCheck checkLayout(const ConvertSettings& s) {
     } else if (s.delimText.trimmed().isEmpty()) {
         check.refusal = QStringLiteral("Invalid Delimeter");
         return check;
-    }
-    for (int r = 0; r < LayoutRowCount; ++r) {
-        int offset = s.start[r];
-        for (int f = 1; f < s.position[r]; ++f) {
-            offset += s.sourceSize[f - 1];
-        }
-        check.layout.sourceOffset[r] = offset;
     }
     check.layout.delimiter = delimiterOf(s);
     return check;

@@ -176,6 +176,15 @@ TEST(CheckLayout, RefusesWithTheFirstProblem) {
          "Invalid Start/Stop on field 34"},
         {"start 0 in fixed mode", settingsWith([](ConvertSettings& s) { s.start[0] = 0; }),
          "Invalid Start/Stop on field 1"},
+        {"a field before it of negative size", settingsWith([](ConvertSettings& s) {
+             s.position[0] = 0;
+             s.sourceSize[0] = -100;  // only a file the window did not write holds one
+             s.sourceSize[1] = 10;
+             s.position[1] = 2;
+             s.start[1] = 1;
+             s.stop[1] = 10;
+         }),
+         "Invalid Start/Stop on field 2"},
         {"stop past the field", settingsWith([](ConvertSettings& s) {
              s.position[2] = 1;
              s.start[2] = 1;
