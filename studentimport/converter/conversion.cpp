@@ -161,6 +161,11 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
         throw Error(ErrBadFileName, QStringLiteral("No destination file is named in the settings."));
     }
     QFile source(sys::resolveCaseBlind(sourcePath));
+    // A pipe or a device is refused before it is opened: it may never answer or never end.
+    if (!sys::fileExists(sourcePath)) {
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("The source file %1 cannot be opened: it is not a file.").arg(sourcePath));
+    }
     if (!source.open(QIODevice::ReadOnly)) {
         throw Error(
             ErrFileNotFound,

@@ -89,6 +89,10 @@ QString pupilsyncDatabase(const QString& progPath) {
 
 qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncDb) {
     QFile file(sys::resolveCaseBlind(standardFile));
+    if (!sys::fileExists(standardFile)) {
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("The file %1 cannot be opened: it is not a file.").arg(standardFile));
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(ErrFileNotFound,
                     QStringLiteral("The file %1 cannot be opened: %2").arg(standardFile, file.errorString()));

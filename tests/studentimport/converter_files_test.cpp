@@ -1,6 +1,7 @@
 // The converter on real files: the conversion, the import into PUPILSYNC and the window's commands.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -140,6 +141,25 @@ TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWho
     ConvertSettings missing = delimited(prog + "gone.csv", prog + "standard.txt");
     EXPECT_THROW(convertFile(missing, checkLayout(missing).layout), Error);
     EXPECT_EQ(*sys::readFile(prog + "standard.txt"), out);
+}
+
+// A pipe or a device given for a file would hold the window forever (a pipe without a writer) or
+// fill the memory (a device that never ends): each is refused at once, before it is opened.
+TEST_F(ConverterFiles, APipeOrADeviceForAFileIsRefusedWithoutReadingIt) {
+    const QString pipe = prog + "district.con";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString standard = prog + "standard.txt";
+    write(standard, standardLine("S1", "Ames") + "\r\n");
+    importStandardFile(standard, database);
+    for (const QString& notAFile : {pipe, QStringLiteral("/dev/zero")}) {
+        const std::string what = notAFile.toStdString();
+        EXPECT_THROW(readSettingsFile(notAFile), Error) << what;
+        const ConvertSettings s = delimited(notAFile, prog + "out.txt");
+        EXPECT_THROW(convertFile(s, checkLayout(s).layout), Error) << what;
+        EXPECT_FALSE(QFile::exists(prog + "out.txt")) << what;
+        EXPECT_THROW(importStandardFile(notAFile, database), Error) << what;
+        EXPECT_EQ(rows(), 1) << what;
+    }
 }
 
 class ConverterWindowTest : public ConverterFiles {
