@@ -52,7 +52,13 @@ QString insertStatement() {
 }  // namespace
 
 std::array<QVariant, LoadedRowCount> standardLineValues(QByteArrayView line, qint64 lineNumber) {
-    if (line.size() > StandardLineLength || line.contains('\0')) {
+    if (line.contains('\0')) {
+        throw Error(ErrTypeMismatch,
+                    QStringLiteral("Line %1 is not a line of the standard layout: it holds a zero byte, "
+                                   "which no text holds.")
+                        .arg(lineNumber));
+    }
+    if (line.size() > StandardLineLength) {
         throw Error(ErrTypeMismatch,
                     QStringLiteral("Line %1 is not a line of the standard layout: it holds %2 characters, "
                                    "at most %3 are expected.")

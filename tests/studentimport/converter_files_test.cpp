@@ -79,6 +79,8 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
          standardLine("S1", "A", "1/2/2020") + "\r\n" + standardLine("S2", "B", "someday") + "\r\n",
          "Line 2"},
         {"a foreign file", QByteArray(2000, 'x') + "\r\n", "Line 1"},
+        {"a zero byte", standardLine("S1", "A") + "\r\n" + standardLine(QByteArray("S\0", 2), "B"),
+         "Line 2 is not a line of the standard layout: it holds a zero byte"},
         {"an empty file", QByteArray(), "holds no students"},
     };
     for (const auto& c : cases) {
