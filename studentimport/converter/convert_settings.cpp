@@ -153,8 +153,7 @@ std::optional<ConvertSettings> settingsFromFileBytes(const QByteArray& bytes) {
 }
 
 ConvertSettings readSettingsFile(const QString& path) {
-    // Only a file can hold settings: a pipe or a device is not opened, since it may never end.
-    const auto bytes = sys::fileExists(path) ? sys::readFile(path) : std::nullopt;
+    const auto bytes = sys::readFile(path);
     if (!bytes) {
         throw Error(ErrFileNotFound, QStringLiteral("The settings file %1 cannot be read.").arg(path));
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/system/error.h"
@@ -56,6 +58,20 @@ TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrPathNotFound);
+    }
+}
+
+// A pipe in place of an exchange file would hold the reader until another program opened it, and a
+// device would never end: neither is read, and neither is a done flag.
+TEST(Files, APipeOrADeviceIsNotReadAsAFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("BndryDone.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath("Match.txt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {pipe, device}) {
+        EXPECT_FALSE(sys::readFile(path).has_value()) << path.toStdString();
+        EXPECT_FALSE(sys::doneFlagWritten(dir.path(), QFileInfo(path).fileName())) << path.toStdString();
     }
 }
 
