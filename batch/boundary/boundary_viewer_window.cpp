@@ -117,13 +117,17 @@ void BoundaryViewerWindow::Recalc_Click() {
     const std::vector<BoundaryCount> counts = countBoundaryResults(*m_ctx.work, by);
     m_list->clear();
     ui::ListColumns columns;
-    // Wide enough for the separator row and "Total Students---->".
     for (const QString& caption : boundaryListColumns(by)) {
-        columns.push_back({caption, 2800});
+        columns.push_back({caption});
     }
     columns.back().alignment = Qt::AlignRight;
     m_list->setColumns(std::move(columns));
     m_list->setRows(boundaryListRows(counts, by));
+    // Each column as wide as its widest text, the separator and total rows included, so that the
+    // counts stand in view in either grouping; the last column takes the rest.
+    for (int c = 0; c + 1 < m_list->columnCount(); ++c) {
+        m_list->resizeColumnToContents(c);
+    }
 }
 
 void BoundaryViewerWindow::Print_Click() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 
 #include "batch/boundary/boundary_results.h"
@@ -91,6 +92,8 @@ TEST_F(BoundaryViewerTest, ItWaitsForAFlagThatHoldsALineThenCountsByEitherGroupi
     EXPECT_EQ(bySchool[1], QStringList({"E002", "2"})) << "a key that is no student still counts";
     EXPECT_EQ(bySchool[3], QStringList({"Total Students---->", "4"})) << "no school: no row";
     EXPECT_TRUE(window->findChild<QLabel*>("StatMsg")->text().contains("passed over: 1."));
+    auto* list = window->findChild<ui::MultiColumnList*>("BoundList");
+    EXPECT_LE(list->header()->length(), list->viewport()->width()) << "the counts stand in view";
 
     window->findChild<QComboBox*>("cmbTotalBy")->setCurrentText("By School and Grade");
     desk.click(window.get(), "Recalc");
@@ -99,6 +102,7 @@ TEST_F(BoundaryViewerTest, ItWaitsForAFlagThatHoldsALineThenCountsByEitherGroupi
     EXPECT_EQ(byGrade.back()[0], "Total Students");
     EXPECT_EQ(byGrade.back()[2], "4");
     EXPECT_EQ(byGrade[0][0], "E001");
+    EXPECT_LE(list->header()->length(), list->viewport()->width()) << "the counts stand in view";
 
     desk.click(window.get(), "Print");
     auto* reports = window->findChild<reports::ListReportWindow*>("BndryReports");
