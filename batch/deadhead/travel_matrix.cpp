@@ -1,6 +1,7 @@
 #include "batch/deadhead/travel_matrix.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 #include "platform/system/texts.h"
 
@@ -19,6 +20,11 @@ QStringList lines(const QByteArray& bytes) {
         out.removeLast();  // the end of the last line
     }
     return out;
+}
+
+// A stop id that the id columns (32-bit integers) can take, once rounded.
+bool isStopId(double id) {
+    return id > std::numeric_limits<qint32>::min() - 0.5 && id < std::numeric_limits<qint32>::max() + 0.5;
 }
 
 // The number at the start of a field, leading blanks skipped.
@@ -93,6 +99,10 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
         if (!dest) {
             return badLine(DeadHeadSecondsFile, i, QStringLiteral("does not begin with a stop id"));
         }
+        // A row that its columns cannot take is left out, and the lines after it still count.
+        if (!isStopId(*dest)) {
+            continue;
+        }
         TravelRow row;
         row.dest = text::roundHalfEvenToInt(*dest);
         if (t->second == QLatin1String("NONE FOUND")) {
@@ -107,13 +117,16 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
         if (!endpoint) {
             return badLine(DeadHeadSecondsFile, i, QStringLiteral("does not hold a second stop id"));
         }
-        row.endpoint = text::roundHalfEvenToInt(*endpoint);
         const std::optional<Fields> m = cut(distance[i]);
         if (!m || leadingNumber(m->first) != dest || leadingNumber(m->second) != endpoint) {
             return badLine(
                 DeadHeadMilesFile, i,
                 QStringLiteral("is not the pair of stops of the same line of %1").arg(DeadHeadSecondsFile));
         }
+        if (!isStopId(*endpoint)) {
+            continue;
+        }
+        row.endpoint = text::roundHalfEvenToInt(*endpoint);
         const double secs = leadingNumber(t->rest).value_or(0.0);
         row.minutes = secs == 0.0 ? 0.0 : secs / 60.0;
         row.miles = leadingNumber(m->rest).value_or(0.0);
