@@ -107,6 +107,22 @@ QString studentColumnDefinitions(db::Connection& routing) {
 }
 
 void fillConversionTable(db::Connection& routing) {
+    // The converter writes dates as year-month-day: anything else in a date column came from
+    // elsewhere and is refused before it reaches a student.
+    for (const char* column : {"BIRTHDATE", "USERDT1", "USERDT2"}) {
+        const db::Rows bad = routing.rows(db::Sql(
+            QStringLiteral("SELECT STUID, %1 AS V FROM LinkedPUPILSYNC WHERE TRIM(COALESCE(%1, '')) <> '' "
+                           "AND date(%1) IS NOT %1 LIMIT 1")
+                .arg(QString::fromLatin1(column))));
+        if (!bad.empty()) {
+            throw Error(ErrTypeMismatch,
+                        QStringLiteral("The student download PUPILSYNC holds the %1 \"%2\" for the student "
+                                       "\"%3\", which is not a date of the form year-month-day.  Convert "
+                                       "and import the district's file again.")
+                            .arg(QString::fromLatin1(column), bad.front().text(QStringLiteral("V")),
+                                 bad.front().text(QStringLiteral("STUID"))));
+        }
+    }
     routing.execute(db::Sql(QStringLiteral("DROP TABLE IF EXISTS Conv_UpdStus")));
     routing.execute(
         db::Sql(QStringLiteral("CREATE TABLE Conv_UpdStus (%1)").arg(studentColumnDefinitions(routing))));

@@ -211,6 +211,42 @@ TEST_F(Update, AnEmptyDownloadIsRefusedBeforeAnythingChanges) {
     EXPECT_FALSE(routing->hasTable("TEMP_OLDStu"));
 }
 
+// The converter stores dates as year-month-day; any other text in a date column never reaches a student.
+TEST_F(Update, ADateColumnHoldingNoDateIsNamedAndNothingChanges) {
+    const qint64 id = addStudent({.stuid = "D1"});
+    UpdateOptions o = missingInactive();
+    o.fields.birthdate = o.fields.userDate1 = o.fields.userDate2 = true;
+    auto downloadWith = [&](const char* column, const char* date) {
+        download({{.stuid = "D1", .last = "Bell"}, {.stuid = "D2", .last = "New"}});
+        input->execute(db::Sql(QStringLiteral("UPDATE PUPILSYNC SET %1 = ? WHERE STUID = 'D2'").arg(column),
+                               {QString::fromLatin1(date)}));
+    };
+    const struct {
+        const char* column;
+        const char* date;
+    } cases[] = {{"BIRTHDATE", "banana"},
+                 {"BIRTHDATE", "2010-13-45"},
+                 {"USERDT1", "3/15/1998"},
+                 {"USERDT2", "2010-03-05 junk"}};
+    for (const auto& c : cases) {
+        downloadWith(c.column, c.date);
+        try {
+            update(o);
+            ADD_FAILURE() << c.date << " was merged";
+        } catch (const Error& e) {
+            const QString text = e.description();
+            EXPECT_TRUE(text.contains(c.column) && text.contains(c.date) && text.contains("D2"))
+                << text.toStdString();
+        }
+        EXPECT_EQ(value("SELECT LASTNAME FROM STUDENT WHERE INT_STUID = ?", {id}).toString(), "Ames")
+            << c.date;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), 1) << c.date;
+    }
+    downloadWith("BIRTHDATE", "2010-03-05");
+    update(o);
+    EXPECT_EQ(value("SELECT BIRTHDATE FROM STUDENT WHERE STUID = 'D2'").toString(), "2010-03-05");
+}
+
 TEST_F(Update, AForeignUpdateDatabaseIsNamed) {
     addStudent({.stuid = "G1"});
     input.reset();
