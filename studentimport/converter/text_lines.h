@@ -1,6 +1,7 @@
 #pragma once
 // The lines of a district's text file. A carriage return, or a carriage return and line feed, ends a
-// line; in a file that holds no carriage return at all (written on Linux), a line feed does.
+// line; in a file where more line feeds stand alone than follow a carriage return (written on Linux),
+// a line feed does, with a carriage return just before it.
 
 #include <QByteArrayView>
 #include <functional>

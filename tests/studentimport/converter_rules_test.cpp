@@ -102,12 +102,16 @@ std::vector<QByteArray> linesOf(const QByteArray& text) {
     return lines;
 }
 
-TEST(TextLines, CarriageReturnsEndLinesAndLineFeedsOnlyWithoutThem) {
+TEST(TextLines, CarriageReturnsEndLinesAndLineFeedsInALinuxFile) {
     using L = std::vector<QByteArray>;
     EXPECT_EQ(linesOf("a\r\nb\r\n"), (L{"a", "b"}));
     EXPECT_EQ(linesOf("a\rb"), (L{"a", "b"}));
     EXPECT_EQ(linesOf("a\nb\n\nc"), (L{"a", "b", "", "c"}));
     EXPECT_EQ(linesOf("a\nb\r\nc"), (L{"a\nb", "c"}));  // a file with carriage returns keeps its lone feeds
+    // A Linux file with a stray carriage return in a field or at a line's end stays a Linux file:
+    // read by carriage returns it would run all its students together into a line or two.
+    EXPECT_EQ(linesOf("a\nb\rx\nc\n"), (L{"a", "b\rx", "c"}));
+    EXPECT_EQ(linesOf("a\nb\r\nc\nd\n"), (L{"a", "b", "c", "d"}));
     EXPECT_EQ(linesOf(""), L{});
 }
 
