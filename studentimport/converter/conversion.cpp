@@ -41,6 +41,14 @@ QByteArray delimiterOf(const ConvertSettings& s) {
     return s.delimText.trimmed();
 }
 
+// A database file (the update database lies beside the files the dialog offers) is never replaced
+// by a text file.
+bool isDatabaseFile(const QString& path) {
+    QFile file(path);
+    return sys::fileExists(path) && file.open(QIODevice::ReadOnly) &&
+           file.read(16) == QByteArrayView("SQLite format 3\0", 16);
+}
+
 QString sameFileKey(const QString& path) {
     const QFileInfo info(sys::resolveCaseBlind(path));
     const QString canonical = info.canonicalFilePath();
@@ -175,6 +183,12 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
         throw Error(ErrBadFileName,
                     QStringLiteral("The destination file %1 is the source file. Choose another destination, "
                                    "so that the source is not overwritten.")
+                        .arg(destPath));
+    }
+    if (isDatabaseFile(sys::resolveCaseBlind(destPath))) {
+        throw Error(ErrBadFileName,
+                    QStringLiteral("The destination file %1 is a database, not a text file. Choose another "
+                                   "destination, so that the database is not overwritten.")
                         .arg(destPath));
     }
     QByteArray whole;

@@ -143,6 +143,12 @@ TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWho
     ConvertSettings missing = delimited(prog + "gone.csv", prog + "standard.txt");
     EXPECT_THROW(convertFile(missing, checkLayout(missing).layout), Error);
     EXPECT_EQ(*sys::readFile(prog + "standard.txt"), out);
+
+    // The update database beside it (one click away in the dialog) is no text file to replace.
+    importStandardFile(prog + "standard.txt", database);
+    const ConvertSettings ontoDatabase = delimited(source, database);
+    EXPECT_THROW(convertFile(ontoDatabase, checkLayout(ontoDatabase).layout), Error);
+    EXPECT_EQ(rows(), 2);
 }
 
 // A pipe or a device given for a file would hold the window forever (a pipe without a writer) or
