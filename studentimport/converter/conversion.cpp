@@ -7,6 +7,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/texts.h"
+#include "platform/system/windows_1252.h"
 #include "studentimport/converter/text_lines.h"
 
 namespace zv::studentimport {
@@ -209,8 +210,14 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
     QByteArray buffer;
     buffer.reserve(1 << 20);
     bool writeFailed = false;
-    forEachTextLine(text, [&](QByteArrayView line, qint64) {
-        buffer.append(convertLine(line, s, layout));
+    // A file marked as UTF-8 (as spreadsheets save one) is read as such: the mark is no part of the
+    // first line, and each letter is the one byte the standard file holds it in, so that fixed widths
+    // count letters.
+    const QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
+    const bool utf8 = text.startsWith(utf8Mark);
+    forEachTextLine(utf8 ? text.sliced(utf8Mark.size()) : text, [&](QByteArrayView line, qint64) {
+        const QByteArray letters = utf8 ? sys::toWindows1252(QString::fromUtf8(line)) : QByteArray();
+        buffer.append(convertLine(utf8 ? QByteArrayView(letters) : line, s, layout));
         buffer.append("\r\n");
         ++lines;
         if (buffer.size() >= (1 << 20)) {

@@ -107,23 +107,29 @@ TEST_F(ConverterFiles, ImportStoresDatesAndTrimmedTexts) {
               (QStringList{"S1|O'Hara|1998-03-15|2020-01-02|", "||||"}));
 }
 
-TEST_F(ConverterFiles, WindowsTextCountsBytesAndIsStoredAsText) {
+TEST_F(ConverterFiles, WindowsOrMarkedUtf8TextCountsLettersAndIsStoredAsText) {
     // "Zoë" and "Müller" in Windows-1252: one byte a letter, so the fixed-width fields stay in place.
-    const QString source = prog + "export.txt";
-    write(source, "S1  Zo\xEB  M\xFCller\r\n");
-    ConvertSettings s;
-    s.fixedWidth = -1;
-    s.setSourcePath(source);
-    s.setDestPath(prog + "standard.txt");
-    s.sourceSize[0] = 4, s.sourceSize[1] = 5, s.sourceSize[2] = 6;
-    s.position[0] = 1, s.start[0] = 1, s.stop[0] = 4;
-    s.position[2] = 2, s.start[2] = 1, s.stop[2] = 5;
-    s.position[1] = 3, s.start[1] = 1, s.stop[1] = 6;
-    convertFile(s, checkLayout(s).layout);
-    importStandardFile(prog + "standard.txt", database);
-    auto db = db::Connection::open(database);
-    EXPECT_EQ(test::rowTexts(*db, "SELECT STUID, FIRSTNAME, LASTNAME FROM PUPILSYNC"),
-              QStringList{QString::fromUtf8("S1|Zoë|Müller")});
+    // A file marked as UTF-8 (as spreadsheets save one) counts its letters the same way, and its mark
+    // is no part of the first student's number.
+    for (const QByteArray& content : {QByteArray("S1  Zo\xEB  M\xFCller\r\n"),
+                                      QByteArray("\xEF\xBB\xBFS1  Zo\xC3\xAB  M\xC3\xBCller\r\n")}) {
+        const QString source = prog + "export.txt";
+        write(source, content);
+        ConvertSettings s;
+        s.fixedWidth = -1;
+        s.setSourcePath(source);
+        s.setDestPath(prog + "standard.txt");
+        s.sourceSize[0] = 4, s.sourceSize[1] = 5, s.sourceSize[2] = 6;
+        s.position[0] = 1, s.start[0] = 1, s.stop[0] = 4;
+        s.position[2] = 2, s.start[2] = 1, s.stop[2] = 5;
+        s.position[1] = 3, s.start[1] = 1, s.stop[1] = 6;
+        convertFile(s, checkLayout(s).layout);
+        importStandardFile(prog + "standard.txt", database);
+        auto db = db::Connection::open(database);
+        EXPECT_EQ(test::rowTexts(*db, "SELECT STUID, FIRSTNAME, LASTNAME FROM PUPILSYNC"),
+                  QStringList{QString::fromUtf8("S1|Zoë|Müller")})
+            << content.toHex().toStdString();
+    }
     EXPECT_EQ(sys::toWindows1252(QString::fromUtf8("€Zoë")), QByteArray("\x80Zo\xEB"));
 }
 
