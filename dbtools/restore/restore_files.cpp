@@ -23,6 +23,22 @@ void removeWithJournal(const QString& path) {
     QFile::remove(journalOf(path));
 }
 
+// True when both files hold the same bytes.
+bool sameBytes(const QString& one, const QString& other) {
+    QFile a(one);
+    QFile b(other);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    constexpr qint64 Block = 1 << 20;
+    while (!a.atEnd()) {
+        if (a.read(Block) != b.read(Block)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void renameOver(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         throw Error(ErrPermissionDenied, QStringLiteral("%1 could not be renamed to %2.").arg(from, to));
@@ -103,6 +119,11 @@ void putInPlace(const std::vector<PreparedFile>& files) {
             db::Connection::open(file.live, db::OpenMode::ReadWrite, db::Links::Leave);
         } catch (const Error&) {
             // A damaged live file is kept as it is, journal and all.
+        }
+        // A live file that already holds what the backup holds (the same restore done again, as a
+        // double click does) replaces nothing: the copy of the file an earlier restore replaced stays.
+        if (QFileInfo(file.keptCopy).isFile() && sameBytes(file.live, file.temporary)) {
+            continue;
         }
         removeWithJournal(file.keptCopy);
         sys::copyFileExact(file.live, file.keptCopy);

@@ -31,7 +31,8 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
                                          const std::vector<SharedFile>& chosen);
 
 // Keeps a copy of each live file that exists (with a journal it could not roll back moved along
-// with it), then renames each checked file into place. Throws zv::Error naming the file; the files
+// with it), unless it already holds what replaces it and a kept copy is there, then renames each
+// checked file into place. Throws zv::Error naming the file; the files
 // not yet renamed stay as they were.
 void putInPlace(const std::vector<PreparedFile>& files);
 

@@ -187,6 +187,25 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
               QStringList({"ZIVAVID.MDB", "trip.mdb"}));
 }
 
+TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
+    // A double click on OK restores twice: the second must not put a copy of the backup where the
+    // only copy of the replaced files lies.
+    zv::test::click(window.get(), "OK");
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), oldTrip);
+    // A file changed since is replaced again, and that is what is kept then.
+    db::Connection::open(tripLive, db::OpenMode::ReadWrite, db::Links::Leave)
+        ->execute("CREATE TABLE CHANGED (A INTEGER)");
+    const QByteArray changed = fileHash(tripLive);
+    zv::test::click(window.get(), "OK");
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), changed);
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
+    EXPECT_EQ(contentDigest(tripLive), contentDigest(staging + "TRIP.MDB"));
+}
+
 TEST_F(RestoreTest, AFileLeftInMidWriteIsKeptAsItWasLastCommittedAndItsJournalDoesNotReachTheNewOne) {
     const QString committed = contentDigest(routingLive);
     ASSERT_TRUE(leaveInMidWrite(routingLive, "DELETE FROM STUDENT"));
