@@ -326,6 +326,24 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
     }
 }
 
+TEST_F(RestoreTest, AFileThatAnotherProgramIsWritingIsNotReplacedAndItsWorkIsKept) {
+    // The writer stands for a program on another machine, which no list of open files shows: renamed
+    // over, its file would go on taking its writes unseen.
+    auto writer = db::Connection::open(routingLive, db::OpenMode::ReadWrite, db::Links::Leave);
+    db::Transaction writing(*writer);
+    writer->execute("DELETE FROM STUDENT");
+    zv::test::click(window.get(), "OK");
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_EQ(desk.messages.shown().front().title, "Restore Failed");
+    EXPECT_TRUE(desk.messages.shown().front().text.contains("locked by another program"))
+        << qPrintable(desk.messages.shown().front().text);
+    expectUntouched();
+    writing.commit();
+    writer.reset();
+    auto live = db::Connection::open(routingLive, db::OpenMode::ReadOnly, db::Links::Leave);
+    EXPECT_EQ(live->scalar("SELECT count(*) FROM STUDENT").toInt(), 0);
+}
+
 TEST_F(RestoreTest, AFileThatAnotherProgramHoldsOpenIsNotReplaced) {
     FileHolder holder(routingLive);
     zv::test::click(window.get(), "OK");
