@@ -23,6 +23,13 @@ QString quoted(const QString& name) {
            QLatin1Char('"');
 }
 
+// The failure of a step refused because another program is writing the file.
+Error lockedByWriter(const QString& file) {
+    return Error(ErrDatabaseBusy, QStringLiteral("The database file %1 is locked by another program that is "
+                                                 "writing to it; it was left as it was.")
+                                      .arg(file));
+}
+
 void removeWithJournal(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
@@ -177,10 +184,7 @@ qint64 DbFile::ZevavadDatabase() {
             db.execute("VACUUM");
         } catch (const Error& e) {
             if (e.number() == ErrDatabaseBusy) {
-                throw Error(ErrDatabaseBusy,
-                            QStringLiteral("The database file %1 is locked by another program that "
-                                           "is writing to it; it was left as it was.")
-                                .arg(m_fileName));
+                throw lockedByWriter(m_fileName);
             }
             throw;
         }
@@ -222,6 +226,11 @@ qint64 DbFile::RepairDatabase() {
                 reindex.commit();
             }
         } catch (const Error& e) {
+            // A file that another program is writing is not damaged; and a rebuilt copy renamed over
+            // it would take the place of the file that program goes on writing.
+            if (e.number() == ErrDatabaseBusy) {
+                throw lockedByWriter(m_fileName);
+            }
             problems << e.description();
         }
         if (!problems.isEmpty()) {

@@ -35,9 +35,10 @@ public:
     // Rewrites the file in place, in one atomic step (refused while another program is writing it),
     // and gives its new size in bytes; 0 after a failure, with the file as it was.
     qint64 ZevavadDatabase();
-    // Rebuilds the indexes and checks the file. When it is still damaged, its schema and rows are
-    // copied into a new file that replaces it only when every table was read whole (and no other
-    // program holds it open); otherwise the finding is reported, the file is kept and 0 returned.
+    // Rebuilds the indexes and checks the file (refused while another program is writing it, as the
+    // compacting is). When it is still damaged, its schema and rows are copied into a new file that
+    // replaces it only when every table was read whole (and no other program holds it open);
+    // otherwise the finding is reported, the file is kept and 0 returned.
     qint64 RepairDatabase();
     // The files have no encryption: reported as an error, the file untouched, 0.
     qint64 EncryptDatabase();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cstdio>
+#include <memory>
 
 #include "dbtools/archive/zip_archive.h"
 #include "dbtools/backup/backup_store.h"
@@ -14,6 +15,9 @@
 namespace zv::dbtools {
 namespace {
 
+// How long the restore waits for another program's write to end before it refuses.
+constexpr int WriterWaitMs = 1000;
+
 QString journalOf(const QString& path) {
     return path + QStringLiteral("-journal");
 }
@@ -21,6 +25,22 @@ QString journalOf(const QString& path) {
 void removeWithJournal(const QString& path) {
     QFile::remove(path);
     QFile::remove(journalOf(path));
+}
+
+// True when both files hold the same bytes.
+bool sameBytes(const QString& one, const QString& other) {
+    QFile a(one);
+    QFile b(other);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    constexpr qint64 Block = 1 << 20;
+    while (!a.atEnd()) {
+        if (a.read(Block) != b.read(Block)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void renameOver(const QString& from, const QString& to) {
@@ -93,16 +113,42 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
 }
 
 void putInPlace(const std::vector<PreparedFile>& files) {
+    // Each live file is held against writers until the new one is in its place: a program writing it
+    // meanwhile, on this machine or another, would go on writing a file that is no longer there.
+    struct Held {
+        std::unique_ptr<db::Connection> connection;
+        std::unique_ptr<db::Transaction> writeLock;
+    };
+    std::vector<Held> held;
     for (const PreparedFile& file : files) {
         if (!QFileInfo(file.live).isFile()) {
             continue;
         }
-        // A journal left by a program that stopped in mid-write is rolled back first, so that the
-        // kept copy is whole on its own.
+        // Taking the lock first rolls back a journal left by a program that stopped in mid-write, so
+        // that the kept copy is whole on its own.
         try {
-            db::Connection::open(file.live, db::OpenMode::ReadWrite, db::Links::Leave);
-        } catch (const Error&) {
+            Held lock{db::Connection::open(file.live, db::OpenMode::ReadWrite, db::Links::Leave), nullptr};
+            lock.connection->execute(db::Sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(WriterWaitMs)));
+            lock.writeLock = std::make_unique<db::Transaction>(*lock.connection);
+            held.push_back(std::move(lock));
+        } catch (const Error& e) {
+            if (e.number() == ErrDatabaseBusy) {
+                throw Error(ErrDatabaseBusy,
+                            QStringLiteral("The database file %1 is locked by another program that is "
+                                           "writing to it; nothing was restored.")
+                                .arg(file.live));
+            }
             // A damaged live file is kept as it is, journal and all.
+        }
+    }
+    for (const PreparedFile& file : files) {
+        if (!QFileInfo(file.live).isFile()) {
+            continue;
+        }
+        // A live file that already holds what the backup holds (the same restore done again, as a
+        // double click does) replaces nothing: the copy of the file an earlier restore replaced stays.
+        if (QFileInfo(file.keptCopy).isFile() && sameBytes(file.live, file.temporary)) {
+            continue;
         }
         removeWithJournal(file.keptCopy);
         sys::copyFileExact(file.live, file.keptCopy);

@@ -30,9 +30,10 @@ QString archiveIn(const QString& typedFolder);
 std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& targetFolder,
                                          const std::vector<SharedFile>& chosen);
 
-// Keeps a copy of each live file that exists (with a journal it could not roll back moved along
-// with it), then renames each checked file into place. Throws zv::Error naming the file; the files
-// not yet renamed stay as they were.
+// Refuses, touching nothing, while another program is writing a live file; keeps a copy of each live
+// file that exists (with a journal it could not roll back moved along with it), unless it already
+// holds what replaces it and a kept copy is there, then renames each checked file into place. Throws
+// zv::Error naming the file; the files not yet renamed stay as they were.
 void putInPlace(const std::vector<PreparedFile>& files);
 
 // Removes the temporary files of a restore that is not put in place.

@@ -135,6 +135,11 @@ QString readingErrorText(const QString& iniFile) {
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    // A line break would end the line early: the rest would be read as lines of their own.
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        throw Error(ErrSettings, QStringLiteral("The setting [%1] %2 of %3 cannot hold a line break: %4")
+                                     .arg(section, key, m_path, value));
+    }
     int s = findSection(section);
     if (s < 0) {
         m_lines.append(QStringLiteral("[%1]").arg(section));

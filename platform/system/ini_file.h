@@ -23,6 +23,7 @@ public:
     // key and value.
     double number(const QString& section, const QString& key, double fallback, double least,
                   double most) const;
+    // Throws zv::Error (ErrSettings) naming the value when it holds a line break.
     void setValue(const QString& section, const QString& key, const QString& value);
     QStringList keys(const QString& section) const;
 

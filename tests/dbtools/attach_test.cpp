@@ -158,3 +158,30 @@ TEST_F(AttachTest, AWriteThatFailsPutsBackWhatWasWritten) {
     EXPECT_EQ(fileHash(desk.ctx.paths.iniFile), ini);
     EXPECT_EQ(employeesThroughWork(), before);
 }
+
+TEST_F(AttachTest, AFolderNameWithALineBreakIsRefusedAndTheSettingsStayReadable) {
+    // A line of its own in route.ini would garble the file, or set a key of its own choosing, and no
+    // program could start again.
+    const QString odd = desk.inst->configDir() + "/two\n[AppSettings]\nERRORHANDLING=False/";
+    ASSERT_TRUE(QDir().mkpath(odd));
+    ASSERT_TRUE(QFile::copy(moved + "Trip.mdb", odd + "Trip.mdb"));
+    ASSERT_TRUE(QFile::copy(moved + "Zivavid.mdb", odd + "Zivavid.mdb"));
+    const QByteArray ini = fileHash(desk.ctx.paths.iniFile);
+    const QByteArray source = fileHash(dataSource);
+    const qint64 before = employeesThroughWork();
+    // Chosen with the Browse buttons: a line break is not typed.
+    desk.chosen.answer(odd + "Trip.mdb");
+    desk.chosen.answer(odd + "Zivavid.mdb");
+    zv::test::click(&window, "Trip_Browse");
+    zv::test::click(&window, "Zivavid_Browse");
+    ASSERT_EQ(zv::test::text(&window, "TripPath"), odd + "Trip.mdb");
+    zv::test::click(&window, "Attach");
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_EQ(desk.messages.shown().front().title, "Attach Failed");
+    EXPECT_TRUE(desk.messages.shown().front().text.contains("line break"))
+        << qPrintable(desk.shownMessages().join(""));
+    EXPECT_EQ(fileHash(desk.ctx.paths.iniFile), ini);
+    EXPECT_EQ(fileHash(dataSource), source);
+    EXPECT_EQ(employeesThroughWork(), before);
+    EXPECT_NO_THROW(sys::IniFile::load(desk.ctx.paths.iniFile));
+}

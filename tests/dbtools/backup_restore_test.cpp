@@ -187,6 +187,25 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
               QStringList({"ZIVAVID.MDB", "trip.mdb"}));
 }
 
+TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
+    // A double click on OK restores twice: the second must not put a copy of the backup where the
+    // only copy of the replaced files lies.
+    zv::test::click(window.get(), "OK");
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), oldTrip);
+    // A file changed since is replaced again, and that is what is kept then.
+    db::Connection::open(tripLive, db::OpenMode::ReadWrite, db::Links::Leave)
+        ->execute("CREATE TABLE CHANGED (A INTEGER)");
+    const QByteArray changed = fileHash(tripLive);
+    zv::test::click(window.get(), "OK");
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), changed);
+    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
+    EXPECT_EQ(contentDigest(tripLive), contentDigest(staging + "TRIP.MDB"));
+}
+
 TEST_F(RestoreTest, AFileLeftInMidWriteIsKeptAsItWasLastCommittedAndItsJournalDoesNotReachTheNewOne) {
     const QString committed = contentDigest(routingLive);
     ASSERT_TRUE(leaveInMidWrite(routingLive, "DELETE FROM STUDENT"));
@@ -305,6 +324,24 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
         EXPECT_TRUE(zv::test::enabled(window.get(), "OK"));
         expectUntouched();
     }
+}
+
+TEST_F(RestoreTest, AFileThatAnotherProgramIsWritingIsNotReplacedAndItsWorkIsKept) {
+    // The writer stands for a program on another machine, which no list of open files shows: renamed
+    // over, its file would go on taking its writes unseen.
+    auto writer = db::Connection::open(routingLive, db::OpenMode::ReadWrite, db::Links::Leave);
+    db::Transaction writing(*writer);
+    writer->execute("DELETE FROM STUDENT");
+    zv::test::click(window.get(), "OK");
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_EQ(desk.messages.shown().front().title, "Restore Failed");
+    EXPECT_TRUE(desk.messages.shown().front().text.contains("locked by another program"))
+        << qPrintable(desk.messages.shown().front().text);
+    expectUntouched();
+    writing.commit();
+    writer.reset();
+    auto live = db::Connection::open(routingLive, db::OpenMode::ReadOnly, db::Links::Leave);
+    EXPECT_EQ(live->scalar("SELECT count(*) FROM STUDENT").toInt(), 0);
 }
 
 TEST_F(RestoreTest, AFileThatAnotherProgramHoldsOpenIsNotReplaced) {

@@ -217,6 +217,26 @@ TEST_F(DbFileTest, ARepairThatCannotReadEveryTableWholeKeepsTheFileAndSaysSo) {
     }
 }
 
+TEST_F(DbFileTest, ARepairIsRefusedWhileAnotherProgramWritesAndItsWorkIsKept) {
+    // The writer stands for a program on another machine, which no list of open files shows: a file
+    // it locks is not damaged, and no rebuilt copy may be renamed over the file it is writing.
+    auto writer = db::Connection::open(path);
+    db::Transaction writing(*writer);
+    writer->execute("DELETE FROM STOP WHERE INT_STOPID > 10");
+    ASSERT_TRUE(file.OpenDB(path, false, false));
+    EXPECT_EQ(file.RepairDatabase(), 0);
+    EXPECT_EQ(lastTitle(), "RepairDatabase");
+    EXPECT_TRUE(messages.shown().back().text.contains("locked by another program"))
+        << qPrintable(messages.shown().back().text);
+    EXPECT_FALSE(messages.shown().back().text.contains("damaged"))
+        << qPrintable(messages.shown().back().text);
+    file.CloseDB();
+    writing.commit();
+    writer.reset();
+    auto reader = db::Connection::open(path, db::OpenMode::ReadOnly, db::Links::Leave);
+    EXPECT_EQ(zv::test::count(*reader, "SELECT count(*) FROM STOP"), 10);
+}
+
 TEST_F(DbFileTest, ARebuildIsRefusedWhileAnotherProgramHoldsTheFileOpen) {
     // A file that cannot be mended in place needs a new one, which must not be renamed over a file
     // that another program goes on using.
