@@ -134,6 +134,25 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
     EXPECT_EQ(page->status, 200);
 }
 
+TEST_F(HostileInput, RangeRequestsGetTheWholePageOnce) {
+    startServer();
+    httplib::Client client("127.0.0.1", m_server->port());
+    auto whole = client.Get("/");
+    ASSERT_TRUE(whole);
+    std::string many = "bytes=0-";
+    for (int i = 0; i < 2000; ++i)
+        many += ",0-";
+    // A page is made for each request: a part of it, or many copies of it in one answer, is no
+    // answer (and the copies cost the server a megabyte for every few bytes asked).
+    for (const std::string& range : {std::string("bytes=0-10"), std::string("bytes=-5"), many}) {
+        auto page = client.Get("/", {{"Range", range}});
+        ASSERT_TRUE(page) << range.substr(0, 20);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_FALSE(page->has_header("Content-Range"));
+        EXPECT_EQ(page->body, whole->body) << range.substr(0, 20);
+    }
+}
+
 TEST_F(HostileInput, AWriterKilledInMidWriteLeavesTheLookUpAnswering) {
     // The routing file and its journal as a desktop program killed in mid-transaction leaves them:
     // the transaction's pages already in the file, the journal that undoes them beside it.
