@@ -208,8 +208,9 @@ ShapeTable readShapefile(const std::string& path) {
     const std::string shp = siblingFile(base, ".shp");
     if (!sys::fileExists(QString::fromStdString(shp)))
         fail(ErrFileNotFound, "The shapefile is missing: " + path);
-    const std::string shp_base = shp.substr(0, shp.size() - 4);
-    std::unique_ptr<SHPInfo, ShpCloser> handle(SHPOpen(shp_base.c_str(), "rb"));
+    // Named with its extension: the library takes whatever follows the last dot for one, so a
+    // name that holds a dot ("stops.part") would open another file.
+    std::unique_ptr<SHPInfo, ShpCloser> handle(SHPOpen(shp.c_str(), "rb"));
     if (!handle)
         fail(ErrBadFileName, "The shapefile cannot be read: " + path);
     int count = 0;
@@ -272,7 +273,7 @@ void writeShapefile(const std::string& path, const ShapeTable& table,
     const int shape_type = table.kind == ShapeKind::Point  ? SHPT_POINT
                            : table.kind == ShapeKind::Line ? SHPT_ARC
                                                            : SHPT_POLYGON;
-    std::unique_ptr<SHPInfo, ShpCloser> shapes(SHPCreate(base.c_str(), shape_type));
+    std::unique_ptr<SHPInfo, ShpCloser> shapes(SHPCreate((base + ".shp").c_str(), shape_type));
     std::unique_ptr<DBFInfo, DbfCloser> attributes(DBFCreate((base + ".dbf").c_str()));
     if (!shapes || !attributes)
         fail(ErrPermissionDenied, "The shapefile cannot be written: " + path);

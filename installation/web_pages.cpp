@@ -7,7 +7,7 @@ namespace {
 // Shared by both pages: readable on a telephone, no script.
 constexpr const char* Style = R"(<style>
   body { font-family: "Liberation Sans", Arial, sans-serif; margin: 0; padding: 1em; max-width: 40em;
-         line-height: 1.45; color: #1a1a1a; background: #fff; }
+         line-height: 1.45; color: #1a1a1a; background: #fff; overflow-wrap: anywhere; }
   header { border-bottom: 3px solid #2a5d9f; margin-bottom: 1em; }
   h1 { font-size: 1.4em; margin: 0 0 .2em; color: #2a5d9f; }
   .district { margin: 0 0 .6em; color: #444; }

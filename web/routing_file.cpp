@@ -72,7 +72,11 @@ std::shared_ptr<SQLite::Database> openRoutingFile(const std::string& path) {
     Open& known = open[path];
     if (!known.db || known.device != file.st_dev || known.inode != file.st_ino) {
         known.db.reset();
-        auto db = std::make_shared<SQLite::Database>(path, SQLite::OPEN_READONLY, BusyTimeoutMs);
+        // Writable where the file allows it, though no statement may write: a journal left by a
+        // program killed in mid-write must be rolled back before anyone can read, and a read-only
+        // connection cannot, so the look-up would fail until a desktop program opened the file.
+        auto db = std::make_shared<SQLite::Database>(path, SQLite::OPEN_READWRITE, BusyTimeoutMs);
+        db->exec("PRAGMA query_only = 1");
         sqlite3_set_authorizer(db->getHandle(), authorize, nullptr);
         known = {file.st_dev, file.st_ino, std::move(db)};
     }

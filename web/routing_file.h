@@ -1,6 +1,6 @@
 #pragma once
-// The routing file as the public look-up opens it: read-only, without the links recorded in it,
-// with a busy time-out, and under an authorizer that lets statements read only the tables the
+// The routing file as the public look-up opens it: for queries only, without the links recorded in
+// it, with a busy time-out, and under an authorizer that lets statements read only the tables the
 // look-up needs. Whatever reaches a query from outside can then neither write nor read elsewhere.
 
 #include <SQLiteCpp/Database.h>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -72,6 +73,17 @@ TEST_F(Shapefiles, PointsAndStreetsReadBack) {
     ASSERT_EQ(read.points.size(), 2u);
     EXPECT_DOUBLE_EQ(read.points[1].x, -83.01);
     EXPECT_EQ(shapeValue(read, 1, 0), "S42");
+
+    // A dot inside the name is part of it: "stops.part" is no other name for "stops".
+    for (const char* dotted : {"stops.part", "stops.tmp41-2.shp"}) {
+        writeShapefile(path(dotted), stops);
+        EXPECT_EQ(shapeValue(readShapefile(path(dotted)), 0, 0), "S41") << dotted;
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("stops.part.shp")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("stops.part.shx")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("stops.tmp41-2.shx")));
+    QFile::remove(dir.filePath("stops.shp"));
+    EXPECT_EQ(shapeValue(readShapefile(path("stops.part")), 1, 0), "S42");
 
     writeShapefile(path("streets"), testing::exampleStreets());
     const StreetNetwork network = loadStreetNetwork(path("streets.shp"), StreetFields{});

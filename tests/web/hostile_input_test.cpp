@@ -9,6 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+#include <QFile>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +132,56 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
     auto page = after.entry();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(HostileInput, RangeRequestsGetTheWholePageOnce) {
+    startServer();
+    httplib::Client client("127.0.0.1", m_server->port());
+    auto whole = client.Get("/");
+    ASSERT_TRUE(whole);
+    std::string many = "bytes=0-";
+    for (int i = 0; i < 2000; ++i)
+        many += ",0-";
+    // A page is made for each request: a part of it, or many copies of it in one answer, is no
+    // answer (and the copies cost the server a megabyte for every few bytes asked).
+    for (const std::string& range : {std::string("bytes=0-10"), std::string("bytes=-5"), many}) {
+        auto page = client.Get("/", {{"Range", range}});
+        ASSERT_TRUE(page) << range.substr(0, 20);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_FALSE(page->has_header("Content-Range"));
+        EXPECT_EQ(page->body, whole->body) << range.substr(0, 20);
+    }
+}
+
+TEST_F(HostileInput, AWriterKilledInMidWriteLeavesTheLookUpAnswering) {
+    // The routing file and its journal as a desktop program killed in mid-transaction leaves them:
+    // the transaction's pages already in the file, the journal that undoes them beside it.
+    const std::string routing = dataFolder() + "zivavid.mdb";
+    const std::string crash = programFolder() + "crash";
+    std::string district;
+    {
+        SQLite::Database writer(routing, SQLite::OPEN_READWRITE);
+        district = writer.execAndGet("SELECT DistName FROM DISTRICT").getString();
+        writer.exec("PRAGMA cache_size = 5");
+        SQLite::Transaction transaction(writer);
+        writer.exec("UPDATE DISTRICT SET DistName = 'Half Written'");
+        for (int i = 0; i < 4; ++i)
+            writer.exec("UPDATE STU_ADDR SET COMMENT = hex(randomblob(300))");
+        ASSERT_GT(QFile(QString::fromStdString(routing + "-journal")).size(), 512);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(routing), QString::fromStdString(crash)));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(routing + "-journal"),
+                                QString::fromStdString(crash + "-journal")));
+    }
+    std::filesystem::rename(crash, routing);
+    std::filesystem::rename(crash + "-journal", routing + "-journal");
+
+    startServer();
+    Visitor visitor(m_server->port());
+    auto page = visitor.entry();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(district), std::string::npos) << page->body;
+    EXPECT_EQ(page->body.find("Half Written"), std::string::npos);
+    EXPECT_EQ(page->body.find("Error"), std::string::npos);
 }
 
 TEST_F(HostileInput, ThousandsOfSessionsStayWithinTheTable) {

@@ -104,6 +104,25 @@ TEST_F(LookupJourney, AFamilyReadsTheSchoolTheEligibilityAndTheStopsOnATelephone
     ASSERT_TRUE(browser.evaluateAndWaitForLoad(QStringLiteral("document.querySelector('main a').click();")));
     EXPECT_EQ(browser.evaluate(QStringLiteral("document.querySelector('form') !== null")),
               QStringLiteral("true"));
+
+    // A long word without a break (a pasted link, a grade the district lacks, named in the
+    // message) wraps instead of running off the screen, on the result page and on a message alone.
+    for (const QString& typed :
+         {QStringLiteral("document.getElementById('addr').value = '1' + 'W'.repeat(199);"),
+          QStringLiteral("document.getElementById('addr').value = %1; const g = "
+                         "document.getElementById('grade'); g.add(new Option('G'.repeat(150))); "
+                         "g.selectedIndex = g.options.length - 1;")
+              .arg(QStringLiteral("'%1'").arg(QString::fromStdString(student.address)))}) {
+        ASSERT_TRUE(browser.open(address));
+        ASSERT_TRUE(browser.evaluateAndWaitForLoad(
+            typed + QStringLiteral(" document.querySelector('button[type=submit]').click();")));
+        const QString shown = browser.evaluate(QStringLiteral("document.body.innerText"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("WWWW")) || shown.contains(QStringLiteral("GGGG")));
+        EXPECT_EQ(
+            browser.evaluate(QStringLiteral("document.documentElement.scrollWidth <= window.innerWidth")),
+            QStringLiteral("true"))
+            << shown.toStdString();
+    }
 }
 
 }  // namespace

@@ -225,6 +225,11 @@ TEST_F(Netseek, ExecuteSearchListsTheSchoolsStopsOfTheTripTypes) {
     EXPECT_EQ(
         n.ErrorText().rfind("Error in Procedure: ExecuteSearch of Module: clsNetseek.  Error: 13.  ", 0), 0u);
     EXPECT_EQ(n.ExecuteSearch(home, "0.003", "Nolayer", student.school, false, both, 2), "ERROR");
+    // A layer that has lost its attribute table (deleted beside a search, half copied) cannot say
+    // which stops are near: that is a failure, not an answer that none are.
+    std::filesystem::remove(mapFolder() + "Stops.dbf");
+    EXPECT_EQ(n.ExecuteSearch(home, "0.003", "Stops", student.school, false, both, 2), "ERROR");
+    EXPECT_NE(n.ErrorText().find("Stops.shp"), std::string::npos) << n.ErrorText();
 }
 
 TEST(StopLines, TimeAddressDescriptionAndBus) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the look-up reads of the routing file: the district's texts and active grades for the entry
 // page, and for a request the grade's boundary files, the school, the stop-search settings and
-// the default trip types. Each opens the file read-only (see routing_file.h), reads, and closes it
+// the default trip types. Each opens the file for queries only (see routing_file.h), reads, and closes it
 // on every path; a failure is only written into LookupErrorText.
 
 #include "web/lookup/lookup_settings.h"

@@ -111,6 +111,10 @@ struct LookupServer::Impl {
         server.set_keep_alive_max_count(1);
         server.set_payload_max_length(limits.maxBody);
         server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+            // Every page is made for its request, so a range of it means nothing, and many ranges
+            // would send the page once for each: the whole page is the answer. The library hands
+            // the request it owns here as const only; the ranges are what it cuts the answer by.
+            const_cast<httplib::Request&>(q).ranges.clear();
             std::size_t bytes = q.target.size();
             for (const auto& [name, value] : q.headers)
                 bytes += name.size() + value.size() + 4;

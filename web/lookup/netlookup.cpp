@@ -75,7 +75,7 @@ std::string LookupResponse::html() const {
     if (page.empty())
         return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                "content=\"width=device-width, initial-scale=1\"><title>Bus stop "
-               "look-up</title></head><body><p>" +
+               "look-up</title><style>body { overflow-wrap: anywhere; }</style></head><body><p>" +
                message + "</p></body></html>\n";
     if (message.empty())
         return page;

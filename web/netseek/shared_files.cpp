@@ -109,6 +109,15 @@ std::shared_ptr<const StopLayer> sharedStopLayer(const std::string& shp_path) {
         const int stop_id = field("STOPID"), address = field("ADDR1"), ride_kind = field("RIDEKIND"),
                   stop_time = field("STOPTIME"), run = field("RUN"), pick_up = field("PICKUP"),
                   vehicle = field("VEHICLE"), school = field("SCHOOL"), description = field("STOPDESC");
+        // The look-up writes every one of them; without them (an attribute table deleted or not yet
+        // in place) no stop could pass the school and trip-type tests, and the search would answer
+        // that none are near.
+        for (const int f :
+             {stop_id, address, ride_kind, stop_time, run, pick_up, vehicle, school, description})
+            if (f < 0)
+                throw Error(
+                    ErrBadFileName,
+                    QStringLiteral("%1 has lost its stop attributes").arg(QString::fromStdString(shp_path)));
         auto layer = std::make_shared<StopLayer>();
         std::vector<StopFeature>* features = &layer->features;
         const std::size_t records = geo::shapeRecordCount(table);
