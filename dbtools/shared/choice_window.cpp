@@ -19,6 +19,9 @@ namespace zv::dbtools {
 
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = ui::heading(name, text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, HeadingMagenta);
+    label->setPalette(palette);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -23,6 +23,7 @@ namespace zv::dbtools {
 inline const QColor WorkingYellow{255, 255, 0};
 inline const QColor WorkingRed{255, 0, 0};
 inline const QColor DoneGreen{0, 255, 0};
+inline const QColor HeadingMagenta{255, 0, 255};
 
 struct ChoiceWindowTexts {
     QString objectName;           // "frmZevavad"

@@ -139,7 +139,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         QWidget* panel = filePanel(ExportFormat::Pdf, QStringLiteral("Filename:"), &m_files[1]);
         auto* form = static_cast<QFormLayout*>(panel->layout());
         m_pdfVersion = list(QStringLiteral("PdfVersion"),
-                            {QStringLiteral("0 - Acrobat 2.1"), QStringLiteral("1 - Acrobat 3.x"),
+                            {QStringLiteral("0 - Acrobat 2.1"), QStringLiteral("1 - Acrobar 3.x"),
                              QStringLiteral("2 - Acrobat 4.x")},
                             panel);
         m_jpgQuality = list(
@@ -247,7 +247,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         m_delimiter->setMaximumWidth(80);
         form->addRow(QStringLiteral("Text Delimiter:"), m_delimiter);
         m_suppressEmpty =
-            check(QStringLiteral("SuppressEmptyLines"), QStringLiteral("Suppress Empty Lines"), false, panel);
+            check(QStringLiteral("SuppressEmptyLines"), QStringLiteral("Supress Empty Lines"), false, panel);
         m_unicode = check(QStringLiteral("Unicode"), QStringLiteral("Unicode"), false, panel);
         form->addRow(m_suppressEmpty);
         form->addRow(m_unicode);
