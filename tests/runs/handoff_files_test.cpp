@@ -2,8 +2,14 @@
 // StartEnd row and the busy marker.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "platform/db/database.h"
 #include "platform/system/files.h"
@@ -46,6 +52,32 @@ TEST(HandoffFiles, RunDoneIsReadOnlyOnceItsFirstLineIsComplete) {
     EXPECT_EQ(readRunDone(prog).stopsSaved, 3) << "found without regard to case";
     clearRunDone(prog);
     EXPECT_FALSE(QFile::exists(prog + "rundone.txt"));
+}
+
+// The waiting window reads RunDone.txt on the thread that draws it: a pipe in its place must not hold it
+// there, as opening one to read waits for a writer.
+TEST(HandoffFiles, RunDoneThatIsNoPlainFileIsNotOpened) {
+    QTemporaryDir dir;
+    const QString prog = dir.path() + QLatin1Char('/');
+    const QByteArray fifo = QFile::encodeName(prog + "RunDone.txt");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic_bool done = false;
+    RunDone read;
+    std::thread reader([&] {
+        read = readRunDone(prog);
+        done = true;
+    });
+    // A writer can open the pipe only while a reader holds it open; opening it lets that reader go on.
+    bool openedByReader = false;
+    while (!done && !openedByReader) {
+        if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+            openedByReader = true;
+            ::close(fd);
+        }
+    }
+    reader.join();
+    EXPECT_FALSE(openedByReader);
+    EXPECT_EQ(read.kind, RunDone::Kind::Missing);
 }
 
 TEST(HandoffFiles, RunsFileIsTheTemplateAndOneRecordAndKeepsTheOldOne) {
