@@ -80,6 +80,31 @@ TEST(HandoffFiles, RunDoneThatIsNoPlainFileIsNotOpened) {
     EXPECT_EQ(read.kind, RunDone::Kind::Missing);
 }
 
+// Legmill takes the marker's lock before anything else: a pipe in the marker's place must not hold it
+// there, nor count as a marker.
+TEST(HandoffFiles, AMarkerThatIsNoPlainFileIsNeitherWaitedOnNorLocked) {
+    QTemporaryDir dir;
+    const QString prog = dir.path() + QLatin1Char('/');
+    const QByteArray fifo = QFile::encodeName(prog + "T1.dbf");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic_bool done = false;
+    bool held = true;
+    std::thread legmill([&] {
+        held = RunWorkLock(prog, "T1").held();
+        done = true;
+    });
+    bool waited = false;
+    while (!done && !waited) {
+        if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+            waited = true;
+            ::close(fd);
+        }
+    }
+    legmill.join();
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(held);
+}
+
 TEST(HandoffFiles, RunsFileIsTheTemplateAndOneRecordAndKeepsTheOldOne) {
     QTemporaryDir dir;
     const QString prog = dir.path() + QLatin1Char('/');
