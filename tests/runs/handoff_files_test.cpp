@@ -2,20 +2,15 @@
 // StartEnd row and the busy marker.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QTemporaryDir>
-#include <atomic>
-#include <thread>
 
 #include "platform/db/database.h"
 #include "platform/system/files.h"
 #include "runs/handoff/hand_off_files.h"
 #include "runs/handoff/run_work_files.h"
 #include "runs/store/stop_store.h"
+#include "tests/support/pipe_probe.h"
 
 namespace zv::runs {
 namespace {
@@ -54,54 +49,16 @@ TEST(HandoffFiles, RunDoneIsReadOnlyOnceItsFirstLineIsComplete) {
     EXPECT_FALSE(QFile::exists(prog + "rundone.txt"));
 }
 
-// The waiting window reads RunDone.txt on the thread that draws it: a pipe in its place must not hold it
-// there, as opening one to read waits for a writer.
-TEST(HandoffFiles, RunDoneThatIsNoPlainFileIsNotOpened) {
+// The waiting window reads RunDone.txt while it draws, and Legmill takes the marker's lock before anything
+// else: a pipe in either place must hold neither, and is no marker.
+TEST(HandoffFiles, ARunDoneOrMarkerThatIsNoPlainFileIsNotOpened) {
     QTemporaryDir dir;
     const QString prog = dir.path() + QLatin1Char('/');
-    const QByteArray fifo = QFile::encodeName(prog + "RunDone.txt");
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    std::atomic_bool done = false;
-    RunDone read;
-    std::thread reader([&] {
-        read = readRunDone(prog);
-        done = true;
-    });
-    // A writer can open the pipe only while a reader holds it open; opening it lets that reader go on.
-    bool openedByReader = false;
-    while (!done && !openedByReader) {
-        if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-            openedByReader = true;
-            ::close(fd);
-        }
-    }
-    reader.join();
-    EXPECT_FALSE(openedByReader);
+    RunDone read{RunDone::Kind::Saved, 1};
+    EXPECT_FALSE(test::readerOpensPipe(prog + "RunDone.txt", [&] { read = readRunDone(prog); }));
     EXPECT_EQ(read.kind, RunDone::Kind::Missing);
-}
-
-// Legmill takes the marker's lock before anything else: a pipe in the marker's place must not hold it
-// there, nor count as a marker.
-TEST(HandoffFiles, AMarkerThatIsNoPlainFileIsNeitherWaitedOnNorLocked) {
-    QTemporaryDir dir;
-    const QString prog = dir.path() + QLatin1Char('/');
-    const QByteArray fifo = QFile::encodeName(prog + "T1.dbf");
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    std::atomic_bool done = false;
     bool held = true;
-    std::thread legmill([&] {
-        held = RunWorkLock(prog, "T1").held();
-        done = true;
-    });
-    bool waited = false;
-    while (!done && !waited) {
-        if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-            waited = true;
-            ::close(fd);
-        }
-    }
-    legmill.join();
-    EXPECT_FALSE(waited);
+    EXPECT_FALSE(test::readerOpensPipe(prog + "T1.dbf", [&] { held = RunWorkLock(prog, "T1").held(); }));
     EXPECT_FALSE(held);
 }
 
