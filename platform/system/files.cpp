@@ -98,7 +98,8 @@ void copyFileExact(const QString& source, const QString& destination) {
 
 std::optional<QByteArray> readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in a file's place is not opened: opening a pipe to read waits for a writer.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     return file.readAll();

@@ -8,6 +8,7 @@
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/seams.h"
+#include "tests/support/pipe_probe.h"
 
 using namespace zv;
 
@@ -37,6 +38,16 @@ TEST(Files, ANameFromDataCannotLeaveItsFolder) {
     }
     EXPECT_EQ(sys::fileInFolder("/nonexistent/folder/", "R12time.txt").value(),
               "/nonexistent/folder/R12time.txt");
+}
+
+// The exchange files are read by windows while they draw: a pipe in a file's place must not be opened.
+TEST(Files, OnlyAPlainFileIsRead) {
+    QTemporaryDir dir;
+    std::optional<QByteArray> read = QByteArray("not read");
+    EXPECT_FALSE(test::readerOpensPipe(dir.filePath("RunsOrg.txt"),
+                                       [&] { read = sys::readFile(dir.filePath("RunsOrg.txt")); }));
+    EXPECT_FALSE(read.has_value());
+    EXPECT_FALSE(sys::readFile(dir.path()).has_value()) << "a folder";
 }
 
 TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
