@@ -97,12 +97,10 @@ void copyFileExact(const QString& source, const QString& destination) {
 }
 
 std::optional<QByteArray> readFile(const QString& path) {
-    // Only a file is read: a pipe would hold the reader until a writer came, and a device may never end.
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in a file's place is not opened: opening a pipe to read waits for a writer, and
+    // a device may never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     return file.readAll();

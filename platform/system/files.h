@@ -28,7 +28,7 @@ void writeFileAtomically(const QString& path, const QByteArray& content);
 // Makes `destination` an exact copy of `source` (replacing it atomically). Throws zv::Error.
 void copyFileExact(const QString& source, const QString& destination);
 
-// Reads a whole file; empty optional when it cannot be read or is not a file (a pipe, a device).
+// Reads a whole plain file; empty optional when it cannot be read or is no plain file (a pipe, a device).
 std::optional<QByteArray> readFile(const QString& path);
 
 // Appends `text` and a line end ("\r\n", as the exchange files have always had). Throws zv::Error,

@@ -1,5 +1,7 @@
 #include "runs/handoff/hand_off_files.h"
 
+#include <QFile>
+
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/texts.h"
@@ -22,6 +24,9 @@ StartEndValues startEndValues(const QString& runId, int capacity, bool updateMap
 }
 
 namespace {
+
+// Far longer than any first line a pipeline writes ("<n>,Run Saved.").
+constexpr qint64 MaxRunDoneLine = 4096;
 
 QVariant timeValue(const std::optional<int>& seconds) {
     if (!seconds) {
@@ -106,17 +111,18 @@ RunDone parseRunDoneLine(const QString& firstLine) {
 RunDone readRunDone(const QString& progPath) {
     const QString done =
         sys::resolveCaseBlind(sys::joinPath(progPath.trimmed(), QStringLiteral("RunDone.txt")));
-    const std::optional<QByteArray> content = sys::readFile(done);
-    if (!content) {
+    // Only a plain file is opened, and only its first line read: the window that waits reads it while it
+    // draws, and a pipe or a file of any size in its place must not hold it.
+    QFile file(done);
+    if (!sys::fileExists(done) || !file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QString text = QString::fromUtf8(*content);
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const QByteArray line = file.readLine(MaxRunDoneLine);
     // Without a line end the first line may still be being written by a writer that appends.
-    if (end < 0) {
+    if (!line.endsWith('\n')) {
         return {};
     }
-    return parseRunDoneLine(text.left(end));
+    return parseRunDoneLine(QString::fromUtf8(line));
 }
 
 }  // namespace zv::runs

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -39,11 +40,17 @@ RunWorkLock::RunWorkLock(const QString& progPath, const QString& runId) {
         m_fd = handed;
         return;
     }
-    const int fd = ::open(QFile::encodeName(*marker).constData(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file is a marker: opening a pipe in its place would wait for a writer. It is opened
+    // without waiting all the same, and looked at again once open, in case it was swapped meanwhile.
+    if (!sys::fileExists(*marker)) {
+        return;
+    }
+    const int fd = ::open(QFile::encodeName(*marker).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return;
     }

@@ -1,5 +1,9 @@
 #include "runwork/pipeline/exchange_files.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/texts.h"
 #include "runwork/rules/direction_report.h"
@@ -28,11 +32,28 @@ std::optional<QStringList> readProgramFile(const QString& progPath, const QStrin
     if (!path || !sys::fileExists(*path)) {
         return std::nullopt;
     }
-    const std::optional<QByteArray> bytes = sys::readFile(*path);
-    if (!bytes) {
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    return workFileLines(QString::fromUtf8(*bytes));
+    // Read one byte past the bound, so that a file still growing is refused too.
+    const QByteArray bytes = file.read(MaxWorkFileBytes + 1);
+    if (bytes.size() > MaxWorkFileBytes) {
+        throw Error(ErrGarbledWorkFile,
+                    QStringLiteral("The work file %1 holds more than %2 bytes, more than any run's.")
+                        .arg(QFileInfo(*path).fileName())
+                        .arg(MaxWorkFileBytes));
+    }
+    return workFileLines(QString::fromUtf8(bytes));
+}
+
+std::optional<QString> runOfRunName(const QString& progPath) {
+    try {
+        const std::optional<QStringList> runName = readProgramFile(progPath, QStringLiteral("runname.txt"));
+        return runIdFromRunName(runName ? runName->value(0) : QString());
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 QString runDonePath(const QString& progPath) {

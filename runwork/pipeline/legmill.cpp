@@ -116,8 +116,7 @@ void markStartFailed(const QString& progPath) {
     } catch (const Error&) {
         // The start-up error is reported next.
     }
-    const std::optional<QStringList> runName = readProgramFile(progPath, QStringLiteral("runname.txt"));
-    if (const std::optional<QString> runId = runIdFromRunName(runName ? runName->value(0) : QString())) {
+    if (const std::optional<QString> runId = runOfRunName(progPath)) {
         runs::removeRunWorkFiles(progPath, *runId);
     }
 }
@@ -127,9 +126,7 @@ int runLegmill(AppContext& ctx, MapRequests& map, const LegmillOptions& options)
     state.mode = RunMode::Together;
     const PipelineLog log(ctx.paths.progPath);
     // Held until Legmill ends: while it is, the run is busy for every hand-off.
-    const std::optional<QStringList> runName =
-        readProgramFile(ctx.paths.progPath, QStringLiteral("runname.txt"));
-    const std::optional<QString> tracedRun = runIdFromRunName(runName ? runName->value(0) : QString());
+    const std::optional<QString> tracedRun = runOfRunName(ctx.paths.progPath);
     const runs::RunWorkLock workLock(ctx.paths.progPath, tracedRun.value_or(QString()));
     const runs::FolderWorkLock folderLock(ctx.paths.progPath);
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/seams.h"
+#include "tests/support/pipe_probe.h"
 
 using namespace zv;
 
@@ -41,6 +41,26 @@ TEST(Files, ANameFromDataCannotLeaveItsFolder) {
               "/nonexistent/folder/R12time.txt");
 }
 
+// The exchange files are read by windows while they draw: a pipe in a file's place would hold the reader
+// until another program opened it, and a device would never end. Neither is read, nor taken for a done
+// flag.
+TEST(Files, OnlyAPlainFileIsRead) {
+    QTemporaryDir dir;
+    std::optional<QByteArray> read = QByteArray("not read");
+    bool flagged = true;
+    EXPECT_FALSE(test::readerOpensPipe(dir.filePath("BndryDone.txt"), [&] {
+        read = sys::readFile(dir.filePath("BndryDone.txt"));
+        flagged = sys::doneFlagWritten(dir.path(), QStringLiteral("BndryDone.txt"));
+    }));
+    EXPECT_FALSE(read.has_value());
+    EXPECT_FALSE(flagged);
+    const QString device = dir.filePath("Match.txt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    EXPECT_FALSE(sys::readFile(device).has_value());
+    EXPECT_FALSE(sys::doneFlagWritten(dir.path(), QStringLiteral("Match.txt")));
+    EXPECT_FALSE(sys::readFile(dir.path()).has_value()) << "a folder";
+}
+
 TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
     QTemporaryDir dir;
     const QString src = dir.filePath("src.txt"), dst = dir.filePath("dst.txt");
@@ -58,20 +78,6 @@ TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrPathNotFound);
-    }
-}
-
-// A pipe in place of an exchange file would hold the reader until another program opened it, and a
-// device would never end: neither is read, and neither is a done flag.
-TEST(Files, APipeOrADeviceIsNotReadAsAFile) {
-    QTemporaryDir dir;
-    const QString pipe = dir.filePath("BndryDone.txt");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString device = dir.filePath("Match.txt");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
-    for (const QString& path : {pipe, device}) {
-        EXPECT_FALSE(sys::readFile(path).has_value()) << path.toStdString();
-        EXPECT_FALSE(sys::doneFlagWritten(dir.path(), QFileInfo(path).fileName())) << path.toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "runs/handoff/hand_off_files.h"
 #include "runs/handoff/run_work_files.h"
 #include "runs/store/stop_store.h"
+#include "tests/support/pipe_probe.h"
 
 namespace zv::runs {
 namespace {
@@ -46,6 +47,19 @@ TEST(HandoffFiles, RunDoneIsReadOnlyOnceItsFirstLineIsComplete) {
     EXPECT_EQ(readRunDone(prog).stopsSaved, 3) << "found without regard to case";
     clearRunDone(prog);
     EXPECT_FALSE(QFile::exists(prog + "rundone.txt"));
+}
+
+// The waiting window reads RunDone.txt while it draws, and Legmill takes the marker's lock before anything
+// else: a pipe in either place must hold neither, and is no marker.
+TEST(HandoffFiles, ARunDoneOrMarkerThatIsNoPlainFileIsNotOpened) {
+    QTemporaryDir dir;
+    const QString prog = dir.path() + QLatin1Char('/');
+    RunDone read{RunDone::Kind::Saved, 1};
+    EXPECT_FALSE(test::readerOpensPipe(prog + "RunDone.txt", [&] { read = readRunDone(prog); }));
+    EXPECT_EQ(read.kind, RunDone::Kind::Missing);
+    bool held = true;
+    EXPECT_FALSE(test::readerOpensPipe(prog + "T1.dbf", [&] { held = RunWorkLock(prog, "T1").held(); }));
+    EXPECT_FALSE(held);
 }
 
 TEST(HandoffFiles, RunsFileIsTheTemplateAndOneRecordAndKeepsTheOldOne) {

@@ -6,6 +6,7 @@
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "runs/handoff/run_work_files.h"
+#include "runwork/pipeline/exchange_files.h"
 #include "runwork/pipeline/legmill.h"
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
@@ -285,6 +286,19 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Both direction reports of the worked trace, each grown past any run's with lines that a report may hold.
+void writeOversizedReports(PipelineTest& p) {
+    const qsizetype pairs = runwork::MaxWorkFileBytes / 40 + 1;
+    for (const auto& [file, worked, detail] :
+         {std::tuple{"R101.txt", example::kDistanceReport, "  Travel for  0.00 mi\r\n"},
+          std::tuple{"R101time.txt", example::kTimeReport, "  Travel for  0 sec\r\n"}}) {
+        const QString filler = QStringLiteral("Continue on Elm St\r\n") + QString::fromLatin1(detail);
+        p.writeProgramFile(file, example::crlf(worked).replace(
+                                     QStringLiteral("Turn left onto Elm St"),
+                                     filler.repeated(pairs) + QStringLiteral("Turn left onto Elm St")));
+    }
+}
+
 // Writes a work file of the worked trace with one text replaced.
 std::function<void(PipelineTest&)> replacing(const char* file, const char* worked, const char* from,
                                              const char* to) {
@@ -374,6 +388,13 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                     },
                     "damaged", true},
+        FailureCase{"OversizedReports", writeOversizedReports, "R101.txt holds more than", true},
+        FailureCase{"OversizedRunName",
+                    [](PipelineTest& p) {
+                        p.writeProgramFile("RUNNAME.TXT", QStringLiteral("R101.txt\r\n") +
+                                                              QString(runwork::MaxWorkFileBytes, u' '));
+                    },
+                    "RUNNAME.TXT holds more than", false},
         FailureCase{"NoHandOffRow",
                     [](PipelineTest& p) {
                         auto work = db::Connection::open(p.inst.path(install::DatabaseFile::Work));
