@@ -76,6 +76,10 @@ MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross,
         storedSeconds(*row, QStringLiteral("ENDTIME")) == move.endSeconds) {
         return MoveResult::Unchanged;
     }
+    if (move.toRoute &&
+        !zivavid.firstRow(db::Sql("SELECT INT_ROUTEID FROM ROUTE WHERE INT_ROUTEID = ?", {*move.toRoute}))) {
+        return MoveResult::RouteGone;  // no run may point at a route that is not there
+    }
     const std::optional<runs::StopTimes> stops =
         runs::calcRunTimes(zivavid, move.runId, runs::TimeMode::End, move.endSeconds);
     const int start = stops ? stops->startTime : move.startSeconds;

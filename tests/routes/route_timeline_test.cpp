@@ -488,6 +488,21 @@ TEST(RouteTimeLineWindow, ADropOfARunDeletedMeanwhileOrThatFailsIsReportedAndCha
         EXPECT_NE(r.runId, gone);
     }
 
+    // Another desktop took the runs off the second row's route and deleted it: a run dropped on that
+    // row keeps its route, rather than pointing at none that exists.
+    d.messages.clear();
+    bar = firstRunBar();
+    const QString kept = runOf(bar);
+    const QVariant keptRoute = d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {kept});
+    const qint64 deleted = chart.row(1).data.value<RouteRowData>().intRouteId;
+    ASSERT_NE(deleted, keptRoute.toLongLong());
+    d.routing().execute(db::Sql("UPDATE RUN SET INT_ROUTEID = NULL WHERE INT_ROUTEID = ?", {deleted}));
+    d.routing().execute(db::Sql("DELETE FROM ROUTE WHERE INT_ROUTEID = ?", {deleted}));
+    EXPECT_FALSE(dropLater(bar));
+    EXPECT_TRUE(d.messages.sawText("no longer exists"));
+    EXPECT_EQ(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {kept}), keptRoute);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM RUN WHERE INT_ROUTEID = ?", {deleted}).toInt(), 0);
+
     // The dead-head matrix cannot be read: the drop is reported and nothing is written.
     d.messages.clear();
     bar = firstRunBar();
