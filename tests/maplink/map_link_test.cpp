@@ -236,73 +236,78 @@ TEST(MapLink, TheSocketIsPrivateToItsOwner) {
 
 namespace {
 
-// Connects to `path` as user nobody and returns the first line the other end writes.
+// Connects to `path` as another user and returns the first line the other end writes.
 QByteArray foreignRequester(const QByteArray& path) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::close(pipeEnds[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(3);
-        }
+    const int answerEnd = pipeEnds[1];
+    const pid_t pid = zv::test::forkAsAnotherUser([&path, answerEnd]() -> int {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            _exit(4);
+            return 4;
         }
         const char request[] = "av.Run(\"ShowMap\", {\"\"})\r\n";
         if (write(fd, request, sizeof request - 1) < 0) {
-            _exit(5);
+            return 5;
         }
         char buffer[512];
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0 && write(pipeEnds[1], buffer, static_cast<size_t>(n)) < 0) {
-            _exit(6);
+        if (n > 0 && write(answerEnd, buffer, static_cast<size_t>(n)) < 0) {
+            return 6;
         }
-        _exit(0);
-    }
+        return 0;
+    });
     ::close(pipeEnds[1]);
+    EXPECT_GT(pid, 0) << "no process of another user";
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     // The child writes only once the server, which runs in this thread, has refused it; its pipe
     // closes when it ends.
     QByteArray got;
-    bool ended = false;
+    bool ended = pid <= 0;
     spinUntil([&] {
         char buffer[512];
         const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
         if (n > 0) {
             got.append(buffer, n);
         }
-        ended = n == 0;
+        ended = ended || n == 0;
         return ended;
     });
     EXPECT_TRUE(ended) << "the other user's requester did not end";
     ::close(pipeEnds[0]);
+    if (pid > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the requester ended with " << status;
+    }
     return got;
 }
 
 }  // namespace
 
 TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs to start processes as another user";
+    const std::optional<uid_t> other = zv::test::anotherUser();
+    if (!other) {
+        GTEST_SKIP() << "needs a process of another user: run as root, or as a user with subordinate ids "
+                        "(/etc/subuid, /etc/subgid) and newuidmap and newgidmap installed";
     }
     // A folder both users can reach, as a wrongly made runtime folder would be.
     QTemporaryDir shared;
     ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
     const QByteArray foreignPath = QFile::encodeName(shared.path() + QStringLiteral("/foreign"));
-    const pid_t listener = zv::test::listenAsNobody(foreignPath);
+    const pid_t listener = zv::test::listenAsAnotherUser(foreignPath);
+    ASSERT_GT(listener, 0);
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(QFile::decodeName(foreignPath)); }));
 
     MapLink link(QFile::decodeName(foreignPath));
     const MapReply reply = await(link.call(ShowMap));
     EXPECT_EQ(reply.number, zv::ErrMapNotRunning);
-    EXPECT_TRUE(reply.text.contains(QStringLiteral("65534"))) << reply.text.toStdString();
+    EXPECT_TRUE(reply.text.contains(QString::number(*other))) << reply.text.toStdString();
     EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap, 1000); }), zv::ErrMapNotRunning);
     kill(listener, SIGKILL);
     waitpid(listener, nullptr, 0);

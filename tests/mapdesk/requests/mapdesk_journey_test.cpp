@@ -341,7 +341,6 @@ TEST(MapdeskWithoutStreets, AnswersWhatNeedsNoStreetsAndRefusesTheRest) {
 TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocketGoesOnASignal) {
     // Where the squatter cannot be another user, it is one of ours: the map must not be looked for at the
     // old name whoever holds it.
-    const uid_t squatterUser = geteuid() == 0 ? test::NobodyId : geteuid();
     MapdeskInstallation install;
     const QString folder = QDir::cleanPath(QDir(install.config()).absolutePath());
     const QByteArray oldName =
@@ -351,7 +350,9 @@ TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocke
             .toHex()
             .left(20);
     QFile::remove(QFile::decodeName(oldName));
-    const pid_t squatter = test::listenAs(squatterUser, oldName);
+    const pid_t squatter =
+        test::anotherUser() ? test::listenAsAnotherUser(oldName) : test::listenAsThisUser(oldName);
+    ASSERT_GT(squatter, 0);
     ASSERT_TRUE(eventually([&] { return QFileInfo::exists(QFile::decodeName(oldName)); }));
 
     const QString linkName = maplink::mapLinkName(install.config());
