@@ -26,6 +26,11 @@ constexpr int MarkerHalfWidth = 2;
 constexpr int MarkerHitSlack = 3;
 const QColor DefaultBarColour(0, 0, 255);
 
+// A text's advance rounded up: a cell of the rounded-down width would cut its last letter.
+int wholeTextWidth(const QFontMetricsF& metrics, const QString& text) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+}
+
 QString minuteText(int minute) {
     const int clamped = std::clamp(minute, 0, MinutesPerDay - 1);
     return QTime(clamped / 60, clamped % 60).toString(QStringLiteral("h:mm AP"));
@@ -95,11 +100,11 @@ void ScheduleChart::setContent(std::vector<std::pair<QString, int>> columns, std
 }
 
 void ScheduleChart::measure(const ScheduleRow& row) {
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     if (row.heading) {
         QFont bold = font();
         bold.setBold(true);
-        m_headingWidth = std::max(m_headingWidth, QFontMetrics(bold).horizontalAdvance(row.cells.value(0)));
+        m_headingWidth = std::max(m_headingWidth, wholeTextWidth(QFontMetricsF(bold), row.cells.value(0)));
         return;
     }
     if (m_cellWidths.size() < static_cast<std::size_t>(row.cells.size())) {
@@ -107,7 +112,7 @@ void ScheduleChart::measure(const ScheduleRow& row) {
     }
     for (int c = 0; c < row.cells.size(); ++c) {
         int& widest = m_cellWidths[static_cast<std::size_t>(c)];
-        widest = std::max(widest, metrics.horizontalAdvance(row.cells.at(c)));
+        widest = std::max(widest, wholeTextWidth(metrics, row.cells.at(c)));
     }
 }
 
@@ -188,11 +193,11 @@ void ScheduleChart::setScrollPosition(ScheduleScroll position) {
     viewport()->update();
 }
 
-std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double pixelsPerTwip) const {
+std::vector<int> ScheduleChart::columnWidths(const QFontMetricsF& metrics, double pixelsPerTwip,
+                                             std::vector<int>* headingWidths) const {
     // A column is at least as wide as its heading and its widest cell, up to a third of the screen's
     // usual width, so that the day keeps most of the room; the heading rows span the whole list.
-    const double scale =
-        metrics.averageCharWidth() / std::max(1.0, QFontMetrics(font()).averageCharWidth() * 1.0);
+    const double scale = metrics.averageCharWidth() / std::max(1.0, QFontMetricsF(font()).averageCharWidth());
     const int maxColumn = static_cast<int>(400 * scale);
     // The padding grows with the device's resolution, so printed columns keep apart as on screen.
     const int padding = static_cast<int>(std::lround(2 * CellPadding * std::max(1.0, scale)));
@@ -201,14 +206,20 @@ std::vector<int> ScheduleChart::columnWidths(const QFontMetrics& metrics, double
     int total = 0;
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const auto& [title, twips] = m_columns[c];
-        const int content = c < m_cellWidths.size() ? static_cast<int>(m_cellWidths[c] * scale) : 0;
-        const int width = std::max({static_cast<int>(std::lround(twips * pixelsPerTwip)),
-                                    metrics.horizontalAdvance(title), std::min(content, maxColumn)}) +
+        const int content =
+            c < m_cellWidths.size() ? static_cast<int>(std::ceil(m_cellWidths[c] * scale)) : 0;
+        const int heading = wholeTextWidth(metrics, title);
+        const int width = std::max({static_cast<int>(std::lround(twips * pixelsPerTwip)), heading,
+                                    std::min(content, maxColumn)}) +
                           padding;
         widths.push_back(width);
+        if (headingWidths != nullptr) {
+            headingWidths->push_back(heading + padding);
+        }
         total += width;
     }
-    const int headings = std::min(static_cast<int>(m_headingWidth * scale), 2 * maxColumn) + padding;
+    const int headings =
+        std::min(static_cast<int>(std::ceil(m_headingWidth * scale)), 2 * maxColumn) + padding;
     if (!widths.empty() && headings > total) {
         widths.back() += headings - total;
     }
@@ -220,7 +231,8 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
     Geometry g;
     g.headerHeight = metrics.height() + 2 * CellPadding;
     g.rowHeight = metrics.height() + CellPadding;
-    g.widths = columnWidths(metrics, twipsToPixels(1500, this) / 1500.0);
+    std::vector<int> headings;
+    g.widths = columnWidths(QFontMetricsF(font()), twipsToPixels(1500, this) / 1500.0, &headings);
     for (const int width : g.widths) {
         g.listWidth += width;
     }
@@ -242,9 +254,10 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
         }
         cap = std::max(cap, metrics.averageCharWidth() * 4);
         g.listWidth = 0;
-        for (int& width : g.widths) {
-            width = std::min(width, cap);
-            g.listWidth += width;
+        // A column keeps room for its heading: only its cells are shortened.
+        for (std::size_t c = 0; c < g.widths.size(); ++c) {
+            g.widths[c] = std::min(g.widths[c], std::max(cap, headings[c]));
+            g.listWidth += g.widths[c];
         }
     }
     g.chartLeft = g.listWidth;
@@ -269,6 +282,20 @@ void ScheduleChart::updateScrollBars() {
 QRect ScheduleChart::rowRect(int row) const {
     const Geometry g = screenGeometry();
     return {0, g.headerHeight + (row - g.firstRow) * g.rowHeight, viewport()->width(), g.rowHeight};
+}
+
+QRect ScheduleChart::cellTextRect(int row, int column) const {
+    const Geometry g = screenGeometry();
+    const int top = row < 0 ? 0 : g.headerHeight + (row - g.firstRow) * g.rowHeight;
+    const int height = row < 0 ? g.headerHeight : g.rowHeight;
+    if (row >= 0 && this->row(row).heading) {
+        return {CellPadding, top, g.listWidth - 2 * CellPadding, height};
+    }
+    int x = 0;
+    for (int c = 0; c < column; ++c) {
+        x += g.widths.at(static_cast<std::size_t>(c));
+    }
+    return {x + CellPadding, top, g.widths.at(static_cast<std::size_t>(column)) - 2 * CellPadding, height};
 }
 
 QRect ScheduleChart::barRect(int row, int index) const {
@@ -648,7 +675,7 @@ void ScheduleChart::print(QPagedPaintDevice& device, const SchedulePrintOptions&
     Geometry g;
     g.headerHeight = lineHeight + 2 * CellPadding;
     g.rowHeight = lineHeight + CellPadding;
-    g.widths = columnWidths(metrics, device.logicalDpiX() / 1440.0);
+    g.widths = columnWidths(QFontMetricsF(body, &device), device.logicalDpiX() / 1440.0);
     for (const int width : g.widths) {
         g.listWidth += width;
     }

@@ -132,6 +132,8 @@ public:
     // Screen geometry, for tests and tool tips.
     QRect barRect(int row, int bar) const;
     QRect rowRect(int row) const;
+    // Where a cell's text is drawn: row -1 is the header, a heading row's text spans the list.
+    QRect cellTextRect(int row, int column) const;
     std::optional<std::pair<int, int>> barAt(QPoint viewportPos) const;
     int rowAt(QPoint viewportPos) const;
     int minuteAt(int viewportX) const;
@@ -181,7 +183,9 @@ private:
     };
 
     Geometry screenGeometry() const;
-    std::vector<int> columnWidths(const QFontMetrics& metrics, double pixelsPerTwip) const;
+    // With `headingWidths`, also the width each column needs for its heading.
+    std::vector<int> columnWidths(const QFontMetricsF& metrics, double pixelsPerTwip,
+                                  std::vector<int>* headingWidths = nullptr) const;
     void updateScrollBars();
     void paintChart(QPainter& painter, const Geometry& g, int firstRow, int lastRow,
                     const SchedulePrintOptions* print, const QPalette& palette) const;

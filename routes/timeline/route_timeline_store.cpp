@@ -1,5 +1,7 @@
 #include "routes/timeline/route_timeline_store.h"
 
+#include <algorithm>
+
 #include "platform/system/texts.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/rules/time_of_day.h"
@@ -66,8 +68,8 @@ void storeTimeLineConflicts(db::Connection& zivavid, const std::vector<TimeLineR
 
 MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross, const RunMove& move) {
     db::Transaction tx(zivavid);
-    const std::optional<db::Row> row =
-        zivavid.firstRow(db::Sql("SELECT STARTTIME, ENDTIME FROM RUN WHERE RUN = ?", {move.runId}));
+    const std::optional<db::Row> row = zivavid.firstRow(
+        db::Sql("SELECT STARTTIME, ENDTIME, INT_ROUTEID FROM RUN WHERE RUN = ?", {move.runId}));
     if (!row) {
         return MoveResult::RunGone;
     }
@@ -75,6 +77,10 @@ MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross,
     if (storedSeconds(*row, QStringLiteral("STARTTIME")) == move.startSeconds ||
         storedSeconds(*row, QStringLiteral("ENDTIME")) == move.endSeconds) {
         return MoveResult::Unchanged;
+    }
+    if (move.toRoute &&
+        !zivavid.firstRow(db::Sql("SELECT INT_ROUTEID FROM ROUTE WHERE INT_ROUTEID = ?", {*move.toRoute}))) {
+        return MoveResult::RouteGone;  // no run may point at a route that is not there
     }
     const std::optional<runs::StopTimes> stops =
         runs::calcRunTimes(zivavid, move.runId, runs::TimeMode::End, move.endSeconds);
@@ -86,7 +92,14 @@ MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross,
     }
     update.append(QStringLiteral(" WHERE RUN = ?"), {move.runId});
     zivavid.execute(update);
-    for (qint64 route : move.deadHeadRoutes) {
+    // The chart may show the run on a route that another desktop has since taken it off: the route it
+    // really leaves is calculated again too.
+    std::vector<qint64> routes = move.deadHeadRoutes;
+    const QVariant left = row->value(QStringLiteral("INT_ROUTEID"));
+    if (!left.isNull() && std::find(routes.begin(), routes.end(), left.toLongLong()) == routes.end()) {
+        routes.push_back(left.toLongLong());
+    }
+    for (qint64 route : routes) {
         runs::recalculateRouteDeadHead(zivavid, deadCross, route);
     }
     tx.commit();

@@ -20,10 +20,12 @@ bool routeOverlapChecked(db::Connection& zivavid);
 void storeTimeLineConflicts(db::Connection& zivavid, const std::vector<TimeLineRoute>& routes,
                             const std::vector<TimeLineConflict>& conflicts, const QString& now);
 
-enum class MoveResult { Moved, Unchanged, RunGone };
+enum class MoveResult { Moved, Unchanged, RunGone, RouteGone };
 // The drop: when both stored times differ from the move's, ENDTIME, the stop times back from it, STARTTIME
 // (the first timed stop's, else the dragged start) and, when it moves, INT_ROUTEID; then the dead head of
-// each route of the move. All in one transaction: a failure leaves the database as it was and is thrown.
+// each route of the move and of the route the run was stored on. All in one transaction: a failure leaves the
+// database as it was and is thrown. A run or a receiving route deleted since the chart was loaded writes
+// nothing.
 MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross, const RunMove& move);
 
 }  // namespace zv::routes

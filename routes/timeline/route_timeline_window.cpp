@@ -325,6 +325,11 @@ bool RouteTimeLineWindow::dropBar(const ui::ScheduleDrop& drop) {
         sys::showMessage(QStringLiteral("Run ") + move.runId.trimmed() +
                              QStringLiteral(" no longer exists. The time line is loaded again."),
                          QStringLiteral("Route Time Lines"));
+    } else if (result == MoveResult::RouteGone) {
+        sys::showMessage(QStringLiteral("Run ") + move.runId.trimmed() +
+                             QStringLiteral(" was not moved: the route it was dropped on no longer exists. "
+                                            "The time line is loaded again."),
+                         QStringLiteral("Route Time Lines"));
     }
     reloadRuns();
     drawView();

@@ -335,6 +335,25 @@ TEST(RouteTimeLineStore, ADropRetimesMovesAndCalculatesBothRoutesDeadHead) {
     EXPECT_EQ(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {runId}).toLongLong(), to);
     // A run deleted since the load.
     EXPECT_EQ(moveRunOnTimeLine(z, *d.ctx.deadHead, {"GONE", 0, 600, to, {to}}), MoveResult::RunGone);
+
+    // Another desktop put the run on a third route meanwhile; a chart that still shows it on its first
+    // route moves it from there. The route it really left is calculated again, not only the chart's.
+    const qint64 meanwhile = d.key("R003");
+    // Just before that route's first run, which then comes straight from it rather than from the garage.
+    z.execute("UPDATE DISTRICT SET BACK_TO_GARAGE_GAP = 60");
+    z.execute(
+        db::Sql("UPDATE RUN SET INT_ROUTEID = ?1, "
+                "STARTTIME = (SELECT time(MIN(STARTTIME), '-25 minutes') FROM RUN WHERE INT_ROUTEID = ?1), "
+                "ENDTIME = (SELECT time(MIN(STARTTIME), '-5 minutes') FROM RUN WHERE INT_ROUTEID = ?1) "
+                "WHERE RUN = ?2",
+                {meanwhile, runId}));
+    runs::recalculateRouteDeadHead(z, *d.ctx.deadHead, meanwhile);
+    runs::recalculateRouteDeadHead(z, *d.ctx.deadHead, to);
+    ASSERT_EQ(moveRunOnTimeLine(z, *d.ctx.deadHead, {runId, m(7) * 60, m(7, 20) * 60, from, {from, to}}),
+              MoveResult::Moved);
+    const QString left = d.deadHeadOf(meanwhile);
+    runs::recalculateRouteDeadHead(z, *d.ctx.deadHead, meanwhile);
+    EXPECT_EQ(d.deadHeadOf(meanwhile), left);
 }
 
 TEST(RouteTimeLineStore, ARunWithoutTimedStopsKeepsTheDraggedStartAndAFailureChangesNothing) {
@@ -487,6 +506,21 @@ TEST(RouteTimeLineWindow, ADropOfARunDeletedMeanwhileOrThatFailsIsReportedAndCha
     for (const TimeLineRun& r : w.data().runs) {
         EXPECT_NE(r.runId, gone);
     }
+
+    // Another desktop took the runs off the second row's route and deleted it: a run dropped on that
+    // row keeps its route, rather than pointing at none that exists.
+    d.messages.clear();
+    bar = firstRunBar();
+    const QString kept = runOf(bar);
+    const QVariant keptRoute = d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {kept});
+    const qint64 deleted = chart.row(1).data.value<RouteRowData>().intRouteId;
+    ASSERT_NE(deleted, keptRoute.toLongLong());
+    d.routing().execute(db::Sql("UPDATE RUN SET INT_ROUTEID = NULL WHERE INT_ROUTEID = ?", {deleted}));
+    d.routing().execute(db::Sql("DELETE FROM ROUTE WHERE INT_ROUTEID = ?", {deleted}));
+    EXPECT_FALSE(dropLater(bar));
+    EXPECT_TRUE(d.messages.sawText("no longer exists"));
+    EXPECT_EQ(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {kept}), keptRoute);
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM RUN WHERE INT_ROUTEID = ?", {deleted}).toInt(), 0);
 
     // The dead-head matrix cannot be read: the drop is reported and nothing is written.
     d.messages.clear();

@@ -192,3 +192,42 @@ TEST(ScheduleChart, PrintsEveryRowOverPages) {
 }
 
 }  // namespace
+
+// The list beside the day: a text that has room is drawn whole, at any font size, and a list squeezed
+// to leave the day its room shortens its cells but never its headings.
+TEST(ScheduleChart, ListTextsFitTheirCellsAndHeadingsStayWhole) {
+    const std::vector<std::pair<QString, int>> columns = {{"Routes", 200},      {"Vehicles", 200},
+                                                          {"Driver", 200},      {"Aide", 200},
+                                                          {"Int_RouteID", 200}, {"Garage", 200}};
+    const QStringList cells = {"R001", "101", "JENSEN, LUNA", "ANDERSON, MIA", "1", "273"};
+    for (const double points : {8.5, 9.0, 9.3, 10.7}) {
+        for (const int width : {3000, 960}) {
+            SCOPED_TRACE(QStringLiteral("%1 pt, %2 px").arg(points).arg(width).toStdString());
+            ScheduleChart chart("chart");
+            QFont font = chart.font();
+            font.setPointSizeF(points);
+            chart.setFont(font);
+            chart.resize(width, 300);
+            chart.show();
+            ScheduleRow row;
+            row.cells = cells;
+            ScheduleRow summary;
+            summary.cells = {"E001   ( 12 Vehicles)"};
+            chart.setContent(columns, {row});
+            const QFontMetricsF metrics(chart.font());
+            for (int c = 0; c < chart.columnCount(); ++c) {
+                EXPECT_LE(metrics.horizontalAdvance(columns[c].first), chart.cellTextRect(-1, c).width())
+                    << columns[c].first.toStdString();
+                if (width == 3000) {
+                    EXPECT_EQ(chart.fontMetrics().elidedText(cells[c], Qt::ElideRight,
+                                                             chart.cellTextRect(0, c).width()),
+                              cells[c]);
+                }
+            }
+            chart.setContent({{"School", 100}}, {summary});
+            EXPECT_EQ(chart.fontMetrics().elidedText(summary.cells[0], Qt::ElideRight,
+                                                     chart.cellTextRect(0, 0).width()),
+                      summary.cells[0]);
+        }
+    }
+}
