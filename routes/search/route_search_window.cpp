@@ -297,10 +297,16 @@ void RouteSearchWindow::cmdReset_Click() {
 }
 
 void RouteSearchWindow::TimeLine_Click() {
+    // An open time line is brought forward; its data are not read again.
+    if (m_timeLineWindow) {
+        m_timeLineWindow->raise();
+        m_timeLineWindow->activateWindow();
+        return;
+    }
     trap(m_ctx, procedure("TimeLine_Click"), [&] {
         ui::WaitCursor wait;
-        auto* timeLine = new RouteTimeLineWindow(m_ctx, m_state, this);
-        timeLine->show();
+        m_timeLineWindow = new RouteTimeLineWindow(m_ctx, m_state, this);
+        m_timeLineWindow->show();
     });
 }
 

@@ -67,6 +67,7 @@ private:
     AppContext& m_ctx;
     RouteProgramState m_state;
     QPointer<RouteEditorWindow> m_editor;
+    QPointer<QWidget> m_timeLineWindow;
     QString m_selRoute;  // SelRoute: the id of the clicked route
 
     ui::Tabs* m_tabs = nullptr;

@@ -138,6 +138,9 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     ASSERT_NE(timeLine, nullptr);
     EXPECT_FALSE(timeLine->isModal());
     EXPECT_EQ(timeLine->chart().rowCount(), 0);
+    // A second press brings the open time line forward instead of opening another.
+    d.click(&w, "TimeLine");
+    EXPECT_EQ(w.findChildren<routes::RouteTimeLineWindow*>().size(), 1);
     timeLine->close();
 }
 
