@@ -192,14 +192,10 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
                                    "destination, so that the database is not overwritten.")
                         .arg(destPath));
     }
-    QByteArray whole;
-    const qint64 size = source.size();
-    const uchar* mapped = size > 0 ? source.map(0, size) : nullptr;
-    if (size > 0 && mapped == nullptr) {
-        whole = source.readAll();
-    }
-    const QByteArrayView text =
-        mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(whole);
+    // Read, not mapped: the district's export may be written again meanwhile, and a mapped file cut
+    // short under the reader ends the program.
+    const QByteArray whole = source.readAll();
+    const QByteArrayView text(whole);
 
     QSaveFile dest(sys::resolveCaseBlind(destPath));
     if (!dest.open(QIODevice::WriteOnly)) {

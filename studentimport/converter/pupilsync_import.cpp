@@ -103,14 +103,9 @@ qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncD
         throw Error(ErrFileNotFound,
                     QStringLiteral("The file %1 cannot be opened: %2").arg(standardFile, file.errorString()));
     }
-    const qint64 size = file.size();
-    QByteArray whole;
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && mapped == nullptr) {
-        whole = file.readAll();
-    }
-    const QByteArrayView text =
-        mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(whole);
+    // Read, not mapped: a mapped file cut short under the reader by another program ends this one.
+    const QByteArray whole = file.readAll();
+    const QByteArrayView text(whole);
 
     auto db = db::Connection::open(pupilsyncDb);
     if (!db->hasTable(QStringLiteral("PUPILSYNC"))) {
