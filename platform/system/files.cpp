@@ -107,6 +107,10 @@ std::optional<QByteArray> readFile(const QString& path) {
 }
 
 void appendLine(const QString& path, const QString& text) {
+    // Nor is a pipe or a device in the file's place opened: opening a pipe to write waits for a reader.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        throw Error(ErrBadFileName, QStringLiteral("Bad file name or number"));
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         const int number = file.error() == QFileDevice::OpenError && !QFileInfo(path).dir().exists()

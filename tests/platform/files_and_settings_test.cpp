@@ -59,6 +59,18 @@ TEST(Files, OnlyAPlainFileIsRead) {
     EXPECT_FALSE(sys::readFile(device).has_value());
     EXPECT_FALSE(sys::doneFlagWritten(dir.path(), QStringLiteral("Match.txt")));
     EXPECT_FALSE(sys::readFile(dir.path()).has_value()) << "a folder";
+
+    // Nor is one written: every program appends to its log, and opening a pipe to write waits for a
+    // reader.
+    int refusal = 0;
+    EXPECT_FALSE(test::writerWritesIntoPipe(dir.filePath("log.txt"), [&] {
+        try {
+            sys::appendLine(dir.filePath("log.txt"), "line");
+        } catch (const Error& e) {
+            refusal = e.number();
+        }
+    }));
+    EXPECT_EQ(refusal, ErrBadFileName);
 }
 
 TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {

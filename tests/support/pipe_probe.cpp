@@ -11,11 +11,20 @@
 
 namespace zv::test {
 
-bool readerOpensPipe(const QString& path, const std::function<void()>& reader) {
+namespace {
+
+QByteArray makePipe(const QString& path) {
     const QByteArray pipe = QFile::encodeName(path);
     if (::mkfifo(pipe.constData(), 0600) != 0) {
         throw std::runtime_error("the pipe cannot be made: " + pipe.toStdString());
     }
+    return pipe;
+}
+
+}  // namespace
+
+bool readerOpensPipe(const QString& path, const std::function<void()>& reader) {
+    const QByteArray pipe = makePipe(path);
     std::atomic_bool done = false;
     std::thread thread([&] {
         reader();
@@ -32,6 +41,19 @@ bool readerOpensPipe(const QString& path, const std::function<void()>& reader) {
     }
     thread.join();
     return opened;
+}
+
+bool writerWritesIntoPipe(const QString& path, const std::function<void()>& writer) {
+    const QByteArray pipe = makePipe(path);
+    const int fd = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        throw std::runtime_error("the pipe cannot be opened: " + pipe.toStdString());
+    }
+    writer();
+    char byte = 0;
+    const bool wrote = ::read(fd, &byte, 1) == 1;
+    ::close(fd);
+    return wrote;
 }
 
 }  // namespace zv::test
