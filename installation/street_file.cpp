@@ -29,6 +29,12 @@ QString basePath(const QString& shpPath) {
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
 }
 
+// A part of a shapefile named with its extension: the library takes whatever follows the last dot of a
+// name for one, so a name with dots of its own ("tl.2014.edges") would open or write another file.
+QByteArray part(const QString& base, const char* extension) {
+    return QFile::encodeName(sys::resolveCaseBlind(base + QLatin1String(extension)));
+}
+
 QStringList fieldNames(DBFHandle dbf) {
     QStringList names;
     for (int i = 0; i < DBFGetFieldCount(dbf); ++i) {
@@ -57,13 +63,13 @@ bool isRoad(const char* mtfcc) {
 
 // Copies the road records of a census edge file.
 int copyRoads(const QString& sourceBase, const QString& targetBase, int mtfccField) {
-    ShpHandle shp(SHPOpen(QFile::encodeName(sourceBase).constData(), "rb"));
-    DbfHandle dbf(DBFOpen(QFile::encodeName(sourceBase).constData(), "rb"));
+    ShpHandle shp(SHPOpen(part(sourceBase, ".shp").constData(), "rb"));
+    DbfHandle dbf(DBFOpen(part(sourceBase, ".dbf").constData(), "rb"));
     int type = 0;
     int count = 0;
     SHPGetInfo(shp.get(), &count, &type, nullptr, nullptr);
-    ShpHandle outShp(SHPCreate(QFile::encodeName(targetBase).constData(), type));
-    DbfHandle outDbf(DBFCloneEmpty(dbf.get(), QFile::encodeName(targetBase).constData()));
+    ShpHandle outShp(SHPCreate(part(targetBase, ".shp").constData(), type));
+    DbfHandle outDbf(DBFCloneEmpty(dbf.get(), part(targetBase, ".dbf").constData()));
     if (!outShp || !outDbf) {
         throw Error(ErrPermissionDenied,
                     QStringLiteral("The street file %1 could not be written.").arg(targetBase));
@@ -96,8 +102,8 @@ int copyRoads(const QString& sourceBase, const QString& targetBase, int mtfccFie
 
 StreetFileReport inspectStreetFile(const QString& shpPath) {
     const QString base = basePath(shpPath);
-    ShpHandle shp(SHPOpen(QFile::encodeName(base).constData(), "rb"));
-    DbfHandle dbf(DBFOpen(QFile::encodeName(base).constData(), "rb"));
+    ShpHandle shp(SHPOpen(part(base, ".shp").constData(), "rb"));
+    DbfHandle dbf(DBFOpen(part(base, ".dbf").constData(), "rb"));
     if (!shp || !dbf) {
         throw Error(ErrFileNotFound,
                     QStringLiteral("The street file %1 cannot be read (its .shp and .dbf).").arg(shpPath));
@@ -174,11 +180,11 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
                                "census file or remove the old one first.")
                     .arg(target));
         }
-        DbfHandle dbf(DBFOpen(QFile::encodeName(source).constData(), "rb"));
+        DbfHandle dbf(DBFOpen(part(source, ".dbf").constData(), "rb"));
         const int mtfcc = DBFGetFieldIndex(dbf.get(), "MTFCC");
         dbf.reset();
         // Copied under another name and renamed, the .shp last: a failed copy leaves the map folder as it
-        // was. (The shapefile library takes a dot in the name for the start of an extension.)
+        // was.
         const QString partial = target + QStringLiteral("_partial");
         const char* const parts[] = {".prj", ".cpg", ".dbf", ".shx", ".shp"};
         try {

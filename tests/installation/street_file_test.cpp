@@ -3,6 +3,7 @@
 
 #include <shapefil.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,8 +24,8 @@ struct Edge {
 // A small line file with the given text fields; one record per edge.
 QString writeLines(const QString& base, const std::vector<const char*>& fields,
                    const std::vector<Edge>& edges, int type = SHPT_ARC) {
-    SHPHandle shp = SHPCreate(QFile::encodeName(base).constData(), type);
-    DBFHandle dbf = DBFCreate(QFile::encodeName(base).constData());
+    SHPHandle shp = SHPCreate(QFile::encodeName(base + QStringLiteral(".shp")).constData(), type);
+    DBFHandle dbf = DBFCreate(QFile::encodeName(base + QStringLiteral(".dbf")).constData());
     for (const char* field : fields) {
         DBFAddField(dbf, field, FTString, 40, 0);
     }
@@ -81,6 +82,32 @@ TEST(StreetFile, ACensusFileKeepsItsRoadsOnly) {
     EXPECT_EQ(ini.value(QStringLiteral("WebMapVals"), QStringLiteral("LeftZone")), QStringLiteral("ZIPL"));
     EXPECT_EQ(ini.value(QStringLiteral("WebMapVals"), QStringLiteral("OneWay")), QString())
         << "the file has none";
+}
+
+// The shapefile library takes whatever follows a name's last dot for its extension: a name with dots of
+// its own is read, and copied, under its whole name.
+TEST(StreetFile, ANameWithDotsIsReadAndCopiedUnderItsWholeName) {
+    QTemporaryDir tmp;
+    const QString census =
+        writeLines(tmp.path() + QStringLiteral("/tl.2014.edges"),
+                   {"FULLNAME", "LFROMADD", "LTOADD", "RFROMADD", "RTOADD", "MTFCC"},
+                   {{"Main St", "S1400"}, {"Union Pacific RR", "R1011"}, {"I- 94", "S1100"}});
+    const Layout layout = createInstallation(tmp.path() + QStringLiteral("/inst"));
+    const StreetFileReport report = useStreetFile(layout, census);
+    EXPECT_EQ(report.roads, 2);
+    const QString copy = layout.folder(Folder::Map) + QStringLiteral("tl.2014.edges");
+    for (const char* ext : {".shp", ".shx", ".dbf", ".prj"}) {
+        EXPECT_TRUE(QFile::exists(copy + QLatin1String(ext))) << ext;
+    }
+    EXPECT_EQ(QDir(layout.folder(Folder::Map)).entryList({QStringLiteral("tl.*")}).size(), 4)
+        << "no file under a shortened name";
+    DBFHandle dbf = DBFOpen(QFile::encodeName(copy + QStringLiteral(".dbf")).constData(), "rb");
+    ASSERT_TRUE(dbf);
+    EXPECT_EQ(DBFGetRecordCount(dbf), 2);
+    DBFClose(dbf);
+    const sys::IniFile ini = sys::IniFile::load(layout.settingsFile());
+    EXPECT_EQ(ini.value(QStringLiteral("WebMapVals"), QStringLiteral("StreetFilename")),
+              QStringLiteral("tl.2014.edges"));
 }
 
 TEST(StreetFile, AnExistingInstallationIsPointedAtAFileWithNameParts) {
