@@ -108,7 +108,8 @@ std::optional<QByteArray> readFile(const QString& path) {
 
 void appendLine(const QString& path, const QString& text) {
     // Nor is a pipe or a device in the file's place opened: opening a pipe to write waits for a reader.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+    // (A folder fails to open at once, as a file that another program holds does.)
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
         throw Error(ErrBadFileName, QStringLiteral("Bad file name or number"));
     }
     QFile file(path);

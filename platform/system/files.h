@@ -32,8 +32,8 @@ void copyFileExact(const QString& source, const QString& destination);
 std::optional<QByteArray> readFile(const QString& path);
 
 // Appends `text` and a line end ("\r\n", as the exchange files have always had). Throws zv::Error,
-// with ErrPermissionDenied when the file is locked or not writable and ErrBadFileName when it is no
-// plain file (a pipe, a device).
+// with ErrPermissionDenied when the file is locked or not writable and ErrBadFileName when it is a
+// pipe or a device.
 void appendLine(const QString& path, const QString& text);
 
 bool fileExists(const QString& path);
