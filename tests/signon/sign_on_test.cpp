@@ -75,6 +75,25 @@ TEST(SignOn, AGoodPairStartsTheMenuWithAProofAndABadOneIsRefusedAlike) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(SignOn, AUsersFileWithoutItsTableIsSaidAndEndsTheProgramInsteadOfCrashing) {
+    auto inst = test::TempInstallation::demo();
+    db::Connection::open(inst->path(install::DatabaseFile::Users))->execute(db::Sql("DROP TABLE VORDU"));
+    SignOnProgram program(*inst);
+    std::vector<int> endedWith;
+    program.ctx.endProcess = [&](int code) { endedWith.push_back(code); };
+    test::RecordingPrograms programs;
+    test::ScriptedMessages messages;
+    signon::SignOnWindow window(program.ctx, "HUBMENU");
+    window.show();
+
+    signOnWith(window, inst->userId(), inst->password());
+
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains("VORDU"));
+    EXPECT_EQ(endedWith, std::vector<int>{1});
+    EXPECT_TRUE(programs.started.empty());
+}
+
 TEST(SignOn, TheCompactProgramsTagLeadsBackToIt) {
     EXPECT_EQ(signon::SignOnWindow::nextProgram("ZEVAVAD"), "Zevavad");
     EXPECT_EQ(signon::SignOnWindow::nextProgram("zevavad "), "Zevavad");
