@@ -131,6 +131,15 @@ TEST_P(RefreshRate, BelowOneSecondIsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, RefreshRate, ::testing::Values("", "0", "-3", "soon", "0.5"));
 
+TEST_F(DistrictWindowTest, AWholeNumberBeyondTheColumnsRangeKeepsItsSign) {
+    auto w = open();
+    type(*w, "MAXRIDETIME", "99999999999999999999");
+    type(*w, "txtBACK_TO_GARAGE_GAP", "1e400");
+    ok(*w);
+    EXPECT_EQ(stored("MAXRIDETIME").toLongLong(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(stored("BACK_TO_GARAGE_GAP").toLongLong(), std::numeric_limits<qint64>::max());
+}
+
 TEST_F(DistrictWindowTest, AColumnTheTableLacksIsPassedOver) {
     desk.db().execute("ALTER TABLE DISTRICT DROP COLUMN WEBSTOPDIST");
     auto w = open();
