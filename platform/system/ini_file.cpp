@@ -1,6 +1,7 @@
 #include "platform/system/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "platform/system/error.h"
@@ -30,6 +31,10 @@ IniFile IniFile::load(const QString& path) {
     QFile file(resolved);
     if (!file.exists()) {
         throw Error(ErrFileNotFound, QStringLiteral("The settings file %1 does not exist.").arg(path));
+    }
+    // A pipe or a device (a link to one too) would keep the program waiting or reading forever.
+    if (!QFileInfo(resolved).isFile()) {
+        throw Error(ErrSettings, QStringLiteral("The settings file %1 is not a file.").arg(path));
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The settings file %1 cannot be read.").arg(path));

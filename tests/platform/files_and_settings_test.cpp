@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -100,6 +104,31 @@ TEST(Settings, AMissingOrGarbledFileIsNamed) {
     }
     writeText(dir.filePath("bin.ini"), QByteArray("\x00\x01\x02", 3));
     EXPECT_THROW(sys::IniFile::load(dir.filePath("bin.ini")), Error);
+}
+
+TEST(Settings, APipeOrADeviceInPlaceOfTheFileIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath("route.ini"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Something feeds the pipe settings; they must not be taken.
+    std::thread writer([&] {
+        const int fd = ::open(pipe.constData(), O_WRONLY);
+        const QByteArray text = "[AppPaths]\ndatapath=/x/\n";
+        EXPECT_EQ(::write(fd, text.constData(), static_cast<size_t>(text.size())), text.size());
+        ::close(fd);
+    });
+    EXPECT_THROW(sys::IniFile::load(dir.filePath("route.ini")), Error);
+    const int release = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);  // lets the writer finish
+    writer.join();
+    ::close(release);
+
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("device.ini")));
+    try {
+        sys::IniFile::load(dir.filePath("device.ini"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("device.ini"));
+    }
 }
 
 TEST(Programs, ExecutableNamesLoseTheirSuffix) {
