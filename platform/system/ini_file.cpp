@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cmath>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/windows_1252.h"
 
 namespace zv::sys {
 namespace {
@@ -22,6 +24,14 @@ QString sectionName(const QString& line) {
 bool isComment(const QString& line) {
     const QString t = line.trimmed();
     return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+// A settings file brought from a Windows desktop is in its code page; ours are UTF-8. Bytes that
+// are no UTF-8 are read as that code page, and saving writes the same text as UTF-8.
+QString settingsText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ IniFile IniFile::load(const QString& path) {
     }
     IniFile ini;
     ini.m_path = resolved;
-    ini.m_lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    ini.m_lines = settingsText(bytes).split(QLatin1Char('\n'));
     for (QString& line : ini.m_lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);

@@ -106,6 +106,32 @@ TEST(Settings, AMissingOrGarbledFileIsNamed) {
     EXPECT_THROW(sys::IniFile::load(dir.filePath("bin.ini")), Error);
 }
 
+TEST(Settings, AFileInTheWindowsCodePageOrWithAByteOrderMarkIsReadAndKeptOnSaving) {
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-8",
+         "[AppPaths]\r\ndatapath=/srv/Donn\xc3\xa9"
+         "es/\r\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xef\xbb\xbf[AppPaths]\r\ndatapath=/srv/Donn\xc3\xa9"
+         "es/\r\n"},
+        {"Windows-1252",
+         "[AppPaths]\r\ndatapath=/srv/Donn\xe9"
+         "es/\r\n"},
+    };
+    for (const auto& [encoding, bytes] : files) {
+        SCOPED_TRACE(encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("route.ini");
+        writeText(path, bytes);
+        auto ini = sys::IniFile::load(path);
+        EXPECT_EQ(ini.valueOr("AppPaths", "datapath", {}), QString::fromUtf8("/srv/Donn\u00e9es/"));
+        ini.setValue("AppPaths", "progpath", "/prog/");
+        ini.save();
+        EXPECT_EQ(sys::IniFile::load(path).valueOr("AppPaths", "datapath", {}),
+                  QString::fromUtf8("/srv/Donn\u00e9es/"));
+    }
+}
+
 TEST(Settings, APipeOrADeviceInPlaceOfTheFileIsRefusedUnread) {
     QTemporaryDir dir;
     const QByteArray pipe = QFile::encodeName(dir.filePath("route.ini"));
