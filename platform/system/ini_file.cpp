@@ -29,7 +29,7 @@ bool isComment(const QString& line) {
 // A settings file brought from a Windows desktop is in its code page; ours are UTF-8. Bytes that
 // are no UTF-8 are read as that code page, and saving writes the same text as UTF-8.
 QString settingsText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     return utf8.hasError() ? fromWindows1252(bytes) : text;
 }

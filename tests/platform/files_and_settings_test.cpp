@@ -107,16 +107,11 @@ TEST(Settings, AMissingOrGarbledFileIsNamed) {
 }
 
 TEST(Settings, AFileInTheWindowsCodePageOrWithAByteOrderMarkIsReadAndKeptOnSaving) {
+    // The letter beyond ASCII ends the file: a decoder that waits for more bytes must not miss it.
     const std::pair<const char*, QByteArray> files[] = {
-        {"UTF-8",
-         "[AppPaths]\r\ndatapath=/srv/Donn\xc3\xa9"
-         "es/\r\n"},
-        {"UTF-8 with a byte-order mark",
-         "\xef\xbb\xbf[AppPaths]\r\ndatapath=/srv/Donn\xc3\xa9"
-         "es/\r\n"},
-        {"Windows-1252",
-         "[AppPaths]\r\ndatapath=/srv/Donn\xe9"
-         "es/\r\n"},
+        {"UTF-8", "[AppPaths]\r\ndatapath=/srv/Caf\xc3\xa9"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf[AppPaths]\r\ndatapath=/srv/Caf\xc3\xa9"},
+        {"Windows-1252", "[AppPaths]\r\ndatapath=/srv/Caf\xe9"},
     };
     for (const auto& [encoding, bytes] : files) {
         SCOPED_TRACE(encoding);
@@ -124,11 +119,11 @@ TEST(Settings, AFileInTheWindowsCodePageOrWithAByteOrderMarkIsReadAndKeptOnSavin
         const QString path = dir.filePath("route.ini");
         writeText(path, bytes);
         auto ini = sys::IniFile::load(path);
-        EXPECT_EQ(ini.valueOr("AppPaths", "datapath", {}), QString::fromUtf8("/srv/Donn\u00e9es/"));
+        EXPECT_EQ(ini.valueOr("AppPaths", "datapath", {}), QString::fromUtf8("/srv/Caf\u00e9"));
         ini.setValue("AppPaths", "progpath", "/prog/");
         ini.save();
         EXPECT_EQ(sys::IniFile::load(path).valueOr("AppPaths", "datapath", {}),
-                  QString::fromUtf8("/srv/Donn\u00e9es/"));
+                  QString::fromUtf8("/srv/Caf\u00e9"));
     }
 }
 
