@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "foundation/connections.h"
@@ -140,4 +141,24 @@ TEST(MainMenu, EveryItemHasItsOwnRightAndAMissingRightOrProgramIsSaid) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown()[0].text.contains("Legdesk"));
     EXPECT_TRUE(messages.shown()[0].text.contains("not installed"));
+}
+
+TEST(MainMenu, ALongDistrictNameWrapsInsteadOfWideningTheMenuBeyondTheScreen) {
+    auto inst = test::TempInstallation::demo();
+    const QString name = QStringLiteral(
+        "Consolidated Independent Unified Public School District Number Two Hundred Forty-Seven of the "
+        "Greater Lakemont Metropolitan Area and Townships");
+    db::Connection::open(inst->path(install::DatabaseFile::Routing))
+        ->execute(db::Sql("UPDATE DISTRICT SET DistName = ?", {name}));
+    SignOnProgram program(*inst);
+    program.ctx.userId = inst->userId();
+    signon::MainMenuWindow menu(program.ctx);
+    menu.show();
+
+    EXPECT_EQ(ui::find<QLabel>(&menu, "lblDistrict")->text(), name);
+    EXPECT_LE(menu.frameGeometry().width(), menu.screen()->availableGeometry().width());
+    for (auto* button : menu.findChildren<QPushButton*>()) {
+        EXPECT_TRUE(menu.rect().contains(QRect(button->mapTo(&menu, QPoint(0, 0)), button->size())))
+            << button->objectName().toStdString();
+    }
 }
