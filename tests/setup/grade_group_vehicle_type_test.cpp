@@ -55,7 +55,7 @@ TEST_P(DistanceToStop, IsRefusedUnlessItIsANumber) {
 INSTANTIATE_TEST_SUITE_P(Texts, DistanceToStop,
                          ::testing::Values(NumberCase{"", true, 0}, NumberCase{"abc", true, 0},
                                            NumberCase{"12a", true, 0}, NumberCase{"1200", false, 1200},
-                                           NumberCase{" 0.25 ", false, 0.25}));
+                                           NumberCase{" 0.25 ", false, 0.25}, NumberCase{"1e400", true, 0}));
 
 class SeatNumbers : public ::testing::TestWithParam<NumberCase> {};
 
