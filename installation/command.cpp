@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -43,7 +44,16 @@ QString readLine() {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    return QString::fromStdString(line);
+    // The sign-on window hands on UTF-8; a password in another encoding could never be typed there.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    if (utf8.hasError()) {
+        throw Error(
+            ErrSettings,
+            QStringLiteral("The password is not UTF-8 text (is the terminal set to another encoding?); "
+                           "nothing was changed."));
+    }
+    return text;
 }
 
 QString readHidden(const QString& prompt) {

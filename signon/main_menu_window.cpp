@@ -84,8 +84,11 @@ QWidget* MainMenuWindow::buildPanel() {
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     const QString district = lookups::GetDistrictName(m_ctx).trimmed();
-    layout->addWidget(ui::heading(QStringLiteral("lblDistrict"),
-                                  district.isEmpty() ? QStringLiteral("Zivavid") : district, panel));
+    auto* heading = ui::heading(QStringLiteral("lblDistrict"),
+                                district.isEmpty() ? QStringLiteral("Zivavid") : district, panel);
+    // A district's full legal name can be long: it wraps rather than widen the menu beyond the screen.
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Pupil transportation"), panel));
     auto* grid = new QGridLayout;
     int n = 0;

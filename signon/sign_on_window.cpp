@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
+#include "foundation/error_handler.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
 #include "platform/ui/window_frame.h"
@@ -54,7 +55,9 @@ SignOnWindow::SignOnWindow(AppContext& ctx, QString tag, QWidget* parent)
     m_cmdOK->setDefault(true);
     auto* cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(m_cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] {
+        trap(m_ctx, QStringLiteral("cmdOK_Click of Module: frmSignOn."), [this] { cmdOK_Click(); });
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

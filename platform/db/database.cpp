@@ -367,11 +367,25 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
                     QStringLiteral("The database file %1 is read-only, or its folder is.").arg(path));
     }
     configureSqliteOnce();
+    const auto openWith = [&](int flags) {
+        auto opened = std::make_unique<SQLite::Database>(utf8(path), flags | SQLITE_OPEN_URI, BusyTimeoutMs);
+        opened->exec("SELECT count(*) FROM sqlite_master");
+        return opened;
+    };
     std::unique_ptr<SQLite::Database> db;
     try {
-        const int flags = (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLITE_OPEN_URI;
-        db = std::make_unique<SQLite::Database>(utf8(path), flags, BusyTimeoutMs);
-        db->exec("SELECT count(*) FROM sqlite_master");
+        try {
+            db = openWith(readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE);
+        } catch (const SQLite::Exception& e) {
+            // A writer killed in mid-transaction leaves a journal that only a writer can roll back:
+            // a writable opening does so with its first read, and the file then opens as asked.
+            if (!readOnly || e.getExtendedErrorCode() != SQLITE_READONLY_ROLLBACK || !info.isWritable() ||
+                !QFileInfo(info.absolutePath()).isWritable()) {
+                throw;
+            }
+            openWith(SQLite::OPEN_READWRITE);
+            db = openWith(SQLite::OPEN_READONLY);
+        }
         // Statement journals and sort runs in memory rather than in files made and deleted each time.
         db->exec("PRAGMA temp_store = MEMORY");
         // A page cache that holds the pages a search or a report goes through again and again, instead of

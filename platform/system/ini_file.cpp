@@ -1,10 +1,13 @@
 #include "platform/system/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <cmath>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/windows_1252.h"
 
 namespace zv::sys {
 namespace {
@@ -23,6 +26,14 @@ bool isComment(const QString& line) {
     return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
+// A settings file brought from a Windows desktop is in its code page; ours are UTF-8. Bytes that
+// are no UTF-8 are read as that code page, and saving writes the same text as UTF-8.
+QString settingsText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
+}
+
 }  // namespace
 
 IniFile IniFile::load(const QString& path) {
@@ -30,6 +41,10 @@ IniFile IniFile::load(const QString& path) {
     QFile file(resolved);
     if (!file.exists()) {
         throw Error(ErrFileNotFound, QStringLiteral("The settings file %1 does not exist.").arg(path));
+    }
+    // A pipe or a device (a link to one too) would keep the program waiting or reading forever.
+    if (!QFileInfo(resolved).isFile()) {
+        throw Error(ErrSettings, QStringLiteral("The settings file %1 is not a file.").arg(path));
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The settings file %1 cannot be read.").arg(path));
@@ -40,7 +55,7 @@ IniFile IniFile::load(const QString& path) {
     }
     IniFile ini;
     ini.m_path = resolved;
-    ini.m_lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    ini.m_lines = settingsText(bytes).split(QLatin1Char('\n'));
     for (QString& line : ini.m_lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace zv::text {
 
@@ -185,7 +186,22 @@ double roundHalfEven(double value, int decimals) {
 }
 
 long long roundHalfEvenToInt(double value) {
-    return static_cast<long long>(roundHalfEven(value, 0));
+    return wholePart(roundHalfEven(value, 0));
+}
+
+long long wholePart(double value) {
+    // 2^63, the first double beyond the range; -2^63 is its lowest value, exactly.
+    constexpr double Beyond = 9223372036854775808.0;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= Beyond) {
+        return std::numeric_limits<long long>::max();
+    }
+    if (value <= -Beyond) {
+        return std::numeric_limits<long long>::min();
+    }
+    return static_cast<long long>(value);
 }
 
 QString doubleText(double value) {

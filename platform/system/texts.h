@@ -40,6 +40,9 @@ double leadingNumber(const QString& text);
 // Rounds halves to the even neighbour: 2.5 -> 2, 3.5 -> 4.
 double roundHalfEven(double value, int decimals = 0);
 long long roundHalfEvenToInt(double value);
+// The whole part of a number as a 64-bit whole number: one too large for that keeps its sign and
+// becomes the nearest the range holds; no number (NaN) gives 0.
+long long wholePart(double value);
 
 // The leading-blank form of a number: " 5", "-5", " 2.5".
 QString numberWithSign(double value);

@@ -143,7 +143,7 @@ std::optional<Problem> numberCheck(const Field& f, const QString& typed) {
 
 QVariant numberValue(const Field& f, const QString& typed) {
     const double v = readNumberText(typed).value;
-    return f.wholeNumber ? QVariant(static_cast<qint64>(v)) : QVariant(v);
+    return f.wholeNumber ? QVariant(text::wholePart(v)) : QVariant(v);
 }
 
 std::optional<Problem> checkRow(const CodeTable& t, const CodeRow& row, bool isNew, const QString& openedKey,

@@ -13,7 +13,7 @@ QString numberForBox(const QVariant& stored) {
 
 QVariant numberFromBox(const QString& typed, bool whole) {
     const double n = leadingNumber(typed);
-    return whole ? QVariant(static_cast<qint64>(n)) : QVariant(n);
+    return whole ? QVariant(text::wholePart(n)) : QVariant(n);
 }
 
 QString clampScore(const QString& typed) {

@@ -7,6 +7,7 @@
 #include "foundation/lookups/getters.h"
 #include "foundation/lookups/loaders.h"
 #include "platform/system/seams.h"
+#include "platform/system/texts.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/status_line.h"
 #include "setup/fleetkind/capacity_store.h"
@@ -134,7 +135,7 @@ void CapacityEditWindow::OK_Click() {
             return;
         }
         const QString code = m_careflag->text().trimmed();
-        const auto capacity = static_cast<qint64>(readNumberText(m_capacity->text()).value);
+        const auto capacity = text::wholePart(readNumberText(m_capacity->text()).value);
         switch (saveCapacity(m_ctx.connection(Database::Zivavid), m_fleetkind, code, capacity, m_isNew)) {
             case CapacitySave::Duplicate:
                 Check_For_Error();  // another desktop gave the type this need meanwhile: say so

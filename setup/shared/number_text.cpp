@@ -20,6 +20,9 @@ NumberText readNumberText(const QString& text) {
         return {NumberText::NoNumber, 0};
     }
     const double value = match.captured(0).toDouble();
+    if (!std::isfinite(value)) {
+        return {NumberText::NoNumber, 0};  // "1e400": beyond any number a column holds
+    }
     return {match.capturedLength(0) == t.size() ? NumberText::Number : NumberText::Trailing, value};
 }
 

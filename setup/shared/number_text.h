@@ -1,6 +1,7 @@
 #pragma once
 // How the setup windows read a number typed into a text box: empty, a number, a number followed
-// by more ("5 min", "12a"), or no number at all. Each window decides what it does with each.
+// by more ("5 min", "12a"), or no number at all (also one too large for any column, "1e400").
+// Each window decides what it does with each.
 
 #include <QString>
 

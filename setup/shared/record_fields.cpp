@@ -27,7 +27,7 @@ bool numberTyped(const QString& text, bool whole) {
 
 QVariant numberToStore(const QString& text, bool whole) {
     const double v = readNumberText(text).value;
-    return whole ? QVariant(static_cast<qint64>(v)) : QVariant(v);
+    return whole ? QVariant(text::wholePart(v)) : QVariant(v);
 }
 
 }  // namespace zv::setup

@@ -137,6 +137,13 @@ TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
 
     EXPECT_EQ(runInstall(base + QStringList{QStringLiteral("NOPASS")}, "\n").exitCode, 1)
         << "an empty password";
+
+    // A terminal in another encoding: "caf\xe9" can never be typed at the sign-on, which reads UTF-8.
+    const Outcome encoded = runInstall(base + QStringList{QStringLiteral("CLERK")}, "caf\xe9\n");
+    EXPECT_EQ(encoded.exitCode, 1);
+    EXPECT_TRUE(encoded.err.contains(QLatin1String("UTF-8"))) << encoded.err.toStdString();
+    EXPECT_TRUE(
+        sys::verifyPassword(hashOf()->text(QStringLiteral("PASSWORDHASH")), QStringLiteral("second")));
 }
 
 TEST(InstallProgram, DemoPrintsAndKeepsItsGeneratedSignOn) {

@@ -195,18 +195,27 @@ TEST(Database, LinksAreSeenByEveryConnectionToTheFile) {
     EXPECT_FALSE(QFile::exists(dir.filePath("trip.mdb")));  // attaching never creates the file
 }
 
-TEST(Database, AKilledWriterLeavesTheEarlierState) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("a.mdb");
-    makeDb(path, "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1)");
-    // A second process begins a transaction, writes and is killed before it commits.
-    QProcess writer;
-    writer.start("sqlite3", {path});
-    ASSERT_TRUE(writer.waitForStarted());
-    writer.write("BEGIN IMMEDIATE; DELETE FROM T; INSERT INTO T VALUES (2); SELECT 'ready';\n");
-    ASSERT_TRUE(writer.waitForReadyRead(5000));
-    writer.kill();
-    writer.waitForFinished();
-    auto c = Connection::open(path);
-    EXPECT_EQ(c->scalar(Sql("SELECT group_concat(N) FROM T")).toString(), "1");
+TEST(Database, AKilledWriterLeavesTheEarlierStateForWritersAndReaders) {
+    for (const db::OpenMode mode : {db::OpenMode::ReadWrite, db::OpenMode::ReadOnly}) {
+        SCOPED_TRACE(mode == db::OpenMode::ReadOnly ? "read-only" : "read-write");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.mdb");
+        makeDb(path,
+               "CREATE TABLE T (N INTEGER, B BLOB); INSERT INTO T VALUES (1, NULL);"
+               "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
+               "INSERT INTO T SELECT 0, zeroblob(4000) FROM c");
+        // A second process begins a transaction, writes more than its cache holds, so that the file
+        // itself is changed beside its journal, and is killed before it commits.
+        QProcess writer;
+        writer.start("sqlite3", {path});
+        ASSERT_TRUE(writer.waitForStarted());
+        writer.write(
+            "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET N = 2, B = randomblob(4000); "
+            "SELECT 'ready';\n");
+        ASSERT_TRUE(writer.waitForReadyRead(5000));
+        writer.kill();
+        writer.waitForFinished();
+        auto c = Connection::open(path, mode);
+        EXPECT_EQ(c->scalar(Sql("SELECT SUM(N) FROM T")).toInt(), 1);
+    }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -134,6 +138,52 @@ TEST(Settings, AMissingOrGarbledFileIsNamed) {
     }
     writeText(dir.filePath("bin.ini"), QByteArray("\x00\x01\x02", 3));
     EXPECT_THROW(sys::IniFile::load(dir.filePath("bin.ini")), Error);
+}
+
+TEST(Settings, AFileInTheWindowsCodePageOrWithAByteOrderMarkIsReadAndKeptOnSaving) {
+    // The letter beyond ASCII ends the file: a decoder that waits for more bytes must not miss it.
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-8", "[AppPaths]\r\ndatapath=/srv/Caf\xc3\xa9"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf[AppPaths]\r\ndatapath=/srv/Caf\xc3\xa9"},
+        {"Windows-1252", "[AppPaths]\r\ndatapath=/srv/Caf\xe9"},
+    };
+    for (const auto& [encoding, bytes] : files) {
+        SCOPED_TRACE(encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("route.ini");
+        writeText(path, bytes);
+        auto ini = sys::IniFile::load(path);
+        EXPECT_EQ(ini.valueOr("AppPaths", "datapath", {}), QString::fromUtf8("/srv/Caf\u00e9"));
+        ini.setValue("AppPaths", "progpath", "/prog/");
+        ini.save();
+        EXPECT_EQ(sys::IniFile::load(path).valueOr("AppPaths", "datapath", {}),
+                  QString::fromUtf8("/srv/Caf\u00e9"));
+    }
+}
+
+TEST(Settings, APipeOrADeviceInPlaceOfTheFileIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath("route.ini"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Something feeds the pipe settings; they must not be taken.
+    std::thread writer([&] {
+        const int fd = ::open(pipe.constData(), O_WRONLY);
+        const QByteArray text = "[AppPaths]\ndatapath=/x/\n";
+        EXPECT_EQ(::write(fd, text.constData(), static_cast<size_t>(text.size())), text.size());
+        ::close(fd);
+    });
+    EXPECT_THROW(sys::IniFile::load(dir.filePath("route.ini")), Error);
+    const int release = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);  // lets the writer finish
+    writer.join();
+    ::close(release);
+
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("device.ini")));
+    try {
+        sys::IniFile::load(dir.filePath("device.ini"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("device.ini"));
+    }
 }
 
 TEST(Programs, ExecutableNamesLoseTheirSuffix) {

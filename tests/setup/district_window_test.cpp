@@ -131,6 +131,20 @@ TEST_P(RefreshRate, BelowOneSecondIsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, RefreshRate, ::testing::Values("", "0", "-3", "soon", "0.5"));
 
+TEST_F(DistrictWindowTest, ANumberBeyondWhatItsColumnHoldsKeepsItsSignAndNoInfinityIsStored) {
+    const double storedLoad = stored("LOAD_TIME").toDouble();
+    auto w = open();
+    type(*w, "MAXRIDETIME", "99999999999999999999");
+    type(*w, "txtBACK_TO_GARAGE_GAP", "-99999999999999999999");
+    type(*w, "LOAD_TIME", "1e400");  // beyond any number: no number, so the load time stays
+    type(*w, "txtWEBSTOPDIST", "1e400");
+    ok(*w);
+    EXPECT_EQ(stored("MAXRIDETIME").toLongLong(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(stored("BACK_TO_GARAGE_GAP").toLongLong(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(stored("LOAD_TIME").toDouble(), storedLoad);
+    EXPECT_EQ(stored("WEBSTOPDIST").toDouble(), 0);
+}
+
 TEST_F(DistrictWindowTest, AColumnTheTableLacksIsPassedOver) {
     desk.db().execute("ALTER TABLE DISTRICT DROP COLUMN WEBSTOPDIST");
     auto w = open();

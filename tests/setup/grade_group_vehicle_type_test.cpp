@@ -55,7 +55,7 @@ TEST_P(DistanceToStop, IsRefusedUnlessItIsANumber) {
 INSTANTIATE_TEST_SUITE_P(Texts, DistanceToStop,
                          ::testing::Values(NumberCase{"", true, 0}, NumberCase{"abc", true, 0},
                                            NumberCase{"12a", true, 0}, NumberCase{"1200", false, 1200},
-                                           NumberCase{" 0.25 ", false, 0.25}));
+                                           NumberCase{" 0.25 ", false, 0.25}, NumberCase{"1e400", true, 0}));
 
 class SeatNumbers : public ::testing::TestWithParam<NumberCase> {};
 
@@ -75,13 +75,21 @@ TEST_P(SeatNumbers, BlankOrWordsSaveZeroAndTrailingTextIsRefused) {
         ASSERT_EQ(rows, 1);
         EXPECT_EQ(desk.value("SELECT MEDIUM FROM FLEETKIND").toDouble(), GetParam().stored);
         EXPECT_EQ(desk.value("SELECT VTYPDESC FROM FLEETKIND").toString(), " ");
+        // Opened again and saved unchanged, the number stays as stored.
+        desk.selectByMouse(0);
+        desk.clickList("Edit");
+        desk.clickEditor("OK");
+        EXPECT_EQ(desk.value("SELECT MEDIUM FROM FLEETKIND").toDouble(), GetParam().stored);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SeatNumbers,
                          ::testing::Values(NumberCase{"", false, 0}, NumberCase{"abc", false, 0},
                                            NumberCase{"-2", false, -2}, NumberCase{"48", false, 48},
-                                           NumberCase{"12a", true, 0}, NumberCase{"1.5", true, 0}));
+                                           NumberCase{"12a", true, 0}, NumberCase{"1.5", true, 0},
+                                           // beyond the column's range: the nearest it holds, not a wrap
+                                           NumberCase{"99999999999999999999", false, 9223372036854775807.0},
+                                           NumberCase{"-1e30", false, -9223372036854775808.0}));
 
 TEST(GradeGroupFiles, BrowseFillsTheBoxAndClearStoresOneBlank) {
     CodeTableDesk desk;

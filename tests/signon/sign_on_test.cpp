@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "foundation/connections.h"
@@ -75,6 +76,25 @@ TEST(SignOn, AGoodPairStartsTheMenuWithAProofAndABadOneIsRefusedAlike) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(SignOn, AUsersFileWithoutItsTableIsSaidAndEndsTheProgramInsteadOfCrashing) {
+    auto inst = test::TempInstallation::demo();
+    db::Connection::open(inst->path(install::DatabaseFile::Users))->execute(db::Sql("DROP TABLE VORDU"));
+    SignOnProgram program(*inst);
+    std::vector<int> endedWith;
+    program.ctx.endProcess = [&](int code) { endedWith.push_back(code); };
+    test::RecordingPrograms programs;
+    test::ScriptedMessages messages;
+    signon::SignOnWindow window(program.ctx, "HUBMENU");
+    window.show();
+
+    signOnWith(window, inst->userId(), inst->password());
+
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains("VORDU"));
+    EXPECT_EQ(endedWith, std::vector<int>{1});
+    EXPECT_TRUE(programs.started.empty());
+}
+
 TEST(SignOn, TheCompactProgramsTagLeadsBackToIt) {
     EXPECT_EQ(signon::SignOnWindow::nextProgram("ZEVAVAD"), "Zevavad");
     EXPECT_EQ(signon::SignOnWindow::nextProgram("zevavad "), "Zevavad");
@@ -121,4 +141,24 @@ TEST(MainMenu, EveryItemHasItsOwnRightAndAMissingRightOrProgramIsSaid) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown()[0].text.contains("Legdesk"));
     EXPECT_TRUE(messages.shown()[0].text.contains("not installed"));
+}
+
+TEST(MainMenu, ALongDistrictNameWrapsInsteadOfWideningTheMenuBeyondTheScreen) {
+    auto inst = test::TempInstallation::demo();
+    const QString name = QStringLiteral(
+        "Consolidated Independent Unified Public School District Number Two Hundred Forty-Seven of the "
+        "Greater Lakemont Metropolitan Area and Townships");
+    db::Connection::open(inst->path(install::DatabaseFile::Routing))
+        ->execute(db::Sql("UPDATE DISTRICT SET DistName = ?", {name}));
+    SignOnProgram program(*inst);
+    program.ctx.userId = inst->userId();
+    signon::MainMenuWindow menu(program.ctx);
+    menu.show();
+
+    EXPECT_EQ(ui::find<QLabel>(&menu, "lblDistrict")->text(), name);
+    EXPECT_LE(menu.frameGeometry().width(), menu.screen()->availableGeometry().width());
+    for (auto* button : menu.findChildren<QPushButton*>()) {
+        EXPECT_TRUE(menu.rect().contains(QRect(button->mapTo(&menu, QPoint(0, 0)), button->size())))
+            << button->objectName().toStdString();
+    }
 }
