@@ -101,6 +101,19 @@ QString uriFor(const QString& path, bool readOnly) {
     return url.toString(QUrl::FullyEncoded);
 }
 
+// A writer killed in mid-transaction leaves a journal that only a writer can roll back, so a read-only
+// opening fails on it: a writable opening rolls it back with its first read, where the file and its
+// folder may be written.
+bool rollBackLeftJournal(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) {
+        return false;
+    }
+    SQLite::Database(utf8(path), SQLite::OPEN_READWRITE, Connection::BusyTimeoutMs)
+        .exec("SELECT count(*) FROM sqlite_master");
+    return true;
+}
+
 }  // namespace
 
 // ---- Sql ---------------------------------------------------------------------------------------
@@ -377,13 +390,10 @@ std::unique_ptr<Connection> Connection::open(const QString& requested, OpenMode 
         try {
             db = openWith(readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE);
         } catch (const SQLite::Exception& e) {
-            // A writer killed in mid-transaction leaves a journal that only a writer can roll back:
-            // a writable opening does so with its first read, and the file then opens as asked.
-            if (!readOnly || e.getExtendedErrorCode() != SQLITE_READONLY_ROLLBACK || !info.isWritable() ||
-                !QFileInfo(info.absolutePath()).isWritable()) {
+            if (!readOnly || e.getExtendedErrorCode() != SQLITE_READONLY_ROLLBACK ||
+                !rollBackLeftJournal(path)) {
                 throw;
             }
-            openWith(SQLite::OPEN_READWRITE);
             db = openWith(SQLite::OPEN_READONLY);
         }
         // Statement journals and sort runs in memory rather than in files made and deleted each time.
@@ -639,6 +649,14 @@ void Connection::attachLinks() {
             throw Error(
                 ErrDatabaseMissing,
                 QStringLiteral("The linked database file %1 of %2 does not exist.").arg(link.path, m_path));
+        }
+        // A read-only link cannot roll back a journal left beside its file either.
+        if (m_readOnly && QFileInfo::exists(target + QStringLiteral("-journal"))) {
+            try {
+                rollBackLeftJournal(target);
+            } catch (const SQLite::Exception&) {
+                // Reported as the link's own failure when it is read.
+            }
         }
         execute(
             Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(link.alias), {uriFor(target, m_readOnly)}));

@@ -196,26 +196,35 @@ TEST(Database, LinksAreSeenByEveryConnectionToTheFile) {
 }
 
 TEST(Database, AKilledWriterLeavesTheEarlierStateForWritersAndReaders) {
-    for (const db::OpenMode mode : {db::OpenMode::ReadWrite, db::OpenMode::ReadOnly}) {
-        SCOPED_TRACE(mode == db::OpenMode::ReadOnly ? "read-only" : "read-write");
-        QTemporaryDir dir;
-        const QString path = dir.filePath("a.mdb");
-        makeDb(path,
-               "CREATE TABLE T (N INTEGER, B BLOB); INSERT INTO T VALUES (1, NULL);"
-               "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
-               "INSERT INTO T SELECT 0, zeroblob(4000) FROM c");
-        // A second process begins a transaction, writes more than its cache holds, so that the file
-        // itself is changed beside its journal, and is killed before it commits.
-        QProcess writer;
-        writer.start("sqlite3", {path});
-        ASSERT_TRUE(writer.waitForStarted());
-        writer.write(
-            "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET N = 2, B = randomblob(4000); "
-            "SELECT 'ready';\n");
-        ASSERT_TRUE(writer.waitForReadyRead(5000));
-        writer.kill();
-        writer.waitForFinished();
-        auto c = Connection::open(path, mode);
-        EXPECT_EQ(c->scalar(Sql("SELECT SUM(N) FROM T")).toInt(), 1);
+    // Opened itself, or read through a link of another file (as the reports and the map read the trip
+    // file), in either mode.
+    for (const bool linked : {false, true}) {
+        for (const db::OpenMode mode : {db::OpenMode::ReadWrite, db::OpenMode::ReadOnly}) {
+            SCOPED_TRACE(std::string(linked ? "linked, " : "") +
+                         (mode == db::OpenMode::ReadOnly ? "read-only" : "read-write"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("a.mdb");
+            makeDb(path,
+                   "CREATE TABLE T (N INTEGER, B BLOB); INSERT INTO T VALUES (1, NULL);"
+                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) "
+                   "INSERT INTO T SELECT 0, zeroblob(4000) FROM c");
+            const QString main = dir.filePath("main.mdb");
+            if (linked) {
+                makeDb(main, "CREATE TABLE M (N)")->addLink("a", path);
+            }
+            // A second process begins a transaction, writes more than its cache holds, so that the file
+            // itself is changed beside its journal, and is killed before it commits.
+            QProcess writer;
+            writer.start("sqlite3", {path});
+            ASSERT_TRUE(writer.waitForStarted());
+            writer.write(
+                "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET N = 2, B = randomblob(4000); "
+                "SELECT 'ready';\n");
+            ASSERT_TRUE(writer.waitForReadyRead(5000));
+            writer.kill();
+            writer.waitForFinished();
+            auto c = Connection::open(linked ? main : path, mode);
+            EXPECT_EQ(c->scalar(Sql("SELECT SUM(N) FROM T")).toInt(), 1);
+        }
     }
 }
