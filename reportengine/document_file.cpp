@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "reportengine/export_target.h"
+#include "reportengine/layout_file.h"
 #include "reportengine/report_error.h"
 
 namespace zv::report {
@@ -130,19 +131,24 @@ Document loadDocument(const QString& path) {
     Document document;
     quint32 pages = 0;
     in >> document.title >> document.pageSize >> pages;
-    // Counts are checked against what is left of the file, so a damaged count cannot exhaust memory.
-    if (in.status() != QDataStream::Ok || pages > quint32(file.size()))
+    // The paper is one a layout can have. Counts are checked against what is left of the file, and
+    // pages and items are added as they are read, so a damaged count cannot exhaust memory.
+    const auto onPaper = [](double length) { return length > 0 && length <= MaxPaperTwips; };
+    if (in.status() != QDataStream::Ok || !onPaper(document.pageSize.width()) ||
+        !onPaper(document.pageSize.height()) || pages > quint32(file.size()))
         throw malformed(QStringLiteral("it is damaged"));
-    document.pages.resize(pages);
-    for (Page& page : document.pages) {
+    for (quint32 p = 0; p < pages; ++p) {
+        Page& page = document.pages.emplace_back();
         quint32 items = 0;
         in >> items;
         if (in.status() != QDataStream::Ok || items > quint32(file.size() - file.pos()))
             throw malformed(QStringLiteral("it is damaged"));
-        page.items.resize(items);
-        for (Item& item : page.items)
+        for (quint32 i = 0; i < items; ++i) {
+            Item item;
             if (!readItem(in, item) || in.status() != QDataStream::Ok)
                 throw malformed(QStringLiteral("it is damaged"));
+            page.items.push_back(std::move(item));
+        }
     }
     return document;
 }

@@ -57,3 +57,36 @@ TEST(DocumentFile, SavedPagesOpenAgainAsTheyWere) {
         }
     }
 }
+
+// A document whose header or counts were damaged: its page size must be a real paper size, and a
+// count larger than what the file could hold is refused before room is made for it.
+TEST(DocumentFile, DamagedSizesAndCountsAreRefused) {
+    struct Case {
+        const char* name;
+        QSizeF pageSize;
+        quint32 items;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{"nan.rdf", QSizeF(nan, 12240), 0},
+                          {"zero.rdf", QSizeF(0, 0), 0},
+                          {"negative.rdf", QSizeF(-12240, 15840), 0},
+                          {"huge.rdf", QSizeF(1e30, 1e30), 0},
+                          {"items.rdf", QSizeF(12240, 15840), 4000000}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << quint32(0x5A565244) << quint16(1) << QString("t") << c.pageSize << quint32(1) << c.items;
+        // Enough bytes after the count that a count checked only against the file's length passes.
+        file.write(QByteArray(4100000, char(9)));
+        file.close();
+        try {
+            const Document document = loadDocument(dir.filePath(c.name));
+            ADD_FAILURE() << c.name << " opened with " << document.pages.at(0).items.size() << " items";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDocumentMalformed) << c.name;
+        }
+    }
+}
