@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "platform/system/files.h"
 #include "reportengine/export_target.h"
 #include "reportengine/layout_file.h"
 #include "reportengine/report_error.h"
@@ -111,10 +112,14 @@ void saveDocument(const Document& document, const QString& path) {
 }
 
 Document loadDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole as a plain file: a pipe in its place would wait for a writer.
+    const std::optional<QByteArray> content = sys::readFile(path);
+    if (!content)
         throw Error(ErrFileNotFound,
                     QStringLiteral("The report document \"%1\" cannot be opened.").arg(path));
+    QBuffer file;
+    file.setData(*content);
+    file.open(QIODevice::ReadOnly);
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     auto malformed = [&](const QString& why) {

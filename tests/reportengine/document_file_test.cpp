@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,4 +92,32 @@ TEST(DocumentFile, DamagedSizesAndCountsAreRefused) {
             EXPECT_EQ(e.number(), ErrDocumentMalformed) << c.name;
         }
     }
+}
+
+// A pipe chosen as a document, or a link to one, is not opened: opening it would wait for a writer.
+TEST(DocumentFile, APipeIsNotOpened) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.rdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile::link(pipe, dir.filePath("link.rdf"));
+    // A writer holds the pipe open with a whole document in it: opening would not wait then, reading would.
+    Document document;
+    document.pageSize = QSizeF(12240, 15840);
+    document.pages.resize(1);
+    saveDocument(document, dir.filePath("whole.rdf"));
+    QFile whole(dir.filePath("whole.rdf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    for (const char* name : {"pipe.rdf", "link.rdf"}) {
+        ASSERT_EQ(::write(writer, bytes.constData(), size_t(bytes.size())), bytes.size());
+        try {
+            loadDocument(dir.filePath(name));
+            ADD_FAILURE() << name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrFileNotFound) << name << ": " << e.what();
+        }
+    }
+    ::close(writer);
 }
