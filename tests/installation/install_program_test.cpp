@@ -197,34 +197,62 @@ TEST(InstallProgram, AFailedStreetFileMakesOrChangesNothing) {
     EXPECT_EQ(after.readAll(), old);
 }
 
-// Killed while it fills the district, the installer leaves no installation that the programs could open.
-TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
-    QTemporaryDir tmp;
-    const QString dir = tmp.path() + QStringLiteral("/district");
+// Starts a demo installation into `dir` and kills it as soon as a draft of it exists below `watched`, which
+// is long before the district is complete.
+void killOnceDrafted(const QString& dir, const QString& watched) {
     QProcess process;
     process.setProgram(programFolder() + QStringLiteral("/zivavid-install"));
     process.setArguments({QStringLiteral("--dir"), dir, QStringLiteral("--demo")});
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
-    // Killed as soon as the databases of the draft exist, which is long before the district is complete.
     QElapsedTimer waited;
     waited.start();
     bool drafted = false;
     while (!drafted && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
         for (const QString& entry :
-             QDir(tmp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            drafted = drafted || QFile::exists(tmp.path() + QLatin1Char('/') + entry +
-                                               QStringLiteral("/data/zivavid.mdb"));
+             QDir(watched).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            drafted = drafted ||
+                      QFile::exists(watched + QLatin1Char('/') + entry + QStringLiteral("/data/zivavid.mdb"));
         }
         process.waitForFinished(5);
     }
     ASSERT_TRUE(drafted);
     process.kill();
     process.waitForFinished(10000);
+}
+
+// Killed while it fills the district, the installer leaves no installation that the programs could open.
+TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/district");
+    killOnceDrafted(dir, tmp.path());
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/route.ini")));
     EXPECT_FALSE(QFileInfo::exists(dir));
     const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
     EXPECT_EQ(afterwards.exitCode, 0) << "the folder can be made afresh: " << afterwards.err.toStdString();
+}
+
+// An empty folder made for the installation may be a link to a share (or a mount point, or lie where the user
+// may not write): it is filled where it is, and a killed run leaves it open to the next.
+TEST(InstallProgram, FillsAnEmptyFolderBehindALinkEvenAfterAKill) {
+    QTemporaryDir tmp;
+    const QString share = tmp.path() + QStringLiteral("/share");
+    const QString dir = tmp.path() + QStringLiteral("/district");
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(QFile::link(share, dir));
+
+    killOnceDrafted(dir, share);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/route.ini")));
+
+    const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
+    ASSERT_EQ(afterwards.exitCode, 0) << afterwards.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir).isSymLink());
+    EXPECT_TRUE(QFile::exists(share + QStringLiteral("/route.ini")));
+    EXPECT_TRUE(QFile::exists(share + QStringLiteral("/data/zivavid.mdb")));
+    EXPECT_EQ(QDir(share).entryList({QStringLiteral(".installing-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "neither the killed draft nor the lock is left";
+    EXPECT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 1) << "and it is never written over";
 }
 
 }  // namespace
