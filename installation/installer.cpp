@@ -273,8 +273,8 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
     if (!QDir().mkpath(parent)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(parent));
     }
-    QTemporaryDir building(parent + QStringLiteral("/.") + info.fileName() +
-                           QStringLiteral(".making-XXXXXX"));
+    // Named apart from `dir`, so that a folder name as long as the system allows still leaves room for it.
+    QTemporaryDir building(parent + QLatin1Char('/') + QLatin1String(DraftPrefix) + QStringLiteral("XXXXXX"));
     if (!building.isValid()) {
         throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made beside %1: %2")
                                              .arg(layout.root(), building.errorString()));

@@ -12,6 +12,7 @@
 #include "installation/layout.h"
 #include "platform/db/database.h"
 #include "platform/system/credentials.h"
+#include "platform/system/ini_file.h"
 #include "tests/support/installation_fixture.h"
 
 namespace zv::install {
@@ -85,6 +86,18 @@ TEST(InstallProgram, MakesAnInstallationThatTheSettingsSelect) {
     EXPECT_TRUE(made.out.contains(QStringLiteral("ZIVAVID_CONFIG_DIR=") + dir));
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/route.ini")));
     EXPECT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 1) << "a second run never writes over it";
+
+    // Folder names as people and the system allow them, up to the longest a name may be.
+    for (const QString& name :
+         {QStringLiteral("a b 'q\" ;$HOME"), QStringLiteral("\u00fcn\u00ef c\u00f8d\u00e9"),
+          QString(250, QLatin1Char('y'))}) {
+        const QString odd = tmp.path() + QLatin1Char('/') + name;
+        const Outcome oddMade = runInstall({QStringLiteral("--dir"), odd});
+        EXPECT_EQ(oddMade.exitCode, 0) << name.toStdString() << ": " << oddMade.err.toStdString();
+        EXPECT_EQ(sys::IniFile::load(odd + QStringLiteral("/route.ini"))
+                      .valueOr(QStringLiteral("AppPaths"), QStringLiteral("datapath"), QString()),
+                  odd + QStringLiteral("/data/"));
+    }
 }
 
 TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
