@@ -1,5 +1,6 @@
 // The zivavid-install program as a person runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -205,6 +206,17 @@ TEST(InstallProgram, AFailedStreetFileMakesOrChangesNothing) {
     before.close();
     const Outcome again = runInstall({QStringLiteral("--dir"), dir, QStringLiteral("--streets"), garbled});
     EXPECT_EQ(again.exitCode, 1);
+
+    // A street file that is a fifo is refused rather than waited on.
+    const QString fifo = tmp.path() + QStringLiteral("/piped");
+    for (const char* extension : {".shp", ".shx", ".dbf"}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo + QLatin1String(extension)).constData(), 0600), 0);
+    }
+    const Outcome piped = runInstall(
+        {QStringLiteral("--dir"), dir, QStringLiteral("--streets"), fifo + QStringLiteral(".shp")});
+    EXPECT_EQ(piped.exitCode, 1) << piped.err.toStdString();
+    EXPECT_TRUE(piped.err.contains(QLatin1String("cannot be read"))) << piped.err.toStdString();
+
     QFile after(settings);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
