@@ -6,7 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -173,21 +175,106 @@ Layout createInstallation(const QString& dir) {
     return layout;
 }
 
+namespace {
+
+// The hidden draft of an installation that is being made inside its folder, and that draft's lock.
+constexpr const char* DraftPrefix = ".installing-";
+
+bool isDraft(const QString& name) {
+    return name.startsWith(QLatin1String(DraftPrefix));
+}
+
+bool isEmptyBesideDrafts(const QString& dir) {
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(entries.begin(), entries.end(), isDraft);
+}
+
+void moveEntry(const QString& from, const QString& to) {
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            failed);
+    if (failed) {
+        throw Error(ErrPermissionDenied, QStringLiteral("The installation could not be moved into %1: %2")
+                                             .arg(to, QString::fromStdString(failed.message())));
+    }
+}
+
+// A folder that exists already may be a mount point, a link or lie in a folder the user may not write, so
+// it can be neither replaced nor written beside: the installation is built inside it, under a lock, and its
+// entries are moved up, route.ini last, so that the folder holds an installation only once it is whole.
+void fillExistingFolder(const Layout& layout, const std::function<void(const Layout&)>& fill) {
+    const QString root = layout.root();
+    QLockFile lock(root + QLatin1Char('/') + QLatin1String(DraftPrefix) + QStringLiteral("lock"));
+    lock.setStaleLockTime(0);  // stale only when its installer has ended
+    if (!lock.tryLock(0)) {
+        throw Error(ErrPermissionDenied,
+                    lock.error() == QLockFile::LockFailedError
+                        ? QStringLiteral("An installation is being made in %1 already.").arg(root)
+                        : QStringLiteral("The folder %1 cannot be written.").arg(root));
+    }
+    if (!isEmptyBesideDrafts(root)) {
+        createInstallation(root);  // says why not
+    }
+    // Drafts left by a killed installer.
+    for (const QFileInfo& entry :
+         QDir(root).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (isDraft(entry.fileName())) {
+            QDir(entry.filePath()).removeRecursively();
+        }
+    }
+    QTemporaryDir building(root + QLatin1Char('/') + QLatin1String(DraftPrefix) + QStringLiteral("XXXXXX"));
+    if (!building.isValid()) {
+        throw Error(ErrPermissionDenied,
+                    QStringLiteral("No folder could be made in %1: %2").arg(root, building.errorString()));
+    }
+    const Layout draft = createInstallation(building.path());
+    fill(draft);
+    relocateInstallation(draft, draft.root(), layout);
+    closeToOthers(draft.root());
+
+    QStringList names =
+        QDir(draft.root())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name);
+    const QString settings = QFileInfo(layout.settingsFile()).fileName();
+    names.removeAll(settings);
+    names.append(settings);
+    QStringList moved;
+    try {
+        for (const QString& name : names) {
+            moveEntry(draft.root() + QLatin1Char('/') + name, root + QLatin1Char('/') + name);
+            moved << name;
+        }
+    } catch (...) {
+        for (const QString& name : moved) {
+            moveEntry(root + QLatin1Char('/') + name, draft.root() + QLatin1Char('/') + name);
+        }
+        throw;
+    }
+    QFile::setPermissions(root, OwnerFolder);
+}
+
+}  // namespace
+
 Layout makeInstallation(const QString& dir, const std::function<void(const Layout&)>& fill) {
     if (dir.trimmed().isEmpty()) {
         throw Error(ErrPathNotFound, QStringLiteral("No installation folder was given."));
     }
     const Layout layout(dir);
     const QFileInfo info(layout.root());
-    if (info.exists() && (!info.isDir() || !isEmptyFolder(layout.root()))) {
-        createInstallation(layout.root());  // says why not
+    if (info.exists()) {
+        if (!info.isDir()) {
+            createInstallation(layout.root());  // says why not
+        }
+        fillExistingFolder(layout, fill);
+        return layout;
     }
     const QString parent = info.absolutePath();
     if (!QDir().mkpath(parent)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(parent));
     }
-    QTemporaryDir building(parent + QStringLiteral("/.") + info.fileName() +
-                           QStringLiteral(".making-XXXXXX"));
+    // Named apart from `dir`, so that a folder name as long as the system allows still leaves room for it.
+    QTemporaryDir building(parent + QLatin1Char('/') + QLatin1String(DraftPrefix) + QStringLiteral("XXXXXX"));
     if (!building.isValid()) {
         throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made beside %1: %2")
                                              .arg(layout.root(), building.errorString()));
@@ -196,14 +283,9 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
     fill(draft);
     relocateInstallation(draft, draft.root(), layout);
     closeToOthers(draft.root());
-    // A folder renamed over an empty one replaces it; the installation appears whole, in one step.
-    std::error_code failed;
-    std::filesystem::rename(QFile::encodeName(draft.root()).toStdString(),
-                            QFile::encodeName(layout.root()).toStdString(), failed);
-    if (failed) {
-        throw Error(ErrPermissionDenied, QStringLiteral("The installation could not be moved into %1: %2")
-                                             .arg(layout.root(), QString::fromStdString(failed.message())));
-    }
+    // Renamed into a folder that is still missing, the installation appears whole, in one step; a folder made
+    // meanwhile by another installer is not written over.
+    moveEntry(draft.root(), layout.root());
     building.setAutoRemove(false);
     return layout;
 }

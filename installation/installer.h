@@ -15,10 +15,11 @@ namespace zv::install {
 // is never written over. Throws zv::Error with a message for the person; on failure nothing is left.
 Layout createInstallation(const QString& dir);
 
-// Makes a new installation in `dir` whole or not at all: it is built in a hidden folder beside `dir`,
-// `fill` completes it there (streets, a demo district), and only then is it renamed into place. A failure
-// or a kill leaves `dir` as it was (missing, or the empty folder it was); a killed run leaves at most the
-// hidden folder beside it. Throws zv::Error.
+// Makes a new installation in `dir` whole or not at all: it is built in a hidden folder (beside a missing
+// `dir`, inside an empty one, which may be a mount point or a link), `fill` completes it there (streets, a
+// demo district), and only then is it moved into place, route.ini last. A failure or a kill leaves `dir`
+// as it was (missing, or the empty folder it was) but for that hidden folder, which the next run inside
+// the folder removes; two runs at once in one folder make one installation. Throws zv::Error.
 Layout makeInstallation(const QString& dir, const std::function<void(const Layout&)>& fill);
 
 // Writes route.ini and the two data-source names for `layout`, with `streets` as the street file.

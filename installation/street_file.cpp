@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "geo/shapefile.h"
@@ -34,6 +36,9 @@ QString basePath(const QString& shpPath) {
 QByteArray part(const QString& base, const char* extension) {
     return QFile::encodeName(sys::resolveCaseBlind(base + QLatin1String(extension)));
 }
+
+// The parts of a street file that are read.
+constexpr const char* Parts[] = {".shp", ".shx", ".dbf"};
 
 QStringList fieldNames(DBFHandle dbf) {
     QStringList names;
@@ -102,8 +107,12 @@ int copyRoads(const QString& sourceBase, const QString& targetBase, int mtfccFie
 
 StreetFileReport inspectStreetFile(const QString& shpPath) {
     const QString base = basePath(shpPath);
-    ShpHandle shp(SHPOpen(part(base, ".shp").constData(), "rb"));
-    DbfHandle dbf(DBFOpen(part(base, ".dbf").constData(), "rb"));
+    // A part that is no plain file (a fifo, a device) would keep the reading waiting for ever.
+    const bool plain = std::all_of(std::begin(Parts), std::end(Parts), [&](const char* extension) {
+        return QFileInfo(QFile::decodeName(part(base, extension))).isFile();
+    });
+    ShpHandle shp(plain ? SHPOpen(part(base, ".shp").constData(), "rb") : nullptr);
+    DbfHandle dbf(plain ? DBFOpen(part(base, ".dbf").constData(), "rb") : nullptr);
     if (!shp || !dbf) {
         throw Error(ErrFileNotFound,
                     QStringLiteral("The street file %1 cannot be read (its .shp and .dbf).").arg(shpPath));

@@ -1,5 +1,6 @@
 // The zivavid-install program as a person runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "installation/layout.h"
 #include "platform/db/database.h"
 #include "platform/system/credentials.h"
+#include "platform/system/ini_file.h"
 #include "tests/support/installation_fixture.h"
 
 namespace zv::install {
@@ -85,6 +87,18 @@ TEST(InstallProgram, MakesAnInstallationThatTheSettingsSelect) {
     EXPECT_TRUE(made.out.contains(QStringLiteral("ZIVAVID_CONFIG_DIR=") + dir));
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/route.ini")));
     EXPECT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 1) << "a second run never writes over it";
+
+    // Folder names as people and the system allow them, up to the longest a name may be.
+    for (const QString& name :
+         {QStringLiteral("a b 'q\" ;$HOME"), QStringLiteral("\u00fcn\u00ef c\u00f8d\u00e9"),
+          QString(250, QLatin1Char('y'))}) {
+        const QString odd = tmp.path() + QLatin1Char('/') + name;
+        const Outcome oddMade = runInstall({QStringLiteral("--dir"), odd});
+        EXPECT_EQ(oddMade.exitCode, 0) << name.toStdString() << ": " << oddMade.err.toStdString();
+        EXPECT_EQ(sys::IniFile::load(odd + QStringLiteral("/route.ini"))
+                      .valueOr(QStringLiteral("AppPaths"), QStringLiteral("datapath"), QString()),
+                  odd + QStringLiteral("/data/"));
+    }
 }
 
 TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
@@ -192,39 +206,78 @@ TEST(InstallProgram, AFailedStreetFileMakesOrChangesNothing) {
     before.close();
     const Outcome again = runInstall({QStringLiteral("--dir"), dir, QStringLiteral("--streets"), garbled});
     EXPECT_EQ(again.exitCode, 1);
+
+    // A street file that is a fifo is refused rather than waited on.
+    const QString fifo = tmp.path() + QStringLiteral("/piped");
+    for (const char* extension : {".shp", ".shx", ".dbf"}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo + QLatin1String(extension)).constData(), 0600), 0);
+    }
+    const Outcome piped = runInstall(
+        {QStringLiteral("--dir"), dir, QStringLiteral("--streets"), fifo + QStringLiteral(".shp")});
+    EXPECT_EQ(piped.exitCode, 1) << piped.err.toStdString();
+    EXPECT_TRUE(piped.err.contains(QLatin1String("cannot be read"))) << piped.err.toStdString();
+
     QFile after(settings);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
 }
 
-// Killed while it fills the district, the installer leaves no installation that the programs could open.
-TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
-    QTemporaryDir tmp;
-    const QString dir = tmp.path() + QStringLiteral("/district");
+// Starts a demo installation into `dir` and kills it as soon as a draft of it exists below `watched`, which
+// is long before the district is complete.
+void killOnceDrafted(const QString& dir, const QString& watched) {
     QProcess process;
     process.setProgram(programFolder() + QStringLiteral("/zivavid-install"));
     process.setArguments({QStringLiteral("--dir"), dir, QStringLiteral("--demo")});
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
-    // Killed as soon as the databases of the draft exist, which is long before the district is complete.
     QElapsedTimer waited;
     waited.start();
     bool drafted = false;
     while (!drafted && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
         for (const QString& entry :
-             QDir(tmp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            drafted = drafted || QFile::exists(tmp.path() + QLatin1Char('/') + entry +
-                                               QStringLiteral("/data/zivavid.mdb"));
+             QDir(watched).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            drafted = drafted ||
+                      QFile::exists(watched + QLatin1Char('/') + entry + QStringLiteral("/data/zivavid.mdb"));
         }
         process.waitForFinished(5);
     }
     ASSERT_TRUE(drafted);
     process.kill();
     process.waitForFinished(10000);
+}
+
+// Killed while it fills the district, the installer leaves no installation that the programs could open.
+TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/district");
+    killOnceDrafted(dir, tmp.path());
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/route.ini")));
     EXPECT_FALSE(QFileInfo::exists(dir));
     const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
     EXPECT_EQ(afterwards.exitCode, 0) << "the folder can be made afresh: " << afterwards.err.toStdString();
+}
+
+// An empty folder made for the installation may be a link to a share (or a mount point, or lie where the user
+// may not write): it is filled where it is, and a killed run leaves it open to the next.
+TEST(InstallProgram, FillsAnEmptyFolderBehindALinkEvenAfterAKill) {
+    QTemporaryDir tmp;
+    const QString share = tmp.path() + QStringLiteral("/share");
+    const QString dir = tmp.path() + QStringLiteral("/district");
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(QFile::link(share, dir));
+
+    killOnceDrafted(dir, share);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/route.ini")));
+
+    const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
+    ASSERT_EQ(afterwards.exitCode, 0) << afterwards.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir).isSymLink());
+    EXPECT_TRUE(QFile::exists(share + QStringLiteral("/route.ini")));
+    EXPECT_TRUE(QFile::exists(share + QStringLiteral("/data/zivavid.mdb")));
+    EXPECT_EQ(QDir(share).entryList({QStringLiteral(".installing-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "neither the killed draft nor the lock is left";
+    EXPECT_EQ(runInstall({QStringLiteral("--dir"), dir}).exitCode, 1) << "and it is never written over";
 }
 
 }  // namespace
