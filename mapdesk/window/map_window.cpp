@@ -349,7 +349,8 @@ void MapWindow::findTypedAddress(const QString& text) {
         notice(match.status == geo::MatchStatus::Tied
                    ? QStringLiteral("More than one street matches %1").arg(text)
                : match.status == geo::MatchStatus::BelowMinimum
-                   ? QStringLiteral("No match for %1 (the nearest scores %2)").arg(text).arg(match.score)
+                   ? QStringLiteral("No match for %1 (the nearest scores %2)")
+                         .arg(text, QString::number(match.score))
                    : QStringLiteral("No match for %1").arg(text));
         return;
     }

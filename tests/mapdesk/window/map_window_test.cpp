@@ -144,6 +144,10 @@ TEST_F(MapWindowTest, FindAddressPutsTheAddressAndPositionOnTheClipboard) {
               QStringLiteral("No match for 150 Mxxn St (the nearest scores 48)"));
     window.findTypedAddress(QStringLiteral("150 Nowhere Rd"));
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No match for 150 Nowhere Rd"));
+    // What was typed is shown as typed, even where it looks like a placeholder of the message.
+    window.findTypedAddress(QStringLiteral("150 Mxxn St #%2"));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("No match for 150 Mxxn St #%2 (the nearest scores 48)"));
 }
 
 TEST_F(MapWindowTest, TheBoundaryToolTestsTheStudentsAndStartsTheViewer) {
