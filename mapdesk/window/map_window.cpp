@@ -230,8 +230,8 @@ void MapWindow::rebuildLayerList() {
         qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
                                          [](const auto& p) { return p.has_value(); });
         const LegendStyle style = m_canvas->layerStyle(layer.name);
-        auto* item =
-            new QStandardItem(symbolIcon(style), QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
+        auto* item = new QStandardItem(symbolIcon(style),
+                                       QStringLiteral("%1 (%2)").arg(layer.name, QString::number(placed)));
         item->setData(layer.name, Qt::UserRole);
         item->setData(static_cast<int>(style.symbol), LegendSymbolRole);
         item->setCheckable(true);

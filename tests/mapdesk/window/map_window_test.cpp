@@ -105,6 +105,12 @@ TEST_F(MapWindowTest, ShowsTheLayersWithTheirLegendAndTheWarnings) {
     EXPECT_EQ(state.layers.find(QStringLiteral("Students"))->rows.size(), 4u);
     EXPECT_FALSE(state.layers.find(QStringLiteral("Students"))->places[2]);
 
+    // A layer is listed by its name as sent, whatever that holds.
+    showPoints(QStringLiteral("Odd %2"), QStringLiteral("stops.avl"), QStringLiteral("SELECT * FROM STOP"));
+    auto* layerList = window.findChild<QListView*>(QStringLiteral("layerList"));
+    ASSERT_NE(layerList, nullptr);
+    EXPECT_EQ(layerList->model()->index(0, 0).data().toString(), QStringLiteral("Odd %2 (4)"));
+
     // No rows: an empty layer, not the old one.
     showPoints(QStringLiteral("Stops"), QStringLiteral("stops.avl"),
                QStringLiteral("SELECT * FROM STOP WHERE 0"));
