@@ -104,6 +104,15 @@ TEST_F(MapWindowTest, ShowsTheLayersWithTheirLegendAndTheWarnings) {
     // Rows without a position are kept, not drawn.
     EXPECT_EQ(state.layers.find(QStringLiteral("Students"))->rows.size(), 4u);
     EXPECT_FALSE(state.layers.find(QStringLiteral("Students"))->places[2]);
+    // Nor is a position that is no finite number a place: zooming to its layer would lose the map.
+    showPoints(
+        QStringLiteral("Far"), QStringLiteral("stops.avl"),
+        QStringLiteral("SELECT 9e999 AS XPOS, 5 AS YPOS UNION ALL SELECT 5, -9e999 UNION ALL SELECT 5, 5"));
+    const auto& far = state.layers.find(QStringLiteral("Far"))->places;
+    ASSERT_EQ(far.size(), 3u);
+    EXPECT_FALSE(far[0]);
+    EXPECT_FALSE(far[1]);
+    EXPECT_TRUE(far[2]);
 
     // A layer is listed by its name as sent, whatever that holds.
     showPoints(QStringLiteral("Odd %2"), QStringLiteral("stops.avl"), QStringLiteral("SELECT * FROM STOP"));
