@@ -143,26 +143,47 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
     const auto second = scoredStreets(
         geocoder, address.cross_street, settings,
         findNames(geocoder.index->streets, nameKey(address.cross_street.name), address.cross_street.name));
-    std::unordered_map<uint32_t, std::pair<double, uint32_t>> first_nodes;  // node -> (score, record)
-    for (const auto& [street, score, name] : first)
+    // A street meets only another street: "Main St & Main St" names no place, and every node along
+    // Main St would answer it. Streets are told apart by name, as the name finds them.
+    const auto name_of = [&](uint32_t street) { return standardStreetText(network.street_name[street]); };
+    struct FirstAtNode {
+        double score;
+        uint32_t record;
+        std::string name;
+    };
+    std::unordered_map<uint32_t, std::vector<FirstAtNode>> first_nodes;
+    for (const auto& [street, score, name] : first) {
+        const std::string street_text = name_of(street);
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
-                auto [it, added] = first_nodes.emplace(node, std::pair(score, network.segment_record[s]));
-                if (!added && score > it->second.first)
-                    it->second = {score, network.segment_record[s]};
+                std::vector<FirstAtNode>& at_node = first_nodes[node];
+                auto same = std::find_if(at_node.begin(), at_node.end(),
+                                         [&](const FirstAtNode& f) { return f.name == street_text; });
+                if (same == at_node.end())
+                    at_node.push_back({score, network.segment_record[s], street_text});
+                else if (score > same->score)
+                    *same = {score, network.segment_record[s], street_text};
             }
+    }
     std::vector<Candidate> candidates;
     std::unordered_map<uint32_t, std::size_t> candidate_of_node;
-    for (const auto& [street, score, name] : second)
+    for (const auto& [street, score, name] : second) {
+        const std::string street_text = name_of(street);
         for (uint32_t s : geocoder.index->segments_of_street[street])
             for (uint32_t node : {network.segment_from_node[s], network.segment_to_node[s]}) {
                 auto it = first_nodes.find(node);
                 if (it == first_nodes.end())
                     continue;
+                const FirstAtNode* best_first = nullptr;
+                for (const FirstAtNode& f : it->second)
+                    if (f.name != street_text && (!best_first || f.score > best_first->score))
+                        best_first = &f;
+                if (!best_first)
+                    continue;
                 Candidate c;
-                c.score = std::min(score, it->second.first);
+                c.score = std::min(score, best_first->score);
                 c.street = street;
-                c.record = std::min(it->second.second, network.segment_record[s]);
+                c.record = std::min(best_first->record, network.segment_record[s]);
                 c.match.intersection = true;
                 c.match.node = node;
                 c.match.position = network.node_position[node];
@@ -173,6 +194,7 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
                 else if (c.score > candidates[found->second].score)
                     candidates[found->second] = c;
             }
+    }
     // Two streets that meet at several nodes: the best pair of names decides, then the lowest record.
     return chooseCandidate(candidates, settings, [&](const Candidate& c) {
         return standardStreetText(network.street_name[c.street]) + "&" + std::to_string(c.score);

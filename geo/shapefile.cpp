@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace zv::geo {
 
@@ -46,6 +45,13 @@ std::string siblingFile(const std::string& base, const char* extension) {
 
 [[noreturn]] void fail(int number, const std::string& text) {
     throw Error(number, QString::fromStdString(text));
+}
+
+// Checked before the library opens a file: opening a pipe waits for a writer, and a device never ends.
+void requirePlainFileIfAny(const std::string& file, const std::string& path) {
+    const QFileInfo info(QString::fromStdString(file));
+    if (info.exists() && !info.isFile())
+        fail(ErrBadFileName, "The shapefile " + path + " cannot be read: " + file + " is not a plain file.");
 }
 
 struct ShpCloser {
@@ -173,13 +179,11 @@ void appendObject(ShapeTable& table, const SHPObject* object) {
     table.record_first_part.push_back(static_cast<uint32_t>(table.part_first_point.size() - 1));
 }
 
-std::string readProjection(const std::string& base) {
-    std::ifstream in(siblingFile(base, ".prj"), std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return trimmed(text.str().c_str());
+std::string readProjection(const std::string& base, const std::string& path) {
+    const std::string prj = siblingFile(base, ".prj");
+    requirePlainFileIfAny(prj, path);
+    const std::optional<QByteArray> text = sys::readFile(QString::fromStdString(prj));
+    return text ? trimmed(text->constData()) : std::string();
 }
 
 }  // namespace
@@ -208,6 +212,8 @@ ShapeTable readShapefile(const std::string& path) {
     const std::string shp = siblingFile(base, ".shp");
     if (!sys::fileExists(QString::fromStdString(shp)))
         fail(ErrFileNotFound, "The shapefile is missing: " + path);
+    requirePlainFileIfAny(siblingFile(base, ".shx"), path);
+    requirePlainFileIfAny(siblingFile(base, ".dbf"), path);
     // Named with its extension: the library takes whatever follows the last dot for one, so a
     // name that holds a dot ("stops.part") would open another file.
     std::unique_ptr<SHPInfo, ShpCloser> handle(SHPOpen(shp.c_str(), "rb"));
@@ -249,7 +255,7 @@ ShapeTable readShapefile(const std::string& path) {
                 table.values.push_back(r < rows ? trimmed(DBFReadStringAttribute(attributes.get(), r, f))
                                                 : "");
     }
-    table.projection = readProjection(base);
+    table.projection = readProjection(base, path);
     return table;
 }
 

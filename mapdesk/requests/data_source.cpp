@@ -107,7 +107,7 @@ QString singleSelectStatement(const QString& sql, QString* why) {
 }
 
 db::Rows readSelection(const MapSettings& installation, const QString& dataSource,
-                       const QString& connectionText, const QString& sql) {
+                       const QString& connectionText, const QString& sql, const SelectionBounds& bounds) {
     QString why;
     const QString statement = singleSelectStatement(sql, &why);
     if (statement.isEmpty()) {
@@ -116,7 +116,37 @@ db::Rows readSelection(const MapSettings& installation, const QString& dataSourc
     const QString path = databaseOfConnection(installation, dataSource, connectionText);
     // Opened per request and closed before the reply, so no read outlives it.
     auto connection = db::Connection::open(path, db::OpenMode::ReadOnly);
-    return connection->rows(db::Sql(statement));
+    connection->setStatementTimeLimitMs(bounds.milliseconds);
+    db::Rows rows;
+    qint64 bytes = 0;
+    try {
+        connection->forEach(db::Sql(statement), [&](const db::Row& row) {
+            for (const QVariant& value : row.values()) {
+                bytes += 32;
+                if (value.typeId() == QMetaType::QString) {
+                    bytes += 2 * qint64(value.toString().size());
+                } else if (value.typeId() == QMetaType::QByteArray) {
+                    bytes += value.toByteArray().size();
+                }
+            }
+            if (bytes > bounds.bytes) {
+                throw Error(ErrDatabaseTimeLimit,
+                            QStringLiteral("The selection passed %1 MB after %2 rows: %3")
+                                .arg(bounds.bytes >> 20)
+                                .arg(rows.size())
+                                .arg(statement.left(200)));
+            }
+            rows.push_back(row);
+        });
+    } catch (const Error& e) {
+        if (e.number() != ErrDatabaseTimeLimit || bytes > bounds.bytes) {
+            throw;
+        }
+        throw Error(ErrDatabaseTimeLimit, QStringLiteral("The selection ran longer than %1 seconds: %2")
+                                              .arg(bounds.milliseconds / 1000.0)
+                                              .arg(statement.left(200)));
+    }
+    return rows;
 }
 
 }  // namespace zv::mapdesk

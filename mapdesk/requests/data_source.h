@@ -21,9 +21,17 @@ QString databaseOfConnection(const MapSettings& installation, const QString& dat
 // Quotes, bracketed names and comments are honoured, so a ";" inside a literal is no break.
 QString singleSelectStatement(const QString& sql, QString* why = nullptr);
 
+// How far one selection may go: the map answers requests one at a time on its window's thread, so an
+// endless or enormous SELECT would freeze it and hold every later request.
+struct SelectionBounds {
+    qint64 bytes = qint64(1) << 30;  // of the values read, counted roughly
+    int milliseconds = 120000;
+};
+
 // Runs one SELECT afresh on a read-only connection and returns every row in order. Throws
-// zv::Error for SQL that is not one SELECT, or when the database cannot be read.
+// zv::Error for SQL that is not one SELECT, when the database cannot be read, and when the
+// selection passes its bounds (ErrDatabaseTimeLimit).
 db::Rows readSelection(const MapSettings& installation, const QString& dataSource,
-                       const QString& connectionText, const QString& sql);
+                       const QString& connectionText, const QString& sql, const SelectionBounds& bounds = {});
 
 }  // namespace zv::mapdesk

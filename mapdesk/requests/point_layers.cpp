@@ -1,5 +1,7 @@
 #include "mapdesk/requests/point_layers.h"
 
+#include <cmath>
+
 namespace zv::mapdesk {
 
 namespace {
@@ -17,7 +19,7 @@ std::optional<geo::Point> placeAt(const db::Row& row, int xColumn, int yColumn) 
     bool yOk = false;
     const double x = xValue.toDouble(&xOk);
     const double y = yValue.toDouble(&yOk);
-    if (!xOk || !yOk || x == 0 || y == 0) {
+    if (!xOk || !yOk || x == 0 || y == 0 || !std::isfinite(x) || !std::isfinite(y)) {
         return std::nullopt;
     }
     return geo::Point{x, y};

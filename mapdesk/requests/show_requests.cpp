@@ -35,7 +35,7 @@ void answerShowPoints(RequestContext& context) {
     const qsizetype count = static_cast<qsizetype>(layer.rows.size());
     context.state.layers.replace(std::move(layer));
     context.events.layersChanged(name, r.flag(6));
-    context.events.notice(QStringLiteral("%1: %2 records").arg(name).arg(count));
+    context.events.notice(QStringLiteral("%1: %2 records").arg(name, QString::number(count)));
 }
 
 void answerShuffleToc(RequestContext& context) {

@@ -230,8 +230,8 @@ void MapWindow::rebuildLayerList() {
         qsizetype placed = std::count_if(layer.places.begin(), layer.places.end(),
                                          [](const auto& p) { return p.has_value(); });
         const LegendStyle style = m_canvas->layerStyle(layer.name);
-        auto* item =
-            new QStandardItem(symbolIcon(style), QStringLiteral("%1 (%2)").arg(layer.name).arg(placed));
+        auto* item = new QStandardItem(symbolIcon(style),
+                                       QStringLiteral("%1 (%2)").arg(layer.name, QString::number(placed)));
         item->setData(layer.name, Qt::UserRole);
         item->setData(static_cast<int>(style.symbol), LegendSymbolRole);
         item->setCheckable(true);
@@ -349,7 +349,8 @@ void MapWindow::findTypedAddress(const QString& text) {
         notice(match.status == geo::MatchStatus::Tied
                    ? QStringLiteral("More than one street matches %1").arg(text)
                : match.status == geo::MatchStatus::BelowMinimum
-                   ? QStringLiteral("No match for %1 (the nearest scores %2)").arg(text).arg(match.score)
+                   ? QStringLiteral("No match for %1 (the nearest scores %2)")
+                         .arg(text, QString::number(match.score))
                    : QStringLiteral("No match for %1").arg(text));
         return;
     }

@@ -35,6 +35,8 @@ TEST_F(ExampleTown, GeocodesTheStudentsAndStops) {
         {"280 Oak Ave", true, 3000, 2600, "280 OAK AVE"},
         {"300 Oak Ave", true, 3000, 3000, "300 OAK AVE"},
         {"Main St & Oak Ave", true, 3000, 1000, ""},
+        {"Main St & Main St", false, 0, 0, ""},  // a street does not cross itself
+        {"Oak Ave & Oak", false, 0, 0, ""},
         {"150 main street", true, 2000, 1000, "150 MAIN ST"},
         {"150 Main St Apt 4", true, 2000, 1000, "150 MAIN ST"},
         {"150 Main Stret", true, 2000, 1000, "150 MAIN ST"},

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace zv::geo {
 namespace {
 
@@ -224,6 +226,29 @@ TEST_F(Shapefiles, DamagedShapesAndTablesAreRefusedNamingTheRecord) {
             EXPECT_EQ(e.number(), ErrBadFileName) << c.name;
             EXPECT_TRUE(e.description().contains(QLatin1String(c.expected))) << c.name << ": " << e.what();
             EXPECT_TRUE(e.description().contains(QString::fromStdString(path("bad")))) << e.what();
+        }
+    }
+}
+
+// A pipe or a device in the place of one of the files is refused: opening a pipe waits for a writer
+// and a device never ends, either of which would hang the program that loads the file.
+TEST_F(Shapefiles, APipeOrADeviceInTheFilesPlaceIsRefused) {
+    writeShapefile(path("good"), testing::exampleStreets());
+    for (const char* extension : {".shx", ".dbf", ".prj"}) {
+        for (const bool pipe : {true, false}) {
+            writeShapefile(path("odd"), testing::exampleStreets());
+            const std::string file = path("odd") + extension;
+            QFile::remove(QString::fromStdString(file));
+            ASSERT_TRUE(pipe ? ::mkfifo(file.c_str(), 0600) == 0
+                             : QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(file)));
+            try {
+                readShapefile(path("odd"));
+                ADD_FAILURE() << extension << (pipe ? " pipe" : " device") << " was read";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), ErrBadFileName) << extension;
+                EXPECT_TRUE(e.description().contains(QString::fromStdString(file))) << e.what();
+            }
+            QFile::remove(QString::fromStdString(file));
         }
     }
 }

@@ -102,6 +102,41 @@ TEST(RequestSql, TheConnectionTextNamesTheDatabaseAndOnlyTheInstallationsOwnIsOp
     }
 }
 
+// A request's SELECT may never end, or end only after more rows than memory holds; the map answers
+// on its window's thread, so each is refused at its bound instead of freezing it or running it out of memory.
+TEST(RequestSql, AnEndlessOrEnormousSelectionStopsAtItsBound) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + u'/';
+    sys::writeFileAtomically(data + QStringLiteral("Zivavid.mdb"), "");
+    MapSettings installation;
+    installation.dataFolder = data;
+    installation.programFolder = data;
+    const QString routing = QStringLiteral("MS Access Zivavid");
+    const QString endless =
+        QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)");
+    struct Case {
+        QString sql;
+        SelectionBounds bounds;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT x, randomblob(1000) FROM ") + endless, {1 << 20, 0}},
+        {QStringLiteral("SELECT count(*) FROM ") + endless, {qint64(1) << 30, 50}},
+    };
+    for (const Case& c : cases) {
+        try {
+            readSelection(installation, routing, data, c.sql, c.bounds);
+            ADD_FAILURE() << "ended: " << c.sql.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDatabaseTimeLimit) << c.sql.toStdString();
+        }
+    }
+    const db::Rows within =
+        readSelection(installation, routing, data,
+                      QStringLiteral("SELECT x FROM ") + endless + QStringLiteral(" LIMIT 3"), {1 << 20, 0});
+    ASSERT_EQ(within.size(), 3u);
+    EXPECT_EQ(within[2].value(QStringLiteral("X")).toInt(), 3);
+}
+
 TEST(ExchangeFiles, NumbersWithFullPrecisionAndNoExponent) {
     EXPECT_EQ(coordinateText(2000), QStringLiteral("2000"));
     EXPECT_EQ(coordinateText(-83.01), QStringLiteral("-83.01"));

@@ -104,6 +104,21 @@ TEST_F(MapWindowTest, ShowsTheLayersWithTheirLegendAndTheWarnings) {
     // Rows without a position are kept, not drawn.
     EXPECT_EQ(state.layers.find(QStringLiteral("Students"))->rows.size(), 4u);
     EXPECT_FALSE(state.layers.find(QStringLiteral("Students"))->places[2]);
+    // Nor is a position that is no finite number a place: zooming to its layer would lose the map.
+    showPoints(
+        QStringLiteral("Far"), QStringLiteral("stops.avl"),
+        QStringLiteral("SELECT 9e999 AS XPOS, 5 AS YPOS UNION ALL SELECT 5, -9e999 UNION ALL SELECT 5, 5"));
+    const auto& far = state.layers.find(QStringLiteral("Far"))->places;
+    ASSERT_EQ(far.size(), 3u);
+    EXPECT_FALSE(far[0]);
+    EXPECT_FALSE(far[1]);
+    EXPECT_TRUE(far[2]);
+
+    // A layer is listed by its name as sent, whatever that holds.
+    showPoints(QStringLiteral("Odd %2"), QStringLiteral("stops.avl"), QStringLiteral("SELECT * FROM STOP"));
+    auto* layerList = window.findChild<QListView*>(QStringLiteral("layerList"));
+    ASSERT_NE(layerList, nullptr);
+    EXPECT_EQ(layerList->model()->index(0, 0).data().toString(), QStringLiteral("Odd %2 (4)"));
 
     // No rows: an empty layer, not the old one.
     showPoints(QStringLiteral("Stops"), QStringLiteral("stops.avl"),
@@ -144,6 +159,10 @@ TEST_F(MapWindowTest, FindAddressPutsTheAddressAndPositionOnTheClipboard) {
               QStringLiteral("No match for 150 Mxxn St (the nearest scores 48)"));
     window.findTypedAddress(QStringLiteral("150 Nowhere Rd"));
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No match for 150 Nowhere Rd"));
+    // What was typed is shown as typed, even where it looks like a placeholder of the message.
+    window.findTypedAddress(QStringLiteral("150 Mxxn St #%2"));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("No match for 150 Mxxn St #%2 (the nearest scores 48)"));
 }
 
 TEST_F(MapWindowTest, TheBoundaryToolTestsTheStudentsAndStartsTheViewer) {
