@@ -200,6 +200,17 @@ void moveEntry(const QString& from, const QString& to) {
     }
 }
 
+// Makes the draft of `layout` in the folder `building`, completes it with `fill` and makes it name the
+// folders it will have once moved into place.
+Layout completeDraft(const QTemporaryDir& building, const Layout& layout,
+                     const std::function<void(const Layout&)>& fill) {
+    const Layout draft = createInstallation(building.path());
+    fill(draft);
+    relocateInstallation(draft, draft.root(), layout);
+    closeToOthers(draft.root());
+    return draft;
+}
+
 // A folder that exists already may be a mount point, a link or lie in a folder the user may not write, so
 // it can be neither replaced nor written beside: the installation is built inside it, under a lock, and its
 // entries are moved up, route.ini last, so that the folder holds an installation only once it is whole.
@@ -228,10 +239,7 @@ void fillExistingFolder(const Layout& layout, const std::function<void(const Lay
         throw Error(ErrPermissionDenied,
                     QStringLiteral("No folder could be made in %1: %2").arg(root, building.errorString()));
     }
-    const Layout draft = createInstallation(building.path());
-    fill(draft);
-    relocateInstallation(draft, draft.root(), layout);
-    closeToOthers(draft.root());
+    const Layout draft = completeDraft(building, layout, fill);
 
     QStringList names =
         QDir(draft.root())
@@ -279,10 +287,7 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
         throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made beside %1: %2")
                                              .arg(layout.root(), building.errorString()));
     }
-    const Layout draft = createInstallation(building.path());
-    fill(draft);
-    relocateInstallation(draft, draft.root(), layout);
-    closeToOthers(draft.root());
+    const Layout draft = completeDraft(building, layout, fill);
     // Renamed into a folder that is still missing, the installation appears whole, in one step; a folder made
     // meanwhile by another installer is not written over.
     moveEntry(draft.root(), layout.root());
