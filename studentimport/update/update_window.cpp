@@ -283,6 +283,17 @@ void UpdateWindow::say(const QString& text, const QColor& background) {
     m_status->repaint();  // the run holds the window: each step is seen as it starts
 }
 
+void UpdateWindow::sayProgress(const QString& text) {
+    // The input steps link on yellow; from the conversion table on, the run shows on green.
+    if (text == OpeningRoutingText) {
+        say(text);
+    } else if (text == LinkingUpdateFileText || text == LinkingSchoolXrefText) {
+        say(text, Qt::yellow);
+    } else {
+        say(text, Qt::green);
+    }
+}
+
 UpdateOptions UpdateWindow::readOptions() const {
     UpdateOptions o;
     FieldSwitches& f = o.fields;
@@ -391,9 +402,8 @@ void UpdateWindow::cmdUpdate_Click() {
     UpdateOutcome outcome;
     const bool done = trapAndContinue(m_ctx, QStringLiteral("cmdUpdate") + Module, [&] {
         WaitPointer wait;
-        say(QStringLiteral("Opening Zivavid database..."), Qt::yellow);
         outcome = runStudentUpdate(m_ctx.connection(Database::Zivavid), *database, options, sys::now(),
-                                   [this](const QString& text) { say(text, Qt::green); });
+                                   [this](const QString& text) { sayProgress(text); });
     });
     m_delete->setEnabled(true);
     if (!done) {
@@ -440,8 +450,8 @@ void UpdateWindow::cmdReport_Click() {
                                  sys::Icon::Information);
                 return;
             }
-            say(QStringLiteral("Updating the Conversion table..."), Qt::green);
-            prepareProposedDownload(m_ctx.connection(Database::Zivavid), *database);
+            prepareProposedDownload(m_ctx.connection(Database::Zivavid), *database,
+                                    [this](const QString& text) { sayProgress(text); });
         }
         runReports(choices);
     });

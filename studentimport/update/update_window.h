@@ -41,6 +41,7 @@ public:
 private:
     void buildWindow();
     void say(const QString& text, const QColor& background = {});
+    void sayProgress(const QString& text);
     void runReports(const std::vector<ReportChoice>& choices);
     ui::CheckBox* box(const QString& name) const;
     bool selected(const QString& name) const;
