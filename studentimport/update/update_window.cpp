@@ -268,7 +268,7 @@ void UpdateWindow::buildWindow() {
     connect(update, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(report, &QPushButton::clicked, this, [this] { cmdReport_Click(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { cmdDelInactiveStus_Click(); });
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(exit, &QPushButton::clicked, this, [this] { cmdEXIT_Click(); });
     m_tabs->showTab(0);
     resize(ui::twipsToPixels(11325), ui::twipsToPixels(8670));
 }
@@ -456,6 +456,14 @@ void UpdateWindow::cmdReport_Click() {
         runReports(choices);
     });
     m_status->flash(m_status->text(), 10);
+}
+
+void UpdateWindow::cmdEXIT_Click() {
+    // The program ends here, connections closed, even while report previews are still open.
+    trap(m_ctx, QStringLiteral("cmdExit_Click") + Module, [this] {
+        close();
+        ShutDown(m_ctx, 0);
+    });
 }
 
 void UpdateWindow::cmdDelInactiveStus_Click() {

@@ -34,6 +34,7 @@ public:
     void cmdUpdate_Click();
     void cmdReport_Click();
     void cmdDelInactiveStus_Click();
+    void cmdEXIT_Click();
 
     // Where the reports go: a preview window each, unless a test takes them.
     std::function<void(report::Document)> showReport;
