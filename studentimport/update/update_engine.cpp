@@ -201,8 +201,8 @@ void Run::addNewStudents() {
     const db::Rows rows = m_db.rows(
         db::Sql(QStringLiteral("SELECT c.* FROM Conv_UpdStus c WHERE c.STUID = '' OR NOT EXISTS "
                                "(SELECT 1 FROM STUDENT s WHERE s.STUID = c.STUID) ORDER BY c.rowid")));
-    if (rows.empty()) {
-        return;
+    if (rows.empty() && m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM Conv_UpdStus LIMIT 1"))).isNull()) {
+        return;  // no download row at all: nothing more is said
     }
     auto noNull = [](const db::Row& r, const char* column) {
         const QString v = r.text(QString::fromLatin1(column));
@@ -287,6 +287,9 @@ void Run::addNewStudents() {
 
 void Run::setMissingInactive() {
     say(QStringLiteral("Setting missing students to inactive..."));
+    if (m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM STUDENT LIMIT 1"))).isNull()) {
+        return;  // no student at all: nothing more is said
+    }
     // Students already inactive are stamped again, as they always were.
     exec(QStringLiteral("UPDATE STUDENT SET ACTIVE = 0, STATUSCHGDT = ?1, CHANGEDDT = ?1, CHANGEDBY = ?2 "
                         "WHERE UPDATE_STU = 1 AND NOT EXISTS (SELECT 1 FROM upd_download d WHERE d.STUID = "
@@ -413,12 +416,13 @@ std::vector<Confirmation> updateConfirmations(const UpdateOptions& o) {
 
 UpdateOutcome runStudentUpdate(db::Connection& routing, const QString& pupilsyncDb,
                                const UpdateOptions& options, const QDateTime& now, const StatusSink& status) {
-    // Attached before the transaction, which SQLite requires, and detached after it.
-    AttachedUpdateInput input(routing, pupilsyncDb);
     Run run(routing, options, now, status);
+    const StatusSink say = [&run](const QString& text) { run.say(text); };
+    // Attached before the transaction, which SQLite requires, and detached after it.
+    AttachedUpdateInput input(routing, pupilsyncDb, say);
     {
         db::Transaction transaction(routing);
-        fillConversionTable(routing);
+        fillConversionTable(routing, say);
         run.backup();
         run.resetMarks();
         if (options.inactive == InactiveRule::SetAllInactive) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "studentimport/update/update_input.h"
 #include "studentimport/update/update_options.h"
 
 namespace zv::studentimport {
@@ -25,8 +26,6 @@ struct UpdateOutcome {
     int created = 0;
     int marked = 0;  // students marked "C"
 };
-
-using StatusSink = std::function<void(const QString& text)>;
 
 // Runs steps 6 to 20 on `routing` with the download of `pupilsyncDb`. Throws zv::Error; then every
 // table is as it was.

@@ -28,8 +28,16 @@ std::optional<QString> findUpdateDatabase(const QString& progPath) {
     return path;
 }
 
-AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb)
+AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb,
+                                         const StatusSink& status)
     : m_db(routing) {
+    const auto say = [&](const QString& text) {
+        if (status) {
+            status(text);
+        }
+    };
+    say(OpeningRoutingText);
+    say(LinkingUpdateFileText);
     QUrl url = QUrl::fromLocalFile(pupilsyncDb);
     url.setQuery(QStringLiteral("mode=ro"));
     // A locked, damaged or foreign file: the message names it rather than the routing database.
@@ -67,9 +75,10 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
                                        "import the district's file first.")
                             .arg(pupilsyncDb));
         }
-        m_hasXref = has("XREF_SCHOOL");
         m_db.execute(db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedPUPILSYNC AS SELECT * FROM %1.PUPILSYNC")
                                  .arg(InputSchema)));
+        say(LinkingSchoolXrefText);
+        m_hasXref = has("XREF_SCHOOL");
         if (m_hasXref) {
             m_db.execute(
                 db::Sql(QStringLiteral("CREATE TEMP VIEW LinkedXREF_SCHOOL AS SELECT * FROM %1.XREF_SCHOOL")
@@ -106,7 +115,10 @@ QString studentColumnDefinitions(db::Connection& routing) {
     return columns.join(QStringLiteral(", "));
 }
 
-void fillConversionTable(db::Connection& routing) {
+void fillConversionTable(db::Connection& routing, const StatusSink& status) {
+    if (status) {
+        status(FillingConversionText);
+    }
     // The converter writes dates as year-month-day: anything else in a date column came from
     // elsewhere and is refused before it reaches a student.
     for (const char* column : {"BIRTHDATE", "USERDT1", "USERDT2"}) {
@@ -153,10 +165,10 @@ void mapSchoolCodes(db::Connection& routing, const AttachedUpdateInput& input) {
 
 namespace zv::studentimport {
 
-void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb) {
-    AttachedUpdateInput input(routing, pupilsyncDb);
+void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb, const StatusSink& status) {
+    AttachedUpdateInput input(routing, pupilsyncDb, status);
     db::Transaction transaction(routing);
-    fillConversionTable(routing);
+    fillConversionTable(routing, status);
     mapSchoolCodes(routing, input);
     transaction.commit();
 }

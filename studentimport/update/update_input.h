@@ -3,6 +3,7 @@
 // LinkedPUPILSYNC and LinkedXREF_SCHOOL, and the work table Conv_UpdStus filled from it.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/db/database.h"
@@ -13,6 +14,16 @@ inline const QString MissingUpdateDatabaseText =
     QStringLiteral("Oops, can't find the Student Update Database (Pupilsync.mdb) file.");
 inline const QString MissingUpdateDatabaseTitle = QStringLiteral("Can't Find Student Update Database");
 
+// The progress texts of the input steps, in the order they come; the status line shows the two
+// linking ones on yellow.
+inline const QString OpeningRoutingText = QStringLiteral("Opening Zivavid database...");
+inline const QString LinkingUpdateFileText = QStringLiteral("Linking Student Update File...");
+inline const QString LinkingSchoolXrefText = QStringLiteral("Linking School Cross Reference Table...");
+inline const QString FillingConversionText = QStringLiteral("Updating the Conversion table...");
+
+// Receives each progress text as its step starts.
+using StatusSink = std::function<void(const QString& text)>;
+
 // Pupilsync.mdb of the program folder when it exists, found without regard to case.
 std::optional<QString> findUpdateDatabase(const QString& progPath);
 
@@ -21,7 +32,7 @@ std::optional<QString> findUpdateDatabase(const QString& progPath);
 // PUPILSYNC or no row in it.
 class AttachedUpdateInput {
 public:
-    AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb);
+    AttachedUpdateInput(db::Connection& routing, const QString& pupilsyncDb, const StatusSink& status = {});
     ~AttachedUpdateInput();
     AttachedUpdateInput(const AttachedUpdateInput&) = delete;
     AttachedUpdateInput& operator=(const AttachedUpdateInput&) = delete;
@@ -38,7 +49,7 @@ QString studentColumnDefinitions(db::Connection& routing);
 
 // CopyTable and POPConv_UpdStus: Conv_UpdStus made anew with STUDENT's columns and filled with one
 // active row per download row, its STUID trimmed. Inside the caller's transaction.
-void fillConversionTable(db::Connection& routing);
+void fillConversionTable(db::Connection& routing, const StatusSink& status = {});
 // SchoolXRef: the download's school codes replaced, in one pass, by the cross-reference.
 void mapSchoolCodes(db::Connection& routing, const AttachedUpdateInput& input);
 
@@ -48,6 +59,7 @@ namespace zv::studentimport {
 
 // The "PROPOSED" reports' download: Conv_UpdStus filled and its school codes mapped, in one
 // transaction. Throws zv::Error; then the table is as it was.
-void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb);
+void prepareProposedDownload(db::Connection& routing, const QString& pupilsyncDb,
+                             const StatusSink& status = {});
 
 }  // namespace zv::studentimport

@@ -268,7 +268,7 @@ void UpdateWindow::buildWindow() {
     connect(update, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(report, &QPushButton::clicked, this, [this] { cmdReport_Click(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { cmdDelInactiveStus_Click(); });
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(exit, &QPushButton::clicked, this, [this] { cmdEXIT_Click(); });
     m_tabs->showTab(0);
     resize(ui::twipsToPixels(11325), ui::twipsToPixels(8670));
 }
@@ -281,6 +281,17 @@ void UpdateWindow::say(const QString& text, const QColor& background) {
     m_status->setPalette(p);
     m_status->showText(text);
     m_status->repaint();  // the run holds the window: each step is seen as it starts
+}
+
+void UpdateWindow::sayProgress(const QString& text) {
+    // The input steps link on yellow; from the conversion table on, the run shows on green.
+    if (text == OpeningRoutingText) {
+        say(text);
+    } else if (text == LinkingUpdateFileText || text == LinkingSchoolXrefText) {
+        say(text, Qt::yellow);
+    } else {
+        say(text, Qt::green);
+    }
 }
 
 UpdateOptions UpdateWindow::readOptions() const {
@@ -391,9 +402,8 @@ void UpdateWindow::cmdUpdate_Click() {
     UpdateOutcome outcome;
     const bool done = trapAndContinue(m_ctx, QStringLiteral("cmdUpdate") + Module, [&] {
         WaitPointer wait;
-        say(QStringLiteral("Opening Zivavid database..."), Qt::yellow);
         outcome = runStudentUpdate(m_ctx.connection(Database::Zivavid), *database, options, sys::now(),
-                                   [this](const QString& text) { say(text, Qt::green); });
+                                   [this](const QString& text) { sayProgress(text); });
     });
     m_delete->setEnabled(true);
     if (!done) {
@@ -440,12 +450,20 @@ void UpdateWindow::cmdReport_Click() {
                                  sys::Icon::Information);
                 return;
             }
-            say(QStringLiteral("Updating the Conversion table..."), Qt::green);
-            prepareProposedDownload(m_ctx.connection(Database::Zivavid), *database);
+            prepareProposedDownload(m_ctx.connection(Database::Zivavid), *database,
+                                    [this](const QString& text) { sayProgress(text); });
         }
         runReports(choices);
     });
     m_status->flash(m_status->text(), 10);
+}
+
+void UpdateWindow::cmdEXIT_Click() {
+    // The program ends here, connections closed, even while report previews are still open.
+    trap(m_ctx, QStringLiteral("cmdExit_Click") + Module, [this] {
+        close();
+        ShutDown(m_ctx, 0);
+    });
 }
 
 void UpdateWindow::cmdDelInactiveStus_Click() {

@@ -34,6 +34,7 @@ public:
     void cmdUpdate_Click();
     void cmdReport_Click();
     void cmdDelInactiveStus_Click();
+    void cmdEXIT_Click();
 
     // Where the reports go: a preview window each, unless a test takes them.
     std::function<void(report::Document)> showReport;
@@ -41,6 +42,7 @@ public:
 private:
     void buildWindow();
     void say(const QString& text, const QColor& background = {});
+    void sayProgress(const QString& text);
     void runReports(const std::vector<ReportChoice>& choices);
     ui::CheckBox* box(const QString& name) const;
     bool selected(const QString& name) const;

@@ -69,6 +69,48 @@ TEST_F(Update, MovedNewAndMissingStudents) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM TEMP_OLDStu"), 3);
 }
 
+// Every step says what it does as it starts and what it did, the input steps included, also where
+// the step found nothing to do.
+TEST_F(Update, StatusTextsFollowTheStepsInOrder) {
+    addStudent({.stuid = "T1"});
+    addStudent({.stuid = "T2"});
+    download({{.stuid = "T1", .addr1 = "9 New Rd"}});
+    UpdateOptions o = missingInactive();
+    o.removeStops = true;
+    o.deleteInactive = true;
+    o.trips = TripRebuild::Both;
+    const auto outcome = update(o);
+    EXPECT_EQ(
+        outcome.statuses,
+        (QStringList{"Opening Zivavid database...",
+                     "Linking Student Update File...",
+                     "Linking School Cross Reference Table...",
+                     "Updating the Conversion table...",
+                     "Creating a backup table of existing student information...",
+                     "Preparing students for update...",
+                     "Student update status for all students was set to Blank,''.  2 rows were updated.",
+                     "Updating student information...",
+                     "Student information has been updated, 1 rows were updated..",
+                     "Updating student addresses...",
+                     "Student eligibility addresses have been updated, 1 rows were updated.",
+                     "Student download addresses have been updated, 1 rows were updated.",
+                     "Inserting new students...",
+                     "New students have been added to your routing datbase.",
+                     "Setting missing students to inactive...",
+                     "Students not in download have been set to inactive.",
+                     "Removing stops from inactive students...",
+                     "Stops have been removed from inactive students.1 rows were updated.",
+                     "Removing inactive students and related records...",
+                     "1 inactive students and their related records were deleted from your routing "
+                     "database.",
+                     "Update student trips when pertinent information changed...",
+                     "Trips were added for transit students.  There were 2 records were added.",
+                     "ALL Trips were added for transit students.",
+                     "Update special needs students' trips when pertinent information changed...",
+                     "Trips were added for special needs students students, 0 records were added.",
+                     "Student Update is complete."}));
+}
+
 TEST_F(Update, ANumberMatchesTrimmedAndCaseBlindAndABlankOneMatchesNobody) {
     const qint64 blank = addStudent({.stuid = "", .last = "Nobody"});
     const qint64 padded = addStudent({.stuid = "K7"});

@@ -130,6 +130,16 @@ TEST(UpdateWindowRun, ReportsBeforeAnyUpdateShowTheirHeadingsAndNoRows) {
     EXPECT_EQ(desk.endedWith, -1);
 }
 
+// Exit ends the program, connections closed, also while report previews (windows of their own) are open.
+TEST(UpdateWindowRun, ExitClosesTheConnectionsAndEndsTheProgram) {
+    UpdateDesk desk;
+    desk.window.show();
+    test::click(&desk.window, "cmdEXIT");
+    EXPECT_EQ(desk.endedWith, 0);
+    EXPECT_EQ(desk.ctx.zivavid, nullptr);
+    EXPECT_EQ(desk.ctx.security, nullptr);
+}
+
 TEST(UpdateWindowRun, DeleteInactiveStudentsAsksNothingAndProtectsNobody) {
     UpdateDesk desk;
     test::click(&desk.window, "chkSPECNEEDS");
