@@ -109,6 +109,14 @@ TEST_F(RunRenumberTest, TheRunIsRenamedInEveryTableAndTheListShowsTheNewId) {
     EXPECT_TRUE(ids.contains("NEW-01"));
     EXPECT_FALSE(ids.contains("E001-A01"));
     EXPECT_TRUE(desk.messages.shown().empty());
+
+    // A run id of the whole key length stands whole in the run box, as in the new id's box.
+    const QString longest = QStringLiteral("LINCOLN-ELEM-AM-0001");
+    runs->setText(longest);
+    for (QLineEdit* box : {runs->lineEdit(), window->findChild<QLineEdit*>("NewRunID")}) {
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(longest) + 8)
+            << qPrintable(box->objectName());
+    }
 }
 
 TEST_F(RunRenumberTest, ARefusedEntryChangesNothingAndMarksItsField) {
