@@ -104,14 +104,18 @@ bool RunRenumberWindow::Check_For_Error() {
 }
 
 void RunRenumberWindow::Renumber_Click() {
+    // Each procedure's error names that procedure.
     trap(m_ctx, QStringLiteral("Renumber_Click of Module: frmLegrelabel."), [&] {
-        if (!Check_For_Error()) {
+        bool usable = false;
+        if (!trap(m_ctx, QStringLiteral("Check_For_Error of Module: frmLegrelabel."),
+                  [&] { usable = Check_For_Error(); }) ||
+            !usable) {
             return;
         }
         m_status->show();
         m_progress->setValue(0);
         m_progress->show();
-        Renumber_Run();
+        trap(m_ctx, QStringLiteral("Renumber_Run of Module: frmLegrelabel."), [&] { Renumber_Run(); });
     });
 }
 

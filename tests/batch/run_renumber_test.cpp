@@ -138,6 +138,8 @@ TEST_F(RunRenumberTest, AFailureInTheLastTableLeavesEveryTableWithTheOldId) {
     EXPECT_EQ(named("E001-A01"), before);
     EXPECT_EQ(named("NEW-01"), "0,0,0,0,0");
     EXPECT_TRUE(desk.messages.sawText("database is locked"));
+    EXPECT_TRUE(desk.messages.sawText("Renumber_Run of Module: frmLegrelabel."))
+        << "the procedure that failed";
     EXPECT_EQ(desk.endedWith, 1) << "the error convention: logged, shown, and the program ends";
 }
 
