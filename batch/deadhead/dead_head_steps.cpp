@@ -59,7 +59,8 @@ BuildTravelMatrixWindow::BuildTravelMatrixWindow(AppContext& ctx, QWidget* paren
 void BuildTravelMatrixWindow::Build_DeadCross_Click() {
     const WaitCursor wait;
     setProgress(0);
-    showStatus(QStringLiteral("Reading the Dead Head Map Results"), StatusYellow);
+    // While the result files are read and checked.
+    showStatus(QStringLiteral("Calculating Records to Process"), StatusYellow);
     // An error stops the build: it is logged and shown, and the window stays for another try.
     trapAndContinue(
         m_ctx, QStringLiteral("Build_DeadCross_Click of Module: frmBuild_DeadHeadCross - Idlemiles."), [&] {
