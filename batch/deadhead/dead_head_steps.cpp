@@ -62,7 +62,7 @@ void BuildTravelMatrixWindow::Build_DeadCross_Click() {
     // While the result files are read and checked.
     showStatus(QStringLiteral("Calculating Records to Process"), StatusYellow);
     // An error stops the build: it is logged and shown, and the window stays for another try.
-    trapAndContinue(
+    const bool built = trapAndContinue(
         m_ctx, QStringLiteral("Build_DeadCross_Click of Module: frmBuild_DeadHeadCross - Idlemiles."), [&] {
             const auto read = [&](const QString& name) {
                 return sys::readFile(sys::resolveCaseBlind(sys::joinPath(m_ctx.paths.progPath, name)));
@@ -81,6 +81,9 @@ void BuildTravelMatrixWindow::Build_DeadCross_Click() {
             setProgress(100);
             showStatus(travelMatrixDoneText(stored, matrix.notFound), StatusGreen);
         });
+    if (!built) {
+        showStatus(QStringLiteral("The Dead Head Cross Reference Table was not changed."), StatusRed);
+    }
 }
 
 }  // namespace zv::batch

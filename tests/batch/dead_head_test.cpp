@@ -147,6 +147,7 @@ TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(matrix(), built);
     EXPECT_TRUE(desk.messages.sawText("database or disk is full"));
     EXPECT_EQ(desk.endedWith, -1) << "the program stays open";
+    EXPECT_EQ(status(window), "The Dead Head Cross Reference Table was not changed.");
     desk.ctx.deadHead->execute("DROP TRIGGER temp.full_disk");
     desk.click(&window, "Build_DeadCross");
     EXPECT_EQ(matrix(), built);
