@@ -1,5 +1,6 @@
 #include "batch/boundary/boundary_viewer_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,8 @@ BoundaryViewerWindow::BoundaryViewerWindow(AppContext& ctx, QWidget* parent) : Q
     ui::setCancelButton(exit);
     connect(m_recalc, &QPushButton::clicked, this, &BoundaryViewerWindow::Recalc_Click);
     connect(m_print, &QPushButton::clicked, this, &BoundaryViewerWindow::Print_Click);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    // Exit ends the program, with the report window and any preview still open.
+    connect(exit, &QPushButton::clicked, this, [] { QApplication::closeAllWindows(); });
     m_recalc->setEnabled(false);
     m_print->setEnabled(false);
 

@@ -59,25 +59,31 @@ BuildTravelMatrixWindow::BuildTravelMatrixWindow(AppContext& ctx, QWidget* paren
 void BuildTravelMatrixWindow::Build_DeadCross_Click() {
     const WaitCursor wait;
     setProgress(0);
-    showStatus(QStringLiteral("Reading the Dead Head Map Results"), StatusYellow);
-    trap(m_ctx, QStringLiteral("Build_DeadCross_Click of Module: frmBuild_DeadHeadCross - Idlemiles."), [&] {
-        const auto read = [&](const QString& name) {
-            return sys::readFile(sys::resolveCaseBlind(sys::joinPath(m_ctx.paths.progPath, name)));
-        };
-        const auto parsed = parseTravelMatrix(read(DeadHeadSecondsFile), read(DeadHeadMilesFile));
-        if (const auto* problem = std::get_if<TravelMatrixProblem>(&parsed)) {
-            showStatus(problem->text, StatusRed);
-            sys::showMessage(problem->text, QStringLiteral("Dead Head Map Results"), sys::Buttons::Ok,
-                             sys::Icon::Information);
-            return;
-        }
-        const TravelMatrix& matrix = std::get<TravelMatrix>(parsed);
-        setProgress(50);
-        showStatus(QStringLiteral("Building Dead Head Cross Reference Table"), StatusYellow);
-        const qint64 stored = storeTravelMatrix(*m_ctx.deadHead, matrix.rows);
-        setProgress(100);
-        showStatus(travelMatrixDoneText(stored, matrix.notFound), StatusGreen);
-    });
+    // While the result files are read and checked.
+    showStatus(QStringLiteral("Calculating Records to Process"), StatusYellow);
+    // An error stops the build: it is logged and shown, and the window stays for another try.
+    const bool built = trapAndContinue(
+        m_ctx, QStringLiteral("Build_DeadCross_Click of Module: frmBuild_DeadHeadCross - Idlemiles."), [&] {
+            const auto read = [&](const QString& name) {
+                return sys::readFile(sys::resolveCaseBlind(sys::joinPath(m_ctx.paths.progPath, name)));
+            };
+            const auto parsed = parseTravelMatrix(read(DeadHeadSecondsFile), read(DeadHeadMilesFile));
+            if (const auto* problem = std::get_if<TravelMatrixProblem>(&parsed)) {
+                showStatus(problem->text, StatusRed);
+                sys::showMessage(problem->text, QStringLiteral("Dead Head Map Results"), sys::Buttons::Ok,
+                                 sys::Icon::Information);
+                return;
+            }
+            const TravelMatrix& matrix = std::get<TravelMatrix>(parsed);
+            setProgress(50);
+            showStatus(QStringLiteral("Building Dead Head Cross Reference Table"), StatusYellow);
+            const qint64 stored = storeTravelMatrix(*m_ctx.deadHead, matrix.rows);
+            setProgress(100);
+            showStatus(travelMatrixDoneText(stored, matrix.notFound), StatusGreen);
+        });
+    if (!built) {
+        showStatus(QStringLiteral("The Dead Head Cross Reference Table was not changed."), StatusRed);
+    }
 }
 
 }  // namespace zv::batch

@@ -149,17 +149,6 @@ qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>
     return stored;
 }
 
-qint64 expectedTravelRows(db::Connection& routing) {
-    const qint64 destinations =
-        routing
-            .scalar(
-                "SELECT COUNT(*) FROM STOP WHERE DESTINATION_STOP = 1 OR UPPER(TRIM(STOPTYPE)) IN ('GARAGE', "
-                "'SCHOOL')")
-            .toLongLong();
-    const qint64 ends = routing.scalar("SELECT COUNT(*) FROM STOP WHERE RUNENDPOINT = 1").toLongLong();
-    return destinations * ends;
-}
-
 QString travelMatrixDoneText(qint64 stored, qint64 notFound) {
     QString text = QStringLiteral("Dead Head Cross Reference Table Built!  %1 references created.")
                        .arg(text::numberWithSign(static_cast<double>(stored)));

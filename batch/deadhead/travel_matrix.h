@@ -40,9 +40,6 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
 // Replaces the whole table in one transaction. Returns the number of rows stored.
 qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>& rows);
 
-// The expected number of rows: destination stops times end-point stops.
-qint64 expectedTravelRows(db::Connection& routing);
-
 // "Dead Head Cross Reference Table Built!   n references created." with the NOTE on stops not found.
 QString travelMatrixDoneText(qint64 stored, qint64 notFound);
 

@@ -55,9 +55,11 @@ RunRenumberWindow::RunRenumberWindow(AppContext& ctx, QWidget* parent) : QWidget
 
     auto* page = new QWidget(this);
     ui::FormBuilder form(page);
-    m_run = form.combo(QStringLiteral("cmbRUN"), QStringLiteral("Current Run ID:"));
-    m_newRunId = form.text(QStringLiteral("NewRunID"), QStringLiteral("New Run ID:"));
+    // As wide as the new id's box, so that a run id of the whole key length shows whole.
+    m_run = new ui::MultiColumnCombo(QStringLiteral("cmbRUN"));
     m_run->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    form.field(QStringLiteral("Current Run ID:"), m_run);
+    m_newRunId = form.text(QStringLiteral("NewRunID"), QStringLiteral("New Run ID:"));
     outer->addWidget(page);
 
     m_status = ui::lockedBox(QStringLiteral("StatusTxt"));
@@ -102,14 +104,18 @@ bool RunRenumberWindow::Check_For_Error() {
 }
 
 void RunRenumberWindow::Renumber_Click() {
+    // Each procedure's error names that procedure.
     trap(m_ctx, QStringLiteral("Renumber_Click of Module: frmLegrelabel."), [&] {
-        if (!Check_For_Error()) {
+        bool usable = false;
+        if (!trap(m_ctx, QStringLiteral("Check_For_Error of Module: frmLegrelabel."),
+                  [&] { usable = Check_For_Error(); }) ||
+            !usable) {
             return;
         }
         m_status->show();
         m_progress->setValue(0);
         m_progress->show();
-        Renumber_Run();
+        trap(m_ctx, QStringLiteral("Renumber_Run of Module: frmLegrelabel."), [&] { Renumber_Run(); });
     });
 }
 

@@ -131,14 +131,17 @@ int stageProgramMain(int argc, char** argv, const StageProgramOptions& options) 
             }
         };
     }
-    if (prepareProgram(ctx, start, {}) != StartResult::Ready) {
+    // The start is logged once the settings are read, before the files open (which may fail); the
+    // opening only reads the folders.
+    const auto logStart = [&] {
+        runwork::PipelineLog(ctx.paths.progPath).write(QStringLiteral("### Starting ") + options.programName);
+    };
+    if (prepareProgram(ctx, start, {}, options.logsStartAndEnd ? std::function<void()>(logStart) : nullptr) !=
+        StartResult::Ready) {
         return 1;
     }
     messages.beforeShow = nullptr;
     messages.logFile = sys::joinPath(ctx.paths.progPath, QStringLiteral("log.txt"));
-    if (options.logsStartAndEnd) {
-        runwork::PipelineLog(ctx.paths.progPath).write(QStringLiteral("### Starting ") + options.programName);
-    }
     runwork::LinkMapRequests map;
     return runStageProgram(ctx, map, options);
 }

@@ -2,6 +2,7 @@
 // and counts the students by school or by school and grade.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -110,6 +111,12 @@ TEST_F(BoundaryViewerTest, ItWaitsForAFlagThatHoldsALineThenCountsByEitherGroupi
     EXPECT_EQ(reports->reportList()->text(), "Students by School / Grade");
     EXPECT_TRUE(reports->print());
     EXPECT_TRUE(desk.messages.shown().empty());
+
+    // Exit ends the program: none of its windows stays open, the report window and the preview neither.
+    desk.click(window.get(), "Closeit");
+    for (const QWidget* open : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(open->isVisible()) << qPrintable(open->objectName());
+    }
 }
 
 TEST_F(BoundaryViewerTest, AMissingResultFileIsReportedAndTheOldRowsStay) {

@@ -137,6 +137,21 @@ TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
                                  "SELECT TRAVEL_MINUTES FROM DEADHEAD_CROSS WHERE ENDPOINT_INT_STOPID = 7")
                          .toDouble(),
                      2.0);
+
+    // A database error stops the build: it is logged and shown, the matrix stays, the program goes on.
+    const QString built = matrix();
+    desk.ctx.deadHead->execute(
+        "CREATE TEMP TRIGGER full_disk BEFORE INSERT ON DEADHEAD_CROSS BEGIN SELECT RAISE(ABORT, 'database "
+        "or disk is full'); END");
+    desk.click(&window, "Build_DeadCross");
+    EXPECT_EQ(matrix(), built);
+    EXPECT_TRUE(desk.messages.sawText("database or disk is full"));
+    EXPECT_EQ(desk.endedWith, -1) << "the program stays open";
+    EXPECT_EQ(status(window), "The Dead Head Cross Reference Table was not changed.");
+    desk.ctx.deadHead->execute("DROP TRIGGER temp.full_disk");
+    desk.click(&window, "Build_DeadCross");
+    EXPECT_EQ(matrix(), built);
+    EXPECT_TRUE(status(window).startsWith("Dead Head Cross Reference Table Built!"));
 }
 
 TEST_F(DeadHeadTest, ResetSetsEveryRunNotCalculatedToMinusTwoBeforeTheCalculation) {

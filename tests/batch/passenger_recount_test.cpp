@@ -36,6 +36,9 @@ TEST_F(PassengerRecountTest, AfterABulkDeletionEveryStopGetsTheCountOfItsTrips) 
     db.execute("DELETE FROM STU_ADDR_RIDEKIND WHERE rowid % 3 = 0");
     db.execute("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = NUM_STUDENTS + 5, CHANGEDDT = '2020-01-01 08:00:00'");
     db.execute("UPDATE STOP_RIDEKIND SET CHANGEDDT = NULL WHERE ID % 2 = 0");
+    // Codes compare without regard to case: a trip whose trip type is written in small letters still
+    // counts on its stop's row.
+    db.execute("UPDATE STU_ADDR_RIDEKIND SET RIDEKIND = lower(RIDEKIND) WHERE rowid % 3 = 1");
     // A trip on a stop that has no row of its trip type changes nothing.
     const qint64 rows = desk.count("SELECT COUNT(*) FROM STOP_RIDEKIND");
     db.execute(

@@ -109,6 +109,14 @@ TEST_F(RunRenumberTest, TheRunIsRenamedInEveryTableAndTheListShowsTheNewId) {
     EXPECT_TRUE(ids.contains("NEW-01"));
     EXPECT_FALSE(ids.contains("E001-A01"));
     EXPECT_TRUE(desk.messages.shown().empty());
+
+    // A run id of the whole key length stands whole in the run box, as in the new id's box.
+    const QString longest = QStringLiteral("LINCOLN-ELEM-AM-0001");
+    runs->setText(longest);
+    for (QLineEdit* box : {runs->lineEdit(), window->findChild<QLineEdit*>("NewRunID")}) {
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(longest) + 8)
+            << qPrintable(box->objectName());
+    }
 }
 
 TEST_F(RunRenumberTest, ARefusedEntryChangesNothingAndMarksItsField) {
@@ -130,6 +138,8 @@ TEST_F(RunRenumberTest, AFailureInTheLastTableLeavesEveryTableWithTheOldId) {
     EXPECT_EQ(named("E001-A01"), before);
     EXPECT_EQ(named("NEW-01"), "0,0,0,0,0");
     EXPECT_TRUE(desk.messages.sawText("database is locked"));
+    EXPECT_TRUE(desk.messages.sawText("Renumber_Run of Module: frmLegrelabel."))
+        << "the procedure that failed";
     EXPECT_EQ(desk.endedWith, 1) << "the error convention: logged, shown, and the program ends";
 }
 

@@ -80,4 +80,5 @@ TEST_F(StageProgramsTest, ARoutingFileThatCannotBeOpenedStillEndsTheEditorsWait)
     sys::writeFileAtomically(inst.path(install::DatabaseFile::Routing), "not a database");
     EXPECT_NE(run("Legstore").exitCode, 0);
     EXPECT_EQ(programFile("RunDone.txt"), "Run Not Saved.\r\nRun Not Saved.\r\n");
+    EXPECT_EQ(logLines().value(0), "### Starting Legstore") << "logged before the files are opened";
 }
