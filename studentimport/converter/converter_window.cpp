@@ -206,6 +206,14 @@ void ConverterWindow::buildWindow() {
             return column == PositionColumn ? std::pair{0, SourceFieldCount} : std::pair{1, 255};
         },
         this));
+    // Scrolling a grid hides its spinner.
+    for (QTableView* view : {m_srcView, m_destView}) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
+            if (QWidget* spinner = view->indexWidget(view->currentIndex())) {
+                Q_EMIT view->itemDelegateForIndex(view->currentIndex())->closeEditor(spinner);
+            }
+        });
+    }
     m_destView->setMinimumWidth(ui::twipsToPixels(6200));
     m_destView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     auto* convert = new QPushButton(QStringLiteral("&Configure and Import"), central);

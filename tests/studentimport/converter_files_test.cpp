@@ -251,6 +251,8 @@ TEST_F(ConverterWindowTest, SpinnersOpenWhereTheModeAllowsWithinTheirRanges) {
     EXPECT_EQ(cellText(dest, 0, 1), "1");
     QTest::keyClicks(position, "7");  // no typing
     EXPECT_EQ(cellText(dest, 0, 1), "1");
+    dest->verticalScrollBar()->setValue(dest->verticalScrollBar()->value() + 3);
+    EXPECT_FALSE(position->isVisible());  // scrolling the grid hides its spinner
 
     QScrollBar* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
     ASSERT_NE(stop, nullptr);
