@@ -29,8 +29,7 @@ std::unique_ptr<QObject> openPrintcraft(AppContext& ctx) {
             (*designer)->LoadReport(ctx.userId);
         }
         DesignerWindow* shown = *designer;
-        shown->setSaveAllowed(!standard);
-        shown->LoadReport(path);
+        shown->openLayout(path, !standard);
         shown->show();
         shown->raise();
         shown->activateWindow();

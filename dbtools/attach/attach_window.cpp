@@ -99,7 +99,7 @@ void AttachWindow::browse(QLineEdit* box, const QString& title) {
     cFileDialog dialog;
     dialog.DefaultExt = QStringLiteral("mdb");
     dialog.DialogTitle = title;
-    dialog.Filter = QStringLiteral("Database files (*.mdb)|*.mdb|All Files (*.*)|*.*");
+    dialog.Filter = QStringLiteral("Shape files (*.mdb)|*.mdb|All Files (*.*)|*.*");
     dialog.InitialDir = QFileInfo(box->text()).absolutePath();
     if (dialog.Show(true)) {
         box->setText(dialog.FileName);

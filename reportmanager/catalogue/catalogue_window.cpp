@@ -221,6 +221,12 @@ void CatalogueWindow::comeBack() {
 }
 
 void CatalogueWindow::Delete_Click() {
+    deleteSelectedReport();
+    // Whatever happened, the list is found again with the criteria as they now stand.
+    Find_Click();
+}
+
+void CatalogueWindow::deleteSelectedReport() {
     if (m_selReport.trimmed().isEmpty()) {
         sys::showMessage(QStringLiteral("Oops, you did not select a Report to Delete."),
                          QStringLiteral("No Report Selected - Can't Delete"), sys::Buttons::Ok,
@@ -252,7 +258,6 @@ void CatalogueWindow::Delete_Click() {
     }
     m_selReport.clear();
     m_selName.clear();
-    Find_Click();
 }
 
 void CatalogueWindow::Exit_Click() {

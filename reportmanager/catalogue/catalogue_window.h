@@ -65,6 +65,8 @@ private:
     // The catalogue window again, after the copy or properties window closed.
     void comeBack();
     void openProperties();
+    // Delete's questions and work, before the list is found again.
+    void deleteSelectedReport();
 
     AppContext& m_ctx;
     DesignerOpener m_openDesigner;

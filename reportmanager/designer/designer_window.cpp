@@ -160,6 +160,15 @@ bool DesignerWindow::LoadReport(const QString& path) {
     return true;
 }
 
+bool DesignerWindow::openLayout(const QString& path, bool saveAllowed) {
+    // The layout shown keeps its own Save until another has replaced it: changes to a custom layout
+    // are offered for saving, and a standard layout is never written.
+    if (!LoadReport(path))
+        return false;
+    setSaveAllowed(saveAllowed);
+    return true;
+}
+
 void DesignerWindow::setSaveAllowed(bool allowed) {
     m_saveAllowed = allowed;
     m_save->setVisible(allowed);

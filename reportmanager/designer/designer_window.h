@@ -35,6 +35,8 @@ public:
     // Loads the layout at `path` when a file is there; a failure is shown and the layout shown stays.
     // True when it was loaded.
     bool LoadReport(const QString& path);
+    // Opens a report's layout as the properties window asks, Save offered or not. True when loaded.
+    bool openLayout(const QString& path, bool saveAllowed);
     // Whether Save is offered: not for a standard report.
     void setSaveAllowed(bool allowed);
     bool saveAllowed() const;

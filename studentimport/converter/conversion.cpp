@@ -192,11 +192,6 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
                                    "destination, so that the database is not overwritten.")
                         .arg(destPath));
     }
-    // Read, not mapped: the district's export may be written again meanwhile, and a mapped file cut
-    // short under the reader ends the program.
-    const QByteArray whole = source.readAll();
-    const QByteArrayView text(whole);
-
     QSaveFile dest(sys::resolveCaseBlind(destPath));
     if (!dest.open(QIODevice::WriteOnly)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The destination file %1 cannot be written: %2")
@@ -210,18 +205,23 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
     // first line, and each letter is the one byte the standard file holds it in, so that fixed widths
     // count letters.
     const QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
-    const bool utf8 = text.startsWith(utf8Mark);
-    forEachTextLine(utf8 ? text.sliced(utf8Mark.size()) : text, [&](QByteArrayView line, qint64) {
-        const QByteArray letters = utf8 ? sys::toWindows1252(QString::fromUtf8(line)) : QByteArray();
-        buffer.append(convertLine(utf8 ? QByteArrayView(letters) : line, s, layout));
-        buffer.append("\r\n");
-        ++lines;
-        if (buffer.size() >= (1 << 20)) {
-            writeFailed = dest.write(buffer) != buffer.size();
-            buffer.clear();
-        }
-        return !writeFailed;
-    });
+    const bool utf8 = source.peek(utf8Mark.size()) == utf8Mark;
+    // Read line by line, not mapped: the district's export may be written again meanwhile, and a
+    // mapped file cut short under the reader ends the program.
+    forEachTextLineOf(
+        source,
+        [&](QByteArrayView line, qint64) {
+            const QByteArray letters = utf8 ? sys::toWindows1252(QString::fromUtf8(line)) : QByteArray();
+            buffer.append(convertLine(utf8 ? QByteArrayView(letters) : line, s, layout));
+            buffer.append("\r\n");
+            ++lines;
+            if (buffer.size() >= (1 << 20)) {
+                writeFailed = dest.write(buffer) != buffer.size();
+                buffer.clear();
+            }
+            return !writeFailed;
+        },
+        utf8 ? utf8Mark.size() : 0);
     if (!writeFailed && !buffer.isEmpty()) {
         writeFailed = dest.write(buffer) != buffer.size();
     }

@@ -13,8 +13,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,8 +59,9 @@ bool guarded(const std::function<void()>& body) {
     return false;
 }
 
-// The spinners of both grids: a spin box over the clicked cell, in the cell's range. Typing into the
-// grid itself does nothing.
+// The spinners of both grids: a small vertical scroll bar at the right edge of the clicked cell, in
+// the cell's range, whose lower arrow raises the value and whose upper arrow lowers it; each step is
+// written into the cell at once. The grids themselves take no typing.
 class SpinnerDelegate final : public QStyledItemDelegate {
 public:
     SpinnerDelegate(QString name, std::function<std::pair<int, int>(int column)> range, QObject* parent)
@@ -67,25 +69,34 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
-        auto* spin = new QSpinBox(parent);
-        spin->setObjectName(m_name);
+        auto* bar = new QScrollBar(Qt::Vertical, parent);
+        bar->setObjectName(m_name);
         const auto [low, high] = m_range(index.column());
-        spin->setRange(low, high);
-        spin->setFrame(false);
-        return spin;
+        bar->setRange(low, high);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        auto* self = const_cast<SpinnerDelegate*>(this);
+        connect(bar, &QScrollBar::valueChanged, self, [self, bar] { Q_EMIT self->commitData(bar); });
+        return bar;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* spin = static_cast<QSpinBox*>(editor);
+        auto* bar = static_cast<QScrollBar*>(editor);
         const int value = index.data().toInt();
         // A STOP of 0 (FILL and END) opens on the spinner's own value, which is at least 1.
-        if (value >= spin->minimum()) {
-            spin->setValue(value);
+        if (value >= bar->minimum()) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
         }
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        auto* spin = static_cast<QSpinBox*>(editor);
-        spin->interpretText();
-        model->setData(index, QString::number(spin->value()));
+        model->setData(index, QString::number(static_cast<QScrollBar*>(editor)->value()));
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        const int width =
+            std::min(option.rect.width(), editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        editor->setGeometry(option.rect.right() - width + 1, option.rect.top(), width, option.rect.height());
     }
 
 private:
@@ -195,6 +206,14 @@ void ConverterWindow::buildWindow() {
             return column == PositionColumn ? std::pair{0, SourceFieldCount} : std::pair{1, 255};
         },
         this));
+    // Scrolling a grid hides its spinner.
+    for (QTableView* view : {m_srcView, m_destView}) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
+            if (QWidget* spinner = view->indexWidget(view->currentIndex())) {
+                Q_EMIT view->itemDelegateForIndex(view->currentIndex())->closeEditor(spinner);
+            }
+        });
+    }
     m_destView->setMinimumWidth(ui::twipsToPixels(6200));
     m_destView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     auto* convert = new QPushButton(QStringLiteral("&Configure and Import"), central);

@@ -103,10 +103,6 @@ qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncD
         throw Error(ErrFileNotFound,
                     QStringLiteral("The file %1 cannot be opened: %2").arg(standardFile, file.errorString()));
     }
-    // Read, not mapped: a mapped file cut short under the reader by another program ends this one.
-    const QByteArray whole = file.readAll();
-    const QByteArrayView text(whole);
-
     auto db = db::Connection::open(pupilsyncDb);
     if (!db->hasTable(QStringLiteral("PUPILSYNC"))) {
         throw Error(ErrDatabase, QStringLiteral("The database %1 has no table PUPILSYNC.").arg(pupilsyncDb));
@@ -116,7 +112,9 @@ qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncD
     const QString insert = insertStatement();
     qint64 rows = 0;
     db::Sql statement(insert);
-    forEachTextLine(text, [&](QByteArrayView line, qint64 number) {
+    // Read line by line, not mapped: a mapped file cut short under the reader by another program
+    // ends this one.
+    forEachTextLineOf(file, [&](QByteArrayView line, qint64 number) {
         const auto values = standardLineValues(line, number);
         statement.params = QVariantList(values.begin(), values.end());
         db->execute(statement);

@@ -1,6 +1,10 @@
 #include "studentimport/converter/text_lines.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <cstring>
+
+#include "platform/system/error.h"
 
 namespace zv::studentimport {
 
@@ -8,43 +12,92 @@ namespace {
 
 // Whether line feeds end the lines: they do in a file where more of them stand alone than after a
 // carriage return (written on Linux), so that a stray carriage return does not run its lines together.
-bool lineFeedsEndLines(const char* data, qsizetype size) {
+bool lineFeedsEndLines(QIODevice& device, qint64 blockSize) {
     qint64 alone = 0;
     qint64 afterReturn = 0;
-    for (qsizetype at = 0; at < size;) {
-        const void* found = std::memchr(data + at, '\n', static_cast<size_t>(size - at));
-        if (!found) {
-            break;
+    char before = 0;
+    for (QByteArray block = device.read(blockSize); !block.isEmpty(); block = device.read(blockSize)) {
+        const char* data = block.constData();
+        const qsizetype size = block.size();
+        for (qsizetype at = 0; at < size;) {
+            const void* found = std::memchr(data + at, '\n', static_cast<size_t>(size - at));
+            if (!found) {
+                break;
+            }
+            const qsizetype feed = static_cast<const char*>(found) - data;
+            ++((feed > 0 ? data[feed - 1] : before) == '\r' ? afterReturn : alone);
+            at = feed + 1;
         }
-        const qsizetype feed = static_cast<const char*>(found) - data;
-        ++(feed > 0 && data[feed - 1] == '\r' ? afterReturn : alone);
-        at = feed + 1;
+        before = data[size - 1];
     }
     return alone > afterReturn;
 }
 
 }  // namespace
 
-void forEachTextLine(QByteArrayView text, const std::function<bool(QByteArrayView, qint64)>& line) {
-    const char* data = text.data();
-    const qsizetype size = text.size();
-    const bool feeds = lineFeedsEndLines(data, size);
+void forEachTextLineOf(QIODevice& device, const TextLineCallback& line, qint64 from, qint64 blockSize) {
+    if (!device.seek(from)) {
+        throw Error(ErrFileNotFound, QStringLiteral("The file cannot be read from its start."));
+    }
+    const bool feeds = lineFeedsEndLines(device, blockSize);
+    if (!device.seek(from)) {
+        throw Error(ErrFileNotFound, QStringLiteral("The file cannot be read again from its start."));
+    }
     const char end = feeds ? '\n' : '\r';
+    QByteArray current;  // the part of the current line read so far
     qint64 number = 0;
-    qsizetype at = 0;
-    while (at < size) {
-        const void* found = std::memchr(data + at, end, static_cast<size_t>(size - at));
-        const qsizetype stop = found ? static_cast<const char*>(found) - data : size;
-        // A carriage return before a feed belongs to the line's end.
-        const qsizetype cut = feeds && found && stop > at && data[stop - 1] == '\r' ? stop - 1 : stop;
-        if (!line(QByteArrayView(data + at, cut - at), ++number)) {
-            return;
+    bool feedMayFollow = false;  // a carriage return ended the last block
+    const auto grow = [&](const char* data, qsizetype length) {
+        if (current.size() + length > MaxTextLineLength) {
+            throw Error(ErrTypeMismatch,
+                        QStringLiteral("Line %1 is longer than %2 characters: the file is no text file of "
+                                       "students, or its lines have no ends.")
+                            .arg(number + 1)
+                            .arg(MaxTextLineLength));
         }
-        at = stop + 1;
-        if (!feeds && at < size && data[at] == '\n') {
-            ++at;
+        current.append(data, length);
+    };
+    for (QByteArray block = device.read(blockSize); !block.isEmpty(); block = device.read(blockSize)) {
+        const char* data = block.constData();
+        const qsizetype size = block.size();
+        qsizetype at = feedMayFollow && data[0] == '\n' ? 1 : 0;
+        feedMayFollow = false;
+        while (at < size) {
+            const void* found = std::memchr(data + at, end, static_cast<size_t>(size - at));
+            if (!found) {
+                grow(data + at, size - at);
+                break;
+            }
+            const qsizetype stop = static_cast<const char*>(found) - data;
+            grow(data + at, stop - at);
+            // A carriage return before a feed belongs to the line's end.
+            if (feeds && current.endsWith('\r')) {
+                current.chop(1);
+            }
+            if (!line(current, ++number)) {
+                return;
+            }
+            current.clear();
+            at = stop + 1;
+            if (!feeds) {
+                if (at < size && data[at] == '\n') {
+                    ++at;
+                } else if (at == size) {
+                    feedMayFollow = true;
+                }
+            }
         }
     }
+    if (!current.isEmpty()) {
+        line(current, ++number);
+    }
+}
+
+void forEachTextLine(QByteArrayView text, const TextLineCallback& line) {
+    QByteArray bytes = text.toByteArray();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    forEachTextLineOf(buffer, line);
 }
 
 }  // namespace zv::studentimport

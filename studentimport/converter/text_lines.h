@@ -6,11 +6,23 @@
 #include <QByteArrayView>
 #include <functional>
 
+class QIODevice;
+
 namespace zv::studentimport {
 
-// Calls `line` for each line, without its end, numbered from 1; a last line without an end counts.
-// An empty file has no line. Stops early when `line` returns false.
-void forEachTextLine(QByteArrayView text,
-                     const std::function<bool(QByteArrayView line, qint64 number)>& line);
+using TextLineCallback = std::function<bool(QByteArrayView line, qint64 number)>;
+
+// No line of a district's file is longer: a file without line ends is refused, not held whole.
+inline constexpr qint64 MaxTextLineLength = 1 << 20;
+
+// Calls `line` for each line of the device, read from byte `from` on, without its end, numbered from
+// 1; a last line without an end counts. An empty file has no line. Stops early when `line` returns false.
+// The device is read in blocks of `blockSize` bytes, twice (first to tell its line ends), so that
+// only the current line is held; a line longer than MaxTextLineLength is refused, naming it.
+void forEachTextLineOf(QIODevice& device, const TextLineCallback& line, qint64 from = 0,
+                       qint64 blockSize = 1 << 16);
+
+// The same over text in memory.
+void forEachTextLine(QByteArrayView text, const TextLineCallback& line);
 
 }  // namespace zv::studentimport

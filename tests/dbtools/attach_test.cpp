@@ -175,6 +175,11 @@ TEST_F(AttachTest, AFolderNameWithALineBreakIsRefusedAndTheSettingsStayReadable)
     zv::test::click(&window, "Trip_Browse");
     zv::test::click(&window, "Zivavid_Browse");
     ASSERT_EQ(zv::test::text(&window, "TripPath"), odd + "Trip.mdb");
+    ASSERT_EQ(desk.chosen.asked.size(), 2u);
+    EXPECT_EQ(desk.chosen.asked[0].title, "Field Trip Database File (Trip.mdb) Selection");
+    EXPECT_EQ(desk.chosen.asked[1].title, "Zivavid Database File (Zivavid.mdb) Selection");
+    EXPECT_TRUE(desk.chosen.asked[1].filter.startsWith("Shape files (*.mdb)"))
+        << qPrintable(desk.chosen.asked[1].filter);
     zv::test::click(&window, "Attach");
     ASSERT_EQ(desk.messages.shown().size(), 1u);
     EXPECT_EQ(desk.messages.shown().front().title, "Attach Failed");

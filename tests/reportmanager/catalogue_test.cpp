@@ -179,14 +179,13 @@ TEST_F(CatalogueWindowTest, DeleteClearsTheSelectionAndAskedNoDeletesNothing) {
 
 TEST_F(CatalogueWindowTest, StandardReportIsNotDeletedAndGroupsAreListedPerGroup) {
     window.show();
+    const int once = window.list()->rowCount();
     window.selectRow(rowOf(QStringLiteral("SimpleRunStop")));
+    window.findChild<QCheckBox*>(QStringLiteral("ShowAllGroups"))->setChecked(true);
     window.Delete_Click();
     EXPECT_TRUE(desk.messages.sawText(QStringLiteral("standard report which you cannot delete")));
     EXPECT_TRUE(desk.hasFile(QStringLiteral("SimpleRunStop.rpx")));
-
-    const int once = window.list()->rowCount();
-    window.findChild<QCheckBox*>(QStringLiteral("ShowAllGroups"))->setChecked(true);
-    window.Find_Click();
+    // Every Delete ends by finding the reports again, here one row a report and group.
     EXPECT_GT(window.list()->rowCount(), once);
     EXPECT_EQ(window.list()->columnCount(), 5);
     // Activating the window again leaves each group once in the group box.

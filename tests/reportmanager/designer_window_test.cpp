@@ -252,5 +252,47 @@ TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
     delete other;
 }
 
+// One designer window shows the layouts of custom and standard reports in turn: the layout shown
+// keeps its own Save until another has replaced it, so that changes to a custom layout are offered
+// for saving and a standard layout is never written.
+TEST_F(DesignerWindowTest, OpeningAnotherLayoutSettlesTheShownOneUnderItsOwnSave) {
+    ASSERT_EQ(copyReport(desk.catalogue(), desk.folder(),
+                         {QStringLiteral("SimpleRunStop"), QStringLiteral("Mine"), QStringLiteral("Mine")}),
+              CopyOutcome::Created);
+    const QString mine = desk.file(QStringLiteral("Mine.rpx"));
+    const QString standard = desk.file(QStringLiteral("SimpleRunStop.rpx"));
+    const auto moveSeq = [&](int left) {
+        report::Layout changed = designer()->currentLayout();
+        changed.findControl(QStringLiteral("lblSeq"))->rect.moveLeft(left);
+        designer()->change(changed, QStringLiteral("Move"));
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    ASSERT_TRUE(window.openLayout(mine, true));
+    moveSeq(90);
+    desk.messages.answer(sys::Answer::Yes);
+    ASSERT_TRUE(window.openLayout(standard, false));
+    ASSERT_EQ(desk.messages.shown().size(), 1u);
+    EXPECT_TRUE(desk.messages.shown().front().text.contains(QStringLiteral("Mine.rpx")));
+    EXPECT_EQ(report::readLayoutFile(mine).findControl(QStringLiteral("lblSeq"))->rect.left(), 90);
+    EXPECT_FALSE(window.saveAllowed());
+
+    const QByteArray standardBefore = bytesOf(standard);
+    moveSeq(120);
+    desk.messages.clear();
+    ASSERT_TRUE(window.openLayout(mine, true));
+    EXPECT_TRUE(desk.messages.shown().empty());
+    EXPECT_EQ(bytesOf(standard), standardBefore);
+    EXPECT_TRUE(window.saveAllowed());
+
+    // A layout that is not there leaves the shown one with its own Save.
+    EXPECT_FALSE(window.openLayout(desk.file(QStringLiteral("NoSuch.rpx")), false));
+    EXPECT_TRUE(window.saveAllowed());
+    EXPECT_EQ(designer()->path(), mine);
+}
+
 }  // namespace
 }  // namespace zv::reportmanager::test

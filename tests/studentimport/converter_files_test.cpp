@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QLineEdit>
-#include <QSpinBox>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
@@ -211,25 +213,57 @@ TEST_F(ConverterWindowTest, SpinnersOpenWhereTheModeAllowsWithinTheirRanges) {
     window.show();
     auto* dest = window.findChild<QTableView*>("fgDest");
     auto* src = window.findChild<QTableView*>("fgSrc");
-    auto spinner = [&](QTableView* view, int row, int column, const char* name) -> QSpinBox* {
+    auto spinner = [&](QTableView* view, int row, int column, const char* name) -> QScrollBar* {
         view->setCurrentIndex(view->model()->index(row, column));
         view->edit(view->model()->index(row, column));
-        for (QSpinBox* open : window.findChildren<QSpinBox*>(name)) {
+        for (QScrollBar* open : window.findChildren<QScrollBar*>(name)) {
             if (open->isVisible()) {
                 return open;  // a closed spinner waits hidden for its deletion
             }
         }
         return nullptr;
     };
-    QSpinBox* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
+    // Presses one arrow of the spinner as a person would.
+    auto press = [](QScrollBar* bar, QStyle::SubControl arrow) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+    };
+    auto cellText = [](QTableView* view, int row, int column) {
+        return view->model()->index(row, column).data().toString();
+    };
+
+    QScrollBar* position = spinner(dest, 0, 1, "scrEntry");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->maximum(), 50);
+    const QRect cell = dest->visualRect(dest->model()->index(0, 1));
+    EXPECT_EQ(position->geometry().right(), cell.right());  // at the cell's right edge
+    press(position, QStyle::SC_ScrollBarAddLine);           // the lower arrow raises
+    press(position, QStyle::SC_ScrollBarAddLine);
+    press(position, QStyle::SC_ScrollBarSubLine);  // the upper one lowers
+    EXPECT_EQ(cellText(dest, 0, 1), "1");
+    QTest::keyClicks(position, "7");  // no typing
+    EXPECT_EQ(cellText(dest, 0, 1), "1");
+    dest->verticalScrollBar()->setValue(dest->verticalScrollBar()->value() + 3);
+    EXPECT_FALSE(position->isVisible());  // scrolling the grid hides its spinner
+
+    QScrollBar* stop = spinner(dest, 33, 3, "scrEntry");  // FILL, whose STOP is 0
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->maximum(), 255);
-    EXPECT_GE(stop->value(), 1);
-    QSpinBox* size = spinner(src, 0, 1, "scrEntry2");
+    press(stop, QStyle::SC_ScrollBarAddLine);
+    EXPECT_GE(cellText(dest, 33, 3).toInt(), 1);
+    QScrollBar* size = spinner(src, 0, 1, "scrEntry2");
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(size->maximum(), 256);
     test::click(&window, "optDelim");
-    QSpinBox* position = spinner(dest, 0, 1, "scrEntry");
+    position = spinner(dest, 1, 1, "scrEntry");
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->maximum(), 50);
     dest->setCurrentIndex({});

@@ -1,9 +1,11 @@
 // The converter's rules: the standard layout, the settings file, lines, dates, fields and lines of
 // the standard layout.
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 #include <QtEndian>
 
+#include "platform/system/error.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/text_lines.h"
 
@@ -93,26 +95,55 @@ TEST(SettingsFile, AnythingElseIsUnrecognized) {
     }
 }
 
-std::vector<QByteArray> linesOf(const QByteArray& text) {
+// The lines of a file read in blocks of `blockSize` bytes, so that line ends fall across blocks.
+std::vector<QByteArray> linesOf(QByteArray text, qint64 blockSize) {
     std::vector<QByteArray> lines;
-    forEachTextLine(text, [&](QByteArrayView line, qint64) {
-        lines.push_back(line.toByteArray());
-        return true;
-    });
+    QBuffer file(&text);
+    file.open(QIODevice::ReadOnly);
+    forEachTextLineOf(
+        file,
+        [&](QByteArrayView line, qint64) {
+            lines.push_back(line.toByteArray());
+            return true;
+        },
+        0, blockSize);
     return lines;
 }
 
 TEST(TextLines, CarriageReturnsEndLinesAndLineFeedsInALinuxFile) {
     using L = std::vector<QByteArray>;
-    EXPECT_EQ(linesOf("a\r\nb\r\n"), (L{"a", "b"}));
-    EXPECT_EQ(linesOf("a\rb"), (L{"a", "b"}));
-    EXPECT_EQ(linesOf("a\nb\n\nc"), (L{"a", "b", "", "c"}));
-    EXPECT_EQ(linesOf("a\nb\r\nc"), (L{"a\nb", "c"}));  // a file with carriage returns keeps its lone feeds
-    // A Linux file with a stray carriage return in a field or at a line's end stays a Linux file:
-    // read by carriage returns it would run all its students together into a line or two.
-    EXPECT_EQ(linesOf("a\nb\rx\nc\n"), (L{"a", "b\rx", "c"}));
-    EXPECT_EQ(linesOf("a\nb\r\nc\nd\n"), (L{"a", "b", "c", "d"}));
-    EXPECT_EQ(linesOf(""), L{});
+    const struct {
+        QByteArray text;
+        L lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\r\r\nb\r", {"a", "", "b"}},
+        {"a\nb\n\nc", {"a", "b", "", "c"}},
+        {"a\nb\r\nc", {"a\nb", "c"}},  // a file with carriage returns keeps its lone feeds
+        // A Linux file with a stray carriage return in a field or at a line's end stays a Linux file:
+        // read by carriage returns it would run all its students together into a line or two.
+        {"a\nb\rx\nc\n", {"a", "b\rx", "c"}},
+        {"a\nb\r\nc\nd\n", {"a", "b", "c", "d"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        for (const qint64 blockSize : {1, 2, 3, 1 << 16}) {
+            EXPECT_EQ(linesOf(c.text, blockSize), c.lines)
+                << c.text.toStdString() << " in blocks of " << blockSize;
+        }
+    }
+}
+
+TEST(TextLines, AFileWithoutLineEndsIsRefusedAndNotHeldWhole) {
+    const QByteArray endless(MaxTextLineLength + 1, 'x');
+    try {
+        linesOf("first\r" + endless + "\r", 4096);
+        FAIL() << "a line longer than any student's was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Line 2 is longer than"))) << qPrintable(e.description());
+    }
+    EXPECT_EQ(linesOf(QByteArray(MaxTextLineLength, 'x'), 4096).size(), 1u);
 }
 
 TEST(FixDate, RepairsRunTogetherDates) {
