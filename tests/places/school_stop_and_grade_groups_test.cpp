@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QScrollBar>
-
 #include "places/schools/school_editor.h"
 #include "places/schools/school_store.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
+#include "tests/places/whole_columns.h"
 
 using namespace zv;
 
@@ -181,29 +179,17 @@ TEST(SchoolTripTypes, AddSwitchAndRemove) {
 // school names of the demo district whole: no column is pushed out of sight.
 TEST(SchoolWindows, ListsShowTheirColumnsWhole) {
     test::SchoolDesk desk;
-    const auto whole = [](QWidget* w, const char* name) {
-        auto* list = w->findChild<ui::MultiColumnList*>(name);
-        QCoreApplication::processEvents();  // the columns fit to their first rows once shown
-        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << name;
-        for (int row = 0; row < list->rowCount(); ++row) {
-            for (int column = 0; column < list->columnCount() - 1; ++column) {
-                EXPECT_LE(list->fontMetrics().horizontalAdvance(list->cell(row, column)),
-                          list->columnWidth(column))
-                    << name << " cut " << list->cell(row, column).toStdString();
-            }
-        }
-    };
     desk.editSchool("E002");
-    whole(&desk.search(), "lstSchool");
+    test::expectColumnsWhole(&desk.search(), "lstSchool");
     desk.click(desk.editor(), "Agetiers");
     QWidget* groups = desk.window("frmSchool_Agetier");
-    whole(groups, "cmbAGETIER");
-    whole(groups, "SelAgetierList");
+    test::expectColumnsWhole(groups, "cmbAGETIER");
+    test::expectColumnsWhole(groups, "SelAgetierList");
     desk.select(groups, "SelAgetierList", {"ELEM"});
     desk.click(groups, "cmdRidekinds");
     QWidget* kinds = desk.window("frmSchoolAgetier_Ridekind");
-    whole(kinds, "lstRIDEKIND");
-    whole(kinds, "SELlstRIDEKIND");
+    test::expectColumnsWhole(kinds, "lstRIDEKIND");
+    test::expectColumnsWhole(kinds, "SELlstRIDEKIND");
 }
 
 // A failure half way leaves nothing behind: the stop goes with its trip types, a renamed school's
