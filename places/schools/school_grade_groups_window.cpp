@@ -66,7 +66,7 @@ SchoolGradeGroupsWindow::SchoolGradeGroupsWindow(AppContext& ctx, QString school
         m_selAgetier.clear();
         m_selAssigned.clear();
     });
-    resize(11000 / 15, 5400 / 15);
+    resize(11400 / 15, 5400 / 15);
 }
 
 QString SchoolGradeGroupsWindow::trapName(const char* procedure) const {

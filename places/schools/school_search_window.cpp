@@ -111,7 +111,7 @@ void SchoolSearchWindow::build() {
     connect(cmdShow, &QPushButton::clicked, this, &SchoolSearchWindow::cmdShowSchools_Click);
     connect(cmdExit, &QPushButton::clicked, this, &SchoolSearchWindow::cmdExit_Click);
     connect(lstSchool, &ui::MultiColumnList::rowDoubleClicked, this, &SchoolSearchWindow::cmdEdit_Click);
-    resize(9600 / ui::TwipsPerPixel, 8000 / ui::TwipsPerPixel);
+    resize(11200 / ui::TwipsPerPixel, 8000 / ui::TwipsPerPixel);
 }
 
 void SchoolSearchWindow::fillList(const db::Rows& rows) {

@@ -65,7 +65,7 @@ SchoolTripTypesWindow::SchoolTripTypesWindow(AppContext& ctx, QString school, co
         lookups::Load_lstRidekind(m_ctx, *this);
         Build_SelRidekind_List();
     });
-    resize(11000 / 15, 5800 / 15);
+    resize(13400 / 15, 5800 / 15);
 }
 
 QString SchoolTripTypesWindow::trapName(const char* procedure) const {

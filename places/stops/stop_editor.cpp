@@ -184,7 +184,7 @@ void StopEditor::build() {
             [this] { describe(cmbSTOPTYPE, txtSTOPTYPEDESC); });
     connect(cmbAREAMARK, &QComboBox::currentTextChanged, this,
             [this] { describe(cmbAREAMARK, txtAREAMARKDESC); });
-    resize(10200 / ui::TwipsPerPixel, 8200 / ui::TwipsPerPixel);
+    resize(12600 / ui::TwipsPerPixel, 8200 / ui::TwipsPerPixel);
 }
 
 void StopEditor::loadLookups() {

@@ -4,6 +4,7 @@
 #include "places/schools/school_store.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
+#include "tests/places/whole_columns.h"
 
 using namespace zv;
 
@@ -172,6 +173,23 @@ TEST(SchoolTripTypes, AddSwitchAndRemove) {
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002'"), 2);
     desk.click(w, "RemoveAll");
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002'"), 0);
+}
+
+// Each list of the school windows, at the size its window opens with, shows its columns and the
+// school names of the demo district whole: no column is pushed out of sight.
+TEST(SchoolWindows, ListsShowTheirColumnsWhole) {
+    test::SchoolDesk desk;
+    desk.editSchool("E002");
+    test::expectColumnsWhole(&desk.search(), "lstSchool");
+    desk.click(desk.editor(), "Agetiers");
+    QWidget* groups = desk.window("frmSchool_Agetier");
+    test::expectColumnsWhole(groups, "cmbAGETIER");
+    test::expectColumnsWhole(groups, "SelAgetierList");
+    desk.select(groups, "SelAgetierList", {"ELEM"});
+    desk.click(groups, "cmdRidekinds");
+    QWidget* kinds = desk.window("frmSchoolAgetier_Ridekind");
+    test::expectColumnsWhole(kinds, "lstRIDEKIND");
+    test::expectColumnsWhole(kinds, "SELlstRIDEKIND");
 }
 
 // A failure half way leaves nothing behind: the stop goes with its trip types, a renamed school's

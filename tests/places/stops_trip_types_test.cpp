@@ -3,7 +3,9 @@
 #include "places/stops/stop_editor.h"
 #include "places/stops/stop_store.h"
 #include "platform/ui/multi_column_list.h"
+#include "platform/ui/tabs.h"
 #include "tests/places/stops_desk.h"
+#include "tests/places/whole_columns.h"
 #include "tests/support/widget_driving.h"
 
 using namespace zv;
@@ -124,6 +126,8 @@ TEST(StopsTripTypes, TheTabListsAndDeletesTheStopsTripTypes) {
     EXPECT_EQ(list->cell(2, 5), run->text("VEHICLE"));
     EXPECT_EQ(list->cell(2, 8), "3");
     EXPECT_EQ(list->cell(3, 4), "3:30 PM");
+    editor->findChild<ui::Tabs*>("StopTab")->showTab(1);
+    test::expectColumnsWhole(editor, "lstSTOP_RIDEKIND");
 
     auto deleteRow = [&](const QString& kind) {
         list->clearSelection();
