@@ -105,6 +105,12 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     routes::RouteSearchWindow w(d.ctx);
     EXPECT_FALSE(d.enabled(&w, "cmdNew"));
     EXPECT_FALSE(d.enabled(&w, "Edit"));
+    // A first search that finds nothing leaves "Time Line" as it was: disabled.
+    d.type(&w, "RouteId", "ZZZ");
+    w.cmdSearch_Click();
+    EXPECT_EQ(d.text(&w, "TotSel"), "0");
+    EXPECT_FALSE(d.enabled(&w, "TimeLine"));
+    d.type(&w, "RouteId", "");
     w.cmdSearch_Click();
     auto* list = ui::find<ui::MultiColumnList>(&w, "RouteList");
     ASSERT_EQ(list->rowCount(), 12);
