@@ -384,7 +384,8 @@ void RouteSearchWindow::Delete_Click() {
 }
 
 void RouteSearchWindow::GroupChange_Click() {
-    GroupRouteChangeWindow window(m_ctx, selectedRouteIds(), this);
+    GroupRouteChangeWindow window(
+        m_ctx, [this] { return selectedRouteIds(); }, this);
     connect(&window, &GroupRouteChangeWindow::routesChanged, this, &RouteSearchWindow::cmdSearch_Click);
     window.exec();
 }
