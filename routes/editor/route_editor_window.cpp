@@ -330,7 +330,8 @@ bool RouteEditorWindow::openExisting(const QString& routeId) {
     m_routeNew = false;
     m_intRouteId = route->intRouteId;
     m_routeIdBox->setText(route->routeId);
-    // An existing route's id is shown on grey, as a box the user reads.
+    // An existing route's id is shown locked, on grey; only a new route's id is typed.
+    m_routeIdBox->setReadOnly(true);
     m_routeIdBox->setStyleSheet(QStringLiteral("background-color: palette(button);"));
     m_routeDesc->setText(route->routeName);
     m_cmbPathclan->setText(route->pathclan);

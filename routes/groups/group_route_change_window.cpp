@@ -23,8 +23,9 @@ QString procedure(const char* name) {
 
 }  // namespace
 
-GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, QStringList selectedRouteIds, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_routeIds(std::move(selectedRouteIds)) {
+GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, std::function<QStringList()> selectedRouteIds,
+                                               QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_selectedRouteIds(std::move(selectedRouteIds)) {
     setObjectName(QStringLiteral("frmGroupRouteChange"));
     setWindowTitle(QStringLiteral("Group Route Change"));
     auto* outer = new QVBoxLayout(this);
@@ -94,7 +95,9 @@ GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, QStringList sele
 
 void GroupRouteChangeWindow::ChangeIt_Click() {
     trap(m_ctx, procedure("ChangeIt_Click"), [&] {
-        const int total = static_cast<int>(m_routeIds.size());
+        // Read at each press: the search that follows a change leaves nothing selected.
+        const QStringList routeIds = m_selectedRouteIds();
+        const int total = static_cast<int>(routeIds.size());
         m_progress->setValue(0);
         m_progress->show();
         m_statMsg->show();
@@ -108,7 +111,7 @@ void GroupRouteChangeWindow::ChangeIt_Click() {
         if (m_changeLocation->isTicked()) {
             change.areamark = m_cmbAreamark->text();
         }
-        const QStringList changed = changeRoutes(*m_ctx.zivavid, m_routeIds, change);
+        const QStringList changed = changeRoutes(*m_ctx.zivavid, routeIds, change);
         for (int i = 0; i < changed.size(); ++i) {
             m_statMsg->setPlainText(QStringLiteral("Changed information for route: ") + changed[i] +
                                     QStringLiteral("."));

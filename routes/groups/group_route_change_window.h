@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -23,7 +24,9 @@ namespace zv::routes {
 class GroupRouteChangeWindow final : public QDialog {
     Q_OBJECT
 public:
-    GroupRouteChangeWindow(AppContext& ctx, QStringList selectedRouteIds, QWidget* parent = nullptr);
+    // `selectedRouteIds` gives the routes selected in the search list when "Change" is pressed.
+    GroupRouteChangeWindow(AppContext& ctx, std::function<QStringList()> selectedRouteIds,
+                           QWidget* parent = nullptr);
 
     void ChangeIt_Click();
     QTimer& timer() { return m_timer; }
@@ -34,7 +37,7 @@ Q_SIGNALS:
 
 private:
     AppContext& m_ctx;
-    QStringList m_routeIds;
+    std::function<QStringList()> m_selectedRouteIds;
     ui::CheckBox* m_changePathclan = nullptr;
     ui::CheckBox* m_changeLocation = nullptr;
     ui::MultiColumnCombo* m_cmbPathclan = nullptr;

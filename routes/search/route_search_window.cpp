@@ -213,14 +213,14 @@ void RouteSearchWindow::cmdSearch_Click() {
         const RouteSearchQuery& query = std::get<RouteSearchQuery>(built);
         m_state.routeSelectionSql = query.selection;
         m_state.routeTimeLineSql = query.timeLine;
-        m_timeLine->setEnabled(true);  // an empty selection shows an empty chart
         const db::Rows rows = m_ctx.zivavid->rows(query.list);
         m_routeList->clear();
         m_routeList->setSortable(false);
         m_routeList->setSortable(true);
         if (rows.empty()) {
-            return;
+            return;  // the buttons keep their states; an open time line shows the new, empty selection
         }
+        m_timeLine->setEnabled(true);
         fillList(rows, criteria.showName);
         m_totSel->setText(QString::number(rows.size()));
         m_selRoute.clear();
@@ -384,7 +384,8 @@ void RouteSearchWindow::Delete_Click() {
 }
 
 void RouteSearchWindow::GroupChange_Click() {
-    GroupRouteChangeWindow window(m_ctx, selectedRouteIds(), this);
+    GroupRouteChangeWindow window(
+        m_ctx, [this] { return selectedRouteIds(); }, this);
     connect(&window, &GroupRouteChangeWindow::routesChanged, this, &RouteSearchWindow::cmdSearch_Click);
     window.exec();
 }

@@ -410,7 +410,8 @@ const std::vector<WindowCase>& windowCases() {
          }},
         {"GroupRouteChange", Kind::Secondary,
          [](Desk& d) {
-             return d.shown(new routes::GroupRouteChangeWindow(d.ctx, {d.route()}, d.routeSearch()));
+             return d.shown(new routes::GroupRouteChangeWindow(
+                 d.ctx, [route = d.route()] { return QStringList{route}; }, d.routeSearch()));
          }},
         {"RouteTimeLine", Kind::Secondary,
          [](Desk& d) {

@@ -40,6 +40,7 @@ TEST(RouteEditor, OpensARouteWithItsRunsConflictsAndWarnings) {
     auto w = openEditor(d, " R001");
     ASSERT_TRUE(w);
     EXPECT_EQ(d.text(w.get(), "RouteID"), "R001");
+    EXPECT_TRUE(ui::find<QLineEdit>(w.get(), "RouteID")->isReadOnly());  // an existing route keeps its id
     EXPECT_EQ(d.text(w.get(), "RunsInRoute"), "5");
     auto* runs = ui::find<ui::MultiColumnList>(w.get(), "Route_RunList");
     EXPECT_EQ(runs->cell(0, 0), "H001-P01");  // no start time comes first
@@ -86,6 +87,7 @@ TEST(RouteEditor, ANewRouteIsSavedTrimmedOnceThenUpdated) {
     test::RouteDesk d;
     auto w = openEditor(d, QString());
     EXPECT_FALSE(d.enabled(w.get(), "AddRuns"));  // no internal id yet
+    EXPECT_FALSE(ui::find<QLineEdit>(w.get(), "RouteID")->isReadOnly());
     d.type(w.get(), "RouteID", "  R100");
     d.type(w.get(), "RouteDesc", "Spare bus ");
     d.type(w.get(), "cmbEmployee", "WHO");  // not a number: saved as no driver
@@ -127,7 +129,13 @@ TEST(RouteEditor, ChecksBeforeASave) {
     };
     test::RouteDesk d;
     for (const Case& c : cases) {
-        auto w = openEditor(d, "R001");
+        // The id is typed only for a new route; the conflict case saves it once first.
+        const bool idCase = QString::fromLatin1(c.control) == "RouteID";
+        auto w = openEditor(d, idCase ? QString() : QStringLiteral("R001"));
+        if (idCase && QString::fromLatin1(c.value) == "R002") {
+            d.type(w.get(), "RouteID", "R100");
+            ASSERT_TRUE(w->OK_Click());
+        }
         d.messages.clear();
         d.type(w.get(), QString::fromLatin1(c.control), QString::fromLatin1(c.value));
         EXPECT_FALSE(w->OK_Click()) << c.name;

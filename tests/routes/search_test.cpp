@@ -105,6 +105,12 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     routes::RouteSearchWindow w(d.ctx);
     EXPECT_FALSE(d.enabled(&w, "cmdNew"));
     EXPECT_FALSE(d.enabled(&w, "Edit"));
+    // A first search that finds nothing leaves "Time Line" as it was: disabled.
+    d.type(&w, "RouteId", "ZZZ");
+    w.cmdSearch_Click();
+    EXPECT_EQ(d.text(&w, "TotSel"), "0");
+    EXPECT_FALSE(d.enabled(&w, "TimeLine"));
+    d.type(&w, "RouteId", "");
     w.cmdSearch_Click();
     auto* list = ui::find<ui::MultiColumnList>(&w, "RouteList");
     ASSERT_EQ(list->rowCount(), 12);
@@ -176,17 +182,34 @@ TEST(GroupRouteChange, ChangesOnlyTheTickedColumnsAndSkipsARouteDeletedMeanwhile
 
     routes::RouteSearchWindow search(d.ctx);
     search.cmdSearch_Click();
-    routes::GroupRouteChangeWindow w(d.ctx, {"R003", "R004"}, &search);
+    auto* list = ui::find<ui::MultiColumnList>(&search, "RouteList");
+    for (const char* route : {"R003", "R004"}) {
+        list->setSelected(list->findRow(route), true);
+    }
+    routes::GroupRouteChangeWindow w(
+        d.ctx, [&search] { return search.selectedRouteIds(); }, &search);
     int searches = 0;
-    QObject::connect(&w, &routes::GroupRouteChangeWindow::routesChanged, [&] { ++searches; });
+    QObject::connect(&w, &routes::GroupRouteChangeWindow::routesChanged, [&] {
+        ++searches;
+        search.cmdSearch_Click();
+    });
     d.click(&w, "ChangeLocation");
     d.type(&w, "cmbAREAMARK", "EAST");
     w.ChangeIt_Click();
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM ROUTE WHERE ROUTEID IN ('R003', 'R004') AND AREAMARK = 'EAST'"),
               2);
     EXPECT_EQ(d.value("SELECT PATHCLAN FROM ROUTE WHERE ROUTEID = 'R003'").toString(), "LOT1");
-    EXPECT_EQ(ui::find<QPlainTextEdit>(&w, "StatMsg")->toPlainText(),
-              "Changed selected information on 2 routes.");
+    auto* status = ui::find<QPlainTextEdit>(&w, "StatMsg");
+    EXPECT_EQ(status->toPlainText(), "Changed selected information on 2 routes.");
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(w.timer().isActive());
+
+    // The search ran again and left nothing selected: a second Change reads the selection anew and writes
+    // nothing.
+    ASSERT_TRUE(search.selectedRouteIds().isEmpty());
+    d.type(&w, "cmbAREAMARK", "WEST");
+    w.ChangeIt_Click();
+    EXPECT_EQ(d.value("SELECT AREAMARK FROM ROUTE WHERE ROUTEID = 'R003'").toString(), "EAST");
+    EXPECT_EQ(status->toPlainText(), "Changed selected information on 2 routes.");
+    EXPECT_EQ(searches, 1);
 }
