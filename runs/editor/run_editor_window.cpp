@@ -323,7 +323,9 @@ void RunEditorWindow::buildLayout() {
         auto* clear = new QPushButton(QStringLiteral("Clear"));
         clear->setObjectName(QStringLiteral("Closed_Clear"));
         form.row(QStringLiteral("Closed Street File:"), {m_closedStreet, browse, clear});
+        auto* needsCaption = form.wide(new QLabel(QStringLiteral("Special Needs Statistics:")));
         m_spNeedsList = form.wide(new ui::MultiColumnList(QStringLiteral("SpNeedsList")));
+        needsCaption->setBuddy(m_spNeedsList);
         connect(browse, &QPushButton::clicked, this, [this] {
             trap(m_ctx, procedure("Closed_Browse_Click"), [&] {
                 cFileDialog dialog;

@@ -87,6 +87,12 @@ TEST(EditorWindow, OpensAnExistingRunWithItsStopsTotalsAndMark) {
     EXPECT_FALSE(e.find<QLabel>("MapitText")->isHidden());  // the demo runs await a trace
     EXPECT_TRUE(f.messages.shown().empty());                // no run check for a run to be traced
     EXPECT_EQ(e.window->refreshIntervalMs(), 5000);
+    // The special-needs counts carry their caption.
+    const QList<QLabel*> labels = e.window->findChildren<QLabel*>();
+    const auto needs = std::find_if(labels.begin(), labels.end(),
+                                    [&](QLabel* l) { return l->buddy() == e.find<QWidget>("SpNeedsList"); });
+    ASSERT_NE(needs, labels.end());
+    EXPECT_EQ((*needs)->text().remove(u'&'), "Special Needs Statistics:");
 }
 
 TEST(EditorWindow, ARunDeletedMeanwhileIsReportedAndNotOpened) {
