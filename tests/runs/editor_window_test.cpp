@@ -204,6 +204,20 @@ TEST(EditorWindow, ARefusedHeaderMarksOneFieldShowsOneMessageAndWritesNothing) {
     }
 }
 
+// A save whitens the boxes it checks, but the time box that the time choice disables still looks
+// disabled, so that nobody types into a dead box.
+TEST(EditorWindow, ASaveLeavesTheDisabledTimeBoxLookingDisabled) {
+    test::RunProgramFixture f;
+    Editor e(f);
+    auto* start = e.find<QLineEdit>("StartTime");
+    ASSERT_FALSE(start->isEnabled());  // "End Time" anchors this run
+    const QColor disabled = start->palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_TRUE(e.window->OK_Click());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(start->palette().color(QPalette::Disabled, QPalette::Base), disabled);
+    EXPECT_EQ(start->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+}
+
 TEST(EditorWindow, ActiveIsStoredAsTheBoxShowsOnEverySave) {
     test::RunProgramFixture f;
     f.routing().execute("UPDATE RUN SET STATUSCHGDT = 'old' WHERE RUN = 'E001-A01'");
