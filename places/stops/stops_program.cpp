@@ -18,10 +18,14 @@ StopsDesk::StopsDesk(AppContext& ctx) : m_ctx(ctx) {
         openEditor(stopId, newStop, copy);
     };
     hooks.geocode = [this](const db::Sql& search) {
+        runs::StopGeocodeResult result;
         trap(m_ctx, QStringLiteral("cmdGeocode_Click of Module: frmSelStops."), [&] {
-            students::runGeocodeWindow(m_ctx, search, students::GeocodeTheme::Stops, m_search.get());
+            const students::GeocodeOutcome outcome =
+                students::runGeocodeWindow(m_ctx, search, students::GeocodeTheme::Stops, m_search.get());
+            result = {outcome.addressGeocoded(), outcome.rightSideIntersection};
             m_search->Refresh_lstStop();
         });
+        return result;
     };
     // "Stop Reports", beside the search: each Print reads the last search that found stops.
     hooks.openStopReports = [this] {

@@ -71,10 +71,13 @@ QString number(double value) {
     return text::singleText(value);
 }
 
+// A box's colour while it can be used: a disabled box keeps the look of one, whatever it is marked.
 void markBox(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Text, ui::readableTextOn(colour));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, colour);
+        p.setColor(group, QPalette::Text, ui::readableTextOn(colour));
+    }
     w->setPalette(p);
 }
 
@@ -323,7 +326,9 @@ void RunEditorWindow::buildLayout() {
         auto* clear = new QPushButton(QStringLiteral("Clear"));
         clear->setObjectName(QStringLiteral("Closed_Clear"));
         form.row(QStringLiteral("Closed Street File:"), {m_closedStreet, browse, clear});
+        auto* needsCaption = form.wide(new QLabel(QStringLiteral("Special Needs Statistics:")));
         m_spNeedsList = form.wide(new ui::MultiColumnList(QStringLiteral("SpNeedsList")));
+        needsCaption->setBuddy(m_spNeedsList);
         connect(browse, &QPushButton::clicked, this, [this] {
             trap(m_ctx, procedure("Closed_Browse_Click"), [&] {
                 cFileDialog dialog;

@@ -76,7 +76,9 @@ ui::ListColumns foundColumns(FoundForm form, const db::Row& first) {
     add("Description", 3000, "DESCRIPTION", text);
     add("Run", 0, "RUN", text);
     add("Students", 1000, "NUM_STUDENTS", count, right);
-    add("Stop Time", 1000, "TIME_AT_STOP", time);
+    // Work with Stops shows the whole stored time ("10:40:00 PM"), which needs more room than the
+    // search's shortened one.
+    add("Stop Time", search ? 1000 : 1300, "TIME_AT_STOP", time);
     if (search) {
         add("Vehicle", 1000, "VEHICLE", text);
     }

@@ -174,8 +174,29 @@ void StopSearchWindow::buildControls() {
     });
     connect(cmdGeocode, &QPushButton::clicked, this, [this] {
         trap(m_ctx, QStringLiteral("cmdGEOCODE_Click") + Module, [&] {
-            if (m_hooks.geocode && m_searchSql) {
-                m_hooks.geocode(*m_searchSql);
+            if (!m_hooks.geocode || !m_searchSql) {
+                return;
+            }
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const StopGeocodeResult result = m_hooks.geocode(*m_searchSql);
+            QApplication::restoreOverrideCursor();
+            if (result.rightSideIntersection) {
+                sys::showMessage(
+                    QStringLiteral("Oops, intersections can not be flagged for right side pick-up.  At least "
+                                   "one of the selected stops was located on the map as an intersection and "
+                                   "is marked as 'Right Side P/U Only'.  Please check the stops and correct "
+                                   "the error."),
+                    QStringLiteral("Right Side Pick-Up Violation"), sys::Buttons::Ok, sys::Icon::Information);
+            }
+            if (result.succeeded) {
+                sys::showMessage(QStringLiteral("Stops were located on the map (geocoded)."),
+                                 QStringLiteral("Stop Located"));
+            } else {
+                sys::showMessage(
+                    QStringLiteral("An error occurred locating the stops on the map (geocoding).  "
+                                   "Please verify the stop's address and/or the map, correct the "
+                                   "error and resave the stop."),
+                    QStringLiteral("Error Locating Stop"));
             }
         });
     });

@@ -69,6 +69,7 @@ void StopTripTypeWindow::buildControls() {
         lstRidekind = form.combo(QStringLiteral("lstRidekind"), QStringLiteral("Trip Type:"));
         auto* frame2 = new QGroupBox(page);
         frame2->setObjectName(QStringLiteral("Frame2"));
+        Frame2 = frame2;
         auto* frame2Layout = new QVBoxLayout(frame2);
         ui::FormBuilder runForm(frame2);
         txtRun = ui::lockedBox(QStringLiteral("txtRun"));
@@ -88,6 +89,7 @@ void StopTripTypeWindow::buildControls() {
         form.wide(frame2);
         auto* frame3 = new QGroupBox(page);
         frame3->setObjectName(QStringLiteral("Frame3"));
+        Frame3 = frame3;
         ui::FormBuilder routeForm(frame3);
         txtRoute = routeForm.locked(QStringLiteral("txtRoute"), QStringLiteral("Route:"));
         txtVehicle = routeForm.locked(QStringLiteral("txtVehicle"), QStringLiteral("Vehicle:"));
@@ -149,10 +151,14 @@ void StopTripTypeWindow::Form_Load() {
     lookups::Load_lstRidekind(m_ctx, *this);
     txtStopID->setText(m_row.stopId.trimmed());
     if (m_row.id == 0) {
-        // A new row for the stop: on no run, with the district's load time.
+        // A new row for the stop: on no run, with the district's load time, its time left to the
+        // system and its activity written whatever the box shows.
         LoadTime->setText(number(lookups::GetLoadTime(m_ctx)));
+        AllowRecalc->setTickedByCode(true);
         chkActive->setTickedByCode(true);
-        m_loadedActive = 1;
+        m_loadedActive = 100;
+        Frame2->hide();
+        Frame3->hide();
         txtStopID2->setText(txtStopID->text());
         m_loaded = true;
         return;

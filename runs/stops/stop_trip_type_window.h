@@ -60,6 +60,7 @@ private:
     ui::CheckBox* AllowRecalc = nullptr;
     QPushButton* CalcTimes = nullptr;
     QLineEdit *txtRoute = nullptr, *txtVehicle = nullptr;
+    QWidget *Frame2 = nullptr, *Frame3 = nullptr;  // the row's run and times; its route
     ui::MultiColumnList* lstPassengers = nullptr;
     QPushButton *cmdDelete = nullptr, *cmdDeleteAll = nullptr;
     QLineEdit *txtNUM_STUDENTS = nullptr, *txtCUM_TIME = nullptr, *txtCUM_MILES = nullptr;

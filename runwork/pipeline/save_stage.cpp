@@ -128,10 +128,14 @@ Changes logChanges(db::Connection& routing, const std::vector<SaveEntry>& entrie
         const TracedStop& row = entries[i].row;
         const bool directional = row.directional;
         const QVariant logStopId = directional ? QVariant() : QVariant(row.intStopId);
-        log.write(QStringLiteral(
-                      "In Legstore / LogChanges - Have finished reading all the fields for Stop: %1 Saying "
-                      "it was added to the run.")
+        log.write(QStringLiteral("In Legstore / LogChanges - Have finished reading first group of fields for "
+                                 "Stop: %1 Saying it was added to the run.")
                       .arg(row.stopId));
+        if (!directional) {
+            log.write(QStringLiteral("In Legstore / LogChanges - Have finished reading all the fields for "
+                                     "Stop: %1 Saying it was added to the run.")
+                          .arg(row.stopId));
+        }
         db::Sql lookup{
             "SELECT RUNSEQ FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND TRIM(RIDEKIND) = ? COLLATE NOCASE "
             "COLLATE NOCASE AND TRIM(RUN) = ? COLLATE NOCASE",
@@ -217,6 +221,9 @@ Changes logChanges(db::Connection& routing, const std::vector<SaveEntry>& entrie
             stamp);
     }
     log.write(QStringLiteral("In Legstore / LogChanges - Transaction Completed.  Now closing all tables."));
+    log.write(
+        QStringLiteral("In Legstore / LogChanges - All tables closed and recordsets set to nothing.  "
+                       "Ending LogChanges Module."));
     return changes;
 }
 

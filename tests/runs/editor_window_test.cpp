@@ -87,6 +87,12 @@ TEST(EditorWindow, OpensAnExistingRunWithItsStopsTotalsAndMark) {
     EXPECT_FALSE(e.find<QLabel>("MapitText")->isHidden());  // the demo runs await a trace
     EXPECT_TRUE(f.messages.shown().empty());                // no run check for a run to be traced
     EXPECT_EQ(e.window->refreshIntervalMs(), 5000);
+    // The special-needs counts carry their caption.
+    const QList<QLabel*> labels = e.window->findChildren<QLabel*>();
+    const auto needs = std::find_if(labels.begin(), labels.end(),
+                                    [&](QLabel* l) { return l->buddy() == e.find<QWidget>("SpNeedsList"); });
+    ASSERT_NE(needs, labels.end());
+    EXPECT_EQ((*needs)->text().remove(u'&'), "Special Needs Statistics:");
 }
 
 TEST(EditorWindow, ARunDeletedMeanwhileIsReportedAndNotOpened) {
@@ -196,6 +202,20 @@ TEST(EditorWindow, ARefusedHeaderMarksOneFieldShowsOneMessageAndWritesNothing) {
         EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUN"), runs) << c.name;
         EXPECT_FALSE(f.state.runListNeedsRefresh) << c.name;
     }
+}
+
+// A save whitens the boxes it checks, but the time box that the time choice disables still looks
+// disabled, so that nobody types into a dead box.
+TEST(EditorWindow, ASaveLeavesTheDisabledTimeBoxLookingDisabled) {
+    test::RunProgramFixture f;
+    Editor e(f);
+    auto* start = e.find<QLineEdit>("StartTime");
+    ASSERT_FALSE(start->isEnabled());  // "End Time" anchors this run
+    const QColor disabled = start->palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_TRUE(e.window->OK_Click());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(start->palette().color(QPalette::Disabled, QPalette::Base), disabled);
+    EXPECT_EQ(start->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
 }
 
 TEST(EditorWindow, ActiveIsStoredAsTheBoxShowsOnEverySave) {

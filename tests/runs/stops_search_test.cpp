@@ -161,6 +161,44 @@ TEST_F(StopSearch, DeleteRefusesAStopInUseAndDeletesTheListedRowsOwnStop) {
     EXPECT_EQ(list().rowCount(), 2) << "searched again";
 }
 
+// Geocode hands the last search to the geocoder and says how it went, a right-side stop located at an
+// intersection first.
+TEST_F(StopSearch, GeocodeSaysWhetherTheStopsWereLocated) {
+    f.addStop("ZL1", "REGULAR", {"AM"});
+    struct Case {
+        const char* name;
+        StopGeocodeResult answer;
+        std::vector<QString> titles;
+    } cases[] = {
+        {"located", {true, false}, {"Stop Located"}},
+        {"not located", {false, false}, {"Error Locating Stop"}},
+        {"located at an intersection", {true, true}, {"Right Side Pick-Up Violation", "Stop Located"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QString> geocoded;
+        StopSearchHooks hooks;
+        hooks.geocode = [&](const db::Sql& search) {
+            geocoded = search.render();
+            return c.answer;
+        };
+        window = std::make_unique<StopSearchWindow>(f.ctx, StopSearchOptions{StopSearchMode::Maintenance},
+                                                    std::move(hooks));
+        window->show();
+        search("ZL1");
+        f.messages.clear();
+        click("cmdGeocode");
+        ASSERT_TRUE(geocoded.has_value());
+        EXPECT_TRUE(geocoded->contains("ZL1"));
+        std::vector<QString> titles;
+        for (const sys::Message& m : f.messages.shown()) {
+            titles.push_back(m.title);
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+    EXPECT_TRUE(f.messages.sawText("Stops were located on the map (geocoded)."));
+}
+
 TEST_F(StopSearch, DeletingAStopThatIsAlreadyGoneOnlySearchesAgain) {
     const qint64 gone = f.addStop("ZG1", "REGULAR", {"AM"});
     f.addStop("ZG2", "REGULAR", {"AM"});

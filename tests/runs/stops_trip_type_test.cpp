@@ -117,6 +117,30 @@ TEST_F(StopTripType, OkSavesWhatChangedAndAsksTheEditorToRebuild) {
     EXPECT_TRUE(window->saved());
 }
 
+// The stop program's New: the run, times and route have no place yet, and the row is saved active, on
+// no run, with the district's load time and a time the system may recalculate.
+TEST_F(StopTripType, ANewRowShowsNoRunPartsAndIsSavedActiveAndRecalculable) {
+    f.ctx.zivavid->execute("UPDATE DISTRICT SET LOAD_TIME = 2.5");
+    window = std::make_unique<StopTripTypeWindow>(f.ctx, nullptr, StopTripTypeRow{0, stop, "ZP", ""},
+                                                  StopTripTypeOptions{.recalcButton = false}, nullptr);
+    window->show();
+    EXPECT_TRUE(control<QWidget>("Frame2")->isHidden());
+    EXPECT_TRUE(control<QWidget>("Frame3")->isHidden());
+    EXPECT_TRUE(control<QWidget>("lstRidekind")->isEnabled());
+    control<ui::MultiColumnCombo>("lstRidekind")->setText("PM");
+    click("cmdOK");
+    ASSERT_TRUE(window->saved());
+    const auto r = f.ctx.zivavid->firstRow(
+        {"SELECT * FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND RIDEKIND = 'PM' ORDER BY ID DESC", {stop}});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->flag("UPDATE_TIME"));
+    EXPECT_TRUE(r->flag("ACTIVE"));
+    EXPECT_FALSE(r->isNull("STATUSCHGDT"));
+    EXPECT_DOUBLE_EQ(r->real("LOAD_TIME"), 2.5);
+    EXPECT_TRUE(r->isNull("RUN"));
+    EXPECT_EQ(r->integer("NUM_STUDENTS"), 0);
+}
+
 TEST_F(StopTripType, TheBuildWithoutTheRecalculationBoxKeepsALockedTime) {
     f.ctx.zivavid->execute({"UPDATE STOP_RIDEKIND SET UPDATE_TIME = 0 WHERE ID = ?", {row}});
     window = std::make_unique<StopTripTypeWindow>(f.ctx, &f.editor, StopTripTypeRow{row, stop, "ZP", "AM"},

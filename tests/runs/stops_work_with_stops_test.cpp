@@ -90,13 +90,19 @@ TEST_F(WorkWithStops, ASearchThatFailsIsReportedAndTheWindowStays) {
 }
 
 TEST_F(WorkWithStops, SearchListsOnlyTripTypeRowsOnNoRunAndTakesPercentLiterally) {
-    f.addStop("ZQ1", "REGULAR", {"AM", "PM"});
+    const qint64 zq1 = f.addStop("ZQ1", "REGULAR", {"AM", "PM"});
+    f.ctx.zivavid->execute(
+        {"UPDATE STOP_RIDEKIND SET TIME_AT_STOP = '22:40:00' WHERE ID = ?", {f.rowOf(zq1)}});
     f.putOnRun(f.rowOf(f.addStop("ZQ2", "REGULAR", {"AM"})), 0);
     f.addStop("Z%Q", "REGULAR", {"AM"});
     open();
     searchFor("ZQ");
     EXPECT_EQ(found().rowCount(), 2) << "ZQ1 twice, ZQ2 is on a run";
     EXPECT_EQ(found().columnCount(), 18);
+    const int timed = found().findRow(QStringLiteral("10:40:00 PM"), 7);
+    ASSERT_GE(timed, 0);
+    EXPECT_GE(found().columnWidth(7), found().fontMetrics().horizontalAdvance(found().cell(timed, 7)))
+        << "the stop time is shown whole";
     EXPECT_EQ(control<QLineEdit>("StopsFound")->text(), "2");
     searchFor("Z%");
     ASSERT_EQ(found().rowCount(), 1) << "a typed % is no wildcard";

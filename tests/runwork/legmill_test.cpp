@@ -134,6 +134,20 @@ TEST_F(LegmillTest, SavesTheWorkedTraceExactly) {
     const QStringList lines = logLines();
     EXPECT_EQ(lines.first(), "***** Starting New Run ***** About to RunName.txt");
     EXPECT_TRUE(lines.last().startsWith("In Legstore - Scratchsweep is complete.  The time is: "));
+    // The run log step reads every traced stop, and the rest of the fields of a stop that is not
+    // directional.
+    const auto logged = [&](const QString& line) {
+        return lines.count(QStringLiteral("In Legstore / LogChanges - ") + line);
+    };
+    EXPECT_EQ(logged("Have finished reading first group of fields for Stop: DirStop4711 Saying it was added "
+                     "to the run."),
+              1);
+    EXPECT_EQ(logged("Have finished reading all the fields for Stop: DirStop4711 Saying it was added to the "
+                     "run."),
+              0);
+    EXPECT_EQ(logged("Have finished reading all the fields for Stop: 1001 Saying it was added to the run."),
+              1);
+    EXPECT_EQ(logged("All tables closed and recordsets set to nothing.  Ending LogChanges Module."), 1);
 }
 
 TEST_F(LegmillTest, ANewTraceOfTheSavedRunChangesNothingMore) {
