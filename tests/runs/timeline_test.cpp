@@ -298,5 +298,22 @@ TEST(RunTimeLineWindow, PrintOptionsCancelChangesNothingAndOkTakesEveryField) {
     EXPECT_TRUE(after.rowColours);
 }
 
+TEST(RunTimeLineWindow, TheRunInquiryShowsEveryValueWhole) {
+    // A description as the demo's runs have them and dead-head minutes as the calculation stores them.
+    RunInquiry run;
+    run.runId = "E002-A01";
+    run.description = "Washington Elementary AM 1";
+    run.startTime = "8:20:00 AM";
+    run.deadHeadBegMin = "3.98333333333333";
+    run.deadHeadEndMin = "-2";
+    run.numMinutes = "23.8833333333333";
+    RunInquiryWindow w(run, nullptr);
+    w.show();
+    for (QLineEdit* box : w.findChildren<QLineEdit*>()) {
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 8, box->width())
+            << box->objectName().toStdString() << ": " << box->text().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zv::runs::timeline
