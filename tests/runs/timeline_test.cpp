@@ -298,6 +298,25 @@ TEST(RunTimeLineWindow, PrintOptionsCancelChangesNothingAndOkTakesEveryField) {
     EXPECT_TRUE(after.rowColours);
 }
 
+TEST(RunTimeLineWindow, ASummaryCountTooLongForItsBarStandsBesideIt) {
+    // Two runs of five minutes each: at the chart's scale their count does not fit inside the bar.
+    TimeLineData d = district();
+    addRun(d, run("R1", "LINCOLN", h(6, 55), h(7)));
+    addRun(d, run("R2", "LINCOLN", h(6, 55), h(7)));
+    ChartContent content = drawSummary(d, Summary::School, false);
+    ui::ScheduleChart chart(QStringLiteral("ctSchedule1"));
+    chart.resize(900, 300);
+    chart.setContent(std::move(content.columns), std::move(content.rows));
+    chart.show();
+    const QRect bar = chart.barRect(0, 0);
+    const QRect text = chart.barTextRect(0, 0);
+    const int needed = chart.fontMetrics().horizontalAdvance(" 2");
+    ASSERT_LT(bar.width(), needed);
+    EXPECT_GE(text.left(), bar.right());
+    EXPECT_GE(text.width(), needed);
+    EXPECT_EQ(text.top(), bar.top());
+}
+
 TEST(RunTimeLineWindow, TheRunInquiryShowsEveryValueWhole) {
     // A description as the demo's runs have them and dead-head minutes as the calculation stores them.
     RunInquiry run;
