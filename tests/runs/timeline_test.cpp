@@ -10,6 +10,7 @@
 
 #include "platform/ui/colours.h"
 #include "platform/ui/find.h"
+#include "runs/search/run_search_query.h"
 #include "runs/timeline/run_timeline_window.h"
 #include "runs/timeline/timeline_dialogs.h"
 #include "runs/timeline/timeline_store.h"
@@ -273,6 +274,25 @@ TEST(RunTimeLineWindow, ShowsTheSelectionAndItsSummariesAndOpensTheInquiry) {
     EXPECT_TRUE(ui::find<QRadioButton>(&w, "Detail_Line")->isChecked());
     EXPECT_TRUE(chart.row(0).heading);
     EXPECT_TRUE(chart.row(0).cells.at(0).endsWith(" Runs"));
+}
+
+TEST(RunTimeLineWindow, TheSortChoiceReadsTheSearchAndTheTimeZonesAsTheyNowStand) {
+    test::GroupsFixture f;
+    db::Sql selection = std::get<RunSearchQuery>(buildRunSearch({.runId = "E001"})).schoolSelection;
+    RunTimeLineWindow w(f.ctx, [&] { return selection; });
+    const auto runCount = [&] { return static_cast<qint64>(w.data().runs.size()); };
+    const qint64 e001 = f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUN WHERE RUN LIKE 'E001%'").toLongLong();
+    EXPECT_EQ(runCount(), e001);
+    const std::size_t zones = w.data().zones.size();
+
+    // A new search and a time zone added in the time-zone program meanwhile.
+    selection = f.everyRunSelection();
+    f.ctx.zivavid->execute(
+        "INSERT INTO CLOCKBELTS (CLOCKBELT_NAME, STARTTIME, ENDTIME, BARCOLOR) VALUES "
+        "('EVENING', '18:00:00', '21:00:00', 255)");
+    test::click(&w, "Route");
+    EXPECT_EQ(runCount(), f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUN").toLongLong());
+    EXPECT_EQ(w.data().zones.size(), zones + 1);
 }
 
 TEST(RunTimeLineWindow, PrintOptionsCancelChangesNothingAndOkTakesEveryField) {
