@@ -46,6 +46,19 @@ int labelStep(double pixelsPerMinute, int labelWidth) {
     return 720;
 }
 
+// Where a bar's text goes: inside the bar, cut to it, or for a bar that asks for it, after the bar
+// when it does not fit inside. Empty when the text is not drawn.
+QRect barTextArea(const QRect& bar, const ScheduleBar& b, const QFont& font) {
+    if (b.text.isEmpty() || b.isMarker) {
+        return {};
+    }
+    const int needed = wholeTextWidth(QFontMetricsF(font), b.text);
+    if (b.textBeside && needed > bar.width() - 6) {
+        return {bar.right() + 4, bar.top(), needed, bar.height()};
+    }
+    return bar.width() > 2 * CellPadding ? bar.adjusted(3, 0, -3, 0) : QRect();
+}
+
 }  // namespace
 
 ScheduleBar ScheduleBar::marker(int minute, QColor colour, QVariant data) {
@@ -298,6 +311,10 @@ QRect ScheduleChart::cellTextRect(int row, int column) const {
     return {x + CellPadding, top, g.widths.at(static_cast<std::size_t>(column)) - 2 * CellPadding, height};
 }
 
+QRect ScheduleChart::barTextRect(int row, int index) const {
+    return barTextArea(barRect(row, index), bar(row, index), font());
+}
+
 QRect ScheduleChart::barRect(int row, int index) const {
     const Geometry g = screenGeometry();
     const ScheduleBar& b = bar(row, index);
@@ -497,10 +514,15 @@ void ScheduleChart::paintChart(QPainter& painter, const Geometry& g, int firstRo
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(rect.adjusted(0, 0, -1, -1));
             }
-            if (!b.text.isEmpty() && rect.width() > 2 * CellPadding) {
-                painter.setPen(barColours ? readableTextOn(colour) : palette.text().color());
-                painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                                 metrics.elidedText(b.text, Qt::ElideRight, rect.width() - 6));
+            if (const QRect area = barTextArea(rect, b, painter.font()); !area.isEmpty()) {
+                if (rect.contains(area)) {
+                    painter.setPen(barColours ? readableTextOn(colour) : palette.text().color());
+                } else {
+                    painter.setPen(rowColours && row.background.isValid() ? readableTextOn(row.background)
+                                                                          : palette.text().color());
+                }
+                painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
+                                 metrics.elidedText(b.text, Qt::ElideRight, area.width()));
             }
         }
     }

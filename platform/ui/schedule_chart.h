@@ -39,8 +39,9 @@ struct ScheduleBar {
     QVariant data;
     bool isMarker = false;  // a zero-length mark (a bell time), drawn as a line, never moved
     bool movable = true;
-    bool hatched = false;  // drawn with a pattern, for bars set apart from the highlighted ones
-    QString toolTip;       // shown with the bar's times
+    bool hatched = false;     // drawn with a pattern, for bars set apart from the highlighted ones
+    bool textBeside = false;  // a text too long for the bar stands after it (a summary's count)
+    QString toolTip;          // shown with the bar's times
 
     static ScheduleBar marker(int minute, QColor colour, QVariant data = {});
 };
@@ -131,6 +132,8 @@ public:
 
     // Screen geometry, for tests and tool tips.
     QRect barRect(int row, int bar) const;
+    // Where a bar's text is drawn; empty when it is not drawn.
+    QRect barTextRect(int row, int bar) const;
     QRect rowRect(int row) const;
     // Where a cell's text is drawn: row -1 is the header, a heading row's text spans the list.
     QRect cellTextRect(int row, int column) const;

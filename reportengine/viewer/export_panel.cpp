@@ -63,7 +63,7 @@ ExportPanel::ExportPanel(QString folder, QWidget* parent, Naming naming)
         types->addWidget(option, i / 3, i % 3);
         ++i;
         m_options.emplace_back(format, option);
-        connect(option, &QRadioButton::clicked, this, [this, format] { chooseFormat(format); });
+        connect(option, &QRadioButton::clicked, this, [this, format] { optionChosen(format); });
     }
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +123,12 @@ void ExportPanel::chooseFormat(ExportFormat format) {
         m_name->setText(m_folder.trimmed() + defaultExportName(format));
     else
         clearName();
+}
+
+void ExportPanel::optionChosen(ExportFormat format) {
+    chooseFormat(format);
+    if (m_optionNames && m_naming == Naming::DefaultNames)
+        m_name->setText(m_folder.trimmed() + m_optionNames(format));
 }
 
 void ExportPanel::clearName() {

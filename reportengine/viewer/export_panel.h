@@ -5,6 +5,7 @@
 // (exportPages); the preview hands it the pages it shows.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "reportengine/document.h"
@@ -35,6 +36,9 @@ public:
 
     // Where the default names lie and Browse starts.
     void setFolder(QString folder) { m_folder = std::move(folder); }
+    // The names that the format options propose, where a window's differ from the default names;
+    // ticking "Export to File" still proposes the default name of its format.
+    void setOptionNames(std::function<QString(ExportFormat)> names) { m_optionNames = std::move(names); }
     void setExporting(bool on);
     void chooseFormat(ExportFormat format);
     void browse();
@@ -57,9 +61,11 @@ Q_SIGNALS:
 
 private:
     void enableControls(bool on);
+    void optionChosen(ExportFormat format);
 
     QString m_folder;
     Naming m_naming;
+    std::function<QString(ExportFormat)> m_optionNames;
     QCheckBox* m_export;
     QLabel* m_nameLabel;
     QLineEdit* m_name;

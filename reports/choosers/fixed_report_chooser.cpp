@@ -65,6 +65,13 @@ FixedChooserSettings singleRunChooserSettings() {
          {{"Run / Stop / Student Driver Instruction Report", 8},
           {"Run / Stop / Student Driver Instruction Report - Detailed", 9}}},
     };
+    // Its options for Word, web, PDF and text files propose their extensions in small letters.
+    s.exportOptionName = [](report::ExportFormat format) {
+        using F = report::ExportFormat;
+        const bool small = format == F::Rtf || format == F::Html || format == F::Pdf || format == F::Text;
+        return small ? QStringLiteral("QORReport.") + report::exportExtension(format)
+                     : report::defaultExportName(format);
+    };
     return s;
 }
 
@@ -84,6 +91,8 @@ FixedReportChooser::FixedReportChooser(AppContext& ctx, FixedChooserSettings set
       m_exit(exitButton(this)) {
     setObjectName(m_settings.objectName);
     setWindowTitle(m_settings.caption);
+    if (m_settings.exportOptionName)
+        m_export->setOptionNames(m_settings.exportOptionName);
     setAttribute(Qt::WA_DeleteOnClose);
     m_title->setObjectName(QStringLiteral("txtRptTitle"));
     for (const FixedMenu& menu : m_settings.menus) {

@@ -3,9 +3,11 @@
 // the editor): one of the fixed reports of a table, prepared and previewed, or exported to a file.
 
 #include <QWidget>
+#include <functional>
 #include <span>
 
 #include "foundation/context.h"
+#include "reportengine/export.h"
 #include "reports/choosers/fixed_reports.h"
 
 class QLineEdit;
@@ -36,6 +38,8 @@ struct FixedChooserSettings {
     std::span<const FixedReport> table;
     int descriptionWidth = 4500;  // twips
     std::vector<FixedMenu> menus;
+    // The names that the export panel's format options propose, when they differ from the defaults.
+    std::function<QString(report::ExportFormat)> exportOptionName;
 };
 
 class FixedReportChooser final : public QWidget {

@@ -40,8 +40,10 @@ MergeRunWindow::MergeRunWindow(AppContext& ctx, const QString& origRun, QWidget*
     m_origRun->setObjectName(QStringLiteral("OrigRun"));
     m_origRun->setEnabled(false);
     m_cmbRun = new ui::MultiColumnCombo(QStringLiteral("cmbRUN"));
-    m_cmbRun->setPlaceholderText(QStringLiteral("Please select a run to merge with the original run"));
-    m_cmbRun->setToolTip(m_cmbRun->placeholderText());
+    // The combo is typed into, so its prompt stands in its text box.
+    m_cmbRun->lineEdit()->setPlaceholderText(
+        QStringLiteral("Please select a run to merge with the original run"));
+    m_cmbRun->setToolTip(m_cmbRun->lineEdit()->placeholderText());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Original Run:"), m_origRun);
     form->addRow(QStringLiteral("Run to Merge into this run:"), m_cmbRun);

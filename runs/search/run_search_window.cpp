@@ -359,7 +359,8 @@ void RunSearchWindow::TimeLine_Click() {
         m_timeLineWindow->activateWindow();
         return;
     }
-    m_timeLineWindow = new timeline::RunTimeLineWindow(m_ctx, m_state.runSelectionSchool, this);
+    m_timeLineWindow = new timeline::RunTimeLineWindow(
+        m_ctx, [this] { return m_state.runSelectionSchool; }, this);
     m_timeLineWindow->show();
 }
 

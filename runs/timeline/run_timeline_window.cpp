@@ -28,6 +28,10 @@ QString procedure(const char* name) {
 }  // namespace
 
 RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget* parent)
+    : RunTimeLineWindow(
+          ctx, [selection = std::move(selection)] { return selection; }, parent) {}
+
+RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, std::function<db::Sql()> selection, QWidget* parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_selection(std::move(selection)) {
     setObjectName(QStringLiteral("frmRunSchdl"));
     setWindowTitle(QStringLiteral("Run Time Lines"));
@@ -113,10 +117,7 @@ RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget
     });
 
     resize(1200, 680);
-    trap(m_ctx, procedure("Form_Load"), [this] {
-        m_data = readTimeLineCodes(*m_ctx.zivavid);
-        load();
-    });
+    trap(m_ctx, procedure("Form_Load"), [this] { load(); });
 }
 
 QRadioButton* RunTimeLineWindow::option(const QString& name, const QString& caption) {
@@ -130,10 +131,13 @@ bool RunTimeLineWindow::rebuildMessageShown() const {
 }
 
 void RunTimeLineWindow::load() {
-    db::Sql sql = m_selection;
+    // Zones and codes too: what the time-zone and school-type programs changed shows at a load.
+    m_data = readTimeLineCodes(*m_ctx.zivavid);
+    const db::Sql selection = m_selection();
+    db::Sql sql = selection;
     sql.text += m_byRoute->isChecked() ? QStringLiteral(" ORDER BY ROUTE.ROUTEID, RUN.STARTTIME, RUN.ENDTIME")
                                        : QStringLiteral(" ORDER BY RUN.SCHOOL, RUN.STARTTIME, RUN.ENDTIME");
-    if (m_selection.text.trimmed().isEmpty()) {
+    if (selection.text.trimmed().isEmpty()) {
         clearRuns(m_data);  // no search yet: an empty chart
     } else {
         loadRuns(m_data, *m_ctx.zivavid, sql);

@@ -3,10 +3,11 @@
 // school or by route, with the six summaries, the time-zone bands, printing and the run inquiry.
 // It reads the database and writes nothing. The run search opens it modeless.
 //
-//     auto* timeLine = new RunTimeLineWindow(ctx, state.runSelectionSchool, this);
+//     auto* timeLine = new RunTimeLineWindow(ctx, [&] { return state.runSelectionSchool; }, this);
 //     timeLine->show();
 
 #include <QWidget>
+#include <functional>
 
 #include "platform/db/database.h"
 #include "platform/ui/schedule_chart.h"
@@ -25,6 +26,8 @@ namespace zv::runs::timeline {
 class RunTimeLineWindow final : public QWidget {
     Q_OBJECT
 public:
+    // Each load reads the selection as it then stands: the sort choice shows the latest search.
+    RunTimeLineWindow(AppContext& ctx, std::function<db::Sql()> selection, QWidget* parent = nullptr);
     RunTimeLineWindow(AppContext& ctx, db::Sql selection, QWidget* parent = nullptr);
 
     ui::ScheduleChart& chart() { return *m_chart; }
@@ -43,7 +46,7 @@ private:
     QRadioButton* option(const QString& name, const QString& caption);
 
     AppContext& m_ctx;
-    db::Sql m_selection;
+    std::function<db::Sql()> m_selection;
     TimeLineData m_data;
     ui::SchedulePrintOptions m_print;
     ui::ScheduleChart* m_chart = nullptr;

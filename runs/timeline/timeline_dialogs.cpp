@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/form_builder.h"
 
@@ -114,10 +116,21 @@ RunInquiryWindow::RunInquiryWindow(const RunInquiry& run, QWidget* parent) : QDi
         {"Miles", {"# of Miles:", &run.miles}},
         {"NumMinutes", {"Run Time (in minutes):", &run.numMinutes}},
     };
+    std::vector<QLineEdit*> boxes;
+    int widest = 0;
     for (const auto& [name, field] : fields) {
         QLineEdit* box = form.locked(QString::fromLatin1(name), QString::fromLatin1(field.first));
         box->setText(*field.second);
         box->setCursorPosition(0);
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->text()));
+        boxes.push_back(box);
+    }
+    // Nothing can be typed here, so every value is shown whole: the boxes take the widest text,
+    // up to the length of a run's description.
+    for (QLineEdit* box : boxes) {
+        const QFontMetrics metrics = box->fontMetrics();
+        box->setMinimumWidth(std::min(widest, metrics.averageCharWidth() * 50) +
+                             4 * metrics.averageCharWidth());
     }
     auto* buttons = form.buttons();
     buttons->addStretch();

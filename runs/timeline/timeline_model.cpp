@@ -59,7 +59,8 @@ ui::ScheduleRow groupRow(const TimeLineData& data, const QString& text, const st
                                 .colour = data.zones[z].colour,
                                 .text = text::numberWithSign(cell.count),
                                 .data = barValue(BarKind::Summary, -1),
-                                .movable = false});
+                                .movable = false,
+                                .textBeside = true});
         }
     }
     row.cells = {vehiclesText(text, sum)};
@@ -196,7 +197,8 @@ ChartContent drawSummary(const TimeLineData& data, Summary summary, bool hideNoZ
                                         .colour = zone.colour,
                                         .text = text::numberWithSign(zone.runCount),
                                         .data = barValue(BarKind::Summary, -1),
-                                        .movable = false});
+                                        .movable = false,
+                                        .textBeside = true});
                 }
                 content.rows.push_back(std::move(row));
             }

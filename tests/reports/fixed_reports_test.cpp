@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QMenuBar>
+#include <QRadioButton>
 
 #include "platform/system/error.h"
 #include "platform/ui/multi_column_combo.h"
@@ -344,6 +346,37 @@ TEST(FixedReports, TheWindowsChooseByListOrMenuAndRefuseWithoutAnOpenRun) {
     EXPECT_TRUE(messages.sawText("Open a run in the run editor first"));
     EXPECT_TRUE(single->isVisible());
     single->close();
+}
+
+TEST(FixedReports, EachWindowsFormatOptionsProposeItsOwnNames) {
+    Desk desk;
+    using F = report::ExportFormat;
+    struct Case {
+        bool singleRun;
+        F format;
+        const char* name;
+    };
+    // The single-run window proposes small-letter extensions for four of its options.
+    const Case cases[] = {
+        {false, F::Excel, "QORReport.XLSX"}, {false, F::Rtf, "QORReport.RTF"},
+        {false, F::Html, "QORReport.HTM"},   {false, F::Pdf, "QORReport.PDF"},
+        {false, F::Text, "QORReport.TXT"},   {false, F::Tiff, "QORReport.TIF"},
+        {true, F::Excel, "QORReport.XLSX"},  {true, F::Rtf, "QORReport.rtf"},
+        {true, F::Html, "QORReport.htm"},    {true, F::Pdf, "QORReport.pdf"},
+        {true, F::Text, "QORReport.txt"},    {true, F::Tiff, "QORReport.TIF"},
+    };
+    for (const Case& c : cases) {
+        reports::FixedReportChooser* chooser =
+            c.singleRun
+                ? reports::showSingleRunReportChooser(desk.ctx, nullptr, [&] { return desk.openRun; })
+                : reports::showRunListReportChooser(desk.ctx, nullptr, [&] { return desk.selection; });
+        report::ExportPanel* panel = chooser->exportPanel();
+        panel->exportBox()->click();
+        EXPECT_EQ(panel->fileName(), desk.ctx.paths.progPath.trimmed() + "QORReport.RTF");
+        panel->option(c.format)->click();
+        EXPECT_EQ(panel->fileName(), desk.ctx.paths.progPath.trimmed() + c.name) << c.singleRun;
+        chooser->close();
+    }
 }
 
 TEST(FixedReports, ExportWritesTheFileOrLeavesTheOldOneAndSaysSo) {

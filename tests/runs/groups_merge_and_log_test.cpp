@@ -2,6 +2,7 @@
 // and the log inquiry's criteria.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +85,10 @@ TEST_F(MergeAndLog, AnEmptyReceivingRunNumbersFromOne) {
 TEST_F(MergeAndLog, NoChosenRunOrOneWithoutStopsChangesNothing) {
     f.ctx.zivavid->execute("INSERT INTO RUN (RUN) VALUES ('EMPTY')");
     MergeRunWindow w(f.ctx, "E001-A01");
+    // The empty combo shows its prompt in its own box, where the user reads it.
+    EXPECT_TRUE(w.runCombo().text().isEmpty());
+    EXPECT_EQ(w.runCombo().lineEdit()->placeholderText(),
+              "Please select a run to merge with the original run");
     QTest::mouseClick(ui::find<QPushButton>(&w, "Merge"), Qt::LeftButton);
     EXPECT_TRUE(f.messages.sawText("Please select a run to merge"));
     w.runCombo().setText("EMPTY");

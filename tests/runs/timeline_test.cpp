@@ -10,6 +10,7 @@
 
 #include "platform/ui/colours.h"
 #include "platform/ui/find.h"
+#include "runs/search/run_search_query.h"
 #include "runs/timeline/run_timeline_window.h"
 #include "runs/timeline/timeline_dialogs.h"
 #include "runs/timeline/timeline_store.h"
@@ -275,6 +276,25 @@ TEST(RunTimeLineWindow, ShowsTheSelectionAndItsSummariesAndOpensTheInquiry) {
     EXPECT_TRUE(chart.row(0).cells.at(0).endsWith(" Runs"));
 }
 
+TEST(RunTimeLineWindow, TheSortChoiceReadsTheSearchAndTheTimeZonesAsTheyNowStand) {
+    test::GroupsFixture f;
+    db::Sql selection = std::get<RunSearchQuery>(buildRunSearch({.runId = "E001"})).schoolSelection;
+    RunTimeLineWindow w(f.ctx, [&] { return selection; });
+    const auto runCount = [&] { return static_cast<qint64>(w.data().runs.size()); };
+    const qint64 e001 = f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUN WHERE RUN LIKE 'E001%'").toLongLong();
+    EXPECT_EQ(runCount(), e001);
+    const std::size_t zones = w.data().zones.size();
+
+    // A new search and a time zone added in the time-zone program meanwhile.
+    selection = f.everyRunSelection();
+    f.ctx.zivavid->execute(
+        "INSERT INTO CLOCKBELTS (CLOCKBELT_NAME, STARTTIME, ENDTIME, BARCOLOR) VALUES "
+        "('EVENING', '18:00:00', '21:00:00', 255)");
+    test::click(&w, "Route");
+    EXPECT_EQ(runCount(), f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUN").toLongLong());
+    EXPECT_EQ(w.data().zones.size(), zones + 1);
+}
+
 TEST(RunTimeLineWindow, PrintOptionsCancelChangesNothingAndOkTakesEveryField) {
     const ui::SchedulePrintOptions before{
         .title = "Demo", .subtitle = "Sub", .titleAlignment = Qt::AlignRight};
@@ -296,6 +316,42 @@ TEST(RunTimeLineWindow, PrintOptionsCancelChangesNothingAndOkTakesEveryField) {
     EXPECT_EQ(after.titleAlignment, Qt::AlignHCenter);
     EXPECT_FALSE(after.colourBars);
     EXPECT_TRUE(after.rowColours);
+}
+
+TEST(RunTimeLineWindow, ASummaryCountTooLongForItsBarStandsBesideIt) {
+    // Two runs of five minutes each: at the chart's scale their count does not fit inside the bar.
+    TimeLineData d = district();
+    addRun(d, run("R1", "LINCOLN", h(6, 55), h(7)));
+    addRun(d, run("R2", "LINCOLN", h(6, 55), h(7)));
+    ChartContent content = drawSummary(d, Summary::School, false);
+    ui::ScheduleChart chart(QStringLiteral("ctSchedule1"));
+    chart.resize(900, 300);
+    chart.setContent(std::move(content.columns), std::move(content.rows));
+    chart.show();
+    const QRect bar = chart.barRect(0, 0);
+    const QRect text = chart.barTextRect(0, 0);
+    const int needed = chart.fontMetrics().horizontalAdvance(" 2");
+    ASSERT_LT(bar.width(), needed);
+    EXPECT_GE(text.left(), bar.right());
+    EXPECT_GE(text.width(), needed);
+    EXPECT_EQ(text.top(), bar.top());
+}
+
+TEST(RunTimeLineWindow, TheRunInquiryShowsEveryValueWhole) {
+    // A description as the demo's runs have them and dead-head minutes as the calculation stores them.
+    RunInquiry run;
+    run.runId = "E002-A01";
+    run.description = "Washington Elementary AM 1";
+    run.startTime = "8:20:00 AM";
+    run.deadHeadBegMin = "3.98333333333333";
+    run.deadHeadEndMin = "-2";
+    run.numMinutes = "23.8833333333333";
+    RunInquiryWindow w(run, nullptr);
+    w.show();
+    for (QLineEdit* box : w.findChildren<QLineEdit*>()) {
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 8, box->width())
+            << box->objectName().toStdString() << ": " << box->text().toStdString();
+    }
 }
 
 }  // namespace
