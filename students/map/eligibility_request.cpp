@@ -69,6 +69,7 @@ std::optional<EligibilityOutcome> EligibilityRequest::prepare() {
                                                        : boundaryFilesOfGroup(routing, m_check.agetier);
     if (!files) {
         outcome.status = EligibilityStatus::NoBoundaryRow;
+        outcome.byGrade = byGrade;
         outcome.agetier = byGrade ? m_check.grade.trimmed() : m_check.agetier.trimmed();
         return outcome;
     }

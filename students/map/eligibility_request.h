@@ -48,6 +48,7 @@ enum class EligibilityStatus {
 struct EligibilityOutcome {
     EligibilityStatus status = EligibilityStatus::Cancelled;
     QString agetier;                 // the group checked
+    bool byGrade = false;            // a check by grade: NoBoundaryRow names the grade in agetier
     QString file;                    // the file of a missing-file status
     bool enrollmentWritten = false;  // the enrollment pass ran and its results are stored
     int changed = 0;                 // rows written by both passes

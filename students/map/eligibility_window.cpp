@@ -41,7 +41,9 @@ void setEligibilityWindowObserver(std::function<void(EligibilityWindow&)> callba
 void tellEligibilityOutcome(const EligibilityOutcome& outcome) {
     switch (outcome.status) {
         case EligibilityStatus::NoBoundaryRow:
-            tell(QStringLiteral("Oops, no boundry was found for the agetier ") + outcome.agetier,
+            tell((outcome.byGrade ? QStringLiteral("Oops, no boundry was found for the grade ")
+                                  : QStringLiteral("Oops, no boundry was found for the agetier ")) +
+                     outcome.agetier,
                  QStringLiteral("No Boundry"));
             break;
         case EligibilityStatus::NoEnrollmentFile:

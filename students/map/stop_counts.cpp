@@ -5,7 +5,7 @@
 namespace zv::students {
 
 QString changeNumStudentsAtStop(db::Connection& routing, qint64 stopId, const QString& ridekind, int delta,
-                                const QString& now, bool audit) {
+                                const QString& now) {
     const auto row = routing.firstRow(
         db::Sql("SELECT ID, NUM_STUDENTS, RUN FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND RIDEKIND = ? "
                 "ORDER BY INT_STOPID, RIDEKIND, ID LIMIT 1",
@@ -14,14 +14,9 @@ QString changeNumStudentsAtStop(db::Connection& routing, qint64 stopId, const QS
         return {};
     }
     const qint64 count = std::max<qint64>(0, row->integer("NUM_STUDENTS") + delta);
-    if (audit) {
-        routing.execute(db::Sql(
-            "UPDATE STOP_RIDEKIND SET NUM_STUDENTS = ?, CHANGEDBY = 'USER', CHANGEDDT = ? WHERE ID = ?",
-            {count, now, row->integer("ID")}));
-    } else {
-        routing.execute(
-            db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = ? WHERE ID = ?", {count, row->integer("ID")}));
-    }
+    routing.execute(
+        db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = ?, CHANGEDBY = 'USER', CHANGEDDT = ? WHERE ID = ?",
+                {count, now, row->integer("ID")}));
     return row->text("RUN").trimmed();
 }
 
@@ -63,7 +58,7 @@ TripStopChange setTripStop(db::Connection& routing, const TripKey& trip, std::op
         "UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = ? WHERE INT_STUID = ? AND ADDRESSID = ? AND RIDEKIND = ?",
         {target == 0 ? QVariant() : QVariant(target), trip.stuId, trip.addressId, trip.ridekind}));
     if (target != 0) {
-        change.newRun = changeNumStudentsAtStop(routing, target, trip.ridekind, +1, now, false);
+        change.newRun = changeNumStudentsAtStop(routing, target, trip.ridekind, +1, now);
     }
     tx.commit();
     change.changed = true;

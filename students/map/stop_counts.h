@@ -13,11 +13,11 @@
 namespace zv::students {
 
 // ChangeNumStusatStop: the stop's row for the trip type gets `delta` added (an empty count reads 0,
-// and a count never goes below 0). With `audit` the row's CHANGEDBY becomes "USER" and CHANGEDDT
+// and a count never goes below 0); the row's CHANGEDBY becomes "USER" and CHANGEDDT
 // `now`. Returns the row's RUN, trimmed; empty when it has none or there is no row (nothing changes
 // then). Runs in the caller's transaction when there is one.
 QString changeNumStudentsAtStop(db::Connection& routing, qint64 stopId, const QString& ridekind, int delta,
-                                const QString& now, bool audit = true);
+                                const QString& now);
 
 struct TripKey {
     qint64 stuId = 0;
@@ -36,7 +36,7 @@ struct TripStopChange {
 qint64 tripStop(db::Connection& routing, const TripKey& trip);
 
 // Gives the trip `stop` (0 or none: takes its stop away): -1 on the old stop, +1 on the new one and
-// the trip row, in one transaction. The +1 leaves the new stop's audit columns alone.
+// the trip row, in one transaction; both counts carry the user's audit values.
 TripStopChange setTripStop(db::Connection& routing, const TripKey& trip, std::optional<qint64> stop,
                            const QString& now);
 

@@ -230,7 +230,7 @@ QWidget* StudentSearchWindow::buildOtherTab() {
         new ui::CheckBox(QStringLiteral("chkUser"), QStringLiteral("Search by User Defined"), USERDEFINED);
     userGrid->addWidget(chkUser, 0, 0, 1, 4);
     for (int i = 0; i < 7; ++i) {
-        const QString field = QString::fromLatin1(UserFields[static_cast<size_t>(i)]);
+        const QString field = QString::fromLatin1(UserFieldNames[static_cast<size_t>(i)]);
         userCombos[static_cast<size_t>(i)] = new ui::MultiColumnCombo(field, USERDEFINED);
         userCaptions[static_cast<size_t>(i)] = caption(field, userCombos[static_cast<size_t>(i)]);
         userCaptions[static_cast<size_t>(i)]->setObjectName(

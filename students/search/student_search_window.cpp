@@ -74,29 +74,22 @@ void StudentSearchWindow::formLoad() {
 }
 
 void StudentSearchWindow::setupUserCaptions() {
-    bool any = false;
-    for (size_t i = 0; i < UserFields.size(); ++i) {
-        const QString text = lookups::GETUSERCAPT(m_ctx, QString::fromLatin1(UserFields[i]));
-        const bool shown = !text.trimmed().isEmpty();
-        any = any || shown;
-        userCaptions[i]->setText(text);
-        userCaptions[i]->setVisible(shown);
-        userCombos[i]->setVisible(shown);
-    }
-    USERDEFINED->setVisible(any);
+    std::array<QWidget*, 7> combos{};
+    std::copy(userCombos.begin(), userCombos.end(), combos.begin());
+    SetupUSERCAPT(m_ctx, userCaptions, combos, *USERDEFINED);
 }
 
 void StudentSearchWindow::loadUserFields() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (size_t i = 0; i < UserFields.size(); ++i) {
-        lookups::Load_cmbUSER(m_ctx, QString::fromLatin1(UserFields[i]), *userCombos[i]);
+    for (size_t i = 0; i < UserFieldNames.size(); ++i) {
+        lookups::Load_cmbUSER(m_ctx, QString::fromLatin1(UserFieldNames[i]), *userCombos[i]);
     }
     QApplication::restoreOverrideCursor();
 }
 
 void StudentSearchWindow::addUserFieldValue(const QString& field, const QString& value) {
-    for (size_t i = 0; i < UserFields.size(); ++i) {
-        if (field.compare(QLatin1String(UserFields[i]), Qt::CaseInsensitive) == 0) {
+    for (size_t i = 0; i < UserFieldNames.size(); ++i) {
+        if (field.compare(QLatin1String(UserFieldNames[i]), Qt::CaseInsensitive) == 0) {
             if (userCombos[i]->columnCount() == 0) {
                 userCombos[i]->setColumns({{QString(), 1500}});
             }

@@ -16,6 +16,7 @@
 
 #include "foundation/context.h"
 #include "reports/students/student_reports.h"
+#include "students/records/user_field_captions.h"
 #include "students/search/student_search_query.h"
 #include "students/trips/student_trips.h"
 #include "students/window/student_window.h"
@@ -129,9 +130,6 @@ private:
     void runWithMapBusy(const std::function<void()>& body);
     void applyBusy();
     void showStatus(const QString& text, const QColor& colour);
-
-    static constexpr std::array<const char*, 7> UserFields = {"USER1", "USER2",   "USER3",  "USER4",
-                                                              "USER5", "USERDT1", "USERDT2"};
 
     AppContext& m_ctx;
     StudentSearchActions m_actions;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/error_handler.h"
 #include "foundation/lookups/getters.h"
@@ -25,6 +26,7 @@
 #include "students/map/map_messages.h"
 #include "students/map/window_frame.h"
 #include "students/records/student_records.h"
+#include "students/records/user_field_captions.h"
 #include "students/window/student_record_store.h"
 #include "students/window/student_window_frame.h"
 
@@ -146,24 +148,19 @@ void StudentWindow::loadLookups() {
 
 // A user field shows only when the district names it; the frame shows when any does.
 void StudentWindow::SetupUSERCAPT() {
-    bool any = false;
+    std::array<QLabel*, 7> labels{};
+    std::array<QWidget*, 7> controls{};
     for (int i = 0; i < UserFieldCount; ++i) {
-        const QString caption = lookups::GETUSERCAPT(m_ctx, QStringLiteral("USER%1").arg(i + 1)).trimmed();
-        m_userShown[i] = !caption.isEmpty();
-        lblUSERCAPT[i]->setText(caption + u':');
-        lblUSERCAPT[i]->setVisible(m_userShown[i]);
-        USER[i]->setVisible(m_userShown[i]);
-        any = any || m_userShown[i];
+        labels[size_t(i)] = lblUSERCAPT[i];
+        controls[size_t(i)] = USER[i];
     }
     for (int i = 0; i < UserDateCount; ++i) {
-        const QString caption = lookups::GETUSERCAPT(m_ctx, QStringLiteral("USERDT%1").arg(i + 1)).trimmed();
-        m_userDateShown[i] = !caption.isEmpty();
-        lblUSERDTCAPT[i]->setText(caption + u':');
-        lblUSERDTCAPT[i]->setVisible(m_userDateShown[i]);
-        USERDT[i]->setVisible(m_userDateShown[i]);
-        any = any || m_userDateShown[i];
+        labels[size_t(UserFieldCount + i)] = lblUSERDTCAPT[i];
+        controls[size_t(UserFieldCount + i)] = USERDT[i];
     }
-    USERDEFINED->setVisible(any);
+    const UserFieldsShown shown = students::SetupUSERCAPT(m_ctx, labels, controls, *USERDEFINED);
+    std::copy_n(shown.begin(), UserFieldCount, m_userShown.begin());
+    std::copy_n(shown.begin() + UserFieldCount, UserDateCount, m_userDateShown.begin());
 }
 
 void StudentWindow::Form_Load(const StudentWindowOpen& open) {

@@ -86,7 +86,12 @@ TEST_F(MapWindows, TheEligibilityWindowNamesWhatIsMissing) {
     desk.messages.clear();
     outcome = runEligibilityWindow(desk.ctx, {groupSelection(group), "99", {}});  // no such grade
     EXPECT_EQ(outcome.status, EligibilityStatus::NoBoundaryRow);
-    EXPECT_TRUE(desk.messages.sawText("Oops, no boundry was found for the agetier 99"));
+    EXPECT_TRUE(desk.messages.sawText("Oops, no boundry was found for the grade 99"));
+
+    desk.messages.clear();
+    outcome = runEligibilityWindow(desk.ctx, {groupSelection(group), {}, "NOGROUP"});
+    EXPECT_EQ(outcome.status, EligibilityStatus::NoBoundaryRow);
+    EXPECT_TRUE(desk.messages.sawText("Oops, no boundry was found for the agetier NOGROUP"));
 
     desk.messages.clear();
     routing.execute(

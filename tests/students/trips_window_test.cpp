@@ -71,6 +71,8 @@ TEST_F(TripWindow, OkMovesTheTripAndItsCountsAndStoresTheEdits) {
     const qint64 to = otherAmStop(from);
     const int fromCount = t.countAt(from, "AM");
     const int toCount = t.countAt(to, "AM");
+    routing.execute(
+        db::Sql("UPDATE STOP_RIDEKIND SET CHANGEDBY = 'DEMO', CHANGEDDT = NULL WHERE RIDEKIND = 'AM'"));
     auto w = openTrip("AM");
     ASSERT_TRUE(w->loaded());
     EXPECT_EQ(find<QLineEdit>(*w, "txtSTOPID")->text(), QString::number(from));
@@ -95,6 +97,14 @@ TEST_F(TripWindow, OkMovesTheTripAndItsCountsAndStoresTheEdits) {
     EXPECT_EQ(t.countAt(from, "AM"), fromCount - 1);
     EXPECT_EQ(t.countAt(to, "AM"), toCount + 1);
     EXPECT_EQ(t.countDrift(), QStringList());
+    // Both counts are the user's changes.
+    for (const qint64 stop : {from, to}) {
+        const auto counted = routing.firstRow(
+            db::Sql("SELECT CHANGEDBY, CHANGEDDT FROM STOP_RIDEKIND WHERE INT_STOPID = ? AND RIDEKIND = 'AM'",
+                    {stop}));
+        EXPECT_EQ(counted->text("CHANGEDBY"), "USER") << stop;
+        EXPECT_FALSE(counted->isNull("CHANGEDDT")) << stop;
+    }
     const auto row = routing.firstRow(db::Sql(
         "SELECT * FROM STU_ADDR_RIDEKIND WHERE INT_STUID = ? AND ADDRESSID = 1 AND RIDEKIND = 'AM'", {stu}));
     EXPECT_EQ(row->integer("UPDATE_STOP"), 0);

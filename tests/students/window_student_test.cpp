@@ -112,6 +112,8 @@ TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     // The user fields that the district names show; the others stay hidden.
     EXPECT_TRUE(w->findChild<QLineEdit*>("USER1")->isHidden());
     EXPECT_FALSE(w->findChild<QLineEdit*>("USER2")->isHidden());
+    // The caption as the district keeps it (the window gives it its mnemonic).
+    EXPECT_EQ(w->findChild<QLabel*>("lblUSERCAPT2")->text().remove(u'&'), "Locker");
     EXPECT_EQ(desk.text(w, "USER2"), "L-7");
     EXPECT_FALSE(w->findChild<QLineEdit*>("USERDT1")->isHidden());
     EXPECT_FALSE(w->findChild<QWidget*>("USERDEFINED")->isHidden());
