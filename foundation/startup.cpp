@@ -45,6 +45,11 @@ UserCheck checkUser(AppContext& ctx, const QString& userId) {
     return check;
 }
 
+// The operation of the start-up trap: "Main of Module: HubmenuStartup.".
+QString startupTrap(const StartOptions& options) {
+    return QStringLiteral("%1 of Module: %2.").arg(options.startupProcedure, options.startupModule);
+}
+
 }  // namespace
 
 QString commandLineText(const QStringList& arguments) {
@@ -55,7 +60,7 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
                            const std::function<void()>& meanwhile) {
     ctx.programName = options.programName;
     ctx.title = options.title;
-    const QString mainTrap = QStringLiteral("Main of Module: %1.").arg(options.startupModule);
+    const QString mainTrap = startupTrap(options);
     bool ready = false;
     // SetPaths runs before the switch is known: its failure is never logged.
     ready = trap(ctx, mainTrap, [&] { SetPaths(ctx); });
@@ -171,8 +176,7 @@ int runProgram(int argc, char** argv, const StartOptions& options,
     std::unique_ptr<QObject> window;
     const bool switchOn = ctx.errorHandlingOn;
     ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
-    trap(ctx, QStringLiteral("Main of Module: %1.").arg(options.startupModule),
-         [&] { window = firstWindow(ctx); });
+    trap(ctx, startupTrap(options), [&] { window = firstWindow(ctx); });
     ctx.errorHandlingOn = switchOn;
     if (!window) {
         return 1;

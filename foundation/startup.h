@@ -23,6 +23,8 @@ struct StartOptions {
     bool usesMap = false;      // reads the map window title
     // The start-up reports its errors through the error handler whatever ERRORHANDLING says.
     bool alwaysTrapAtStart = false;
+    // The start-up routine's name in that trap; the district program's is "main".
+    QString startupProcedure = QStringLiteral("Main");
 };
 
 enum class StartResult { Ready, SentToSignOn, Failed };

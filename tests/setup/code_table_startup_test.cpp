@@ -1,5 +1,6 @@
-// How the code-table programs start: which of them report a start-up failure through the error
-// handler (and its log) whatever the settings say, and that a settings failure ends with a status.
+// How the code-table programs and the district program start: which of them report a start-up
+// failure through the error handler (and its log) whatever the settings say, under which name, and
+// that a settings failure ends with a status.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/startup.h"
 #include "setup/codetables/code_tables.h"
+#include "setup/district/district_program.h"
 #include "tests/setup/code_table_desk.h"
 #include "tests/support/seams.h"
 
@@ -53,12 +55,16 @@ struct Start {
     int ended;
 };
 
-Start start(const setup::CodeTable& table) {
+Start start(const StartOptions& options) {
     AppContext ctx;
     int ended = -1;
     ctx.endProcess = [&](int code) { ended = code; };
-    const StartResult result = prepareProgram(ctx, setup::startOptions(table), {"MANAGER"});
+    const StartResult result = prepareProgram(ctx, options, {"MANAGER"});
     return {result, ended};
+}
+
+Start start(const setup::CodeTable& table) {
+    return start(setup::startOptions(table));
 }
 
 TEST(CodeTableStartup, AMissingRoutingFileIsLoggedByTheAlwaysTrappingProgramsOnly) {
@@ -81,6 +87,17 @@ TEST(CodeTableStartup, AMissingRoutingFileIsLoggedByTheAlwaysTrappingProgramsOnl
                 << inst.errorLog().toStdString();
         }
     }
+}
+
+// The district program's start-up routine is named in lower case.
+TEST(DistrictStartup, AMissingRoutingFileIsLoggedUnderTheStartUpRoutine) {
+    Installation inst("False");
+    ScriptedMessages messages;
+    const Start s = start(setup::districtStartOptions());
+    EXPECT_EQ(s.result, StartResult::Failed);
+    EXPECT_GT(s.ended, 0);
+    EXPECT_TRUE(inst.errorLog().contains("main of Module: District_Startup."))
+        << inst.errorLog().toStdString();
 }
 
 TEST(CodeTableStartup, TheRouteFamilyProgramNeverWritesALog) {
