@@ -346,11 +346,11 @@ bool RouteEditorWindow::openExisting(const QString& routeId) {
         m_garageDesc->setText(garage.mid(comma + 1));
     }
     m_comment->setPlainText(route->comment);
-    m_statusDate->setText(route->statusChangeDate);
+    m_statusDate->setText(text::stampText(route->statusChangeDate));
     m_createdBy->setText(route->createdBy);
-    m_createDate->setText(route->createDate);
+    m_createDate->setText(text::stampText(route->createDate));
     m_changedBy->setText(route->changedBy);
-    m_changeDate->setText(route->changeDate);
+    m_changeDate->setText(text::stampText(route->changeDate));
     m_active->setTickedByCode(route->active);
     m_activeAtLoad = route->active;
     m_familyDesc->setText(described(lookups::GetPathclan(m_ctx, route->pathclan)));

@@ -157,11 +157,8 @@ std::vector<QStringList> readRouteWarnings(db::Connection& zivavid, qint64 intRo
                             "INT_ROUTEID = ? ORDER BY WARNINGDATETIME DESC, ID DESC",
                             {intRouteId}),
                     [&](const db::Row& row) {
-                        const auto stamp = text::parseDate(row.text(QStringLiteral("WARNINGDATETIME")));
-                        const auto time = text::parseTime(row.text(QStringLiteral("WARNINGDATETIME")));
-                        const QString when = stamp && time ? text::dateTimeText(QDateTime(*stamp, *time))
-                                                           : noNull(row, "WARNINGDATETIME");
-                        rows.push_back({when, noNull(row, "WARNINGTYPE"), noNull(row, "WARNINGTEXT")});
+                        rows.push_back({text::stampText(noNull(row, "WARNINGDATETIME")),
+                                        noNull(row, "WARNINGTYPE"), noNull(row, "WARNINGTEXT")});
                     });
     return rows;
 }

@@ -37,9 +37,19 @@ TEST(RouteEditor, OpensARouteWithItsRunsConflictsAndWarnings) {
     d.routing().execute("UPDATE RUN SET DEADHEAD_BEFORE_TIME = -3 WHERE RUN = 'E001-P01'");
     d.routing().execute(
         "UPDATE RUN SET DEADHEAD_BEFORE_TIME = 1, DEADHEAD_AFTER_TIME = NULL WHERE RUN = 'M001-A01'");
+    d.routing().execute(
+        "UPDATE ROUTE SET STATUSCHGDT = NULL, CREATEDDT = '2025-08-15 09:00:00', "
+        "CHANGEDDT = '2025-09-02 14:05:30' WHERE ROUTEID = 'R001'");
+    d.routing().execute(
+        "INSERT INTO ROUTEWARNING (INT_ROUTEID, WARNINGTYPE, WARNINGDATETIME, WARNINGTEXT) "
+        "VALUES (1, 'PASSENGERS', '2030-01-02 03:04:05', 'Later')");
     auto w = openEditor(d, " R001");
     ASSERT_TRUE(w);
     EXPECT_EQ(d.text(w.get(), "RouteID"), "R001");
+    // The audit dates read as a person reads them.
+    EXPECT_EQ(d.text(w.get(), "CreateDate"), "8/15/2025 9:00:00 AM");
+    EXPECT_EQ(d.text(w.get(), "ChangeDate"), "9/2/2025 2:05:30 PM");
+    EXPECT_EQ(d.text(w.get(), "StatusDate").trimmed(), "");
     EXPECT_TRUE(ui::find<QLineEdit>(w.get(), "RouteID")->isReadOnly());  // an existing route keeps its id
     EXPECT_EQ(d.text(w.get(), "RunsInRoute"), "5");
     auto* runs = ui::find<ui::MultiColumnList>(w.get(), "Route_RunList");
@@ -57,6 +67,7 @@ TEST(RouteEditor, OpensARouteWithItsRunsConflictsAndWarnings) {
     auto* warnings = ui::find<ui::MultiColumnList>(w.get(), "WarningList");
     EXPECT_EQ(warnings->rowCount(), d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE INT_ROUTEID = 1"));
     EXPECT_EQ(ui::find<ui::Tabs>(w.get(), "RouteTab")->caption(3), " * Warnings *");
+    EXPECT_EQ(warnings->cell(0, 0), "1/2/2030 3:04:05 AM");  // newest first, as a person reads it
     EXPECT_EQ(d.endedWith, -1);
 
     // Opened again with the district's switch off: the old conflict rows stay and nothing is shown.
