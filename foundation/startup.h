@@ -23,6 +23,9 @@ struct StartOptions {
     bool usesMap = false;      // reads the map window title
     // The start-up reports its errors through the error handler whatever ERRORHANDLING says.
     bool alwaysTrapAtStart = false;
+    // False for a program that reads route.ini only when it needs it (the converter, on import): it
+    // starts without one.
+    bool readsSettingsAtStart = true;
 };
 
 enum class StartResult { Ready, SentToSignOn, Failed };
