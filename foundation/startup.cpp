@@ -63,9 +63,11 @@ StartResult prepareProgram(AppContext& ctx, const StartOptions& options, const Q
     const QString mainTrap = startupTrap(options);
     bool ready = false;
     // SetPaths runs before the switch is known: its failure is never logged.
-    ready = trap(ctx, mainTrap, [&] { SetPaths(ctx); });
-    if (!ready) {
-        return StartResult::Failed;  // reached only when the trap did not end the process
+    if (options.readsSettingsAtStart) {
+        ready = trap(ctx, mainTrap, [&] { SetPaths(ctx); });
+        if (!ready) {
+            return StartResult::Failed;  // reached only when the trap did not end the process
+        }
     }
     if (options.errorHandler) {
         SetErrorHandling(ctx);

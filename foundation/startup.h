@@ -25,6 +25,9 @@ struct StartOptions {
     bool alwaysTrapAtStart = false;
     // The start-up routine's name in that trap; the district program's is "main".
     QString startupProcedure = QStringLiteral("Main");
+    // False for a program that reads route.ini only when it needs it (the converter, on import): it
+    // starts without one.
+    bool readsSettingsAtStart = true;
 };
 
 enum class StartResult { Ready, SentToSignOn, Failed };

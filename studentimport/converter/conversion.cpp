@@ -28,6 +28,19 @@ void contribute(QByteArray& out, QByteArrayView value, int size) {
     }
 }
 
+// The Other text without its leading and trailing blanks; a tab or another character stays.
+QByteArray withoutOuterBlanks(const QByteArray& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == ' ') {
+        ++from;
+    }
+    while (to > from && text.at(to - 1) == ' ') {
+        --to;
+    }
+    return text.mid(from, to - from);
+}
+
 QByteArray delimiterOf(const ConvertSettings& s) {
     switch (static_cast<Delimiter>(s.delimChoice)) {
         case Delimiter::Comma:
@@ -39,7 +52,7 @@ QByteArray delimiterOf(const ConvertSettings& s) {
         case Delimiter::Other:
             break;
     }
-    return s.delimText.trimmed();
+    return withoutOuterBlanks(s.delimText);
 }
 
 // A database file (the update database lies beside the files the dialog offers) is never replaced
@@ -85,7 +98,7 @@ LayoutCheck checkLayout(const ConvertSettings& s) {
                 return check;
             }
         }
-    } else if (s.delimText.trimmed().isEmpty()) {
+    } else if (withoutOuterBlanks(s.delimText).isEmpty()) {
         check.refusal = QStringLiteral("Invalid Delimeter");
         return check;
     }

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "foundation/settings.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
@@ -414,6 +415,11 @@ void ConverterWindow::browse(QLineEdit* box) {
     }
 }
 
+bool ConverterWindow::readSettings() {
+    // The settings are read when an import runs, not at start: the conversion needs none.
+    return guarded([&] { SetPaths(m_ctx); });
+}
+
 bool ConverterWindow::importFile(const QString& file) {
     return guarded([&] {
         const QString database = pupilsyncDatabase(m_ctx.paths.progPath);
@@ -454,12 +460,15 @@ void ConverterWindow::configureAndImport() {
              m_settings.destPath().trimmed());
     });
     // Import only a complete conversion, and the file it just wrote.
-    if (converted) {
+    if (converted && readSettings()) {
         importFile(m_settings.destPath().trimmed());
     }
 }
 
 void ConverterWindow::importOnly() {
+    if (!readSettings()) {
+        return;
+    }
     const QString file = m_destFile->text().trimmed();
     if (file.isEmpty() || !sys::fileExists(sys::resolveCaseBlind(file))) {
         tell(QStringLiteral("Can not find the exported file, ") + m_destFile->text() +

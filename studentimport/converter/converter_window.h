@@ -45,6 +45,8 @@ private:
     void setFixedMode(bool fixed);
     bool writeSettings(const QString& path);
     // Imports `file` into PUPILSYNC; false after a shown failure.
+    // route.ini, read before each import; false after its error was shown.
+    bool readSettings();
     bool importFile(const QString& file);
     void browse(QLineEdit* box);
 

@@ -9,7 +9,8 @@ StartOptions feedmorphStartOptions() {
                         .title = QStringLiteral("Feedmorph"),
                         .startupModule = QStringLiteral("mdlFEEDMORPH"),
                         .databases = Databases::none(),
-                        .errorHandler = false};
+                        .errorHandler = false,
+                        .readsSettingsAtStart = false};
 }
 
 int runFeedmorph(int argc, char** argv) {

@@ -5,7 +5,8 @@
 
 namespace zv::studentimport {
 
-// No error handler and no database at start: the import opens Pupilsync.mdb while it runs.
+// No error handler, no settings and no database at start: each import reads route.ini and opens
+// Pupilsync.mdb while it runs.
 StartOptions feedmorphStartOptions();
 int runFeedmorph(int argc, char** argv);
 

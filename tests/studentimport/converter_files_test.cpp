@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/db/database.h"
@@ -15,6 +16,7 @@
 #include "platform/system/windows_1252.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/converter_window.h"
+#include "studentimport/converter/feedmorph_program.h"
 #include "studentimport/converter/pupilsync_import.h"
 #include "tests/support/installation_fixture.h"
 #include "tests/support/queries.h"
@@ -180,7 +182,10 @@ TEST_F(ConverterFiles, APipeOrADeviceForAFileIsRefusedWithoutReadingIt) {
 
 class ConverterWindowTest : public ConverterFiles {
 protected:
-    ConverterWindowTest() { ctx.paths.progPath = prog; }
+    ConverterWindowTest() {
+        inst.select();  // each import reads its route.ini
+        ctx.paths.progPath = prog;
+    }
     AppContext ctx;
     test::ScriptedMessages messages;
     test::ChosenFiles files;
@@ -309,6 +314,29 @@ TEST_F(ConverterWindowTest, ConfigureAndImportImportsTheFileItWroteOnlyWhenCompl
     window.configureAndImport();
     EXPECT_FALSE(messages.sawText("You are now ready"));
     EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(ConverterWindowTest, StartsWithoutSettingsAndReadsThemOnlyToImport) {
+    const QTemporaryDir nowhere;
+    qputenv("ZIVAVID_CONFIG_DIR", QFile::encodeName(nowhere.path()));
+    AppContext started;
+    started.endProcess = [](int) {};
+    EXPECT_EQ(prepareProgram(started, feedmorphStartOptions(), {}), StartResult::Ready);
+    EXPECT_TRUE(messages.shown().empty());
+
+    ConverterWindow converter(started);
+    write(prog + "standard.txt", standardLine("S1", "Ames") + "\r\n");
+    converter.findChild<QLineEdit*>("txtDestFile")->setText(prog + "standard.txt");
+    converter.importOnly();
+    EXPECT_TRUE(messages.sawText("route.ini"));
+    EXPECT_FALSE(messages.sawText("You are now ready"));
+    EXPECT_EQ(rows(), 0);
+
+    inst.select();
+    messages.clear();
+    converter.importOnly();
+    EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
+    EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(ConverterWindowTest, ImportOnlyNamesAMissingFile) {

@@ -141,7 +141,8 @@ TEST(TextLines, AFileWithoutLineEndsIsRefusedAndNotHeldWhole) {
         linesOf("first\r" + endless + "\r", 4096);
         FAIL() << "a line longer than any student's was read";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Line 2 is longer than"))) << qPrintable(e.description());
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Line 2 is longer than")))
+            << qPrintable(e.description());
     }
     EXPECT_EQ(linesOf(QByteArray(MaxTextLineLength, 'x'), 4096).size(), 1u);
 }
@@ -231,11 +232,19 @@ TEST(CheckLayout, RefusesWithTheFirstProblem) {
              s.setDelimText(QStringLiteral("   "));
          }),
          "Invalid Delimeter"},
+        // Only blanks are taken off the Other text: a tab there is the delimiter.
+        {"a tab as the Other text", settingsWith([](ConvertSettings& s) {
+             s.fixedWidth = 0;
+             s.delimChoice = static_cast<qint16>(Delimiter::Other);
+             s.setDelimText(QStringLiteral(" \t "));
+         }),
+         ""},
     };
     for (const auto& c : cases) {
         const LayoutCheck check = checkLayout(c.settings);
         EXPECT_EQ(check.refusal.value_or(QString()), QString::fromLatin1(c.refusal)) << c.what;
     }
+    EXPECT_EQ(checkLayout(std::rbegin(cases)->settings).layout.delimiter, QByteArray("\t"));
 }
 
 TEST(ConvertLine, FixedWidthSlicesRepairDatesAndBlankWhatDoesNotFit) {
