@@ -33,13 +33,13 @@ runs::RunEditorWindow* openRouteRunEditor(AppContext& ctx, RouteProgramState& st
         state.runEditor->activateWindow();
         return state.runEditor;
     }
-    runs::RunEditorWindow* editor = runs::RunEditorWindow::open(ctx, state.runs, runId, nullptr);
+    runs::RunEditorWindow* editor =
+        runs::RunEditorWindow::open(ctx, state.runs, runId, nullptr, {.routeBuild = true});
     if (editor == nullptr) {
         return nullptr;
     }
     state.runEditor = editor;
     editor->show();
-    editor->hideMapActions();
     const QPointer<QWidget> back(opener);
     QObject::connect(editor, &runs::RunEditorWindow::closed, editor, [back, closed = std::move(closed)] {
         if (back) {

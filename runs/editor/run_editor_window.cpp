@@ -120,8 +120,9 @@ void RunEditorWindow::printOpenRun(const QString& group) {
     });
 }
 
-RunEditorWindow::RunEditorWindow(AppContext& ctx, RunProgramState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_state(state) {
+RunEditorWindow::RunEditorWindow(AppContext& ctx, RunProgramState& state, const RunEditorOptions& options,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ctx(ctx), m_state(state), m_options(options) {
     setObjectName(QStringLiteral("frmRun"));
     setWindowTitle(QStringLiteral("Run"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -131,8 +132,8 @@ RunEditorWindow::RunEditorWindow(AppContext& ctx, RunProgramState& state, QWidge
 RunEditorWindow::~RunEditorWindow() = default;
 
 RunEditorWindow* RunEditorWindow::open(AppContext& ctx, RunProgramState& state, const QString& runId,
-                                       QWidget* parent) {
-    auto* w = new RunEditorWindow(ctx, state, parent);
+                                       QWidget* parent, const RunEditorOptions& options) {
+    auto* w = new RunEditorWindow(ctx, state, options, parent);
     bool opened = true;
     trap(ctx, procedure("Form_Load"), [&] {
         const DistrictRunValues district = readDistrictRunValues(*ctx.zivavid);
@@ -430,6 +431,11 @@ void RunEditorWindow::buildLayout() {
     connect(m_merge, &QPushButton::clicked, this, &RunEditorWindow::Merge_Click);
     connect(m_log, &QPushButton::clicked, this, &RunEditorWindow::Log_Click);
     m_stopEdit->setEnabled(false);
+    if (m_options.routeBuild) {
+        for (QPushButton* b : {m_merge, m_mapIt, m_getStops}) {
+            b->hide();
+        }
+    }
     resize(ui::twipsToPixels(11000), ui::twipsToPixels(8000));
 }
 
@@ -927,7 +933,7 @@ void RunEditorWindow::Build_WarnList() {
 void RunEditorWindow::Build_DirList() {
     trap(m_ctx, procedure("Build_DirList"), [&] {
         const DirectionAppearance appearance = directionAppearance(m_cmbDirType->currentText());
-        const auto lines = readDirections(*m_ctx.zivavid, runId(), appearance);
+        const auto lines = readDirections(*m_ctx.zivavid, runId(), appearance, !m_options.routeBuild);
         m_dirList->clear();
         if (appearance == DirectionAppearance::Detailed) {
             m_dirList->setColumns({{"Direction", 8000}});
@@ -981,7 +987,7 @@ void RunEditorWindow::StopEdit_Click() {
         runStopTripType(
             m_ctx, this,
             {m_selectedStop->id, m_selectedStop->intStopId, m_selectedStop->stopId, m_selectedStop->rideKind},
-            {}, this);
+            {.showAllowRecalc = !m_options.routeBuild, .recalcButton = !m_options.routeBuild}, this);
     });
 }
 
@@ -1005,7 +1011,7 @@ void RunEditorWindow::AddStops_Click() {
         m_stopsWindow->raise();
         return;
     }
-    m_stopsWindow = openWorkWithStops(m_ctx, *this, {}, this);
+    m_stopsWindow = openWorkWithStops(m_ctx, *this, {.moveToEnds = !m_options.routeBuild}, this);
 }
 
 void RunEditorWindow::Merge_Click() {
@@ -1158,11 +1164,6 @@ void RunEditorWindow::takeOverTracedRun() {
     if (OK_Click()) {
         Q_EMIT tracedRunSaved(runId());
     }
-}
-
-void RunEditorWindow::hideMapActions() {
-    m_mapIt->hide();
-    m_getStops->hide();
 }
 
 }  // namespace zv::runs

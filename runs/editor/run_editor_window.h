@@ -40,6 +40,13 @@ namespace zv::runs {
 
 class WorkWithStopsWindow;
 
+// The route program's build of the editor leaves out "Merge With Another Run", "Work with Map" and
+// "Select Stops", the moves to the top and bottom in Work with Stops and, in Edit Stop, the stop's
+// time lock and the recalculation; its directions list every line and mark none.
+struct RunEditorOptions {
+    bool routeBuild = false;
+};
+
 class RunEditorWindow final : public QWidget, public RunEditorRole {
     Q_OBJECT
 public:
@@ -47,7 +54,7 @@ public:
     // meanwhile) it says so and gives null. Run checks of an existing run show their messages before the
     // window is shown.
     static RunEditorWindow* open(AppContext& ctx, RunProgramState& state, const QString& runId,
-                                 QWidget* parent = nullptr);
+                                 QWidget* parent = nullptr, const RunEditorOptions& options = {});
     ~RunEditorWindow() override;
 
     // The handlers.
@@ -71,9 +78,6 @@ public:
     void printOpenRun(const QString& group);
     const std::optional<VehicleType>& vehicleValues() const { return m_vehicle; }
     int refreshIntervalMs() const { return m_refreshSeconds * 1000; }
-    // The route windows' editor: "Work with Map" and "Select Stops" hidden; the stops window still solves
-    // the run when "Work with Map" is enabled.
-    void hideMapActions();
 
     // RunEditorRole.
     QString runId() const override;
@@ -105,7 +109,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    RunEditorWindow(AppContext& ctx, RunProgramState& state, QWidget* parent);
+    RunEditorWindow(AppContext& ctx, RunProgramState& state, const RunEditorOptions& options,
+                    QWidget* parent);
     void buildLayout();
     void buildDropDowns();
     void openNew();
@@ -131,6 +136,7 @@ private:
 
     AppContext& m_ctx;
     RunProgramState& m_state;
+    const RunEditorOptions m_options;
     bool m_isNew = true;
     bool m_activeAtOpening = true;
     bool m_loading = false;

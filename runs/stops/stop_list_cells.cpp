@@ -164,7 +164,7 @@ QStringList runListCells(const db::Row& r) {
     return {r.text("STOPID"),
             NoNullString(r.value("ADDR1")),
             shortTimeText(r.value("TIME_AT_STOP")),
-            number(r.value("NUM_STUDENTS")),
+            NoNullString(r.value("NUM_STUDENTS")),
             NoNullString(r.value("RIDEKIND")),
             NoNullString(r.value("STOPTYPE")),
             NoNullString(r.value("SCHOOL")),

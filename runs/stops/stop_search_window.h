@@ -31,14 +31,14 @@ class Tabs;
 
 namespace zv::runs {
 
-// What the Stops program lends the window: the stop editor, the geocoder and the stop reports live
-// above this folder. An action without a hook does nothing.
 // What the geocoder answers for the stops of a search.
 struct StopGeocodeResult {
     bool succeeded = false;              // every stop of the search is on the map
     bool rightSideIntersection = false;  // a right-side-only stop was located at an intersection
 };
 
+// What the Stops program lends the window: the stop editor, the geocoder and the stop reports live
+// above this folder. An action without a hook does nothing.
 struct StopSearchHooks {
     std::function<void(const QString& stopId, bool newStop, bool copy)> openStopEditor;
     std::function<StopGeocodeResult(const db::Sql& search)> geocode;

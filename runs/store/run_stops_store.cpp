@@ -122,7 +122,7 @@ DirectionAppearance directionAppearance(const QString& comboText) {
 }
 
 std::vector<DirectionLine> readDirections(db::Connection& zivavid, const QString& runId,
-                                          DirectionAppearance appearance) {
+                                          DirectionAppearance appearance, bool hideRepeatedStarts) {
     QString types;
     switch (appearance) {
         case DirectionAppearance::VeryBrief:
@@ -147,7 +147,7 @@ std::vector<DirectionLine> readDirections(db::Connection& zivavid, const QString
         const db::Row& row = rows[i];
         const bool start =
             row.text("LineType").trimmed().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0;
-        if (start && i > 0) {
+        if (start && i > 0 && hideRepeatedStarts) {
             hiding = row.text("STOPID").trimmed() == rememberedStop;
         }
         if (hiding) {

@@ -51,9 +51,10 @@ struct DirectionLine {
     QString direction, distance;
 };
 // The lines the appearance lists; a repeated start section (a 'Start' line naming the stop of the last
-// listed 'Start') is left out and its lines read are marked "SKIP" in one transaction.
+// listed 'Start') is left out and its lines read are marked "SKIP" in one transaction, unless
+// `hideRepeatedStarts` is false: then every line is listed and none is marked.
 std::vector<DirectionLine> readDirections(db::Connection& zivavid, const QString& runId,
-                                          DirectionAppearance appearance);
+                                          DirectionAppearance appearance, bool hideRepeatedStarts = true);
 
 struct NeedLine {
     QString code, description;

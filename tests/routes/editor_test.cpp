@@ -192,7 +192,7 @@ TEST(RouteEditor, EditRunNeedsAllThreeRightsOnLoadClickAndDoubleClick) {
     EXPECT_EQ(d.state.runEditor.data(), nullptr);
 }
 
-TEST(RouteEditor, EditRunOpensTheRunEditorWithoutItsMapButtons) {
+TEST(RouteEditor, EditRunOpensTheRunEditorWithoutItsMapAndMergeButtons) {
     test::RouteDesk d;
     auto w = openEditor(d, "R001");
     w->Route_RunList_Click(1);
@@ -202,6 +202,7 @@ TEST(RouteEditor, EditRunOpensTheRunEditorWithoutItsMapButtons) {
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(ui::find<QPushButton>(run, "MapIt")->isHidden());
     EXPECT_TRUE(ui::find<QPushButton>(run, "GetStops")->isHidden());
+    EXPECT_TRUE(ui::find<QPushButton>(run, "Merge")->isHidden());
     EXPECT_EQ(d.text(run, "RunID"), ui::find<ui::MultiColumnList>(w.get(), "Route_RunList")->cell(1, 0));
     run->close();
 }

@@ -18,6 +18,7 @@
 #include "runs/editor/run_editor_window.h"
 #include "runs/rules/time_of_day.h"
 #include "tests/runs/editor_fixture.h"
+#include "tests/support/widget_driving.h"
 
 using namespace zv;
 using zv::runs::RunEditorWindow;
@@ -400,6 +401,45 @@ TEST(EditorWindow, RetimingFromAStopSavesTheNewStartAndEnd) {
     EXPECT_EQ(f.value("SELECT TIMETOUSE FROM RUN WHERE RUN = 'E001-A01'").toString(), "Start Time");
     EXPECT_EQ(f.value("SELECT ENDTIME FROM RUN WHERE RUN = 'E001-A01'").toString(), stored(end + 101));
     EXPECT_EQ(stopTime(f, 3), third + 101);
+}
+
+// The route program's build: no merge or map actions, every direction line listed and none marked, no
+// moves to the ends of the run, and no time lock or recalculation in Edit Stop.
+TEST(EditorWindow, TheRouteBuildLeavesOutWhatTheRouteProgramHasNot) {
+    test::RunProgramFixture f;
+    for (const char* stop : {"A", "B", "B"}) {
+        f.routing().execute(
+            db::Sql("INSERT INTO RUNDIR (RUN, STOPID, LineType, LineText1, ShortText) VALUES "
+                    "('E001-A01', ?, 'Start', 'Starting', 'Starting')",
+                    {QString::fromLatin1(stop)}));
+    }
+    std::unique_ptr<RunEditorWindow> editor(RunEditorWindow::open(
+        f.ctx, f.state, test::RunProgramFixture::firstRun(), nullptr, {.routeBuild = true}));
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    for (const char* button : {"Merge", "MapIt", "GetStops"}) {
+        EXPECT_TRUE(ui::find<QPushButton>(editor.get(), button)->isHidden()) << button;
+    }
+    EXPECT_EQ(ui::find<ui::MultiColumnList>(editor.get(), "DirList")->rowCount(), 3);
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUNDIR WHERE LineText2 = 'SKIP'"), 0);
+
+    ui::find<QPushButton>(editor.get(), "AddStops")->click();
+    QWidget* stops = editor->findChild<QWidget*>("Add_Remove_Stops");
+    ASSERT_NE(stops, nullptr);
+    EXPECT_TRUE(ui::find<QPushButton>(stops, "Move_To_Top")->isHidden());
+    EXPECT_TRUE(ui::find<QPushButton>(stops, "Move_to_Bottom")->isHidden());
+    EXPECT_FALSE(ui::find<QPushButton>(stops, "MoveUp")->isHidden());
+
+    Q_EMIT ui::find<ui::MultiColumnList>(editor.get(), "StopList")->rowClicked(0);
+    bool looked = false;
+    EXPECT_TRUE(test::withModal([&] { ui::find<QPushButton>(editor.get(), "StopEdit")->click(); },
+                                [&](QWidget& window) {
+                                    EXPECT_TRUE(ui::find<QWidget>(&window, "AllowRecalc")->isHidden());
+                                    EXPECT_TRUE(ui::find<QWidget>(&window, "CalcTimes")->isHidden());
+                                    looked = true;
+                                    window.close();
+                                }));
+    EXPECT_TRUE(looked);
 }
 
 TEST(EditorWindow, TheStopsWindowOpensOnTheSavedRunAndClosesWhenTheEditorIsLeft) {

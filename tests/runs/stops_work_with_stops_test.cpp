@@ -68,10 +68,14 @@ protected:
 
 TEST_F(WorkWithStops, OpensOnTheEditorsRunWithItsStopList) {
     fourOnRun();
+    f.ctx.zivavid->execute("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = NULL WHERE RUN = 'T1' AND RUNSEQ = 1");
+    f.ctx.zivavid->execute("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 3 WHERE RUN = 'T1' AND RUNSEQ = 2");
     open();
     EXPECT_EQ(control<QLineEdit>("RunID")->text(), "T1");
     EXPECT_EQ(runList().columnCount(), 17);
     EXPECT_EQ(runList().rowCount(), 4);
+    EXPECT_EQ(runList().cell(1, 3), " ") << "no count recorded: as the run editor shows it";
+    EXPECT_EQ(runList().cell(2, 3), "3");
     EXPECT_EQ(control<QLineEdit>("StopsInRun")->text(), "4");
     EXPECT_TRUE(control<ui::CheckBox>("SolveRun")->isTicked());
     EXPECT_TRUE(control<ui::CheckBox>("chkActive")->isTicked());
