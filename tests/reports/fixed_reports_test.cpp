@@ -5,11 +5,11 @@
 
 #include "platform/system/texts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QMenuBar>
 #include <QRadioButton>
 
