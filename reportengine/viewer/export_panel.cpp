@@ -105,8 +105,10 @@ QRadioButton* ExportPanel::option(ExportFormat format) const {
 }
 
 void ExportPanel::enableControls(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_nameLabel, m_name, m_browse, m_clear, m_types})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_browse, m_clear, m_types})
         w->setEnabled(on);
+    // The preview's label stays greyed: its name comes from Browse alone.
+    m_nameLabel->setEnabled(on && m_naming == Naming::DefaultNames);
 }
 
 void ExportPanel::setExporting(bool on) {

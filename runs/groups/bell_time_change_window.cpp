@@ -20,8 +20,8 @@
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/window_frame.h"
-#include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
+#include "runs/groups/calc_dead_head_window.h"
 
 namespace zv::runs {
 
@@ -274,7 +274,12 @@ void BellTimeChangeWindow::ChangeBell_Click() {
     m_statMsg->setText(bellChangedText(m_changed));
     m_timer1.start();
     if (plan.choices.changeRunTimes && m_changed > 0 && m_ctx.deadHead) {
-        recalculateAllRoutesDeadHead(*m_ctx.zivavid, *m_ctx.deadHead, sys::now());
+        // The dead head of every route follows, in its own window, which shows the result and closes.
+        delete m_deadHead.data();
+        m_deadHead = new CalcDeadHeadWindow(m_ctx, this);
+        m_deadHead->setAttribute(Qt::WA_DeleteOnClose);
+        m_deadHead->show();
+        m_deadHead->Calculate_Click();
     }
     m_grid->setCurrentIndex(m_model->index(0, 0));
     Q_EMIT runsChanged();

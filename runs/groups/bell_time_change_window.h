@@ -7,6 +7,7 @@
 //     connect(w, &BellTimeChangeWindow::runsChanged, search, &RunSearchWindow::cmdSearch_Click);
 //     w->show();
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -30,6 +31,8 @@ class AppContext;
 }
 
 namespace zv::runs {
+
+class CalcDeadHeadWindow;
 
 class BellTimeChangeWindow final : public QWidget {
     Q_OBJECT
@@ -83,6 +86,7 @@ private:
     QLabel* m_statMsg = nullptr;
     QProgressBar* m_progress1 = nullptr;
     QProgressBar* m_progress2 = nullptr;
+    QPointer<CalcDeadHeadWindow> m_deadHead;
 };
 
 }  // namespace zv::runs

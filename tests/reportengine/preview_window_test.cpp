@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +48,8 @@ TEST(ReportViewerWindow, ExportsTheShownPagesOnlyToABrowsedName) {
     EXPECT_FALSE(preview.exportButton()->isEnabled());
     panel.exportBox()->click();
     EXPECT_TRUE(preview.exportButton()->isEnabled());
+    EXPECT_TRUE(panel.nameBox()->isEnabled());
+    EXPECT_FALSE(panel.findChild<QLabel*>("ExportFileName_Label")->isEnabled());  // the preview's stays off
     EXPECT_FALSE(panel.format().has_value());  // no type and no name proposed
     EXPECT_TRUE(panel.fileName().isEmpty());
 
@@ -109,6 +112,7 @@ TEST(ExportPanel, TheNameFollowsTheOptionsBrowseAndClear) {
     report::ExportPanel panel("/prog/ ");
     EXPECT_FALSE(panel.nameBox()->isEnabled());
     panel.exportBox()->click();
+    EXPECT_TRUE(panel.findChild<QLabel*>("ExportFileName_Label")->isEnabled());
     EXPECT_TRUE(panel.option(ExportFormat::Rtf)->isChecked());
     EXPECT_EQ(panel.fileName(), "/prog/QORReport.RTF");
     const QString longPath = "/a/" + QString(150, 'x') + "/report.pdf";

@@ -5,11 +5,11 @@
 
 #include "platform/system/texts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -68,10 +68,17 @@ struct Desk : ReportContext {
     }
     reports::RunSelection selectionOf(const QStringList& runs) {
         const QString in = reports::runListCondition("RUN.RUN", runs);
-        return {db::Sql("SELECT RUN.* FROM RUN WHERE " + in),
-                db::Sql("SELECT RUN.*, ROUTE.ROUTEID, ROUTE.VEHICLE FROM ROUTE RIGHT JOIN RUN ON "
-                        "ROUTE.INT_ROUTEID = RUN.INT_ROUTEID WHERE " +
-                        in)};
+        // The school form of the run search's selection, with the route's driver and aide named.
+        const QString name =
+            "CASE WHEN %1.EMPNUM IS NULL THEN ' ' ELSE trim(%1.LASTNAME) || ', ' || trim(%1.FIRSTNAME) END";
+        return {
+            db::Sql("SELECT RUN.* FROM RUN WHERE " + in),
+            db::Sql("SELECT RUN.*, ROUTE.ROUTEID, ROUTE.VEHICLE, " + name.arg("EMPLOYEE") + " AS EMPNAME, " +
+                    name.arg("EMPLOYEE_1") +
+                    " AS AIDNAME FROM ROUTE RIGHT JOIN RUN ON ROUTE.INT_ROUTEID = RUN.INT_ROUTEID LEFT JOIN "
+                    "EMPLOYEE ON ROUTE.EMPNUM = EMPLOYEE.EMPNUM LEFT JOIN EMPLOYEE AS EMPLOYEE_1 ON "
+                    "ROUTE.AID_EMPNUM = EMPLOYEE_1.EMPNUM WHERE " +
+                    in)};
     }
     reports::FixedReportScope listScope() {
         return {[this] { return selection; }, {}};

@@ -13,6 +13,7 @@
 #include "platform/ui/find.h"
 #include "runs/groups/bell_time_change_window.h"
 #include "runs/groups/bell_time_store.h"
+#include "runs/groups/calc_dead_head_window.h"
 #include "tests/runs/groups_fixture.h"
 
 namespace zv::runs {
@@ -71,6 +72,14 @@ TEST_F(BellTimeChange, RunStopAndDeadHeadTimesFollowTheSchoolsNewBell) {
     EXPECT_EQ(ui::find<QLabel>(window.get(), "StatMsg")->text(), "Bell Times Changed.  1 Runs changed.");
     EXPECT_EQ(window->cell(row, 1), "9:05 AM");
     EXPECT_EQ(changed.count(), 1);
+
+    // The dead head of every route was calculated in its own window, which shows it and then closes.
+    auto* deadHead = window->findChild<CalcDeadHeadWindow*>("frmCalcDeadHead");
+    ASSERT_NE(deadHead, nullptr);
+    EXPECT_TRUE(deadHead->isVisible());
+    EXPECT_FALSE(ui::find<QCheckBox>(deadHead, "chkReset")->isChecked());
+    EXPECT_TRUE(ui::find<QLabel>(deadHead, "StatMsg")->isVisible());
+    EXPECT_TRUE(deadHead->closeTimer().isActive());
 }
 
 TEST_F(BellTimeChange, ABadEntryAnywhereWritesNothing) {
@@ -95,6 +104,8 @@ TEST_F(BellTimeChange, UntickedChangeRunTimeWritesOnlyTheBellAndTheAuditColumns)
     EXPECT_EQ(f.runValue("E001-A01", "ENDTIME"), "08:40:00");
     EXPECT_EQ(f.runValue("E001-A01", "CHANGEDBY"), "BELL TIME CHANGE");
     EXPECT_EQ(f.stopTimes("E001-A01"), before);
+    EXPECT_EQ(window->findChild<CalcDeadHeadWindow*>("frmCalcDeadHead"),
+              nullptr);  // times kept: no dead head
 }
 
 TEST_F(BellTimeChange, ARunDeletedSinceTheWindowOpenedIsSkippedAndNotCounted) {
