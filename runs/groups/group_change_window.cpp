@@ -32,8 +32,9 @@ void paint(QLabel* label, const char* background) {
 
 }  // namespace
 
-GroupChangeWindow::GroupChangeWindow(AppContext& ctx, QStringList selectedRuns, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_runs(std::move(selectedRuns)) {
+GroupChangeWindow::GroupChangeWindow(AppContext& ctx, std::function<QStringList()> selectedRuns,
+                                     QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_selectedRuns(std::move(selectedRuns)) {
     setObjectName(QStringLiteral("frmGroupRunChange"));
     setWindowTitle(QStringLiteral("Group Run Change"));
     setModal(true);
@@ -149,7 +150,9 @@ void GroupChangeWindow::ChangeIt_Click() {
                          sys::Buttons::Ok, sys::Icon::Warning);
         return;
     }
-    const int selected = static_cast<int>(m_runs.size());
+    // Read at each press: the search that follows a change leaves nothing selected.
+    const QStringList runs = m_selectedRuns();
+    const int selected = static_cast<int>(runs.size());
     m_progress->setValue(0);
     m_progress->show();
     paint(m_statMsg, "#ffff80");
@@ -157,7 +160,7 @@ void GroupChangeWindow::ChangeIt_Click() {
     m_statMsg->show();
     int changed = 0;
     int handled = 0;
-    for (const QString& run : m_runs) {
+    for (const QString& run : runs) {
         ++handled;
         if (changeRunFields(*m_ctx.zivavid, run, values)) {
             ++changed;

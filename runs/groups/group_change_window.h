@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 #include "runs/groups/group_change.h"
 
@@ -30,7 +31,8 @@ namespace zv::runs {
 class GroupChangeWindow final : public QDialog {
     Q_OBJECT
 public:
-    GroupChangeWindow(AppContext& ctx, QStringList selectedRuns, QWidget* parent = nullptr);
+    // `selectedRuns` gives the runs selected in the search list when "Change" is pressed.
+    GroupChangeWindow(AppContext& ctx, std::function<QStringList()> selectedRuns, QWidget* parent = nullptr);
     ~GroupChangeWindow() override;
 
     void ChangeIt_Click();
@@ -44,7 +46,7 @@ private:
     void Form_Load();
 
     AppContext& m_ctx;
-    QStringList m_runs;
+    std::function<QStringList()> m_selectedRuns;
     QTimer m_timer1;
 
     struct Field {

@@ -576,7 +576,8 @@ void RunSearchWindow::GroupChange_Click() {
         if (!HasRight(m_ctx, QStringLiteral("RTG260"), false)) {
             return;
         }
-        GroupChangeWindow window(m_ctx, selectedRunIds(), this);
+        GroupChangeWindow window(
+            m_ctx, [this] { return selectedRunIds(); }, this);
         connect(&window, &GroupChangeWindow::runsChanged, this, &RunSearchWindow::cmdSearch_Click);
         window.exec();
     });

@@ -255,7 +255,10 @@ const std::vector<WindowCase>& windowCases() {
              return d.ownWindow(new runs::GroupSolveWindow(d.ctx, {d.run()}, {}, d.runSearch()));
          }},
         {"GroupChange", Kind::Secondary,
-         [](Desk& d) { return d.shown(new runs::GroupChangeWindow(d.ctx, {d.run()}, d.runSearch())); }},
+         [](Desk& d) {
+             return d.shown(new runs::GroupChangeWindow(
+                 d.ctx, [&d] { return QStringList{d.run()}; }, d.runSearch()));
+         }},
         {"MergeRuns", Kind::Secondary,
          [](Desk& d) { return d.shown(new runs::MergeRunWindow(d.ctx, d.run(), d.runEditor())); }},
         {"RunLog", Kind::Secondary,

@@ -52,7 +52,7 @@ protected:
 TEST_F(GroupChange, OnlyTheCheckedFieldsOfTheSelectedRunsAreWritten) {
     const QString family = f.runValue("E001-A01", "LEGCLAN");
     const QString changedBy = f.runValue("E001-A01", "CHANGEDBY");
-    GroupChangeWindow w(f.ctx, {"E001-A01", "E002-A01"});
+    GroupChangeWindow w(f.ctx, [] { return QStringList{"E001-A01", "E002-A01"}; });
     EXPECT_FALSE(ui::find<QLineEdit>(&w, "OverFill")->isEnabled());
     tick(w, "ChangeCapacity");
     ui::find<ui::MultiColumnCombo>(&w, "cmbCapacity")->setText("Low");
@@ -74,7 +74,7 @@ TEST_F(GroupChange, OnlyTheCheckedFieldsOfTheSelectedRunsAreWritten) {
 
 TEST_F(GroupChange, AnOverfillLike5xIsRefusedBeforeAnyRunIsWritten) {
     const QString capacity = f.runValue("E001-A01", "CAPACITY");
-    GroupChangeWindow w(f.ctx, {"E001-A01", "E002-A01"});
+    GroupChangeWindow w(f.ctx, [] { return QStringList{"E001-A01", "E002-A01"}; });
     tick(w, "ChangeCapacity");
     ui::find<ui::MultiColumnCombo>(&w, "cmbCapacity")->setText("High");
     tick(w, "ChangeOverfill");
@@ -86,7 +86,7 @@ TEST_F(GroupChange, AnOverfillLike5xIsRefusedBeforeAnyRunIsWritten) {
 }
 
 TEST_F(GroupChange, ARunDeletedMeanwhileIsSkippedAndNotCounted) {
-    GroupChangeWindow w(f.ctx, {"E001-A01", "GONE", "E002-A01"});
+    GroupChangeWindow w(f.ctx, [] { return QStringList{"E001-A01", "GONE", "E002-A01"}; });
     tick(w, "ChangeSchool");
     ui::find<ui::MultiColumnCombo>(&w, "cmbSchool")->setText("E002");
     press(w);

@@ -134,6 +134,9 @@ TEST(WiringGroups, GroupChangeActsOnTheSelectedRowsOnly) {
         find<ui::CheckBox>(modal, "ChangeOverfill")->setTickedByCode(true);
         find<QLineEdit>(modal, "OverFill")->setText("7");
         static_cast<GroupChangeWindow*>(modal)->ChangeIt_Click();
+        // The search ran again and left nothing selected: a second Change writes nothing.
+        find<QLineEdit>(modal, "OverFill")->setText("9");
+        static_cast<GroupChangeWindow*>(modal)->ChangeIt_Click();
     });
     EXPECT_EQ(opened, "zv::runs::GroupChangeWindow");
     EXPECT_EQ(f.value("SELECT OVERFILL FROM RUN WHERE RUN = ?", {first}).toInt(), 7);
