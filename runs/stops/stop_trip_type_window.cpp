@@ -43,15 +43,13 @@ StopTripTypeWindow::StopTripTypeWindow(AppContext& ctx, RunEditorRole* editor, c
 void StopTripTypeWindow::buildControls() {
     auto* top = new QVBoxLayout(this);
     auto* headingRow = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Stop Trip Type"), this);
     txtStopID2 = ui::lockedBox(QStringLiteral("txtStopID2"));
     txtStopDesc2 = ui::lockedBox(QStringLiteral("txtStopDesc2"));
     QFont bold = txtStopID2->font();
     bold.setBold(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{heading, txtStopID2, txtStopDesc2}) {
-        w->setFont(bold);
-    }
-    headingRow->addWidget(heading);
+    txtStopID2->setFont(bold);
+    txtStopDesc2->setFont(bold);
+    headingRow->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Stop Trip Type"), this));
     headingRow->addWidget(txtStopID2, 1);
     headingRow->addWidget(txtStopDesc2, 2);
     top->addLayout(headingRow);

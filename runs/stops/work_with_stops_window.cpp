@@ -57,12 +57,8 @@ WorkWithStopsWindow::~WorkWithStopsWindow() = default;
 
 void WorkWithStopsWindow::buildControls() {
     auto* top = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Add / Remove Stops to Run"), this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    top->addWidget(heading);
+    top->addWidget(
+        ui::heading(QStringLiteral("lblHeading"), QStringLiteral("Add / Remove Stops to Run"), this));
 
     auto* runRow = new QHBoxLayout;
     RunID = ui::lockedBox(QStringLiteral("RunID"));

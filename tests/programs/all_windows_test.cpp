@@ -656,6 +656,38 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     EXPECT_EQ(window && window->isVisible(), GetParam().kind != Kind::Secondary);
 }
 
+// The heading of each window that shows one, by object name. All take the suite's one heading
+// style, but for the maintenance programs, whose headings are magenta.
+const std::map<std::string, QString>& headings() {
+    static const std::map<std::string, QString> names = {
+        {"SignOn", "lblHeading"},     {"WorkWithStops", "lblHeading"},
+        {"StopTripType", "TitleBar"}, {"ReportCatalogue", "lblTitle"},
+        {"Stop", "TitleBar"},         {"StudentUpdate", "TitleBar"},
+    };
+    return names;
+}
+
+TEST(AllWindowsHeadings, TakeTheSuitesOneHeadingStyle) {
+    QLabel style;
+    ui::styleHeading(&style);
+    for (const WindowCase& c : windowCases()) {
+        const auto listed = headings().find(c.name);
+        if (listed == headings().end()) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        Desk desk;
+        QWidget* window = c.open(desk);
+        ASSERT_NE(window, nullptr);
+        const auto* heading = window->findChild<QLabel*>(listed->second);
+        ASSERT_NE(heading, nullptr) << listed->second.toStdString();
+        EXPECT_TRUE(heading->font().bold());
+        EXPECT_DOUBLE_EQ(heading->font().pointSizeF(), style.font().pointSizeF());
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText),
+                  style.palette().color(QPalette::WindowText));
+    }
+}
+
 // The button that Enter presses in each window with the focus in a box (none where a window is not
 // listed): OK or Find Now where a window has one, its one action where it has no other, and none
 // where Enter would be dangerous (a Delete among the buttons, Restore, the district's OK that ends
