@@ -92,7 +92,9 @@ void StopTripTypeWindow::buildControls() {
         txtRoute = routeForm.locked(QStringLiteral("txtRoute"), QStringLiteral("Route:"));
         txtVehicle = routeForm.locked(QStringLiteral("txtVehicle"), QStringLiteral("Vehicle:"));
         form.wide(frame3);
-        layout->addStretch();
+        // The spare height goes below the frames, not into them.
+        layout->setStretchFactor(form.layout(), 0);
+        layout->addStretch(1);
     }
     {
         QWidget* page = StopRidekindTab->addPage(QStringLiteral("Passengers"), QStringLiteral("Passengers"));
@@ -106,11 +108,15 @@ void StopTripTypeWindow::buildControls() {
     }
     {
         QWidget* page = StopRidekindTab->addPage(QStringLiteral("Statistics"), QStringLiteral("Statistics"));
+        auto* layout = new QVBoxLayout(page);
         ui::FormBuilder form(page);
         txtNUM_STUDENTS = form.locked(QStringLiteral("txtNUM_STUDENTS"), QStringLiteral("Total Passengers:"));
         txtCUM_TIME = form.locked(QStringLiteral("txtCUM_TIME"), QStringLiteral("Total Ride Time for Stop:"));
         txtCUM_MILES =
             form.locked(QStringLiteral("txtCUM_MILES"), QStringLiteral("Total Distance for Stop:"));
+        // The fields stand at the top of the page.
+        layout->setStretchFactor(form.layout(), 0);
+        layout->addStretch(1);
     }
     {
         QWidget* page = StopRidekindTab->addPage(QStringLiteral("Other"), QStringLiteral("Other"));

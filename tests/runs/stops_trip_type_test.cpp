@@ -2,6 +2,7 @@
 // the stop in one transaction, and the recalculation, which stops after a refused save.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,21 @@ TEST_F(StopTripType, ShowsTheRowItsRunAndItsPassengers) {
     EXPECT_EQ(control<ui::TimeEdit>("ArriveTime")->text(), "7:05:00 AM");
     EXPECT_EQ(control<ui::MultiColumnList>("lstPassengers")->rowCount(), 3) << "only the AM trips";
     EXPECT_TRUE(control<ui::CheckBox>("AllowRecalc")->isTicked());
+}
+
+// In a tall window the fields stand at the top of their page or frame, the spare height below them.
+TEST_F(StopTripType, FieldsStandAtTheTopOfTheirPageWhateverItsHeight) {
+    open();
+    window->resize(640, 740);
+    auto* tabs = control<ui::Tabs>("StopRidekindTab");
+    for (const auto& [tab, name] : {std::pair{0, "txtRun"}, {0, "txtRoute"}, {2, "txtNUM_STUDENTS"}}) {
+        SCOPED_TRACE(name);
+        tabs->showTab(tab);
+        QApplication::processEvents();
+        const auto* field = control<QLineEdit>(name);
+        EXPECT_LT(field->y(), 2 * field->height())
+            << "in a parent " << field->parentWidget()->height() << " high";
+    }
 }
 
 TEST_F(StopTripType, RemoveClearsExactlyTheListedTripAndNeverGoesBelowZero) {
