@@ -31,7 +31,7 @@ BoundaryViewerWindow::BoundaryViewerWindow(AppContext& ctx, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("Students Found in Boundaries"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(
-        ui::headingLabel(QStringLiteral("Label1"), QStringLiteral("Students Found In Boundaries:"), this));
+        ui::heading(QStringLiteral("Label1"), QStringLiteral("Students Found In Boundaries:"), this));
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatMsg"));

@@ -6,7 +6,7 @@
 
 #include "batch/deadhead/dead_head_map_window.h"
 #include "batch/deadhead/dead_head_steps.h"
-#include "platform/ui/form_builder.h"
+#include "platform/ui/window_frame.h"
 #include "runs/groups/calc_dead_head_window.h"
 
 namespace zv::batch {
@@ -15,8 +15,7 @@ IdlemilesWindow::IdlemilesWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     setObjectName(QStringLiteral("frmIdlemiles"));
     setWindowTitle(QStringLiteral("Dead Head Preparation"));
     auto* outer = new QVBoxLayout(this);
-    auto* heading =
-        ui::headingLabel(QStringLiteral("Label1"), QStringLiteral("Dead Head Preparation"), this, true);
+    auto* heading = ui::heading(QStringLiteral("Label1"), QStringLiteral("Dead Head Preparation"), this);
     heading->setAlignment(Qt::AlignCenter);
     outer->addWidget(heading);
     const auto step = [&](const char* name, const char* caption, auto open) {

@@ -15,7 +15,7 @@ StepWindow::StepWindow(AppContext& ctx, const QString& objectName, const QString
     setObjectName(objectName);
     setWindowTitle(title);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(ui::headingLabel(QStringLiteral("Heading"), title, this));
+    outer->addWidget(ui::heading(QStringLiteral("Heading"), title, this));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatMsg"));
     m_status->setWordWrap(true);

@@ -12,7 +12,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/colours.h"
-#include "platform/ui/form_builder.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv::batch {
 
@@ -21,8 +21,7 @@ PassengerRecountWindow::PassengerRecountWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("frmRidertally"));
     setWindowTitle(QStringLiteral("Ridertally"));
     auto* layout = new QVBoxLayout(this);
-    auto* heading =
-        ui::headingLabel(QStringLiteral("Label6"), QStringLiteral("Passenger Totals by Stop"), this);
+    auto* heading = ui::heading(QStringLiteral("Label6"), QStringLiteral("Passenger Totals by Stop"), this);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
     auto* note =

@@ -25,8 +25,7 @@ RunRenumberWindow::RunRenumberWindow(AppContext& ctx, QWidget* parent) : QWidget
     setWindowTitle(QStringLiteral("Legrelabel"));
     auto* outer = new QVBoxLayout(this);
 
-    auto* title =
-        ui::headingLabel(QStringLiteral("Label1"), QStringLiteral("Run ID Renumber Routine"), this, true);
+    auto* title = ui::heading(QStringLiteral("Label1"), QStringLiteral("Run ID Renumber Routine"), this);
     title->setAlignment(Qt::AlignCenter);
     outer->addWidget(title);
 

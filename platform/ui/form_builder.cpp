@@ -150,21 +150,6 @@ QProgressBar* percentBar(const QString& name) {
     return bar;
 }
 
-QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont big = label->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    label->setFont(big);
-    if (blue) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 QLabel* FormBuilder::title(const QString& name, const QString& text) {
     auto* label = heading(name, text, m_page);
     m_grid->addWidget(label, m_row++, 0, 1, 2);

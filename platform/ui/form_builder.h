@@ -42,9 +42,6 @@ public:
     void addStretch();
 };
 
-// A window's heading: its text large and bold, blue when `blue`.
-QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent, bool blue = false);
-
 // Controls made without a form, for rows of several controls and for pages of one's own.
 QLineEdit* textBox(const QString& name, int maxLength = 0);
 // A box the user reads but does not type in, on the button-face colour.

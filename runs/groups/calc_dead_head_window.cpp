@@ -20,7 +20,7 @@ CalcDeadHeadWindow::CalcDeadHeadWindow(AppContext& ctx, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("Calculate Dead Head Time"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(
-        ui::headingLabel(QStringLiteral("Heading"), QStringLiteral("Calculate Dead Head Time"), this));
+        ui::heading(QStringLiteral("Heading"), QStringLiteral("Calculate Dead Head Time"), this));
     auto* note =
         new QLabel(QStringLiteral("Calculates, for every route, the dead head time and miles before and "
                                   "after each of its runs."),

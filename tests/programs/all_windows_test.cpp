@@ -660,9 +660,20 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
 // style, but for the maintenance programs, whose headings are magenta.
 const std::map<std::string, QString>& headings() {
     static const std::map<std::string, QString> names = {
-        {"SignOn", "lblHeading"},     {"WorkWithStops", "lblHeading"},
-        {"StopTripType", "TitleBar"}, {"ReportCatalogue", "lblTitle"},
-        {"Stop", "TitleBar"},         {"StudentUpdate", "TitleBar"},
+        {"SignOn", "lblHeading"},
+        {"WorkWithStops", "lblHeading"},
+        {"StopTripType", "TitleBar"},
+        {"ReportCatalogue", "lblTitle"},
+        {"Stop", "TitleBar"},
+        {"DeadHeadMenu", "Label1"},
+        {"IdentifyEndPoints", "Heading"},
+        {"BuildTravelMatrix", "Heading"},
+        {"DeadHeadMap", "Heading"},
+        {"CalcDeadHead", "Heading"},
+        {"PassengerRecount", "Label6"},
+        {"RunRenumber", "Label1"},
+        {"BoundaryViewer", "Label1"},
+        {"StudentUpdate", "TitleBar"},
     };
     return names;
 }
