@@ -50,7 +50,10 @@ ButtonRow::ButtonRow(QWidget* parent) : QWidget(parent) {
 QPushButton* ButtonRow::add(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setMinimumWidth(std::max(button->sizeHint().width(), fontMetrics().averageCharWidth() * 12));
+    // The style's own width hugs a long caption: two characters' room on each side besides it, and
+    // a short caption is as wide as twelve.
+    const int charWidth = fontMetrics().averageCharWidth();
+    button->setMinimumWidth(std::max(button->sizeHint().width() + 4 * charWidth, 12 * charWidth));
     static_cast<QHBoxLayout*>(layout())->addWidget(button);
     return button;
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/ui/controls.h"
 #include "tests/platform/ui/widget_helpers.h"
@@ -146,6 +148,31 @@ TEST(FormBuilder, AnInvalidControlIsRedUntilTheUserEditsIt) {
     markInvalid(window.end);
     clearInvalid(window.end);
     EXPECT_EQ(window.end->palette().color(QPalette::Base), normal);
+}
+
+// Every caption of a row of buttons keeps room on both sides, a long one as much as a short one,
+// even when the row is squeezed.
+TEST(ButtonRow, EveryCaptionKeepsRoomOnBothSides) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* row = new ButtonRow(&window);
+    layout->addWidget(row);
+    const QStringList captions = {"OK", "&Update", "&Configure Input File",
+                                  "Recalulate Run Times From Stop Time"};
+    for (const QString& caption : captions) {
+        row->add(caption, caption);
+    }
+    row->addStretch();
+    zv::test::showActive(window);
+    window.resize(10, window.height());
+    QApplication::processEvents();
+    const int room = row->fontMetrics().averageCharWidth();
+    for (const QString& caption : captions) {
+        SCOPED_TRACE(caption.toStdString());
+        const auto* button = row->findChild<QPushButton*>(caption);
+        const int text = button->fontMetrics().horizontalAdvance(QString(caption).remove('&'));
+        EXPECT_GE((button->width() - text) / 2, 2 * room) << button->width() << " for " << text;
+    }
 }
 
 TEST(FormBuilder, FocusControlBringsItsTabToTheFront) {
