@@ -1,6 +1,7 @@
 #include "runs/search/run_criteria_pages.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 
@@ -33,8 +34,12 @@ TripTypeSchoolControls buildTripTypeSchoolPage(QWidget* page) {
     grid->addWidget(schools, 0, 2);
     grid->addWidget(c.searchStops, 0, 3, Qt::AlignRight);
     grid->addWidget(c.lstSchool, 1, 2, 1, 2);
-    grid->addWidget(type, 2, 2);
-    grid->addWidget(c.cmbCampuskind, 2, 3);
+    // The school type's label stands beside its combo, under the schools.
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(type);
+    typeRow->addWidget(c.cmbCampuskind);
+    typeRow->addStretch(1);
+    grid->addLayout(typeRow, 2, 2, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 2);
     ui::CheckBox* a = c.searchStopsRidekind;

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -696,6 +697,35 @@ TEST(AllWindowsHeadings, TakeTheSuitesOneHeadingStyle) {
         EXPECT_DOUBLE_EQ(heading->font().pointSizeF(), style.font().pointSizeF());
         EXPECT_EQ(heading->palette().color(QPalette::WindowText),
                   style.palette().color(QPalette::WindowText));
+    }
+}
+
+// The run search's and the route search's school type stands beside its label.
+TEST(SchoolTypePage, TheLabelStandsBesideItsCombo) {
+    for (const char* name : {"RunSearch", "RouteSearch"}) {
+        SCOPED_TRACE(name);
+        const auto c = std::find_if(windowCases().begin(), windowCases().end(),
+                                    [&](const WindowCase& w) { return std::string(w.name) == name; });
+        ASSERT_NE(c, windowCases().end());
+        Desk desk;
+        QWidget* window = c->open(desk);
+        auto* combo = window->findChild<QWidget*>(QStringLiteral("cmbCampuskind"));
+        ASSERT_NE(combo, nullptr);
+        ui::focusControl(combo);
+        QApplication::processEvents();
+        QLabel* label = nullptr;
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            label = l->buddy() == combo ? l : label;
+        }
+        ASSERT_NE(label, nullptr);
+        const QRect text(
+            label->mapTo(window, label->contentsRect().topLeft()),
+            QSize(label->fontMetrics().horizontalAdvance(QString(label->text()).remove(QLatin1Char('&'))),
+                  label->height()));
+        const QRect box(combo->mapTo(window, QPoint()), combo->size());
+        EXPECT_GE(box.left(), text.right());
+        EXPECT_LE(box.left() - text.right(), 3 * label->fontMetrics().averageCharWidth());
+        EXPECT_LE(std::abs(box.center().y() - text.center().y()), label->fontMetrics().height() / 2);
     }
 }
 
