@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <algorithm>
 
 #include "platform/ui/mnemonics.h"
 #include "platform/ui/window_frame.h"
@@ -50,10 +51,12 @@ ButtonRow::ButtonRow(QWidget* parent) : QWidget(parent) {
 QPushButton* ButtonRow::add(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    // The style's own width hugs a long caption: two characters' room on each side besides it, and
-    // a short caption is as wide as twelve.
+    // The style's own width hugs a long caption: it keeps room on each side, and a short caption is as
+    // wide as twelve characters.
     const int charWidth = fontMetrics().averageCharWidth();
-    button->setMinimumWidth(std::max(button->sizeHint().width() + 4 * charWidth, 12 * charWidth));
+    const int padded =
+        button->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 5 * charWidth;
+    button->setMinimumWidth(std::max({button->sizeHint().width(), padded, 12 * charWidth}));
     static_cast<QHBoxLayout*>(layout())->addWidget(button);
     return button;
 }
