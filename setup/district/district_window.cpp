@@ -169,8 +169,9 @@ void DistrictWindow::build() {
         QLineEdit* zip = ui::textBox(QStringLiteral("Zip"));
         zip->setFixedWidth(1500 / TwipsPerPixel);
         form.row(QStringLiteral("City / State / Zip:"), {city, state, zip});
-        form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), PhoneMask);
-        form.masked(QStringLiteral("Fax"), QStringLiteral("Fax:"), PhoneMask);
+        // Free text until a stored row is loaded, which gives both boxes the phone pattern.
+        form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QString());
+        form.masked(QStringLiteral("Fax"), QStringLiteral("Fax:"), QString());
         form.text(QStringLiteral("EMail"), QStringLiteral("Email Address:"));
         form.layout()->setRowStretch(form.layout()->rowCount(), 1);
         auto* logoFrame = new QGroupBox(QStringLiteral("Organization Logo"), page);
@@ -477,8 +478,10 @@ void DistrictWindow::fill(const DistrictRow& row) {
         }
     }
     for (const auto& [column, name] : maskedColumns()) {
+        auto* box = get<ui::MaskedEdit>(name);
+        box->setMask(PhoneMask);
         if (const auto x = value(column)) {
-            get<ui::MaskedEdit>(name)->setText(NoNullString(*x).trimmed());
+            box->setText(NoNullString(*x).trimmed());
         }
     }
     for (const auto& [column, name] : flagColumns()) {
