@@ -69,6 +69,18 @@ TEST_F(DistrictWindowTest, AnEmptyTableGetsTheNewRowValues) {
     EXPECT_FALSE(w->isVisible()) << "OK ends the program";
 }
 
+// A phone typed freely on a new row comes back whole: the pattern would cut it, and a save would store the
+// cut.
+TEST_F(DistrictWindowTest, AStoredPhoneThePatternCannotHoldStaysFreeText) {
+    desk.db().execute("UPDATE DISTRICT SET PHONE = '555-1234 x2', FAX = '555 123 4567'");
+    auto w = open();
+    EXPECT_EQ(w->findChild<QLineEdit*>("PhoneEdit")->displayText(), "555-1234 x2");
+    EXPECT_EQ(w->findChild<QLineEdit*>("FaxEdit")->displayText(), "555 123 4567");
+    ok(*w);
+    EXPECT_EQ(stored("PHONE").toString(), "555-1234 x2");
+    EXPECT_EQ(stored("FAX").toString(), "555 123 4567");
+}
+
 TEST_F(DistrictWindowTest, StoredValuesShowAndSaveBackAsTheWindowReadsThem) {
     desk.db().execute(
         "UPDATE DISTRICT SET SENDQORAP = 'N', RUNCOST = 'Seconds', LOAD_TIME = 2.5, "
