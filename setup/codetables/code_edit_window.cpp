@@ -31,6 +31,13 @@ QVariant timeValue(const ui::TimeEdit* box) {
     return !box->isEmpty() && t ? QVariant(text::isoTime(*t)) : QVariant();
 }
 
+// A stored text shows whole, from its start, however long it is.
+void showStored(QLineEdit* box, const QString& text) {
+    ui::fitLengthToStored(box, text);
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 void setLocked(QLineEdit* box, bool locked) {
     box->setReadOnly(locked);
     box->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
@@ -217,9 +224,9 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
     m_isNew = !existing.has_value();
     const CodeRow row = existing.value_or(CodeRow{});
     m_openedKey = row.key;
-    m_key->setText(row.key);
+    showStored(m_key, row.key);
     if (m_desc) {
-        m_desc->setText(row.description.trimmed());
+        showStored(m_desc, row.description.trimmed());
     }
     if (m_active) {
         m_active->setChecked(m_isNew || row.active);
@@ -250,6 +257,7 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                     f.fillList(m_ctx, *this);
                 }
                 const QString code = v.toString().trimmed();
+                ui::fitLengthToStored(combo->lineEdit(), code);
                 combo->setText(code);
                 QString description;
                 if (!code.isEmpty()) {
@@ -266,7 +274,7 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                 break;
             case FieldKind::Number:
             case FieldKind::File:
-                static_cast<QLineEdit*>(w)->setText(v.toString());
+                showStored(static_cast<QLineEdit*>(w), v.toString());
                 break;
         }
     }
