@@ -93,6 +93,12 @@ void fitLengthToStored(QLineEdit* box, const QString& stored) {
     box->setMaxLength(std::max(limit.toInt(), static_cast<int>(stored.size())));
 }
 
+void showStoredText(QLineEdit* box, const QString& text) {
+    fitLengthToStored(box, text);
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 FormBuilder::FormBuilder(QWidget* page) : m_page(page), m_grid(new QGridLayout) {
     m_grid->setColumnStretch(1, 1);
     auto* box = qobject_cast<QBoxLayout*>(page->layout());

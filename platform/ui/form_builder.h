@@ -53,6 +53,8 @@ QLineEdit* lockedBox(const QString& name);
 // database), so that showing and saving it cuts nothing the user did not change: the limit bounds
 // typing. Call it before setting the text; the box's own limit returns for a shorter one.
 void fitLengthToStored(QLineEdit* box, const QString& stored);
+// A stored text into its box, whole (as above) and from its start, however long it is.
+void showStoredText(QLineEdit* box, const QString& text);
 // A progress bar from 0 to 100, hidden until a long step shows it.
 QProgressBar* percentBar(const QString& name);
 

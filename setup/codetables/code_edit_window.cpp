@@ -31,13 +31,6 @@ QVariant timeValue(const ui::TimeEdit* box) {
     return !box->isEmpty() && t ? QVariant(text::isoTime(*t)) : QVariant();
 }
 
-// A stored text shows whole, from its start, however long it is.
-void showStored(QLineEdit* box, const QString& text) {
-    ui::fitLengthToStored(box, text);
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 void setLocked(QLineEdit* box, bool locked) {
     box->setReadOnly(locked);
     box->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
@@ -224,9 +217,9 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
     m_isNew = !existing.has_value();
     const CodeRow row = existing.value_or(CodeRow{});
     m_openedKey = row.key;
-    showStored(m_key, row.key);
+    ui::showStoredText(m_key, row.key);
     if (m_desc) {
-        showStored(m_desc, row.description.trimmed());
+        ui::showStoredText(m_desc, row.description.trimmed());
     }
     if (m_active) {
         m_active->setChecked(m_isNew || row.active);
@@ -274,7 +267,7 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                 break;
             case FieldKind::Number:
             case FieldKind::File:
-                showStored(static_cast<QLineEdit*>(w), v.toString());
+                ui::showStoredText(static_cast<QLineEdit*>(w), v.toString());
                 break;
         }
     }
