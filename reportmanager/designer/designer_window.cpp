@@ -26,6 +26,7 @@
 #include "reportengine/viewer/document_save_window.h"
 #include "reportengine/viewer/export_window.h"
 #include "reportengine/viewer/report_viewer.h"
+#include "reportmanager/catalogue/catalogue_store.h"
 #include "reports/processor/custom_report.h"
 
 namespace zv::reportmanager {
@@ -179,7 +180,7 @@ bool DesignerWindow::saveAllowed() const {
 }
 
 bool DesignerWindow::SaveRpt_Click() {
-    if (!m_saveAllowed || !m_designer->isLoaded())
+    if (!m_saveAllowed || !m_designer->isLoaded() || !reportStillNamesLayout())
         return false;
     try {
         m_designer->save();
@@ -351,8 +352,19 @@ void DesignerWindow::LoadRDF() {
     }
 }
 
+bool DesignerWindow::reportStillNamesLayout() {
+    if (layoutInCatalogue(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path()))
+        return true;
+    setSaveAllowed(false);
+    sys::showMessage(QStringLiteral("The report of the layout %1 has been deleted, so the layout cannot be "
+                                    "saved.")
+                         .arg(QFileInfo(m_designer->path()).fileName()),
+                     QStringLiteral("Error Saving Report"), sys::Buttons::Ok, sys::Icon::Warning);
+    return false;
+}
+
 bool DesignerWindow::settleChanges() {
-    if (!m_saveAllowed || !m_designer->isModified())
+    if (!m_saveAllowed || !m_designer->isModified() || !reportStillNamesLayout())
         return true;
     switch (sys::showMessage(QStringLiteral("The layout %1 has changed. Do you want to save it?")
                                  .arg(QFileInfo(m_designer->path()).fileName()),

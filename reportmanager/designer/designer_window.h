@@ -1,7 +1,8 @@
 #pragma once
 // "Q.O.R. Report Designer": one layout of the catalogue in the designer, its preview on the district's
 // data, and from the preview's tool bar the report documents and the exports. Save writes only the
-// file that was loaded, and is not offered for standard reports.
+// file that was loaded, and is not offered for standard reports, nor once the layout's report has
+// been deleted.
 
 #include <QMainWindow>
 #include <memory>
@@ -78,6 +79,10 @@ private:
     void dropPreview();
     // Asks whether to save a changed layout; false when the person cancels.
     bool settleChanges();
+    // Whether a report of the catalogue still names the layout shown. When none does (it was deleted
+    // while the layout was open) the person is told that its changes cannot be saved, and Save goes:
+    // writing the file again would leave a layout of no report that blocks its short name.
+    bool reportStillNamesLayout();
 
     AppContext& m_ctx;
     std::unique_ptr<report::PreviewRun> m_run;

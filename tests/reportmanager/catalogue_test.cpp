@@ -12,12 +12,15 @@
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
 #include "platform/ui/status_line.h"
+#include "reportengine/designer/layout_designer.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/catalogue/catalogue_window.h"
 #include "reportmanager/catalogue/copy_window.h"
 #include "reportmanager/catalogue/properties_window.h"
+#include "reportmanager/designer/designer_window.h"
 #include "tests/reportmanager/report_manager_desk.h"
 #include "tests/support/programs.h"
+#include "tests/support/widget_driving.h"
 
 namespace zv::reportmanager::test {
 namespace {
@@ -284,6 +287,61 @@ TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave)
     properties->close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
+}
+
+// A report deleted while one of its layouts is open in the designer: neither Save nor the question
+// on closing writes its file again, so no layout outlives its report and the short name can be taken
+// by a new copy.
+TEST(ReportManager, ALayoutWhoseReportWasDeletedIsNotWrittenAgain) {
+    ReportDesk desk;
+    const auto program = openPrintcraft(desk.ctx);
+    auto* catalogue = qobject_cast<CatalogueWindow*>(program.get());
+    ASSERT_NE(catalogue, nullptr);
+    const auto copyAsMine = [&] {
+        catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("SimpleRunStop"), 0));
+        catalogue->Add_Click();
+        catalogue->copyWindow()->newName()->setText(QStringLiteral("Mine"));
+        catalogue->copyWindow()->newShort()->setText(QStringLiteral("Mine"));
+        catalogue->copyWindow()->Create_Click();
+        QApplication::processEvents();
+    };
+
+    for (const bool pressSave : {true, false}) {
+        SCOPED_TRACE(pressSave ? "Save" : "closing");
+        desk.messages.clear();
+        copyAsMine();
+        EXPECT_FALSE(desk.messages.sawText(QStringLiteral("already being used")));
+        PropertiesWindow* properties = catalogue->propertiesWindow();
+        ASSERT_NE(properties, nullptr);
+        properties->workWithLayout(LayoutRole::Main);
+        auto* designer = qobject_cast<DesignerWindow*>(zv::test::openWindow(QStringLiteral("frmARDesigner")));
+        ASSERT_NE(designer, nullptr);
+        ASSERT_TRUE(designer->saveAllowed());
+        report::Layout changed = designer->designer()->currentLayout();
+        changed.findControl(QStringLiteral("lblSeq"))->rect.moveLeft(90);
+        designer->designer()->change(changed, QStringLiteral("Move"));
+        properties->close();
+        QApplication::processEvents();
+
+        catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("Mine"), 0));
+        catalogue->Delete_Click();  // Yes
+        ASSERT_FALSE(readProfile(desk.catalogue(), QStringLiteral("Mine")));
+        ASSERT_FALSE(desk.hasFile(QStringLiteral("Mine.rpx")));
+
+        desk.messages.clear();
+        if (pressSave) {
+            EXPECT_FALSE(designer->SaveRpt_Click());
+        }
+        designer->close();  // a question to save would be answered Yes
+        QApplication::processEvents();
+        EXPECT_FALSE(desk.hasFile(QStringLiteral("Mine.rpx")));
+        ASSERT_EQ(desk.messages.shown().size(), 1u);
+        EXPECT_EQ(desk.messages.shown().front().title, QStringLiteral("Error Saving Report"));
+        EXPECT_TRUE(desk.messages.sawText(QStringLiteral("Mine.rpx has been deleted")));
+    }
+    copyAsMine();
+    EXPECT_FALSE(desk.messages.sawText(QStringLiteral("already being used")));
+    EXPECT_TRUE(readProfile(desk.catalogue(), QStringLiteral("Mine")));
 }
 
 }  // namespace
