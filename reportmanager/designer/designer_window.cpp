@@ -180,7 +180,7 @@ bool DesignerWindow::saveAllowed() const {
 }
 
 bool DesignerWindow::SaveRpt_Click() {
-    if (!m_saveAllowed || !m_designer->isLoaded() || !reportStillNamesLayout())
+    if (!saveStillAllowed())
         return false;
     try {
         m_designer->save();
@@ -352,19 +352,21 @@ void DesignerWindow::LoadRDF() {
     }
 }
 
-bool DesignerWindow::reportStillNamesLayout() {
+bool DesignerWindow::saveStillAllowed() {
+    if (!m_saveAllowed || !m_designer->isLoaded())
+        return false;
     if (layoutInCatalogue(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path()))
         return true;
     setSaveAllowed(false);
     sys::showMessage(QStringLiteral("The report of the layout %1 has been deleted, so the layout cannot be "
                                     "saved.")
                          .arg(QFileInfo(m_designer->path()).fileName()),
-                     QStringLiteral("Error Saving Report"), sys::Buttons::Ok, sys::Icon::Warning);
+                     QStringLiteral("Q.O.R. Report Designer"), sys::Buttons::Ok, sys::Icon::Warning);
     return false;
 }
 
 bool DesignerWindow::settleChanges() {
-    if (!m_saveAllowed || !m_designer->isModified() || !reportStillNamesLayout())
+    if (!m_designer->isModified() || !saveStillAllowed())
         return true;
     switch (sys::showMessage(QStringLiteral("The layout %1 has changed. Do you want to save it?")
                                  .arg(QFileInfo(m_designer->path()).fileName()),

@@ -41,6 +41,10 @@ public:
     // Whether Save is offered: not for a standard report.
     void setSaveAllowed(bool allowed);
     bool saveAllowed() const;
+    // Whether Save is offered and a report of the catalogue still names the layout shown. Once that
+    // report has been deleted, Save is withdrawn and the person told: writing the file again would
+    // leave a layout of no report, or overwrite that of a new copy under the same short name.
+    bool saveStillAllowed();
     // Writes the loaded file; a failure is shown. True when written.
     bool SaveRpt_Click();
     void selectTab(int index);  // 0 Design, 1 Preview
@@ -79,10 +83,6 @@ private:
     void dropPreview();
     // Asks whether to save a changed layout; false when the person cancels.
     bool settleChanges();
-    // Whether a report of the catalogue still names the layout shown. When none does (it was deleted
-    // while the layout was open) the person is told that its changes cannot be saved, and Save goes:
-    // writing the file again would leave a layout of no report that blocks its short name.
-    bool reportStillNamesLayout();
 
     AppContext& m_ctx;
     std::unique_ptr<report::PreviewRun> m_run;

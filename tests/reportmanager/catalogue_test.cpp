@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,28 +290,36 @@ TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave)
     EXPECT_TRUE(window.isVisible());
 }
 
-// A report deleted while one of its layouts is open in the designer: neither Save nor the question
-// on closing writes its file again, so no layout outlives its report and the short name can be taken
-// by a new copy.
+// A report deleted while one of its layouts is open in the designer, by this program's Delete or by
+// another program: neither Save nor the question on closing writes its file again, so no layout
+// outlives its report, the short name can be taken by a new copy, and that copy's layout is not
+// overwritten by the deleted one.
 TEST(ReportManager, ALayoutWhoseReportWasDeletedIsNotWrittenAgain) {
     ReportDesk desk;
     const auto program = openPrintcraft(desk.ctx);
     auto* catalogue = qobject_cast<CatalogueWindow*>(program.get());
     ASSERT_NE(catalogue, nullptr);
     const auto copyAsMine = [&] {
+        desk.messages.clear();
         catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("SimpleRunStop"), 0));
         catalogue->Add_Click();
         catalogue->copyWindow()->newName()->setText(QStringLiteral("Mine"));
         catalogue->copyWindow()->newShort()->setText(QStringLiteral("Mine"));
         catalogue->copyWindow()->Create_Click();
         QApplication::processEvents();
-    };
-
-    for (const bool pressSave : {true, false}) {
-        SCOPED_TRACE(pressSave ? "Save" : "closing");
-        desk.messages.clear();
-        copyAsMine();
         EXPECT_FALSE(desk.messages.sawText(QStringLiteral("already being used")));
+        return readProfile(desk.catalogue(), QStringLiteral("Mine")).has_value();
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString mine = desk.file(QStringLiteral("Mine.rpx"));
+    const QString told = QStringLiteral("Mine.rpx has been deleted");
+
+    for (const bool here : {true, false}) {
+        SCOPED_TRACE(here ? "deleted here" : "deleted by another program");
+        ASSERT_TRUE(copyAsMine());
         PropertiesWindow* properties = catalogue->propertiesWindow();
         ASSERT_NE(properties, nullptr);
         properties->workWithLayout(LayoutRole::Main);
@@ -323,25 +332,34 @@ TEST(ReportManager, ALayoutWhoseReportWasDeletedIsNotWrittenAgain) {
         properties->close();
         QApplication::processEvents();
 
-        catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("Mine"), 0));
-        catalogue->Delete_Click();  // Yes
-        ASSERT_FALSE(readProfile(desk.catalogue(), QStringLiteral("Mine")));
+        desk.messages.clear();
+        if (here) {
+            catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("Mine"), 0));
+            catalogue->Delete_Click();  // Yes
+            // The designer says at once that the layout can no longer be saved.
+            EXPECT_TRUE(desk.messages.sawText(told));
+            EXPECT_FALSE(designer->saveAllowed());
+            EXPECT_FALSE(designer->findChild<QPushButton*>(QStringLiteral("SaveRpt"))->isVisible());
+        } else {
+            ASSERT_TRUE(deleteReport(desk.catalogue(), desk.folder(), QStringLiteral("Mine")).deleted);
+            EXPECT_FALSE(designer->SaveRpt_Click());
+            EXPECT_TRUE(desk.messages.sawText(told));
+        }
         ASSERT_FALSE(desk.hasFile(QStringLiteral("Mine.rpx")));
 
+        // A new copy under the same short name, and its layout stays as copied.
+        ASSERT_TRUE(copyAsMine());
+        catalogue->propertiesWindow()->close();
+        QApplication::processEvents();
+        const QByteArray copied = bytesOf(mine);
         desk.messages.clear();
-        if (pressSave) {
-            EXPECT_FALSE(designer->SaveRpt_Click());
-        }
+        EXPECT_FALSE(designer->SaveRpt_Click());
         designer->close();  // a question to save would be answered Yes
         QApplication::processEvents();
-        EXPECT_FALSE(desk.hasFile(QStringLiteral("Mine.rpx")));
-        ASSERT_EQ(desk.messages.shown().size(), 1u);
-        EXPECT_EQ(desk.messages.shown().front().title, QStringLiteral("Error Saving Report"));
-        EXPECT_TRUE(desk.messages.sawText(QStringLiteral("Mine.rpx has been deleted")));
+        EXPECT_TRUE(desk.messages.shown().empty());
+        EXPECT_EQ(bytesOf(mine), copied);
+        ASSERT_TRUE(deleteReport(desk.catalogue(), desk.folder(), QStringLiteral("Mine")).deleted);
     }
-    copyAsMine();
-    EXPECT_FALSE(desk.messages.sawText(QStringLiteral("already being used")));
-    EXPECT_TRUE(readProfile(desk.catalogue(), QStringLiteral("Mine")));
 }
 
 }  // namespace
