@@ -355,8 +355,12 @@ void DesignerWindow::LoadRDF() {
 bool DesignerWindow::saveStillAllowed() {
     if (!m_saveAllowed || !m_designer->isLoaded())
         return false;
-    if (layoutInCatalogue(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path()))
-        return true;
+    try {
+        if (layoutInCatalogue(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path()))
+            return true;
+    } catch (const Error&) {
+        return true;  // a catalogue that cannot be read now costs no changes: the layout is saved
+    }
     setSaveAllowed(false);
     sys::showMessage(QStringLiteral("The report of the layout %1 has been deleted, so the layout cannot be "
                                     "saved.")
