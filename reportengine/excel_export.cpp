@@ -1,5 +1,6 @@
 #include <xlsxwriter.h>
 #include <QFile>
+#include <QLocale>
 #include <map>
 
 #include "reportengine/export.h"
@@ -15,7 +16,24 @@ constexpr int kMaxCellLength = 32767;
 long columnKey(double left) {
     return std::lround(left / kColumnGrid);
 }
+
+// A cell's text as the writer takes it: a NUL would end it there, so it is dropped.
+QByteArray cellText(QString text) {
+    text.remove(QChar(0));
+    return text.left(kMaxCellLength).toUtf8();
+}
 }  // namespace
+
+QString worksheetOverflow(qsizetype rows, qsizetype columns) {
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    if (rows > LXW_ROW_MAX)
+        return QStringLiteral("it has %1 lines, more than the %2 rows a worksheet holds")
+            .arg(locale.toString(rows), locale.toString(LXW_ROW_MAX));
+    if (columns > LXW_COL_MAX)
+        return QStringLiteral("its texts stand in %1 columns, more than the %2 a worksheet holds")
+            .arg(locale.toString(columns), locale.toString(LXW_COL_MAX));
+    return {};
+}
 
 // One worksheet; each line of a page a row, each text a cell in the column of its left edge. Texts
 // are written as strings, never as formulas, so data starting with "=" stays text; numbers stay numbers.
@@ -23,12 +41,17 @@ void exportExcel(const Document& document, const QString& path) {
     ExportTarget target(path);
     std::vector<std::vector<TextLine>> pages;
     std::map<long, int> columns;
+    qsizetype rows = 0;
     for (const Page& page : document.pages) {
         pages.push_back(textLines(page));
+        rows += qsizetype(pages.back().size());
         for (const TextLine& line : pages.back())
             for (const TextItem* item : line.items)
                 columns.emplace(columnKey(item->rect.left()), 0);
     }
+    // Refused before anything is written: the writer would only fail cell by cell, and say little.
+    if (const QString overflow = worksheetOverflow(rows, qsizetype(columns.size())); !overflow.isEmpty())
+        target.fail(overflow);
     int index = 0;
     for (auto& [key, column] : columns)
         column = index++;
@@ -54,7 +77,7 @@ void exportExcel(const Document& document, const QString& path) {
     }
     lxw_row_t row = 0;
     std::vector<lxw_row_t> breaks;
-    bool failed = false;
+    lxw_error failed = LXW_NO_ERROR;  // the first cell the writer refused
     for (const auto& lines : pages) {
         for (const TextLine& line : lines) {
             std::map<int, std::pair<QString, const TextItem*>> cells;
@@ -71,10 +94,10 @@ void exportExcel(const Document& document, const QString& path) {
                 if (item->number() && cells.size() && cell.first == item->text)
                     error = worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(), format);
                 else
-                    error =
-                        worksheet_write_string(sheet, row, lxw_col_t(column),
-                                               cell.first.left(kMaxCellLength).toUtf8().constData(), format);
-                failed = failed || error != LXW_NO_ERROR;
+                    error = worksheet_write_string(sheet, row, lxw_col_t(column),
+                                                   cellText(cell.first).constData(), format);
+                if (failed == LXW_NO_ERROR)
+                    failed = error;
             }
             ++row;
         }
@@ -87,8 +110,8 @@ void exportExcel(const Document& document, const QString& path) {
         worksheet_set_h_pagebreaks(sheet, breaks.data());
     }
     const lxw_error closed = workbook_close(workbook);
-    if (failed || closed != LXW_NO_ERROR)
-        target.fail(QString::fromUtf8(lxw_strerror(closed)));
+    if (failed != LXW_NO_ERROR || closed != LXW_NO_ERROR)
+        target.fail(QString::fromUtf8(lxw_strerror(failed != LXW_NO_ERROR ? failed : closed)));
     target.commit();
 }
 

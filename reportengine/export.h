@@ -32,6 +32,9 @@ void exportDocument(const Document& document, ExportFormat format, const QString
 void exportPdf(const Document& document, const QString& path);
 void exportTiff(const Document& document, const QString& path, int dotsPerInch = 200);
 void exportExcel(const Document& document, const QString& path);
+// Why a workbook of `rows` lines in `columns` columns cannot be written, since one worksheet holds
+// 1,048,576 rows and 16,384 columns; empty when it can.
+QString worksheetOverflow(qsizetype rows, qsizetype columns);
 void exportRtf(const Document& document, const QString& path);
 void exportHtml(const Document& document, const QString& path);
 void exportText(const Document& document, const QString& path, const ExportOptions& options = {});

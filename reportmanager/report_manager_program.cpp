@@ -34,6 +34,11 @@ std::unique_ptr<QObject> openPrintcraft(AppContext& ctx) {
         shown->raise();
         shown->activateWindow();
     });
+    // A layout open in the designer whose report is deleted can no longer be saved.
+    QObject::connect(window.get(), &CatalogueWindow::reportDeleted, window.get(), [designer] {
+        if (*designer)
+            (*designer)->saveStillAllowed();
+    });
     window->show();
     return window;
 }

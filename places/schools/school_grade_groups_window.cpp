@@ -51,13 +51,7 @@ SchoolGradeGroupsWindow::SchoolGradeGroupsWindow(AppContext& ctx, QString school
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(cmbAGETIER, &ui::MultiColumnList::selectedRowsChanged, this,
             [this] { m_selAgetier = rememberedCode(*cmbAGETIER); });
-    connect(SelAgetierList, &ui::MultiColumnList::selectedRowsChanged, this, [this] {
-        // A rebuild leaves no row selected but keeps the remembered code.
-        if (SelAgetierList->selectedCount() > 0) {
-            m_selAssigned = rememberedCode(*SelAgetierList);
-        }
-    });
-    connect(SelAgetierList, &ui::MultiColumnList::rowClicked, this,
+    connect(SelAgetierList, &ui::MultiColumnList::selectedRowsChanged, this,
             [this] { m_selAssigned = rememberedCode(*SelAgetierList); });
 
     trap(m_ctx, trapName("Form_Load"), [&] {
@@ -75,6 +69,8 @@ QString SchoolGradeGroupsWindow::trapName(const char* procedure) const {
 
 void SchoolGradeGroupsWindow::Build_SelAgetier_List() {
     trap(m_ctx, trapName("Build_SelAgetier_List"), [&] {
+        // A rebuild leaves no row selected but keeps the code last clicked.
+        const QString kept = m_selAssigned;
         ui::ListRows rows;
         for (const AssignedGradeGroup& g : schoolGradeGroups(m_ctx.connection(Database::Zivavid), m_school)) {
             rows.push_back({g.agetier, g.description.isEmpty() ? QStringLiteral(" ") : g.description});
@@ -84,6 +80,7 @@ void SchoolGradeGroupsWindow::Build_SelAgetier_List() {
             {{QStringLiteral("Grade Group"), 1500}, {QStringLiteral("Description"), 3000}});
         SelAgetierList->setRows(std::move(rows));
         SelAgetierList->clearSelection();
+        m_selAssigned = kept;
     });
 }
 

@@ -53,12 +53,7 @@ SchoolTripTypesWindow::SchoolTripTypesWindow(AppContext& ctx, QString school, co
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(lstRIDEKIND, &ui::MultiColumnList::selectedRowsChanged, this,
             [this] { m_selRidekind = rememberedCode(*lstRIDEKIND); });
-    connect(SELlstRIDEKIND, &ui::MultiColumnList::selectedRowsChanged, this, [this] {
-        if (SELlstRIDEKIND->selectedCount() > 0) {
-            m_selAssigned = rememberedCode(*SELlstRIDEKIND);
-        }
-    });
-    connect(SELlstRIDEKIND, &ui::MultiColumnList::rowClicked, this,
+    connect(SELlstRIDEKIND, &ui::MultiColumnList::selectedRowsChanged, this,
             [this] { m_selAssigned = rememberedCode(*SELlstRIDEKIND); });
 
     trap(m_ctx, trapName("Form_Load"), [&] {
@@ -74,6 +69,8 @@ QString SchoolTripTypesWindow::trapName(const char* procedure) const {
 
 void SchoolTripTypesWindow::Build_SelRidekind_List() {
     trap(m_ctx, trapName("Build_SelRidekind_List"), [&] {
+        // A rebuild leaves no row selected but keeps the code last clicked.
+        const QString kept = m_selAssigned;
         ui::ListRows rows;
         for (const SchoolTripType& t :
              schoolTripTypes(m_ctx.connection(Database::Zivavid), m_school, m_agetier)) {
@@ -85,6 +82,7 @@ void SchoolTripTypesWindow::Build_SelRidekind_List() {
                                     {QStringLiteral("Special"), 800}});
         SELlstRIDEKIND->setRows(std::move(rows));
         SELlstRIDEKIND->clearSelection();
+        m_selAssigned = kept;
     });
 }
 

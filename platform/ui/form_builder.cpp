@@ -21,6 +21,7 @@ const char* const InvalidProperty = "zvInvalid";
 const char* const PaletteBeforeProperty = "zvPaletteBefore";
 const char* const OwnPaletteProperty = "zvOwnPalette";
 const QString WatchName = QStringLiteral("zvInvalidWatch");
+const char* const TypingLimitProperty = "zvTypingLimit";
 
 // A box for up to 30 characters is as wide as its text; longer ones take the row.
 void fitToLength(QLineEdit* box, int maxLength) {
@@ -87,6 +88,21 @@ QLineEdit* lockedBox(const QString& name) {
         box->setToolTip(text);
     });
     return box;
+}
+
+void fitLengthToStored(QLineEdit* box, const QString& stored) {
+    QVariant limit = box->property(TypingLimitProperty);
+    if (!limit.isValid()) {
+        limit = box->maxLength();
+        box->setProperty(TypingLimitProperty, limit);
+    }
+    box->setMaxLength(std::max(limit.toInt(), static_cast<int>(stored.size())));
+}
+
+void showStoredText(QLineEdit* box, const QString& text) {
+    fitLengthToStored(box, text);
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 FormBuilder::FormBuilder(QWidget* page) : m_page(page), m_grid(new QGridLayout) {

@@ -46,6 +46,12 @@ public:
 QLineEdit* textBox(const QString& name, int maxLength = 0);
 // A box the user reads but does not type in, on the button-face colour.
 QLineEdit* lockedBox(const QString& name);
+// Lets a box hold a stored text longer than its length limit (a row from an imported or older
+// database), so that showing and saving it cuts nothing the user did not change: the limit bounds
+// typing. Call it before setting the text; the box's own limit returns for a shorter one.
+void fitLengthToStored(QLineEdit* box, const QString& stored);
+// A stored text into its box, whole (as above) and from its start, however long it is.
+void showStoredText(QLineEdit* box, const QString& text);
 // A progress bar from 0 to 100, hidden until a long step shows it.
 QProgressBar* percentBar(const QString& name);
 

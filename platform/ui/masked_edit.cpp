@@ -64,7 +64,7 @@ void MaskedEdit::setMask(const QString& mask) {
             toolkitMask += c;
         }
     }
-    m_edit->setInputMask(toolkitMask + QLatin1Char(';') + Prompt);
+    m_edit->setInputMask(mask.isEmpty() ? QString() : toolkitMask + QLatin1Char(';') + Prompt);
     const int width =
         m_edit->fontMetrics().horizontalAdvance(QString(static_cast<int>(m_positions.size()) + 3, u'0'));
     m_edit->setMinimumWidth(width);
@@ -86,6 +86,9 @@ bool MaskedEdit::fits(QChar placeholder, QChar c) {
 }
 
 QString MaskedEdit::clipText() const {
+    if (m_positions.empty()) {
+        return m_edit->text();
+    }
     const QString shown = m_edit->displayText();
     QString typed;
     for (size_t i = 0; i < m_positions.size() && i < static_cast<size_t>(shown.size()); ++i) {
@@ -98,6 +101,9 @@ QString MaskedEdit::clipText() const {
 }
 
 QString MaskedEdit::text() const {
+    if (m_positions.empty()) {
+        return m_edit->text();
+    }
     if (clipText().isEmpty()) {
         return {};
     }
@@ -111,6 +117,9 @@ QString MaskedEdit::text() const {
 }
 
 bool MaskedEdit::isComplete() const {
+    if (m_positions.empty()) {
+        return true;
+    }
     size_t typed = 0;
     for (const Position& p : m_positions) {
         typed += p.literal.isNull() ? 1 : 0;
@@ -119,6 +128,10 @@ bool MaskedEdit::isComplete() const {
 }
 
 void MaskedEdit::setText(const QString& value) {
+    if (m_positions.empty()) {
+        m_edit->setText(value);
+        return;
+    }
     // Reads the literals where they stand, a blank as an empty position, and skips what fits nowhere.
     QString shown;
     qsizetype next = 0;

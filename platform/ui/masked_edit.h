@@ -2,7 +2,7 @@
 // A text box with a mask such as "(###) ###-####", "###-##-####" or "##:## AM". In a mask, "#" and
 // "9" take a digit, "A" and "a" a letter or digit, "?" a letter, "&" and "C" any character, "\"
 // makes the next character literal; every other character is a literal that the box shows and
-// skips. Positions not yet typed show "_".
+// skips. Positions not yet typed show "_". An empty mask makes a plain box that takes any text.
 
 #include <QWidget>
 #include <vector>

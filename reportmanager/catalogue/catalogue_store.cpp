@@ -119,6 +119,20 @@ QString layoutPath(const QString& reportFolder, const QString& stored) {
     return sys::fileInFolder(reportFolder, layoutFileName(stored)).value_or(QString());
 }
 
+bool layoutInCatalogue(db::Connection& report, const QString& reportFolder, const QString& path) {
+    bool named = false;
+    report.forEach(
+        db::Sql("SELECT RptFormat, RptSub, RptSubSub, RptSubSub2 FROM RptProfile"), [&](const db::Row& row) {
+            for (const QString& column : kLayoutColumns) {
+                const QString stored = trimmedText(row, column);
+                // Layout files are matched without regard to case, as they are opened.
+                named = named || (!stored.isEmpty() &&
+                                  layoutPath(reportFolder, stored).compare(path, Qt::CaseInsensitive) == 0);
+            }
+        });
+    return named;
+}
+
 DeleteResult deleteReport(db::Connection& report, const QString& reportFolder, const QString& id) {
     DeleteResult result;
     QStringList files;

@@ -34,6 +34,9 @@ void saveProperties(db::Connection& report, const QString& id, const QString& na
 // The file of the report folder that a stored layout name stands for (its file-name part only);
 // empty when it names none.
 QString layoutPath(const QString& reportFolder, const QString& stored);
+// Whether a report of the catalogue names the layout file at `path` of the report folder (the file
+// itself may be missing).
+bool layoutInCatalogue(db::Connection& report, const QString& reportFolder, const QString& path);
 
 struct DeleteResult {
     bool deleted = false;   // the rows are gone

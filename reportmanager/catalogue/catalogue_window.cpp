@@ -248,6 +248,8 @@ void CatalogueWindow::deleteSelectedReport() {
     }
     if (profile) {
         const DeleteResult result = deleteReport(report, m_ctx.paths.reportPath, profile->id);
+        if (result.deleted)
+            Q_EMIT reportDeleted();
         if (!result.filesLeft.isEmpty())
             sys::showMessage(
                 QStringLiteral("The report was removed, but Q.O.R. could NOT delete its format file "

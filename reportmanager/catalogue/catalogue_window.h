@@ -55,6 +55,10 @@ public:
     // Set by the properties window when it saves, cleared when it opens.
     void setReportSaved(bool saved) { m_reportSaved = saved; }
 
+Q_SIGNALS:
+    // A report and its layout files are gone.
+    void reportDeleted();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

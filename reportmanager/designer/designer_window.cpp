@@ -26,6 +26,7 @@
 #include "reportengine/viewer/document_save_window.h"
 #include "reportengine/viewer/export_window.h"
 #include "reportengine/viewer/report_viewer.h"
+#include "reportmanager/catalogue/catalogue_store.h"
 #include "reports/processor/custom_report.h"
 
 namespace zv::reportmanager {
@@ -179,7 +180,7 @@ bool DesignerWindow::saveAllowed() const {
 }
 
 bool DesignerWindow::SaveRpt_Click() {
-    if (!m_saveAllowed || !m_designer->isLoaded())
+    if (!saveStillAllowed())
         return false;
     try {
         m_designer->save();
@@ -351,8 +352,25 @@ void DesignerWindow::LoadRDF() {
     }
 }
 
+bool DesignerWindow::saveStillAllowed() {
+    if (!m_saveAllowed || !m_designer->isLoaded())
+        return false;
+    try {
+        if (layoutInCatalogue(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path()))
+            return true;
+    } catch (const Error&) {
+        return true;  // a catalogue that cannot be read now costs no changes: the layout is saved
+    }
+    setSaveAllowed(false);
+    sys::showMessage(QStringLiteral("The report of the layout %1 has been deleted, so the layout cannot be "
+                                    "saved.")
+                         .arg(QFileInfo(m_designer->path()).fileName()),
+                     QStringLiteral("Q.O.R. Report Designer"), sys::Buttons::Ok, sys::Icon::Warning);
+    return false;
+}
+
 bool DesignerWindow::settleChanges() {
-    if (!m_saveAllowed || !m_designer->isModified())
+    if (!m_designer->isModified() || !saveStillAllowed())
         return true;
     switch (sys::showMessage(QStringLiteral("The layout %1 has changed. Do you want to save it?")
                                  .arg(QFileInfo(m_designer->path()).fileName()),

@@ -1,7 +1,8 @@
 #pragma once
 // "Q.O.R. Report Designer": one layout of the catalogue in the designer, its preview on the district's
 // data, and from the preview's tool bar the report documents and the exports. Save writes only the
-// file that was loaded, and is not offered for standard reports.
+// file that was loaded, and is not offered for standard reports, nor once the layout's report has
+// been deleted.
 
 #include <QMainWindow>
 #include <memory>
@@ -40,6 +41,10 @@ public:
     // Whether Save is offered: not for a standard report.
     void setSaveAllowed(bool allowed);
     bool saveAllowed() const;
+    // Whether Save is offered and a report of the catalogue still names the layout shown. Once that
+    // report has been deleted, Save is withdrawn and the person told: writing the file again would
+    // leave a layout of no report, or overwrite that of a new copy under the same short name.
+    bool saveStillAllowed();
     // Writes the loaded file; a failure is shown. True when written.
     bool SaveRpt_Click();
     void selectTab(int index);  // 0 Design, 1 Preview

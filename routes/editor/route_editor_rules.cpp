@@ -1,6 +1,7 @@
 #include "routes/editor/route_editor_rules.h"
 
 #include "foundation/small_routines.h"
+#include "platform/system/texts.h"
 
 namespace zv::routes {
 
@@ -50,7 +51,7 @@ std::optional<RouteProblem> checkRouteHeader(const RouteHeaderInput& in, const R
                             QStringLiteral("Invalid Location Code")};
     }
     const double driver = NoNullNumber(in.employee);
-    if (driver != 0 && !lookups.employeeKnown(QString::number(static_cast<qint64>(driver)))) {
+    if (driver != 0 && !lookups.employeeKnown(QString::number(text::wholePart(driver)))) {
         return RouteProblem{5, RouteField::Employee,
                             QStringLiteral("Oops, you have entered an Employee that is not in the list.  "
                                            "Please do so."),
@@ -74,8 +75,9 @@ RouteSave routeSave(const RouteHeaderInput& in, bool activeChanged) {
     s.areamark = trimmedText(in.areamark);
     s.vehicle = trimmedText(in.vehicle);
     s.comment = trimmedText(in.comment);
-    s.empNum = static_cast<qint64>(NoNullNumber(in.employee));
-    s.aidEmpNum = static_cast<qint64>(NoNullNumber(in.aid));
+    // A number beyond any employee number is stored as the nearest the column holds.
+    s.empNum = text::wholePart(NoNullNumber(in.employee));
+    s.aidEmpNum = text::wholePart(NoNullNumber(in.aid));
     s.garageStopId = in.garageStopId;
     if (activeChanged) {
         s.active = in.active;

@@ -1,6 +1,8 @@
 #include "routes/search/route_search_query.h"
 
 #include <QStringList>
+#include <cmath>
+#include <optional>
 
 namespace zv::routes {
 
@@ -15,6 +17,17 @@ bool runCriteriaSet(const runs::RunSearchCriteria& r) {
            !r.schools.isEmpty() || !r.ridekinds.isEmpty() || set(r.campuskind);
 }
 
+// An employee criterion compared as a number: "4.0" is employee 4. A whole number is bound as one,
+// so that no digit of a long one is lost; none at all (a name, "1e400") gives nothing.
+std::optional<QVariant> employeeNumber(const QString& text) {
+    bool ok = false;
+    if (const qint64 whole = text.trimmed().toLongLong(&ok); ok) {
+        return whole;
+    }
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<QVariant>(number) : std::nullopt;
+}
+
 // The route conditions, joined with AND; an employee number that is none matches no route.
 db::Sql routeConditions(const RouteSearchCriteria& c) {
     QStringList conditions;
@@ -24,10 +37,8 @@ db::Sql routeConditions(const RouteSearchCriteria& c) {
         params << value;
     };
     auto number = [&](const char* condition, const QString& value) {
-        bool ok = false;
-        const qint64 n = value.trimmed().toLongLong(&ok);
-        if (ok) {
-            add(condition, n);
+        if (const auto n = employeeNumber(value)) {
+            add(condition, *n);
         } else {
             conditions << QStringLiteral("0 = 1");
         }

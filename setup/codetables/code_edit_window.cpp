@@ -217,9 +217,9 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
     m_isNew = !existing.has_value();
     const CodeRow row = existing.value_or(CodeRow{});
     m_openedKey = row.key;
-    m_key->setText(row.key);
+    ui::showStoredText(m_key, row.key);
     if (m_desc) {
-        m_desc->setText(row.description.trimmed());
+        ui::showStoredText(m_desc, row.description.trimmed());
     }
     if (m_active) {
         m_active->setChecked(m_isNew || row.active);
@@ -250,6 +250,7 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                     f.fillList(m_ctx, *this);
                 }
                 const QString code = v.toString().trimmed();
+                ui::fitLengthToStored(combo->lineEdit(), code);
                 combo->setText(code);
                 QString description;
                 if (!code.isEmpty()) {
@@ -266,7 +267,7 @@ void CodeEditWindow::load(const std::optional<CodeRow>& existing) {
                 break;
             case FieldKind::Number:
             case FieldKind::File:
-                static_cast<QLineEdit*>(w)->setText(v.toString());
+                ui::showStoredText(static_cast<QLineEdit*>(w), v.toString());
                 break;
         }
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -27,6 +28,12 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 const QString PhoneMask = QStringLiteral("(###) ###-####");
+
+// Whether the phone pattern shows a stored text whole: its digits alone, or the pattern's own form.
+bool phonePatternHolds(const QString& text) {
+    static const QRegularExpression shown(QStringLiteral(R"(^(\d{0,10}|\([\d ]{3}\) [\d ]{3}-[\d ]{4})$)"));
+    return shown.match(text).hasMatch();
+}
 
 // Text columns and their boxes, stored trimmed, a blank box as the empty text.
 const std::vector<std::pair<const char*, const char*>>& textColumns() {
@@ -169,8 +176,9 @@ void DistrictWindow::build() {
         QLineEdit* zip = ui::textBox(QStringLiteral("Zip"));
         zip->setFixedWidth(1500 / TwipsPerPixel);
         form.row(QStringLiteral("City / State / Zip:"), {city, state, zip});
-        form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), PhoneMask);
-        form.masked(QStringLiteral("Fax"), QStringLiteral("Fax:"), PhoneMask);
+        // Free text until a stored row is loaded, which gives both boxes the phone pattern.
+        form.masked(QStringLiteral("Phone"), QStringLiteral("Phone:"), QString());
+        form.masked(QStringLiteral("Fax"), QStringLiteral("Fax:"), QString());
         form.text(QStringLiteral("EMail"), QStringLiteral("Email Address:"));
         form.layout()->setRowStretch(form.layout()->rowCount(), 1);
         auto* logoFrame = new QGroupBox(QStringLiteral("Organization Logo"), page);
@@ -477,8 +485,13 @@ void DistrictWindow::fill(const DistrictRow& row) {
         }
     }
     for (const auto& [column, name] : maskedColumns()) {
-        if (const auto x = value(column)) {
-            get<ui::MaskedEdit>(name)->setText(NoNullString(*x).trimmed());
+        auto* box = get<ui::MaskedEdit>(name);
+        const auto x = value(column);
+        const QString text = x ? NoNullString(*x).trimmed() : QString();
+        // A text typed freely on a new row stays free text where the pattern would cut it.
+        box->setMask(phonePatternHolds(text) ? PhoneMask : QString());
+        if (x) {
+            box->setText(text);
         }
     }
     for (const auto& [column, name] : flagColumns()) {

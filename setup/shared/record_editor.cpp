@@ -111,7 +111,8 @@ QVariant RecordEditor::stored(const RecordValues& row, const char* column) {
 
 void RecordEditor::showTexts(const TextColumns& columns, const RecordValues& row) {
     for (const auto& [column, name] : columns) {
-        ui::find<QLineEdit>(this, QLatin1String(name))->setText(NoNullString(stored(row, column)).trimmed());
+        ui::showStoredText(ui::find<QLineEdit>(this, QLatin1String(name)),
+                           NoNullString(stored(row, column)).trimmed());
     }
 }
 

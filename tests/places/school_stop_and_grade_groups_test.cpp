@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "places/schools/school_editor.h"
+#include "places/schools/school_grade_groups_window.h"
 #include "places/schools/school_store.h"
 #include "platform/ui/controls.h"
 #include "tests/places/school_desk.h"
 #include "tests/places/whole_columns.h"
+#include "tests/support/widget_driving.h"
 
 using namespace zv;
 
@@ -69,11 +71,20 @@ TEST(SchoolGradeGroups, AddRemoveAndTheirGuards) {
     desk.click(w, "Add");
     desk.click(w, "Add");  // a second Add of the same code is silent
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'E002'"), 2);
+    // A click that leaves no row selected forgets the code last clicked, in either list.
+    auto* existing = w->findChild<ui::MultiColumnList*>("cmbAGETIER");
+    test::clickBelowRows(existing);
+    desk.messages.clear();
+    desk.click(w, "Add");
+    EXPECT_TRUE(desk.messages.sawText("Oops, you did not select a Grade Group to add."));
 
     desk.messages.clear();
     desk.select(w, "SelAgetierList", {"ELEM"});
     desk.click(w, "Remove");
     EXPECT_TRUE(desk.messages.sawText("Sorry, this Grade Group has Trip Types defined."));
+    EXPECT_EQ(qobject_cast<places::SchoolGradeGroupsWindow*>(w)->rememberedAssigned(), "ELEM");
+    test::clickBelowRows(assigned);
+    EXPECT_EQ(qobject_cast<places::SchoolGradeGroupsWindow*>(w)->rememberedAssigned(), "");
     desk.click(w, "RemoveAll");
     EXPECT_TRUE(desk.messages.sawText("Sorry, at least one of these Grade Groups have Trip Types defined."));
 
@@ -156,6 +167,17 @@ TEST(SchoolTripTypes, AddSwitchAndRemove) {
     desk.click(w, "Toggle");
     EXPECT_EQ(assigned->rowCells(2), (QStringList{"AM", " ", "Yes"}));  // below the regular defaults
     desk.click(w, "Toggle");  // a remembered code is enough, and twice restores the row
+    EXPECT_EQ(
+        desk.value(
+                "SELECT \"DEFAULT\" FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002' AND RIDEKIND = 'AM'")
+            .toInt(),
+        1);
+    test::clickRow(assigned, assigned->findRow("AM"), false);
+    test::clickBelowRows(assigned);  // no row selected: AM is forgotten
+    EXPECT_EQ(assigned->selectedCount(), 0);
+    desk.messages.clear();
+    desk.click(w, "Toggle");
+    EXPECT_TRUE(desk.messages.sawText("Oops, you did not select a Trip Type to Switch."));
     EXPECT_EQ(
         desk.value(
                 "SELECT \"DEFAULT\" FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002' AND RIDEKIND = 'AM'")

@@ -86,6 +86,25 @@ TEST_F(Exports, WorkbookKeepsTextsAsTextAndNumbersAsNumbers) {
     EXPECT_TRUE(strings.contains("Student 3-2-2"));
     EXPECT_FALSE(sheet.contains("<f>")) << "a formula was written";
     EXPECT_TRUE(sheet.contains("<v>4</v>"));  // students on a run, a number
+
+    // A NUL inside a text does not end its cell.
+    Document nul;
+    nul.pages.emplace_back();
+    nul.pages[0].items.push_back(
+        TextItem{QRectF(0, 0, 900, 200), QStringLiteral("before") + QChar(0) + "after"});
+    exportExcel(nul, path("nul.xlsx"));
+    EXPECT_TRUE(
+        programOutput("unzip", {"-p", path("nul.xlsx"), "xl/sharedStrings.xml"}).contains("beforeafter"));
+}
+
+// One worksheet holds 1,048,576 rows and 16,384 columns; a workbook export refuses more before it
+// writes anything (the refusal itself is shown below, on the columns).
+TEST(ExportLimits, AWorksheetHoldsItsRowsAndColumnsAndNoMore) {
+    EXPECT_EQ(worksheetOverflow(1048576, 16384), QString());
+    EXPECT_EQ(worksheetOverflow(1048577, 1),
+              "it has 1,048,577 lines, more than the 1,048,576 rows a worksheet holds");
+    EXPECT_EQ(worksheetOverflow(3, 16385),
+              "its texts stand in 16,385 columns, more than the 16,384 a worksheet holds");
 }
 
 TEST_F(Exports, TextHtmlAndRtfCarryTheRowsEscaped) {
@@ -135,13 +154,19 @@ TEST_F(Exports, AnUnwritableTargetGivesAMessageAndLeavesTheOldFile) {
     exportDocument(Document{}, ExportFormat::Pdf, path("empty.pdf"));
     EXPECT_FALSE(QFileInfo::exists(path("empty.pdf")));
 
-    // A workbook the writer refuses (more columns than a sheet holds) fails before the rename.
+    // A workbook of more columns than a sheet holds is refused, saying why, and the old file stays.
     writeText(path("old.xlsx"), "the previous export");
     Document wide;
     wide.pages.emplace_back();
     for (int c = 0; c < 16400; ++c)
         wide.pages[0].items.push_back(TextItem{QRectF(c * 100.0, 0, 90, 200), QStringLiteral("c")});
-    EXPECT_THROW(exportExcel(wide, path("old.xlsx")), Error);
+    try {
+        exportExcel(wide, path("old.xlsx"));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrExportFailed);
+        EXPECT_TRUE(e.description().contains("16,400 columns, more than the 16,384")) << e.what();
+    }
     EXPECT_EQ(readText(path("old.xlsx")), "the previous export");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp").size(), 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,12 +13,15 @@
 #include "platform/ui/multi_column_combo.h"
 #include "platform/ui/multi_column_list.h"
 #include "platform/ui/status_line.h"
+#include "reportengine/designer/layout_designer.h"
 #include "reportmanager/catalogue/catalogue_store.h"
 #include "reportmanager/catalogue/catalogue_window.h"
 #include "reportmanager/catalogue/copy_window.h"
 #include "reportmanager/catalogue/properties_window.h"
+#include "reportmanager/designer/designer_window.h"
 #include "tests/reportmanager/report_manager_desk.h"
 #include "tests/support/programs.h"
+#include "tests/support/widget_driving.h"
 
 namespace zv::reportmanager::test {
 namespace {
@@ -284,6 +288,78 @@ TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave)
     properties->close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
+}
+
+// A report deleted while one of its layouts is open in the designer, by this program's Delete or by
+// another program: neither Save nor the question on closing writes its file again, so no layout
+// outlives its report, the short name can be taken by a new copy, and that copy's layout is not
+// overwritten by the deleted one.
+TEST(ReportManager, ALayoutWhoseReportWasDeletedIsNotWrittenAgain) {
+    ReportDesk desk;
+    const auto program = openPrintcraft(desk.ctx);
+    auto* catalogue = qobject_cast<CatalogueWindow*>(program.get());
+    ASSERT_NE(catalogue, nullptr);
+    const auto copyAsMine = [&] {
+        desk.messages.clear();
+        catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("SimpleRunStop"), 0));
+        catalogue->Add_Click();
+        catalogue->copyWindow()->newName()->setText(QStringLiteral("Mine"));
+        catalogue->copyWindow()->newShort()->setText(QStringLiteral("Mine"));
+        catalogue->copyWindow()->Create_Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(desk.messages.sawText(QStringLiteral("already being used")));
+        return readProfile(desk.catalogue(), QStringLiteral("Mine")).has_value();
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString mine = desk.file(QStringLiteral("Mine.rpx"));
+    const QString told = QStringLiteral("Mine.rpx has been deleted");
+
+    for (const bool here : {true, false}) {
+        SCOPED_TRACE(here ? "deleted here" : "deleted by another program");
+        ASSERT_TRUE(copyAsMine());
+        PropertiesWindow* properties = catalogue->propertiesWindow();
+        ASSERT_NE(properties, nullptr);
+        properties->workWithLayout(LayoutRole::Main);
+        auto* designer = qobject_cast<DesignerWindow*>(zv::test::openWindow(QStringLiteral("frmARDesigner")));
+        ASSERT_NE(designer, nullptr);
+        ASSERT_TRUE(designer->saveAllowed());
+        report::Layout changed = designer->designer()->currentLayout();
+        changed.findControl(QStringLiteral("lblSeq"))->rect.moveLeft(90);
+        designer->designer()->change(changed, QStringLiteral("Move"));
+        properties->close();
+        QApplication::processEvents();
+
+        desk.messages.clear();
+        if (here) {
+            catalogue->selectRow(catalogue->list()->findRow(QStringLiteral("Mine"), 0));
+            catalogue->Delete_Click();  // Yes
+            // The designer says at once that the layout can no longer be saved.
+            EXPECT_TRUE(desk.messages.sawText(told));
+            EXPECT_FALSE(designer->saveAllowed());
+            EXPECT_FALSE(designer->findChild<QPushButton*>(QStringLiteral("SaveRpt"))->isVisible());
+        } else {
+            ASSERT_TRUE(deleteReport(desk.catalogue(), desk.folder(), QStringLiteral("Mine")).deleted);
+            EXPECT_FALSE(designer->SaveRpt_Click());
+            EXPECT_TRUE(desk.messages.sawText(told));
+        }
+        ASSERT_FALSE(desk.hasFile(QStringLiteral("Mine.rpx")));
+
+        // A new copy under the same short name, and its layout stays as copied.
+        ASSERT_TRUE(copyAsMine());
+        catalogue->propertiesWindow()->close();
+        QApplication::processEvents();
+        const QByteArray copied = bytesOf(mine);
+        desk.messages.clear();
+        EXPECT_FALSE(designer->SaveRpt_Click());
+        designer->close();  // a question to save would be answered Yes
+        QApplication::processEvents();
+        EXPECT_TRUE(desk.messages.shown().empty());
+        EXPECT_EQ(bytesOf(mine), copied);
+        ASSERT_TRUE(deleteReport(desk.catalogue(), desk.folder(), QStringLiteral("Mine")).deleted);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 #include "foundation/small_routines.h"
 #include "platform/ui/controls.h"
@@ -136,6 +137,7 @@ TEST(RouteEditor, ChecksBeforeASave) {
         {"family", "cmbPathclan", "NOSUCH", "Invalid Route Family ID"},
         {"location", "cmbAREAMARK", "NOSUCH", "Invalid Location Code"},
         {"driver", "cmbEmployee", "99999", "Invalid Employee"},
+        {"driver beyond any whole number", "cmbEmployee", "99999999999999999999", "Invalid Employee"},
         {"vehicle", "cmbVehicle", "NOSUCH", "Invalid Vehicle"},
     };
     test::RouteDesk d;
@@ -157,6 +159,29 @@ TEST(RouteEditor, ChecksBeforeASave) {
     // The route's own id is no conflict.
     auto w = openEditor(d, "R001");
     EXPECT_TRUE(w->OK_Click());
+}
+
+TEST(RouteEditor, TheAideIsStoredAsTheNumberTypedOrTheNearestTheColumnHolds) {
+    struct Case {
+        const char* typed;
+        qint64 stored;
+    };
+    const Case cases[] = {
+        {"15", 15},
+        {" 4.0", 4},
+        {"99999999999999999999", std::numeric_limits<qint64>::max()},
+        {"-99999999999999999999", std::numeric_limits<qint64>::min()},
+        {"1e400", 0},  // no number at all
+        {"WHO", 0},
+    };
+    test::RouteDesk d;
+    for (const Case& c : cases) {
+        auto w = openEditor(d, "R001");
+        d.type(w.get(), "cmbAid", QString::fromLatin1(c.typed));
+        ASSERT_TRUE(w->OK_Click()) << c.typed;
+        EXPECT_EQ(d.value("SELECT AID_EMPNUM FROM ROUTE WHERE ROUTEID = 'R001'").toLongLong(), c.stored)
+            << c.typed;
+    }
 }
 
 TEST(RouteEditor, ActiveIsWrittenWheneverTheBoxDiffersFromTheStoredValue) {

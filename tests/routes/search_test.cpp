@@ -48,9 +48,13 @@ TEST(RouteSearchQuery, CriteriaFindTheRoutesTheySay) {
         {"a prefix, blanks trimmed", [](auto& c) { c.routeId = " R01"; }, {"R010", "R011", "R012"}},
         {"a prefix of one", [](auto& c) { c.routeId = "R1"; }, {"R1A"}},
         {"a driver", [](auto& c) { c.employee = " 4 "; }, {"R004"}},
+        {"a driver compared as a number", [](auto& c) { c.employee = "4.0"; }, {"R004"}},
+        {"a driver no employee number equals", [](auto& c) { c.employee = "4.5"; }, {}},
+        {"a driver beyond any whole number", [](auto& c) { c.employee = "99999999999999999999"; }, {}},
         {"a driver that is not a number finds nothing", [](auto& c) { c.employee = "SMITH"; }, {}},
         {"an aide that is not a number finds nothing", [](auto& c) { c.aid = "15x"; }, {}},
         {"an aide", [](auto& c) { c.aid = "15"; }, {"R004"}},
+        {"an aide written with an exponent", [](auto& c) { c.aid = "1.5e1"; }, {"R004"}},
         {"a vehicle and a location",
          [](auto& c) {
              c.vehicle = "103";

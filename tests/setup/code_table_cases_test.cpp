@@ -132,6 +132,38 @@ TEST_P(CodeTableCases, EditSavesTheHighlightedRow) {
     EXPECT_EQ(list.rowCount(), 2);
 }
 
+// A row from an imported or older database may hold texts longer than the boxes take: opened and
+// saved untouched, it keeps them whole, and a time zone keeps its name.
+TEST_P(CodeTableCases, AnUntouchedRowKeepsTextsLongerThanItsBoxes) {
+    const QString key = QStringLiteral("A CODE FROM AN OLDER DATABASE, LONGER THAN ANY BOX TAKES");
+    const QString description =
+        QStringLiteral("A description written elsewhere, well beyond the fifty characters");
+    const QString group = QStringLiteral("GRADE GROUP OF AN OLDER DATABASE");
+    desk.seed(table(), key, description);
+    if (table().field("AGETIER")) {
+        desk.db().execute(db::Sql("INSERT INTO AGETIER (AGETIER, DESCRIPTION) VALUES (?, 'Old')", {group}));
+        desk.db().execute(db::Sql("UPDATE GRADE SET AGETIER = ?", {group}));
+    }
+    auto& list = desk.openList(table());
+    desk.selectByMouse(desk.rowOf(key));
+    desk.clickList("Edit");
+    ASSERT_NE(desk.editor(), nullptr);
+    desk.clickEditor("OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << lastTitle().toStdString();
+    EXPECT_EQ(list.editor(), nullptr);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rowsWithKey(key), 1);
+    if (table().hasDescription) {
+        EXPECT_EQ(
+            desk.value(QStringLiteral("SELECT %1 FROM %2").arg(table().descriptionColumn, table().table))
+                .toString(),
+            description);
+    }
+    if (table().field("AGETIER")) {
+        EXPECT_EQ(desk.value(QStringLiteral("SELECT AGETIER FROM GRADE")).toString(), group);
+    }
+}
+
 TEST_P(CodeTableCases, ConflictMarksTheKeyKeepsTheWindowAndWritesNothing) {
     desk.seed(table(), fit("TAKEN"), "  Already here ");
     desk.openList(table());

@@ -42,6 +42,8 @@ TEST_F(DistrictWindowTest, AnEmptyTableGetsTheNewRowValues) {
     desk.db().execute("DELETE FROM DISTRICT");
     auto w = open();
     EXPECT_TRUE(w->isNewRow());
+    type(*w, "PhoneEdit", "555-1234 x2");  // no pattern until a stored row is loaded
+    EXPECT_EQ(w->findChild<QLineEdit*>("FaxEdit")->displayText(), "");
     QSignalSpy finished(w.get(), &setup::DistrictWindow::finished);
     ok(*w);
     ASSERT_EQ(finished.count(), 1);
@@ -62,15 +64,33 @@ TEST_F(DistrictWindowTest, AnEmptyTableGetsTheNewRowValues) {
     EXPECT_EQ(stored("MATCHPREF_SPELLWEIGHT").toInt(), 0) << "an empty score box stores 0";
     EXPECT_TRUE(stored("USERCAPT1").isNull());
     EXPECT_EQ(stored("DISTNAME").toString(), "");
+    EXPECT_EQ(stored("PHONE").toString(), "555-1234 x2");
+    EXPECT_EQ(stored("FAX").toString(), "");
     EXPECT_FALSE(w->isVisible()) << "OK ends the program";
+}
+
+// A phone typed freely on a new row comes back whole: the pattern would cut it, and a save would store the
+// cut.
+TEST_F(DistrictWindowTest, AStoredPhoneThePatternCannotHoldStaysFreeText) {
+    desk.db().execute("UPDATE DISTRICT SET PHONE = '555-1234 x2', FAX = '555 123 4567'");
+    auto w = open();
+    EXPECT_EQ(w->findChild<QLineEdit*>("PhoneEdit")->displayText(), "555-1234 x2");
+    EXPECT_EQ(w->findChild<QLineEdit*>("FaxEdit")->displayText(), "555 123 4567");
+    ok(*w);
+    EXPECT_EQ(stored("PHONE").toString(), "555-1234 x2");
+    EXPECT_EQ(stored("FAX").toString(), "555 123 4567");
 }
 
 TEST_F(DistrictWindowTest, StoredValuesShowAndSaveBackAsTheWindowReadsThem) {
     desk.db().execute(
         "UPDATE DISTRICT SET SENDQORAP = 'N', RUNCOST = 'Seconds', LOAD_TIME = 2.5, "
         "EARLYLIMIT = NULL, MATCHPREF_SPELLWEIGHT = NULL, MATCHPREF_MINMATCHSCORE = 0, "
-        "DEFAULTFLEETKIND = 'GONE', DISTNAME = '  Lakemont  ', USERCAPT2 = 'Bus Pass'");
+        "DEFAULTFLEETKIND = 'GONE', DISTNAME = '  Lakemont  ', USERCAPT2 = 'Bus Pass', "
+        "PHONE = '5551234567', FAX = NULL");
     auto w = open();
+    EXPECT_EQ(w->findChild<QLineEdit*>("PhoneEdit")->displayText(), "(555) 123-4567");
+    EXPECT_EQ(w->findChild<QLineEdit*>("FaxEdit")->displayText(), "(___) ___-____")
+        << "a stored row's pattern";
     EXPECT_TRUE(w->findChild<QRadioButton*>("optMAP_PROMPT")->isChecked());
     EXPECT_TRUE(w->findChild<QRadioButton*>("Shortest_Distance")->isChecked());
     EXPECT_EQ(w->findChild<QLineEdit*>("MATCHPREF_SPELLWEIGHT")->text(), "80");

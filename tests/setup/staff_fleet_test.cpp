@@ -236,6 +236,20 @@ TEST_F(StaffDesk, AnEmptiedBirthDateKeepsTheStoredOneAndAnEmptiedHireDateIsNull)
     EXPECT_EQ(desk.value("SELECT Seniority FROM EMPLOYEE").toDouble(), 0);
 }
 
+// A text stored from outside the suite, longer than its box takes typed, is shown and saved whole.
+TEST_F(StaffDesk, AnUntouchedEmployeeKeepsTextsLongerThanItsBoxes) {
+    const QString longName = QString(60, 'N');
+    addEmployee(longName, "First");
+    setup::RecordSearchWindow search(desk.ctx, setup::employeeSearch());
+    desk.click(&search, "cmdSearch");
+    search.selectRow(0);
+    whileOpen<setup::EmployeeEditWindow>(search, "cmdEdit", [&](setup::EmployeeEditWindow& e) {
+        EXPECT_EQ(e.findChild<QLineEdit*>("LastName")->text(), longName);
+        desk.click(&e, "OK");
+    });
+    EXPECT_EQ(desk.value("SELECT LASTNAME FROM EMPLOYEE").toString(), longName);
+}
+
 TEST_F(StaffDesk, AnEmployeeDeletedElsewhereIsNotOpenedAndItsSaveWritesNothing) {
     addEmployee("Gone", "Soon");
     addEmployee("Stays", "Here");

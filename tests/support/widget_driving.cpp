@@ -95,6 +95,15 @@ void clickRow(QAbstractItemView* view, int row, bool control) {
                       cell.center());
 }
 
+void clickBelowRows(QAbstractItemView* view) {
+    ASSERT_NE(view, nullptr);
+    const int rows = view->model()->rowCount();
+    const int below = rows == 0 ? 0 : view->visualRect(view->model()->index(rows - 1, 0)).bottom() + 1;
+    ASSERT_LT(below, view->viewport()->height() - 1) << "the list has no room below its rows";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view->viewport()->width() / 2, (below + view->viewport()->height()) / 2));
+}
+
 void selectRows(QWidget* root, const QString& list, const QStringList& codes) {
     auto* view = root->findChild<ui::MultiColumnList*>(list);
     ASSERT_NE(view, nullptr) << list.toStdString();

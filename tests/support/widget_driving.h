@@ -31,6 +31,8 @@ bool enabled(QWidget* root, const QString& name);
 void selectRow(QWidget* root, const QString& list, int row);
 // A mouse click on the first cell of a row, with `control` held to add the row to the selection.
 void clickRow(QAbstractItemView* view, int row, bool control = false);
+// A mouse click in a list's empty room below its last row.
+void clickBelowRows(QAbstractItemView* view);
 // Selects by mouse the rows of a list that show one of `codes`.
 void selectRows(QWidget* root, const QString& list, const QStringList& codes);
 

@@ -25,6 +25,7 @@ TEST(MaskedEdit, TypingFillsThePlacesAndSkipsTheLiterals) {
         {"(###) ###-####", "ab5", "(5  )    -    ", "5", false},  // letters do not go into digits
         {"###-##-####", "123456789", "123-45-6789", "123456789", true},
         {"##:## AM", "0705P", "07:05 PM", "0705P", true},
+        {"", "555-1234 x2", "555-1234 x2", "555-1234 x2", true},  // no mask: a plain box
     };
     for (const Case& c : cases) {
         MaskedEdit edit("Phone", QString::fromLatin1(c.mask));
@@ -55,6 +56,13 @@ TEST(MaskedEdit, TakesStoredTextWithOrWithoutTheLiterals) {
     EXPECT_EQ(phone.text(), "(555)    -    ");
     phone.setMask("###");
     EXPECT_EQ(phone.mask(), "###");
+
+    MaskedEdit plain("Fax", "");
+    plain.setText("  call the office ");  // as given, blanks and all
+    EXPECT_EQ(plain.text(), "  call the office ");
+    plain.setMask("(###) ###-####");
+    plain.setText("5551234567");
+    EXPECT_EQ(plain.text(), "(555) 123-4567");
 }
 
 }  // namespace
