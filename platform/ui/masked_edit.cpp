@@ -64,10 +64,19 @@ void MaskedEdit::setMask(const QString& mask) {
             toolkitMask += c;
         }
     }
-    m_edit->setInputMask(mask.isEmpty() ? QString() : toolkitMask + QLatin1Char(';') + Prompt);
+    m_toolkitMask = mask.isEmpty() ? QString() : toolkitMask + QLatin1Char(';') + Prompt;
+    m_free = false;
+    m_edit->setInputMask(m_toolkitMask);
     const int width =
         m_edit->fontMetrics().horizontalAdvance(QString(static_cast<int>(m_positions.size()) + 3, u'0'));
     m_edit->setMinimumWidth(width);
+}
+
+void MaskedEdit::setFree(bool free) {
+    if (free != m_free) {
+        m_free = free;
+        m_edit->setInputMask(free ? QString() : m_toolkitMask);
+    }
 }
 
 bool MaskedEdit::fits(QChar placeholder, QChar c) {
@@ -86,7 +95,7 @@ bool MaskedEdit::fits(QChar placeholder, QChar c) {
 }
 
 QString MaskedEdit::clipText() const {
-    if (m_positions.empty()) {
+    if (!masked()) {
         return m_edit->text();
     }
     const QString shown = m_edit->displayText();
@@ -101,7 +110,7 @@ QString MaskedEdit::clipText() const {
 }
 
 QString MaskedEdit::text() const {
-    if (m_positions.empty()) {
+    if (!masked()) {
         return m_edit->text();
     }
     if (clipText().isEmpty()) {
@@ -117,7 +126,7 @@ QString MaskedEdit::text() const {
 }
 
 bool MaskedEdit::isComplete() const {
-    if (m_positions.empty()) {
+    if (!masked()) {
         return true;
     }
     size_t typed = 0;
@@ -134,6 +143,7 @@ void MaskedEdit::setText(const QString& value) {
     }
     // Reads the literals where they stand, a blank as an empty position, and skips what fits nowhere.
     QString shown;
+    QString kept;
     qsizetype next = 0;
     for (const Position& p : m_positions) {
         if (!p.literal.isNull()) {
@@ -148,6 +158,7 @@ void MaskedEdit::setText(const QString& value) {
         }
         if (next < value.size() && value[next] != u' ') {
             shown += value[next];
+            kept += value[next];
         } else {
             shown += Prompt;
         }
@@ -155,7 +166,19 @@ void MaskedEdit::setText(const QString& value) {
             ++next;
         }
     }
-    m_edit->setText(value.trimmed().isEmpty() ? QString() : shown);
+    // Every letter and digit of the text must have found its place: else the text stays as it stands.
+    const auto lettersAndDigits = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            if (c.isLetterOrNumber()) {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const bool whole = lettersAndDigits(kept) == lettersAndDigits(value);
+    setFree(!whole);
+    m_edit->setText(!whole ? value : value.trimmed().isEmpty() ? QString() : shown);
 }
 
 }  // namespace zv::ui

@@ -24,7 +24,8 @@ public:
     QString text() const;
     // Only what was typed: "5551234567".
     QString clipText() const;
-    // Takes either form, or "" to empty the box.
+    // Takes either form, or "" to empty the box. A text that the mask cannot show whole ("555-1234 x2")
+    // is shown as it stands and the box takes free text until a text that fits is set.
     void setText(const QString& text);
     void clear() { setText(QString()); }
     bool isEmpty() const { return clipText().isEmpty(); }
@@ -43,9 +44,13 @@ private:
         QChar placeholder;  // the mask character of a typed position
     };
     static bool fits(QChar placeholder, QChar c);
+    bool masked() const { return !m_positions.empty() && !m_free; }
+    void setFree(bool free);
 
     QString m_mask;
     std::vector<Position> m_positions;
+    QString m_toolkitMask;
+    bool m_free = false;  // showing a stored text that the mask cannot hold
     QLineEdit* m_edit;
 };
 

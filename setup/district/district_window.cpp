@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -28,12 +27,6 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 const QString PhoneMask = QStringLiteral("(###) ###-####");
-
-// Whether the phone pattern shows a stored text whole: its digits alone, or the pattern's own form.
-bool phonePatternHolds(const QString& text) {
-    static const QRegularExpression shown(QStringLiteral(R"(^(\d{0,10}|\([\d ]{3}\) [\d ]{3}-[\d ]{4})$)"));
-    return shown.match(text).hasMatch();
-}
 
 // Text columns and their boxes, stored trimmed, a blank box as the empty text.
 const std::vector<std::pair<const char*, const char*>>& textColumns() {
@@ -486,12 +479,10 @@ void DistrictWindow::fill(const DistrictRow& row) {
     }
     for (const auto& [column, name] : maskedColumns()) {
         auto* box = get<ui::MaskedEdit>(name);
-        const auto x = value(column);
-        const QString text = x ? NoNullString(*x).trimmed() : QString();
-        // A text typed freely on a new row stays free text where the pattern would cut it.
-        box->setMask(phonePatternHolds(text) ? PhoneMask : QString());
-        if (x) {
-            box->setText(text);
+        // A text typed freely on a new row stays free text where the pattern cannot show it whole.
+        box->setMask(PhoneMask);
+        if (const auto x = value(column)) {
+            box->setText(NoNullString(*x).trimmed());
         }
     }
     for (const auto& [column, name] : flagColumns()) {

@@ -101,6 +101,16 @@ TEST_F(ContactWindowTest, AnEditWritesTheActiveMarkOnlyWhenItChanged) {
     EXPECT_EQ(contact(id), "ROE||Camden|||0|" + now);
 }
 
+// Phones that came in with a student download in another form are saved back as they came.
+TEST_F(ContactWindowTest, AnUntouchedSaveKeepsPhonesThePatternCannotHold) {
+    const qint64 id = storedContact(stuId);
+    desk.db().execute(db::Sql(
+        "UPDATE CONTACTS SET PHONE = '555 123 4567', ADDITPHONE2 = '555-1234 x2' WHERE CONTACTID = ?", {id}));
+    ContactWindow w(desk.ctx, stuId, id);
+    w.cmdOK_Click();
+    EXPECT_EQ(contact(id), "ROE||Dover|555 123 4567|555-1234 x2|1|2020-01-01 00:00:00");
+}
+
 TEST_F(ContactWindowTest, ALastNameIsRequired) {
     ContactWindow w(desk.ctx, stuId, std::nullopt);
     box(w, "txtLASTNAME")->setText("   ");

@@ -65,4 +65,31 @@ TEST(MaskedEdit, TakesStoredTextWithOrWithoutTheLiterals) {
     EXPECT_EQ(plain.text(), "(555) 123-4567");
 }
 
+// A stored text that the pattern cannot show whole (kept from another program, say) is shown and given back
+// as it stands, so that opening and saving a record cuts nothing; one that fits takes the pattern again.
+TEST(MaskedEdit, AStoredTextThePatternCannotHoldStaysFreeText) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* text;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"555-1234 x2", "555-1234 x2", "555-1234 x2", true},
+        {"555 123 4567", "555 123 4567", "555 123 4567", true},         // blanks would leave an empty place
+        {"55512345678", "55512345678", "55512345678", true},            // one digit too many
+        {"555.123.4567", "(555) 123-4567", "(555) 123-4567", true},     // only other punctuation: it fits
+        {"(555) 123-4 2 ", "(555) 123-4_2_", "(555) 123-4 2 ", false},  // the box's own part-typed form
+    };
+    for (const Case& c : cases) {
+        MaskedEdit edit("Phone", "(###) ###-####");
+        edit.setText(QString::fromLatin1(c.stored));
+        EXPECT_EQ(edit.lineEdit()->displayText(), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.text)) << c.stored;
+        EXPECT_EQ(edit.isComplete(), c.complete) << c.stored;
+        edit.setText("5551234567");
+        EXPECT_EQ(edit.lineEdit()->displayText(), "(555) 123-4567") << "after " << c.stored;
+    }
+}
+
 }  // namespace
