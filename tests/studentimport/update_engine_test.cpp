@@ -1,10 +1,12 @@
 // The merge of a download into the student tables.
 #include <QFile>
+#include <functional>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "studentimport/update/update_input.h"
 #include "tests/studentimport/update_fixture.h"
+#include "tests/support/programs.h"
 
 namespace zv::test {
 namespace {
@@ -300,6 +302,30 @@ TEST_F(Update, AForeignUpdateDatabaseIsNamed) {
         EXPECT_TRUE(e.description().contains(pupilsync)) << e.description().toStdString();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT WHERE ACTIVE = 1"), 1);
+}
+
+TEST_F(Update, AnImportKilledInMidWriteLeavesTheLastDownloadToMergeAndToReport) {
+    // The converter killed while it replaced the download: the update and the proposed reports read
+    // the download as it was before, not a refusal of the file.
+    using Merge = std::function<void()>;
+    const std::pair<const char*, Merge> readers[] = {
+        {"update", [&] { update(missingInactive()); }},
+        {"proposed reports",
+         [&] { studentimport::prepareProposedDownload(*routing, pupilsync, studentimport::StatusSink()); }},
+    };
+    for (const auto& [name, merge] : readers) {
+        SCOPED_TRACE(name);
+        download({{.stuid = "K1"}, {.stuid = "K2"}});
+        input.reset();
+        test::killWriterInMidTransaction(
+            pupilsync,
+            "DELETE FROM PUPILSYNC; INSERT INTO PUPILSYNC (STUID, ADDR1) SELECT 'X' || value, "
+            "printf('%.3000c', 'a') FROM generate_series(1, 200)");
+        ASSERT_TRUE(QFile::exists(pupilsync + "-journal"));
+        ASSERT_NO_THROW(merge());
+        EXPECT_EQ(rows("SELECT STUID FROM Conv_UpdStus ORDER BY STUID"), QStringList({"K1", "K2"}));
+        input = db::Connection::open(pupilsync);
+    }
 }
 
 TEST_F(Update, AMissingUpdateDatabaseIsNeitherMadeNorRead) {
