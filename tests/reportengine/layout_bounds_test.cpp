@@ -179,6 +179,17 @@ TEST(LayoutBounds, QueriesAndPagesHaveLimitsThatASettingRaises) {
     endless->setQueryTimeLimitMs(200);
     expectRunFails(*endless, ErrQueryTimeLimit, "time limit of 0.2 seconds");
 
+    // A query whose rows never end is stopped once they pass the memory a query may fill, before its
+    // time limit: rows come far faster than the memory of any machine lasts.
+    auto flood = std::make_unique<Report>(parseLayout(detailWith({}).toUtf8()));
+    flood->setDataSource(source);
+    flood->setSql(
+        db::Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                               "SELECT i, 'a text of some length' AS t FROM n")));
+    source->setRowBytesLimit(4 << 20);
+    expectRunFails(*flood, ErrQuerySizeLimit, "more than 4 MB of rows");
+    source->setRowBytesLimit(SqliteDataSource::DefaultRowBytesLimit);
+
     // 1,000 rows of a band one inch tall: far past a limit of 5 pages.
     const QString tall =
         detailWith("<field name=\"f\" field=\"i\" width=\"1000\" height=\"260\"/>", "height=\"1440\"");
