@@ -135,6 +135,13 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
     return matrix;
 }
 
+TravelMatrixProblem unfinishedTravelMatrix() {
+    return {QStringLiteral("The map has not finished its result files (%1 and %2 are not both there); the "
+                           "dead head cross reference was not changed.  Please wait until step 2 reads "
+                           "complete, or run it again.")
+                .arg(DeadHeadSecondsFlag, DeadHeadMilesFlag)};
+}
+
 qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>& rows) {
     db::Transaction tx(deadCross);
     deadCross.execute("DELETE FROM DEADHEAD_CROSS");

@@ -118,6 +118,8 @@ TEST(TravelMatrixFiles, AnythingButTwoMatchingFilesIsRefusedWithWhatIsWrong) {
 TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     const QString before = matrix();
     batch::BuildTravelMatrixWindow window(desk.ctx);
+    writeProgramFile("DeadResSDone.txt", "Done\r\n");
+    writeProgramFile("DeadResSDone_Miles.txt", "Done\r\n");
     writeProgramFile("DeadResS.txt", "DEST,ORIG,SECONDS\r\n1,16,60\r\n1,7,120\r\n");
     writeProgramFile("deadress_miles.txt", "DEST,ORIG,MILES\r\n1,16,0.5\r\n");
     desk.click(&window, "Build_DeadCross");
@@ -152,6 +154,27 @@ TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     desk.click(&window, "Build_DeadCross");
     EXPECT_EQ(matrix(), built);
     EXPECT_TRUE(status(window).startsWith("Dead Head Cross Reference Table Built!"));
+}
+
+// The map writes both files a destination at a time and its done flags last: files without both flags
+// are the map still at work, or a map that stopped half-way, and never a whole matrix.
+TEST_F(DeadHeadTest, ResultsTheMapHasNotFinishedAreNotBuilt) {
+    batch::storeTravelMatrix(*desk.ctx.deadHead, {{1, 16, 1.0, 0.5}, {1, 7, 2.0, 1.0}});
+    const QString before = matrix();
+    batch::BuildTravelMatrixWindow window(desk.ctx);
+    writeProgramFile("DeadResS.txt", "DEST,ORIG,SECONDS\r\n1,16,60\r\n");
+    writeProgramFile("DeadResS_Miles.txt", "DEST,ORIG,MILES\r\n1,16,0.5\r\n");
+    for (const char* flag : {"DeadResSDone_Miles.txt", "DeadResSDone.txt"}) {
+        desk.click(&window, "Build_DeadCross");
+        EXPECT_EQ(matrix(), before) << "before " << flag;
+        EXPECT_TRUE(desk.messages.sawText("has not finished its result files")) << "before " << flag;
+        EXPECT_TRUE(status(window).contains("was not changed")) << qPrintable(status(window));
+        desk.messages.clear();
+        writeProgramFile(flag, "Done\r\n");
+    }
+    desk.click(&window, "Build_DeadCross");
+    EXPECT_EQ(matrix(), "1:17");
+    EXPECT_TRUE(desk.messages.shown().empty());
 }
 
 TEST_F(DeadHeadTest, ResetSetsEveryRunNotCalculatedToMinusTwoBeforeTheCalculation) {
