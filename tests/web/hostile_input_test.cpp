@@ -34,7 +34,16 @@ public:
     }
     ~RawConnection() { ::close(m_fd); }
     bool connected() const { return m_connected; }
-    void send(const std::string& bytes) { ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // False once the server has closed the connection.
+    bool send(const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
     // What the server answers until it closes (or 10 s pass).
     std::string answer() {
         std::string all;
@@ -129,6 +138,24 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
             << request.substr(0, 60);  // refused, as the client's fault
     }
     Visitor after(port);
+    auto page = after.entry();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(HostileInput, EndlessHeaderLinesAreRefusedBeforeTheyAreAllRead) {
+    // Each line within the length the library takes, and no end to the headers: the server stops
+    // reading at what one request may hold and closes, so the visitor cannot go on sending.
+    startServer();
+    RawConnection raw(m_server->port());
+    ASSERT_TRUE(raw.connected());
+    const std::string line = "X-Pad: " + std::string(8000, 'h') + "\r\n";
+    bool accepted = raw.send("GET / HTTP/1.1\r\nHost: x\r\n");
+    int lines = 0;
+    for (; accepted && lines < 8000; ++lines)  // 64 MB
+        accepted = raw.send(line);
+    EXPECT_FALSE(accepted) << lines << " header lines of 8 KB were read";
+    Visitor after(m_server->port());
     auto page = after.entry();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
