@@ -143,18 +143,32 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
     EXPECT_EQ(page->status, 200);
 }
 
-TEST_F(HostileInput, EndlessHeaderLinesAreRefusedBeforeTheyAreAllRead) {
-    // Each line within the length the library takes, and no end to the headers: the server stops
-    // reading at what one request may hold and closes, so the visitor cannot go on sending.
+TEST_F(HostileInput, AnEndlessRequestIsRefusedBeforeItIsAllRead) {
+    // Header lines each within the length the library takes but with no end to them, and a chunked
+    // body with no end: the server stops reading at what one request may hold and closes, so the
+    // visitor cannot go on sending (64 MB each).
     startServer();
-    RawConnection raw(m_server->port());
-    ASSERT_TRUE(raw.connected());
-    const std::string line = "X-Pad: " + std::string(8000, 'h') + "\r\n";
-    bool accepted = raw.send("GET / HTTP/1.1\r\nHost: x\r\n");
-    int lines = 0;
-    for (; accepted && lines < 8000; ++lines)  // 64 MB
-        accepted = raw.send(line);
-    EXPECT_FALSE(accepted) << lines << " header lines of 8 KB were read";
+    const std::string chunk(8000, 'a');
+    const struct {
+        const char* what;
+        std::string head;
+        std::string piece;
+    } cases[] = {
+        {"header lines", "GET / HTTP/1.1\r\nHost: x\r\n", "X-Pad: " + std::string(8000, 'h') + "\r\n"},
+        {"body chunks",
+         "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "1f40\r\n" + chunk + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(m_server->port());
+        ASSERT_TRUE(raw.connected());
+        bool accepted = raw.send(c.head);
+        int pieces = 0;
+        for (; accepted && pieces < 8000; ++pieces)
+            accepted = raw.send(c.piece);
+        EXPECT_FALSE(accepted) << pieces << " " << c.what << " of 8 KB were read";
+    }
     Visitor after(m_server->port());
     auto page = after.entry();
     ASSERT_TRUE(page);
