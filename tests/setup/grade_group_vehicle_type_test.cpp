@@ -272,6 +272,38 @@ TEST_F(VehicleTypeCapacities, AnAbandonedTypeTakesItsRowsAndItsWindowsWithIt) {
     EXPECT_TRUE(!list || !list->isVisible());
 }
 
+// Another desktop saves the same new code, with capacities of its own, while this unsaved type
+// has capacities under it: whether this one is then abandoned or saved under another code, the
+// saved type keeps every row it has.
+TEST_F(VehicleTypeCapacities, AnUnsavedTypeLeavesTheRowsOfATypeSavedMeanwhileUnderItsCode) {
+    for (const char* ending : {"Exit_Run", "OK under another code"}) {
+        SCOPED_TRACE(ending);
+        desk.db().execute("DELETE FROM FLEETKIND_CAREFLAG");
+        desk.db().execute("DELETE FROM trip.FLEETKIND");
+        desk.openList(setup::fleetkindTable());
+        desk.clickList("Add");
+        desk.type("Fleetkind", "VAN");
+        desk.clickEditor("SpecNeed");
+        addCapacity("WHEEL", "2");
+        desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('VAN', 'Their van')");
+        desk.db().execute(
+            "INSERT INTO FLEETKIND_CAREFLAG (FLEETKIND, CAREFLAG_CODE, CAPACITY) VALUES ('VAN', 'AIDE', 1)");
+        if (QString(ending) == "Exit_Run") {
+            desk.clickEditor("Exit_Run");
+        } else {
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.messages.shown().back().title, "Conflicting Vehicle Type");
+            desk.type("Fleetkind", "LFT");
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.count("SELECT COUNT(*) FROM trip.FLEETKIND WHERE FLEETKIND = 'LFT'"), 1);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = 'VAN' AND "
+                             "CAREFLAG_CODE = 'AIDE'"),
+                  1);
+    }
+}
+
 TEST_F(VehicleTypeCapacities, TheCapacityEditorRefusesWhatTheTypeCannotTake) {
     desk.db().execute("INSERT INTO FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('BUS', 'Big Bus')");
     desk.db().execute(
