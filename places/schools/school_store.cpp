@@ -143,6 +143,9 @@ SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, con
         moveGradeGroups(routing, save.pendingGradeCode, code);
     } else if (save.storedCode.trimmed() != code) {
         const QString old = save.storedCode.trimmed();
+        if (studentsOfSchool(routing, old) > 0 || stopsOfSchool(routing, old) > 0) {
+            return SchoolSaveResult::CodeInUse;
+        }
         routing.execute(db::Sql("UPDATE SCHOOL SET SCHOOL = ? WHERE SCHOOL = ?", {code, old}));
         for (const char* table : {"SCHOOL_AGETIER", "SCHOOL_AGETIER_RIDEKIND", "RUN"}) {
             routing.execute(
@@ -178,12 +181,17 @@ SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, con
     return SchoolSaveResult::Saved;
 }
 
-void deleteSchool(db::Connection& routing, const QString& code) {
+std::optional<SchoolProblem> deleteSchool(db::Connection& routing, const QString& code) {
     db::Transaction transaction(routing);
+    if (auto problem =
+            checkSchoolDelete(code, studentsOfSchool(routing, code), stopsOfSchool(routing, code))) {
+        return problem;
+    }
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL WHERE SCHOOL = ?", {code.trimmed()}));
     transaction.commit();
+    return std::nullopt;
 }
 
 void discardGradeGroups(db::Connection& routing, const QString& code) {
