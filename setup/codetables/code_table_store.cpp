@@ -213,7 +213,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
     }
 
     db::Transaction tx(c);
-    const bool keyChanged = !isNew && t.renamable && key.compare(opened.trimmed(), Qt::CaseInsensitive) != 0;
+    const bool keyChanged = !isNew && t.renamable && !sameStoredCode(key, opened);
     if ((isNew || keyChanged) && exists(p, t, key)) {
         return SaveOutcome::Conflict;
     }
