@@ -65,7 +65,10 @@ struct AssignedGradeGroup {
     QString description;
 };
 std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const QString& school);
-bool addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier);
+// What an add found. A grade group or trip type that another desk deleted meanwhile, or a grade
+// group it took off the school, gets no row: a row written now would name nothing.
+enum class SchoolAdd { Added, AlreadyThere, GradeGroupGone, TripTypeGone };
+SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier);
 int addAllSchoolGradeGroups(db::Connection& routing, const QString& school);
 bool gradeGroupHasTripTypes(db::Connection& routing, const QString& school, const QString& agetier);
 bool schoolHasTripTypes(db::Connection& routing, const QString& school);
@@ -80,9 +83,11 @@ struct SchoolTripType {
 };
 std::vector<SchoolTripType> schoolTripTypes(db::Connection& routing, const QString& school,
                                             const QString& agetier);
-bool addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
-                       const QString& ridekind);
-int addAllSchoolTripTypes(db::Connection& routing, const QString& school, const QString& agetier);
+SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
+                            const QString& ridekind);
+// The number added, or nothing when the grade group is no longer the school's.
+std::optional<int> addAllSchoolTripTypes(db::Connection& routing, const QString& school,
+                                         const QString& agetier);
 void removeSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
                           const QString& ridekind);
 void removeAllSchoolTripTypes(db::Connection& routing, const QString& school, const QString& agetier);
