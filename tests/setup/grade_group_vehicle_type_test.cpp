@@ -187,6 +187,37 @@ TEST_F(GradeGroupTripTypes, AddSwitchAndRemoveWriteAtOnce) {
     EXPECT_EQ(flags("HIGH", "PM"), "10") << "another group's rows stay";
 }
 
+// Another desktop deletes the grade group or the trip type while the window is open: the add
+// writes no pair that names nothing, and says why.
+TEST_F(GradeGroupTripTypes, AnAddAfterAnotherDesktopDeletedTheGroupOrTheTripTypeWritesNothing) {
+    struct Case {
+        const char* deletes;
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{"DELETE FROM RIDEKIND WHERE RIDEKIND = 'PM'", "Add", "Trip Type Not Found"},
+          Case{"DELETE FROM AGETIER WHERE AGETIER = 'ELEM'", "Add", "Grade Group Not Found"},
+          Case{"DELETE FROM AGETIER WHERE AGETIER = 'ELEM'", "AddAll", "Grade Group Not Found"}}) {
+        SCOPED_TRACE(std::string(c.deletes) + " then " + c.button);
+        for (const char* table : {"AGETIER_RIDEKIND", "AGETIER", "RIDEKIND"}) {
+            desk.db().execute(QStringLiteral("DELETE FROM %1").arg(table));
+        }
+        SetUp();  // the rows again
+        desk.openList(setup::agetierTable());
+        auto* window = openFor("ELEM");
+        ASSERT_NE(window, nullptr);
+        pick(window, "RidekindList", "PM");
+        desk.db().execute(c.deletes);
+        desk.messages.clear();
+        desk.click(window, c.button);
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, c.title);
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND WHERE AGETIER = 'ELEM'"), 0);
+        desk.clickEditor("Exit_Run");
+    }
+}
+
 TEST_F(GradeGroupTripTypes, TheWindowClosesWithTheEditorAndIsReadAfreshForAnotherGroup) {
     auto& list = desk.openList(setup::agetierTable());
     QPointer<setup::AgetierTripTypesWindow> first = openFor("ELEM");
@@ -270,6 +301,38 @@ TEST_F(VehicleTypeCapacities, AnAbandonedTypeTakesItsRowsAndItsWindowsWithIt) {
     QApplication::processEvents();
     EXPECT_EQ(capacityRows("VAN"), 0);
     EXPECT_TRUE(!list || !list->isVisible());
+}
+
+// Another desktop saves the same new code, with capacities of its own, while this unsaved type
+// has capacities under it: whether this one is then abandoned or saved under another code, the
+// saved type keeps every row it has.
+TEST_F(VehicleTypeCapacities, AnUnsavedTypeLeavesTheRowsOfATypeSavedMeanwhileUnderItsCode) {
+    for (const char* ending : {"Exit_Run", "OK under another code"}) {
+        SCOPED_TRACE(ending);
+        desk.db().execute("DELETE FROM FLEETKIND_CAREFLAG");
+        desk.db().execute("DELETE FROM trip.FLEETKIND");
+        desk.openList(setup::fleetkindTable());
+        desk.clickList("Add");
+        desk.type("Fleetkind", "VAN");
+        desk.clickEditor("SpecNeed");
+        addCapacity("WHEEL", "2");
+        desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('VAN', 'Their van')");
+        desk.db().execute(
+            "INSERT INTO FLEETKIND_CAREFLAG (FLEETKIND, CAREFLAG_CODE, CAPACITY) VALUES ('VAN', 'AIDE', 1)");
+        if (QString(ending) == "Exit_Run") {
+            desk.clickEditor("Exit_Run");
+        } else {
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.messages.shown().back().title, "Conflicting Vehicle Type");
+            desk.type("Fleetkind", "LFT");
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.count("SELECT COUNT(*) FROM trip.FLEETKIND WHERE FLEETKIND = 'LFT'"), 1);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = 'VAN' AND "
+                             "CAREFLAG_CODE = 'AIDE'"),
+                  1);
+    }
 }
 
 TEST_F(VehicleTypeCapacities, TheCapacityEditorRefusesWhatTheTypeCannotTake) {
