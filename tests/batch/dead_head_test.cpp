@@ -97,10 +97,15 @@ TEST(TravelMatrixFiles, AnythingButTwoMatchingFilesIsRefusedWithWhatIsWrong) {
         EXPECT_TRUE(problem->text.contains(QString::fromUtf8(c.problem)))
             << c.name << ": " << qPrintable(problem->text);
     }
-    // A stop id that no 32-bit id column can take leaves its row out; the lines after it still count.
+    // A stop id that no 32-bit id column can take, or a time or distance beyond what the single-precision
+    // columns hold, leaves its row out; the lines after it still count.
     const auto good = batch::parseTravelMatrix(
-        head + "12,NONE FOUND,0\r\n12,345,90\r\n1e300,345,60\r\n12,99999999999,60\r\n 7 ,345,0",
-        mhead + "12,NONE FOUND,0\r\n12,345,0.75\r\n1e300,345,1\r\n12,99999999999,1\r\n7,345,0.25");
+        head +
+            "12,NONE FOUND,0\r\n12,345,90\r\n1e300,345,60\r\n12,99999999999,60\r\n12,346,1e400\r\n"
+            "12,347,60\r\n12,348,-1e300\r\n 7 ,345,0",
+        mhead +
+            "12,NONE FOUND,0\r\n12,345,0.75\r\n1e300,345,1\r\n12,99999999999,1\r\n12,346,1\r\n"
+            "12,347,1e39\r\n12,348,1\r\n7,345,0.25");
     const auto& m = std::get<batch::TravelMatrix>(good);
     ASSERT_EQ(m.rows.size(), 3u);
     EXPECT_EQ(m.notFound, 1);
