@@ -1,15 +1,10 @@
 #include "platform/db/snapshot.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QUrl>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
@@ -171,29 +166,14 @@ std::vector<DatabaseImage> snapshotFiles(const QStringList& requested) {
 
 void snapshotToFile(const QString& source, const QString& destination) {
     const std::vector<DatabaseImage> images = snapshotFiles({source});
-    const DatabaseImage& image = images.front();
-    // The rename replaces whatever has the name, a link too: a link left there by another user of the
-    // folder is never written through.
-    QTemporaryFile file(destination + QStringLiteral(".XXXXXX"));
-    const auto fail = [&] {
-        throw Error(ErrPermissionDenied,
-                    QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));
-    };
-    if (!file.open()) {
-        fail();
+    // A link in the copy's place is taken away, not written through: the copy takes its name.
+    if (QFileInfo(destination).isSymLink() && !QFile::remove(destination)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("Cannot write %1").arg(destination));
     }
-    const auto size = static_cast<qint64>(image.size());
-    if (file.write(reinterpret_cast<const char*>(image.data()), size) != size || !file.flush() ||
-        ::fsync(file.handle()) != 0 ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        fail();
-    }
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(destination).constData()) != 0) {
-        throw Error(ErrPermissionDenied, QStringLiteral("Cannot write %1: %2")
-                                             .arg(destination, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    file.setAutoRemove(false);
+    sys::writeFileAtomically(
+        destination,
+        QByteArray::fromRawData(reinterpret_cast<const char*>(images.front().data()), images.front().size()));
+    QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QStringList integrityProblems(Connection& connection) {

@@ -91,7 +91,7 @@ TEST_F(ZevavadTest, AFileWhoseCopyFailedIsLeftAloneAndTheRunDoesNotClaimToBeComp
 }
 
 TEST_F(ZevavadTest, AKeptCopyTakesThePlaceOfALinkOfItsNameAndNeverWritesThroughIt) {
-    // Another user of a shared program folder can leave a link where a copy belongs.
+    // A link stands where a copy belongs.
     const QString elsewhere = desk.programFile("elsewhere.txt");
     QFile victim(elsewhere);
     ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
