@@ -335,6 +335,22 @@ TEST_F(VehicleTypeCapacities, AnUnsavedTypeLeavesTheRowsOfATypeSavedMeanwhileUnd
     }
 }
 
+// Another desktop deletes the saved type while its capacities are open: a new capacity is not
+// written, where it would wait for the next type of that code.
+TEST_F(VehicleTypeCapacities, ACapacityOfATypeDeletedMeanwhileIsNotWritten) {
+    desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('BUS', 'Big Bus')");
+    desk.openList(setup::fleetkindTable());
+    desk.selectByMouse(0);
+    desk.clickList("Edit");
+    desk.clickEditor("SpecNeed");
+    desk.db().execute("DELETE FROM trip.FLEETKIND WHERE FLEETKIND = 'BUS'");
+    desk.messages.clear();
+    addCapacity("WHEEL", "2");
+    ASSERT_FALSE(desk.messages.shown().empty());
+    EXPECT_EQ(desk.messages.shown().back().title, "Vehicle Type Not Found");
+    EXPECT_EQ(capacityRows("BUS"), 0);
+}
+
 TEST_F(VehicleTypeCapacities, TheCapacityEditorRefusesWhatTheTypeCannotTake) {
     desk.db().execute("INSERT INTO FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('BUS', 'Big Bus')");
     desk.db().execute(
