@@ -292,7 +292,8 @@ std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const
 
 SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
     db::Transaction transaction(routing);
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE AGETIER = ?", {agetier.trimmed()}))) {
+    // Codes are compared trimmed: an old row may hold its key with blanks around it.
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))) {
         return SchoolAdd::GradeGroupGone;
     }
     const int added =
@@ -367,7 +368,7 @@ SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, cons
     if (!schoolHasGradeGroup(routing, school, agetier)) {
         return SchoolAdd::GradeGroupGone;
     }
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE RIDEKIND = ?", {ridekind.trimmed()}))) {
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
         return SchoolAdd::TripTypeGone;
     }
     const int added =

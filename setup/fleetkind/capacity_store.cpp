@@ -32,7 +32,7 @@ CapacitySave saveCapacity(db::Connection& c, const QString& fleetkind, const QSt
     const QVariantList key{fleetkind.trimmed(), careflag.trimmed()};
     db::Transaction tx(c);
     if (isNew && typeSaved &&
-        !c.firstRow(db::Sql("SELECT 1 FROM trip.FLEETKIND WHERE FLEETKIND = ?", {key[0]}))) {
+        !c.firstRow(db::Sql("SELECT 1 FROM trip.FLEETKIND WHERE TRIM(FLEETKIND) = ?", {key[0]}))) {
         return CapacitySave::TypeGone;
     }
     const bool there =
