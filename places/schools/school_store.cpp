@@ -194,8 +194,22 @@ std::optional<SchoolProblem> deleteSchool(db::Connection& routing, const QString
     return std::nullopt;
 }
 
+namespace {
+
+// Rows kept under the code of a school not yet saved belong to a school once another desk has
+// saved one under that code: from then on they are that school's, and only its own delete takes them.
+bool heldBySavedSchool(db::Connection& routing, const QString& pendingCode) {
+    return routing.firstRow(db::Sql("SELECT 1 FROM SCHOOL WHERE SCHOOL = ?", {pendingCode.trimmed()}))
+        .has_value();
+}
+
+}  // namespace
+
 void discardGradeGroups(db::Connection& routing, const QString& code) {
     db::Transaction transaction(routing);
+    if (heldBySavedSchool(routing, code)) {
+        return;
+    }
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = ?", {code.trimmed()}));
     transaction.commit();
@@ -206,6 +220,9 @@ void moveGradeGroups(db::Connection& routing, const QString& from, const QString
         return;
     }
     db::Transaction transaction(routing);
+    if (heldBySavedSchool(routing, from)) {
+        return;
+    }
     for (const char* table : {"SCHOOL_AGETIER", "SCHOOL_AGETIER_RIDEKIND"}) {
         routing.execute(
             db::Sql(QStringLiteral("UPDATE %1 SET SCHOOL = ? WHERE SCHOOL = ?").arg(QLatin1String(table)),
@@ -275,7 +292,8 @@ std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const
 
 SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
     db::Transaction transaction(routing);
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE AGETIER = ?", {agetier.trimmed()}))) {
+    // Codes are compared trimmed: an old row may hold its key with blanks around it.
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))) {
         return SchoolAdd::GradeGroupGone;
     }
     const int added =
@@ -350,7 +368,7 @@ SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, cons
     if (!schoolHasGradeGroup(routing, school, agetier)) {
         return SchoolAdd::GradeGroupGone;
     }
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE RIDEKIND = ?", {ridekind.trimmed()}))) {
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
         return SchoolAdd::TripTypeGone;
     }
     const int added =

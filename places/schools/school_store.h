@@ -43,7 +43,8 @@ SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, con
 std::optional<SchoolProblem> deleteSchool(db::Connection& routing, const QString& code);
 
 // Grade-group rows kept for a school that was never saved: dropped when it is abandoned, moved
-// when its code changes before the first save.
+// when its code changes before the first save. Once another desk has saved a school under that
+// code they are its rows, and both leave them as they are.
 void discardGradeGroups(db::Connection& routing, const QString& code);
 void moveGradeGroups(db::Connection& routing, const QString& from, const QString& to);
 

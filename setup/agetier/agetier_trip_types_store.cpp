@@ -29,8 +29,10 @@ std::vector<AssignedTripType> assignedTripTypes(db::Connection& c, const QString
 
 namespace {
 
+// Codes are compared trimmed: an old row may hold its key with blanks around it.
 bool groupExists(db::Connection& c, const QString& agetier) {
-    return c.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE AGETIER = ?", {agetier.trimmed()})).has_value();
+    return c.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))
+        .has_value();
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ TripTypeAdd addTripType(db::Connection& c, const QString& agetier, const QString
     if (!groupExists(c, agetier)) {
         return TripTypeAdd::GroupGone;
     }
-    if (!c.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE RIDEKIND = ?", {ridekind.trimmed()}))) {
+    if (!c.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
         return TripTypeAdd::TripTypeGone;
     }
     const int added = c.execute(

@@ -140,6 +140,45 @@ TEST(SchoolGradeGroups, AnUnsavedSchoolsRowsFollowTheSavedCodeOrGo) {
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'N3'"), 0);
 }
 
+// Another desk saves a school under the same code, with grade groups of its own, while this
+// unsaved school has grade groups under it: whether this one is then abandoned or saved under
+// another code, the saved school keeps its rows.
+TEST(SchoolGradeGroups, AnUnsavedSchoolLeavesTheRowsOfASchoolSavedMeanwhileUnderItsCode) {
+    for (const char* ending : {"cmdEXIT", "cmdOK under another code"}) {
+        SCOPED_TRACE(ending);
+        test::SchoolDesk desk;
+        desk.click(&desk.search(), "cmdNew");
+        places::SchoolEditor* editor = desk.editor();
+        desk.type(editor, "txtSchool", "N1");
+        desk.click(editor, "Agetiers");
+        QWidget* w = desk.window("frmSchool_Agetier");
+        ASSERT_NE(w, nullptr);
+        desk.select(w, "cmbAGETIER", {"ELEM"});
+        desk.click(w, "Add");
+        desk.click(w, "Exit");
+        desk.routing().execute(db::Sql("INSERT INTO SCHOOL (SCHOOL, SCHOOLNAME) VALUES ('N1', 'Theirs')"));
+        desk.routing().execute(db::Sql("INSERT INTO SCHOOL_AGETIER (SCHOOL, AGETIER) VALUES ('N1', 'HIGH')"));
+        desk.routing().execute(
+            db::Sql("INSERT INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, \"DEFAULT\", "
+                    "SPECNEEDS_DEFAULT) VALUES ('N1', 'HIGH', 'AM', 1, 0)"));
+        if (QString(ending) == "cmdEXIT") {
+            desk.click(editor, "cmdEXIT");
+        } else {
+            desk.type(editor, "txtSchoolName", "Ours");
+            desk.type(editor, "txtADDR1", "1 Elm St");
+            desk.click(editor, "cmdOK");
+            EXPECT_TRUE(desk.messages.sawText("not unique"));
+            desk.type(editor, "txtSchool", "N2");
+            desk.messages.answer(sys::Answer::No);
+            desk.click(editor, "cmdOK");
+            EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'N2'"), 1);
+        }
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'N1' AND AGETIER = 'HIGH'"),
+                  1);
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'N1'"), 1);
+    }
+}
+
 TEST(SchoolTripTypes, AddSwitchAndRemove) {
     test::SchoolDesk desk;
     desk.routing().execute(db::Sql("UPDATE RIDEKIND SET ACTIVE = 1 WHERE RIDEKIND = 'DIRECTIONAL'"));

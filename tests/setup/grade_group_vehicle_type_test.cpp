@@ -197,23 +197,30 @@ TEST_F(GradeGroupTripTypes, AnAddAfterAnotherDesktopDeletedTheGroupOrTheTripType
     };
     for (const Case& c :
          {Case{"DELETE FROM RIDEKIND WHERE RIDEKIND = 'PM'", "Add", "Trip Type Not Found"},
-          Case{"DELETE FROM AGETIER WHERE AGETIER = 'ELEM'", "Add", "Grade Group Not Found"},
-          Case{"DELETE FROM AGETIER WHERE AGETIER = 'ELEM'", "AddAll", "Grade Group Not Found"}}) {
+          Case{"DELETE FROM AGETIER WHERE TRIM(AGETIER) = 'ELEM'", "Add", "Grade Group Not Found"},
+          Case{"DELETE FROM AGETIER WHERE TRIM(AGETIER) = 'ELEM'", "AddAll", "Grade Group Not Found"}}) {
         SCOPED_TRACE(std::string(c.deletes) + " then " + c.button);
         for (const char* table : {"AGETIER_RIDEKIND", "AGETIER", "RIDEKIND"}) {
             desk.db().execute(QStringLiteral("DELETE FROM %1").arg(table));
         }
         SetUp();  // the rows again
+        // An old group whose code is stored with a blank is still there.
+        desk.db().execute("UPDATE AGETIER SET AGETIER = 'ELEM ' WHERE AGETIER = 'ELEM'");
         desk.openList(setup::agetierTable());
-        auto* window = openFor("ELEM");
+        auto* window = openFor("ELEM ");
         ASSERT_NE(window, nullptr);
+        pick(window, "RidekindList", "AM");
+        desk.click(window, "Add");
+        EXPECT_EQ(flags("ELEM", "AM"), "10");
         pick(window, "RidekindList", "PM");
         desk.db().execute(c.deletes);
         desk.messages.clear();
         desk.click(window, c.button);
         ASSERT_FALSE(desk.messages.shown().empty());
         EXPECT_EQ(desk.messages.shown().back().title, c.title);
-        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND WHERE AGETIER = 'ELEM'"), 0);
+        EXPECT_EQ(
+            desk.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND WHERE AGETIER = 'ELEM' AND RIDEKIND = 'PM'"),
+            0);
         desk.clickEditor("Exit_Run");
     }
 }
@@ -333,6 +340,26 @@ TEST_F(VehicleTypeCapacities, AnUnsavedTypeLeavesTheRowsOfATypeSavedMeanwhileUnd
                              "CAREFLAG_CODE = 'AIDE'"),
                   1);
     }
+}
+
+// Another desktop deletes the saved type while its capacities are open: a new capacity is not
+// written, where it would wait for the next type of that code.
+TEST_F(VehicleTypeCapacities, ACapacityOfATypeDeletedMeanwhileIsNotWritten) {
+    // An old type whose code is stored with a blank is still there.
+    desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('BUS ', 'Big Bus')");
+    desk.openList(setup::fleetkindTable());
+    desk.selectByMouse(0);
+    desk.clickList("Edit");
+    desk.clickEditor("SpecNeed");
+    addCapacity("AIDE", "1");
+    EXPECT_EQ(capacityRows("BUS"), 1);
+    desk.db().execute("DELETE FROM trip.FLEETKIND");
+    desk.db().execute("DELETE FROM FLEETKIND_CAREFLAG");
+    desk.messages.clear();
+    addCapacity("WHEEL", "2");
+    ASSERT_FALSE(desk.messages.shown().empty());
+    EXPECT_EQ(desk.messages.shown().back().title, "Vehicle Type Not Found");
+    EXPECT_EQ(capacityRows("BUS"), 0);
 }
 
 TEST_F(VehicleTypeCapacities, TheCapacityEditorRefusesWhatTheTypeCannotTake) {
