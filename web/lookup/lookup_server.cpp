@@ -87,6 +87,23 @@ public:
         return static_cast<ssize_t>(count);
     }
 
+    // Whether the request ran past the bound; what it sent beyond is still unread.
+    bool cutShort() const { return m_left == 0; }
+
+    // Reads and drops what the visitor is still sending, up to `bytes`, so that closing does not
+    // reset the connection before the visitor has read the refusal.
+    void drain(std::size_t bytes) {
+        char scrap[4096];
+        while (bytes > 0 && ready(POLLIN)) {
+            const ssize_t n = ::recv(m_sock, scrap, std::min(sizeof scrap, bytes), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            bytes -= static_cast<std::size_t>(n);
+        }
+    }
+
     ssize_t write(const char* ptr, size_t size) override {
         if (!ready(POLLOUT))
             return -1;
@@ -148,11 +165,17 @@ private:
         bool closed = false;
         const bool answered =
             is_running() && stream.is_readable() && process_request(stream, true, closed, nullptr);
+        if (stream.cutShort()) {
+            ::shutdown(sock, SHUT_WR);
+            stream.drain(DrainBytes);
+        }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return answered;
     }
 
+    // Dropped, never kept: a body somewhat too large still gets its refusal read.
+    static constexpr std::size_t DrainBytes = 4 << 20;
     int m_timeoutSeconds;
     std::size_t m_maxBytes;
 };
