@@ -494,6 +494,18 @@ TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
     EXPECT_TRUE(e.window->isEnabled());
 }
 
+TEST(EditorWindow, WorkWithMapHandsNoRunWhoseIdCannotTravelToTheMap) {
+    test::RunProgramFixture f;
+    f.routing().execute("INSERT INTO RUN (RUN, DESCRIPTION, BELLTIME) VALUES ('X|Y', 'Piped', '08:00:00')");
+    Editor e(f, "X|Y");
+    f.messages.clear();
+    e.find<QPushButton>("MapIt")->click();
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_TRUE(f.messages.shown()[0].text.contains("cannot be handed to the map"))
+        << f.messages.shown()[0].text.toStdString();
+    EXPECT_TRUE(e.window->isEnabled());
+}
+
 TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
     test::RunProgramFixture f;
     f.routing().execute(
