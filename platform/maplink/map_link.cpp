@@ -66,7 +66,8 @@ void MapLinkCall::finish(const MapReply& reply) {
 
 // ---- the link -------------------------------------------------------------------------------
 
-MapLink::MapLink(QString linkName, QObject* parent) : QObject(parent), m_linkName(std::move(linkName)) {}
+MapLink::MapLink(QString linkName, QObject* parent)
+    : QObject(parent), m_linkName(std::move(linkName)), m_servedUser(thisUserId()) {}
 
 MapLink::~MapLink() {
     m_destroying = true;
@@ -108,7 +109,7 @@ std::optional<QString> MapLink::whyNoMap(const QString& linkName) {
             return std::nullopt;
     }
     const std::optional<uint> peer = peerUserId(probe.socketDescriptor());
-    const bool ours = peerIsThisUser(probe.socketDescriptor());
+    const bool ours = peerIsUser(probe.socketDescriptor(), thisUserId());
     probe.abort();
     if (!ours) {
         return foreignPeerText(peer);
@@ -190,10 +191,10 @@ void MapLink::onConnected() {
         return;
     }
     const std::optional<uint> peer = peerUserId(m_socket->socketDescriptor());
-    if (!peerIsThisUser(m_socket->socketDescriptor())) {
+    if (!peerIsUser(m_socket->socketDescriptor(), m_servedUser)) {
         dropSocket();
         if (!m_queue.empty() && m_queue.front()) {
-            end(m_queue.front(), MapReply::failure(ErrMapNotRunning, foreignPeerText(peer)));
+            end(m_queue.front(), MapReply::failure(ErrMapNotRunning, foreignPeerText(peer, m_servedUser)));
         }
         return;
     }
@@ -318,9 +319,9 @@ void MapLink::open() {
         throw Error(ErrMapNotRunning, notRunning(why).text);
     }
     const std::optional<uint> peer = peerUserId(m_socket->socketDescriptor());
-    if (!peerIsThisUser(m_socket->socketDescriptor())) {
+    if (!peerIsUser(m_socket->socketDescriptor(), m_servedUser)) {
         dropSocket();
-        throw Error(ErrMapNotRunning, foreignPeerText(peer));
+        throw Error(ErrMapNotRunning, foreignPeerText(peer, m_servedUser));
     }
     m_connected = true;
 }

@@ -82,6 +82,9 @@ public:
     const QString& linkName() const { return m_linkName; }
     void setTimeout(int timeoutMs) { m_timeoutMs = timeoutMs; }
     int timeout() const { return m_timeoutMs; }
+    // The user whose map the link takes: this process's own. The tests set another one to see the
+    // refusal where they cannot start a process of another user.
+    void setServedUser(uint userId) { m_servedUser = userId; }
 
     // A call of the request, owned by the link; it starts when the calls before it have finished.
     // A text that is not one request line finishes with ErrMalformedRequest, unsent.
@@ -131,6 +134,7 @@ private:
 
     QString m_linkName;
     int m_timeoutMs = DefaultTimeoutMs;
+    uint m_servedUser;
     QLocalSocket* m_socket = nullptr;
     bool m_connected = false;
     bool m_blocking = false;  // the socket is the blocking form's

@@ -38,7 +38,10 @@ void MapCall::reply(const MapReply& reply) {
 }
 
 MapLinkServer::MapLinkServer(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler)), m_server(new QLocalServer(this)) {
+    : QObject(parent),
+      m_handler(std::move(handler)),
+      m_server(new QLocalServer(this)),
+      m_servedUser(thisUserId()) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &MapLinkServer::acceptConnections);
 }
@@ -72,8 +75,8 @@ QString MapLinkServer::name() const {
 
 void MapLinkServer::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsThisUser(socket->socketDescriptor())) {
-            const QString why = foreignPeerText(peerUserId(socket->socketDescriptor()));
+        if (!peerIsUser(socket->socketDescriptor(), m_servedUser)) {
+            const QString why = foreignPeerText(peerUserId(socket->socketDescriptor()), m_servedUser);
             socket->write(MapReply::failure(ErrMapNotRunning, why).line().toUtf8() + "\r\n");
             socket->flush();
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -49,6 +49,9 @@ public:
     // from a process of another user is refused with an ERR line and closed.
     void listen(const QString& name);
     QString name() const;
+    // The user whose requests the map takes: this process's own. The tests set another one to see
+    // the refusal where they cannot start a process of another user.
+    void setServedUser(uint userId) { m_servedUser = userId; }
 
     static bool isListening(const QString& name);
 
@@ -71,6 +74,7 @@ private:
     QLocalServer* m_server;
     std::deque<Pending> m_pending;
     bool m_busy = false;
+    uint m_servedUser;
 };
 
 }  // namespace zv::maplink

@@ -18,17 +18,21 @@ std::optional<uint> peerUserId(qintptr socketDescriptor) {
     return static_cast<uint>(credentials.uid);
 }
 
-bool peerIsThisUser(qintptr socketDescriptor) {
-    const std::optional<uint> uid = peerUserId(socketDescriptor);
-    return uid && *uid == static_cast<uint>(geteuid());
+uint thisUserId() {
+    return static_cast<uint>(geteuid());
 }
 
-QString foreignPeerText(std::optional<uint> peerUid) {
+bool peerIsUser(qintptr socketDescriptor, uint userId) {
+    const std::optional<uint> uid = peerUserId(socketDescriptor);
+    return uid && *uid == userId;
+}
+
+QString foreignPeerText(std::optional<uint> peerUid, uint servedUserId) {
     const QString who =
         peerUid ? QStringLiteral("user id %1").arg(*peerUid) : QStringLiteral("an unknown user");
     return QStringLiteral("The map link was refused: its other end runs as %1, not as this user (id %2).")
         .arg(who)
-        .arg(geteuid());
+        .arg(servedUserId);
 }
 
 }  // namespace zv::maplink

@@ -11,10 +11,13 @@ namespace zv::maplink {
 // The effective user id of the peer of a connected local socket; empty when the kernel cannot say.
 std::optional<uint> peerUserId(qintptr socketDescriptor);
 
-// True when the peer runs under this process's effective user id.
-bool peerIsThisUser(qintptr socketDescriptor);
+// The user the map link serves: this process's effective user id.
+uint thisUserId();
 
-// The message of a refused peer.
-QString foreignPeerText(std::optional<uint> peerUid);
+// True when the peer runs under `userId`.
+bool peerIsUser(qintptr socketDescriptor, uint userId);
+
+// The message of a peer refused because it does not run under `servedUserId`.
+QString foreignPeerText(std::optional<uint> peerUid, uint servedUserId = thisUserId());
 
 }  // namespace zv::maplink

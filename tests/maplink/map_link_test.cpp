@@ -236,14 +236,15 @@ TEST(MapLink, TheSocketIsPrivateToItsOwner) {
 
 namespace {
 
-// Connects to `path` as another user and returns the first line the other end writes.
-QByteArray foreignRequester(const QByteArray& path) {
+// Connects to `path` from a process of another user (of this one when `asAnotherUser` is false) and
+// returns the first line the other end writes.
+QByteArray foreignRequester(const QByteArray& path, bool asAnotherUser) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
     }
     const int answerEnd = pipeEnds[1];
-    const pid_t pid = zv::test::forkAsAnotherUser([&path, answerEnd]() -> int {
+    const std::function<int()> requester = [&path, answerEnd]() -> int {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -261,9 +262,15 @@ QByteArray foreignRequester(const QByteArray& path) {
             return 6;
         }
         return 0;
-    });
+    };
+    pid_t pid = -1;
+    if (asAnotherUser) {
+        pid = zv::test::forkAsAnotherUser(requester);
+    } else if ((pid = fork()) == 0) {
+        _exit(requester());
+    }
     ::close(pipeEnds[1]);
-    EXPECT_GT(pid, 0) << "no process of another user";
+    EXPECT_GT(pid, 0) << "the requester did not start";
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     // The child writes only once the server, which runs in this thread, has refused it; its pipe
     // closes when it ends.
@@ -291,23 +298,27 @@ QByteArray foreignRequester(const QByteArray& path) {
 }  // namespace
 
 TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
+    // The peers run as another user where this process can start one (as root, or with subordinate
+    // ids). Where it cannot, they run as this user and each side is told to serve a user other than
+    // this one: the kernel's answer about the peer is as real, only the id it is held against differs.
     const std::optional<uid_t> other = zv::test::anotherUser();
-    if (!other) {
-        GTEST_SKIP() << "needs a process of another user: run as root, or as a user with subordinate ids "
-                        "(/etc/subuid, /etc/subgid) and newuidmap and newgidmap installed";
-    }
+    const uint peerUser = other ? static_cast<uint>(*other) : zv::maplink::thisUserId();
+    const uint servedUser = other ? zv::maplink::thisUserId() : zv::maplink::thisUserId() ^ 1U;
+    RecordProperty("peer", other ? "another user" : "this user, each side serving another");
     // A folder both users can reach, as a wrongly made runtime folder would be.
     QTemporaryDir shared;
     ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
     const QByteArray foreignPath = QFile::encodeName(shared.path() + QStringLiteral("/foreign"));
-    const pid_t listener = zv::test::listenAsAnotherUser(foreignPath);
+    const pid_t listener =
+        other ? zv::test::listenAsAnotherUser(foreignPath) : zv::test::listenAsThisUser(foreignPath);
     ASSERT_GT(listener, 0);
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(QFile::decodeName(foreignPath)); }));
 
     MapLink link(QFile::decodeName(foreignPath));
+    link.setServedUser(servedUser);
     const MapReply reply = await(link.call(ShowMap));
     EXPECT_EQ(reply.number, zv::ErrMapNotRunning);
-    EXPECT_TRUE(reply.text.contains(QString::number(*other))) << reply.text.toStdString();
+    EXPECT_TRUE(reply.text.contains(QStringLiteral("user id %1,").arg(peerUser))) << reply.text.toStdString();
     EXPECT_EQ(errorNumberOf([&] { link.send(ShowMap, 1000); }), zv::ErrMapNotRunning);
     kill(listener, SIGKILL);
     waitpid(listener, nullptr, 0);
@@ -319,6 +330,7 @@ TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
         ++handled;
         call->reply(MapReply::okay());
     });
+    server.setServedUser(servedUser);
     QObject::connect(&server, &MapLinkServer::peerRefused, [&](const QString& why) { refused << why; });
     // The server listens in a private folder; the test opens it afterwards, as it would stand to
     // someone who reached the socket all the same.
@@ -328,10 +340,12 @@ TEST(MapLink, APeerOfAnotherUserIsRefusedOnBothSides) {
     ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(own.path()).constData(), 0711), 0);
     const QString reachable = name;
-    const QByteArray answer = foreignRequester(QFile::encodeName(reachable));
+    const QByteArray answer = foreignRequester(QFile::encodeName(reachable), other.has_value());
     EXPECT_TRUE(answer.startsWith("ERR 282")) << answer.toStdString();
     EXPECT_EQ(handled, 0);
-    EXPECT_EQ(refused.size(), 1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.front().contains(QStringLiteral("user id %1,").arg(peerUser)))
+        << refused.front().toStdString();
 }
 
 TEST(MapChain, StepsGoOutInTurnAndTheFirstRefusalEndsTheChain) {
