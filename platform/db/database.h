@@ -138,6 +138,9 @@ public:
     // Links: attached files that every connection to this file sees, recorded in the file itself.
     void addLink(const QString& alias, const QString& path);
     void removeLink(const QString& alias);
+    // Attaches the file `path` as `alias` to this connection alone, for reading only, after rolling back
+    // a journal that a writer killed in mid-transaction left beside it (a read-only file cannot).
+    void attachForReading(const QString& alias, const QString& path);
     struct Link {
         QString alias;
         QString path;
