@@ -100,6 +100,8 @@ public:
     sys::Answer show(const sys::Message& m) override {
         QMessageBox box(iconOf(m.icon), m.title, m.text, buttonsOf(m.buttons), QApplication::activeWindow());
         box.setObjectName(QStringLiteral("messageBox"));
+        // Messages carry names users typed: "<b>" in a report's name is shown, not read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(firstButtonOf(m.buttons));
         return answerOf(box.exec(), m.buttons);
     }

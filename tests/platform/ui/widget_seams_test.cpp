@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +40,18 @@ TEST_F(WidgetSeams, AMessageBoxShowsTheTextAndGivesTheAnswerClicked) {
     EXPECT_EQ(text, "Are you sure you want to remove this Time Zone?");
     EXPECT_EQ(title, "Please Confirm Removal of this Time Zone");
     EXPECT_TRUE(yesIsDefault);
+
+    // A name typed by a user is shown as typed, never read as markup.
+    const QString named = QStringLiteral("The report \"<b>Run</b> list\" was deleted.");
+    QString shown;
+    zv::test::whenModal([&](QWidget* modal) {
+        const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->textFormat() == Qt::PlainText ? label->text() : QStringLiteral("read as markup");
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    sys::showMessage(named, "Report");
+    EXPECT_EQ(shown, named);
 
     zv::test::whenModal(
         [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Retry)->click(); });
