@@ -55,6 +55,10 @@ void setUser(const Layout& layout, const QString& userIdText, const QString& pas
             throw Error(ErrSettings, QStringLiteral("A user id holds printable characters only."));
         }
     }
+    // The programs take the user id on their command lines, where the toolkit would read it as an option.
+    if (userId.startsWith(QLatin1Char('-'))) {
+        throw Error(ErrSettings, QStringLiteral("A user id does not begin with a dash."));
+    }
     if (password.isEmpty()) {
         throw Error(ErrSettings, QStringLiteral("The password is empty."));
     }

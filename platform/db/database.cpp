@@ -204,6 +204,18 @@ bool isNone(const QVariant& value) {
 
 // ---- Row ---------------------------------------------------------------------------------------
 
+qint64 Row::approximateBytes() const {
+    qint64 bytes = 0;
+    for (const QVariant& value : m_values) {
+        bytes += 32;
+        if (value.typeId() == QMetaType::QString)
+            bytes += 2 * qint64(value.toString().size());
+        else if (value.typeId() == QMetaType::QByteArray)
+            bytes += value.toByteArray().size();
+    }
+    return bytes;
+}
+
 const QStringList& Row::names() const {
     static const QStringList none;
     return m_names ? *m_names : none;

@@ -71,6 +71,9 @@ public:
     bool flagAt(int index) const { return integerAt(index) != 0; }
     bool isNullAt(int index) const { return !at(index).isValid() || at(index).isNull(); }
     std::optional<qint64> optionalInteger(const QString& column) const;
+    // Roughly the memory its values hold (a slot each, and the characters or bytes of texts and
+    // blobs): what a reader that keeps rows counts against its bound.
+    qint64 approximateBytes() const;
 
 private:
     std::shared_ptr<const QStringList> m_names;

@@ -40,6 +40,27 @@ bool deriveKeys(const QString& password, const QByteArray& salt, QByteArray& pub
     return true;
 }
 
+// True when a stored hash asks for no more work than the suite's own hashes do: its passes, memory and
+// lanes are read from its "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$" head before anything is worked
+// out, since a damaged row could ask for a computation that never ends.
+bool costsNoMoreThanOurs(const QByteArray& hash) {
+    const QList<QByteArray> fields = hash.split('$');
+    if (fields.size() != 6 || fields[1] != "argon2id") {
+        return false;
+    }
+    const QList<QByteArray> costs = fields[3].split(',');
+    if (costs.size() != 3 || !costs[0].startsWith("m=") || !costs[1].startsWith("t=") ||
+        !costs[2].startsWith("p=")) {
+        return false;
+    }
+    bool memoryOk = false, passesOk = false, lanesOk = false;
+    const qulonglong memoryKiB = costs[0].mid(2).toULongLong(&memoryOk);
+    const qulonglong passes = costs[1].mid(2).toULongLong(&passesOk);
+    const qulonglong lanes = costs[2].mid(2).toULongLong(&lanesOk);
+    return memoryOk && passesOk && lanesOk && memoryKiB <= MemLimit / 1024 && passes <= OpsLimit &&
+           lanes == 1;
+}
+
 QByteArray proofMessage(const QString& userId, qint64 expiry) {
     return QStringLiteral("zivavid-signon\n%1\n%2").arg(userId).arg(expiry).toUtf8();
 }
@@ -61,7 +82,7 @@ bool verifyPassword(const QString& storedHash, const QString& password) {
     ensureSodium();
     const QByteArray hash = storedHash.toLatin1();
     const QByteArray pw = password.toUtf8();
-    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES) {
+    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES || !costsNoMoreThanOurs(hash)) {
         return false;
     }
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(),

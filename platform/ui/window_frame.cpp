@@ -304,6 +304,8 @@ void styleHeading(QLabel* label) {
 QLabel* heading(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    // A heading may show stored text, such as the district's name: markup in it is shown as typed.
+    label->setTextFormat(Qt::PlainText);
     styleHeading(label);
     return label;
 }

@@ -40,6 +40,7 @@ bool isMainWindow(const QWidget* window);
 // The suite's one heading style: the desktop's own family, bold, larger, in the palette's link
 // colour.
 void styleHeading(QLabel* label);
+// A label in that style, showing its text as plain text.
 QLabel* heading(const QString& name, const QString& text, QWidget* parent = nullptr);
 
 // Gives each button, check box, option and control label of `window` without a mnemonic one that

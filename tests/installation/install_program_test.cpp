@@ -152,6 +152,15 @@ TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
     EXPECT_EQ(runInstall(base + QStringList{QStringLiteral("NOPASS")}, "\n").exitCode, 1)
         << "an empty password";
 
+    // Every program takes the user id on its command line, where the toolkit reads "-reverse" or
+    // "-style" as its own option: such a user could sign on but never reach the menu.
+    for (const char* id : {"-reverse", "-style"}) {
+        const Outcome dashed = runInstall(base + QStringList{QString::fromLatin1(id)}, "pw\n");
+        EXPECT_EQ(dashed.exitCode, 1) << id;
+        EXPECT_TRUE(dashed.err.contains(QLatin1String("dash"))) << dashed.err.toStdString();
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM VORDU WHERE USERID LIKE '-%'").toInt(), 0);
+
     // A terminal in another encoding: "caf\xe9" can never be typed at the sign-on, which reads UTF-8.
     const Outcome encoded = runInstall(base + QStringList{QStringLiteral("CLERK")}, "caf\xe9\n");
     EXPECT_EQ(encoded.exitCode, 1);

@@ -192,6 +192,8 @@ TEST(Programs, ExecutableNamesLoseTheirSuffix) {
     EXPECT_EQ(sys::programName("Hubmenu"), "Hubmenu");
 }
 
+#include <sodium.h>
+
 #include "platform/system/credentials.h"
 
 TEST(Credentials, OnlyThePasswordMakesAProofThatOthersAccept) {
@@ -213,4 +215,27 @@ TEST(Credentials, OnlyThePasswordMakesAProofThatOthersAccept) {
     forged[0] = forged[0] == '9' ? '8' : '9';  // a later expiry is not signed
     EXPECT_FALSE(sys::checkSignOnProof(forged, "ADMIN", identity.publicKey, now));
     EXPECT_FALSE(sys::checkSignOnProof("garbage", "ADMIN", identity.publicKey, now));
+}
+
+TEST(Credentials, AStoredHashCostlierThanTheSuitesOwnIsRefusedWithoutBeingWorkedOut) {
+    // A damaged or planted row could ask for any number of passes (up to four thousand million, a sign-on
+    // that never ends); no hash of the suite's own costs more than its interactive limits.
+    ASSERT_GE(sodium_init(), 0);
+    const QByteArray password = "s3cret pass";
+    const auto hashWith = [&](unsigned long long passes, size_t memory) {
+        char out[crypto_pwhash_STRBYTES];
+        EXPECT_EQ(crypto_pwhash_str(out, password.constData(), password.size(), passes, memory), 0);
+        return QString::fromLatin1(out);
+    };
+    EXPECT_TRUE(sys::verifyPassword(
+        hashWith(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE), password));
+    EXPECT_FALSE(sys::verifyPassword(
+        hashWith(crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_INTERACTIVE), password));
+    EXPECT_FALSE(sys::verifyPassword(
+        hashWith(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE * 2), password));
+    const QString garbled[] = {"$argon2id$v=19$m=65536,t=4294967295,p=1$c2FsdHNhbHQ$aGFzaA",
+                               "$argon2id$v=19$m=65536$c2FsdHNhbHQ$aGFzaA", "$argon2id$v=19$m=x,t=2,p=1$$"};
+    for (const QString& hash : garbled) {
+        EXPECT_FALSE(sys::verifyPassword(hash, password)) << qPrintable(hash);
+    }
 }

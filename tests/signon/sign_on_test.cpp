@@ -143,22 +143,33 @@ TEST(MainMenu, EveryItemHasItsOwnRightAndAMissingRightOrProgramIsSaid) {
     EXPECT_TRUE(messages.shown()[0].text.contains("not installed"));
 }
 
-TEST(MainMenu, ALongDistrictNameWrapsInsteadOfWideningTheMenuBeyondTheScreen) {
+TEST(MainMenu, TheDistrictNameIsShownAsItStandsAndTheMenuStaysOnTheScreen) {
+    // The name is typed by whoever keeps the district's settings; every user's menu shows it. Markup in
+    // it is text: a picture tag would otherwise size the menu by a picture, or read a file such as
+    // /dev/zero until memory runs out.
+    const QString names[] = {
+        QStringLiteral("Consolidated Independent Unified Public School District Number Two Hundred "
+                       "Forty-Seven of the Greater Lakemont Metropolitan Area and Townships"),
+        QStringLiteral("<img width=\"3000\" height=\"3000\">Lakemont"),
+    };
     auto inst = test::TempInstallation::demo();
-    const QString name = QStringLiteral(
-        "Consolidated Independent Unified Public School District Number Two Hundred Forty-Seven of the "
-        "Greater Lakemont Metropolitan Area and Townships");
-    db::Connection::open(inst->path(install::DatabaseFile::Routing))
-        ->execute(db::Sql("UPDATE DISTRICT SET DistName = ?", {name}));
-    SignOnProgram program(*inst);
-    program.ctx.userId = inst->userId();
-    signon::MainMenuWindow menu(program.ctx);
-    menu.show();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        db::Connection::open(inst->path(install::DatabaseFile::Routing))
+            ->execute(db::Sql("UPDATE DISTRICT SET DistName = ?", {name}));
+        SignOnProgram program(*inst);
+        program.ctx.userId = inst->userId();
+        signon::MainMenuWindow menu(program.ctx);
+        menu.show();
 
-    EXPECT_EQ(ui::find<QLabel>(&menu, "lblDistrict")->text(), name);
-    EXPECT_LE(menu.frameGeometry().width(), menu.screen()->availableGeometry().width());
-    for (auto* button : menu.findChildren<QPushButton*>()) {
-        EXPECT_TRUE(menu.rect().contains(QRect(button->mapTo(&menu, QPoint(0, 0)), button->size())))
-            << button->objectName().toStdString();
+        auto* heading = ui::find<QLabel>(&menu, "lblDistrict");
+        EXPECT_EQ(heading->text(), name);
+        const QRect screen = menu.screen()->availableGeometry();
+        EXPECT_LE(menu.frameGeometry().width(), screen.width());
+        EXPECT_LE(menu.frameGeometry().height(), screen.height());
+        for (auto* button : menu.findChildren<QPushButton*>()) {
+            EXPECT_TRUE(menu.rect().contains(QRect(button->mapTo(&menu, QPoint(0, 0)), button->size())))
+                << button->objectName().toStdString();
+        }
     }
 }
