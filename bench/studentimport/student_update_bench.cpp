@@ -9,6 +9,9 @@
 // always, missing students inactive, their stops removed and both kinds of trips rebuilt (the copy
 // of the routing database, its students with a DOWNLOAD address each, is made outside the timing).
 // BM_ChangedReports lays out the six reports an update prints afterwards.
+// BM_NewStudentsWithoutAddress merges the same export with every number new and every first address
+// line blank, as a settings file that maps the address to nothing gives it: each row is left out
+// with its "No Address" box.
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +126,24 @@ void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
     state.counters["marked"] = outcome.marked;
 }
 BENCHMARK(BM_UpdateEveryFieldSwitch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NewStudentsWithoutAddress(benchmark::State& state) {
+    Copies copies;
+    if (!copies.imported(state)) {
+        return;
+    }
+    db::Connection::open(copies.pupilsync)
+        ->execute(db::Sql("UPDATE PUPILSYNC SET STUID = 'N' || STUID, ADDR1 = ''"));
+    UpdateOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto routing = copies.routingCopy();
+        state.ResumeTiming();
+        outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
+    }
+    state.counters["notices"] = static_cast<double>(outcome.notices.size());
+}
+BENCHMARK(BM_NewStudentsWithoutAddress)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ChangedReports(benchmark::State& state) {
     Copies copies;
