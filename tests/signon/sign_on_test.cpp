@@ -151,6 +151,7 @@ TEST(MainMenu, TheDistrictNameIsShownAsItStandsAndTheMenuStaysOnTheScreen) {
         QStringLiteral("Consolidated Independent Unified Public School District Number Two Hundred "
                        "Forty-Seven of the Greater Lakemont Metropolitan Area and Townships"),
         QStringLiteral("<img width=\"3000\" height=\"3000\">Lakemont"),
+        QStringLiteral("Lakemont").repeated(40),  // no place to wrap
     };
     auto inst = test::TempInstallation::demo();
     for (const QString& name : names) {
