@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "dbtools/backup/backup_store.h"
 #include "dbtools/backup/backup_window.h"
@@ -287,6 +288,29 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
          folder,
          {},
          "Restore Failed"},
+        {"a damaged database, whose findings run to many lines",
+         [&] {
+             QDir().mkpath(staging + "w");
+             QFile::copy(staging + "ZIVAVID.MDB", staging + "w/Zivavid.mdb");
+             // Every cell of the students' pages points outside its page: a finding for each cell.
+             const QString damaged = staging + "w/Zivavid.mdb";
+             const ToolRun leaves =
+                 runTool("sqlite3",
+                         {damaged, "SELECT pageno FROM dbstat WHERE name = 'STUDENT' AND pagetype = 'leaf'"});
+             QFile file(damaged);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             for (const QString& page : leaves.output.split('\n', Qt::SkipEmptyParts)) {
+                 file.seek((page.toLongLong() - 1) * 4096 + 8);
+                 file.write(QByteArray(200, '\xff'));
+             }
+             file.close();
+             ASSERT_GT(runTool("sqlite3", {damaged, "PRAGMA integrity_check"}).output.count('\n'), 10);
+             zip("QORBACK.ZIP", {"TRIP.MDB"});
+             runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb"}, staging + "w");
+         },
+         folder,
+         {},
+         "Restore Failed"},
         {"a truncated archive",
          [&] {
              zip("QORBACK.ZIP", {"ZIVAVID.MDB", "TRIP.MDB"});
@@ -316,6 +340,9 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
         ASSERT_EQ(desk.messages.shown().size(), 1u);
         EXPECT_EQ(desk.messages.shown().front().title, c.title)
             << qPrintable(zv::test::text(window.get(), "BackPath") + " " + desk.shownMessages().join(""));
+        // The message fits on the screen, its button in sight.
+        EXPECT_LE(desk.messages.shown().front().text.count('\n'), 6)
+            << qPrintable(desk.shownMessages().join(""));
         if (c.title == "Restore Failed") {
             EXPECT_TRUE(desk.messages.shown().front().text.contains(staging))
                 << qPrintable(desk.shownMessages().join(""));
