@@ -11,6 +11,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
+#include "platform/system/credentials.h"
 #include "platform/ui/window_frame.h"
 
 namespace zv::signon {
@@ -35,6 +36,7 @@ SignOnWindow::SignOnWindow(AppContext& ctx, QString tag, QWidget* parent)
     m_txtPassword = new QLineEdit(this);
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_txtPassword->setMaxLength(sys::LongestPassword);
 
     auto* form = new QFormLayout;
     auto* lblUser = new QLabel(QStringLiteral("&User ID:"), this);
