@@ -89,6 +89,13 @@ void SignOnWindow::cmdOK_Click() {
         m_txtPassword->setFocus();
         return;
     }
+    // The next program lets only a user who holds a right work, and would send this one back here.
+    if (Rights rights; rights.LoadRights(m_ctx.connection(Database::Security), userId, *proof)) {
+        m_txtPassword->clear();
+        showNoAuthority();
+        m_txtUserId->setFocus();
+        return;
+    }
     if (startSuiteProgram(m_ctx, nextProgram(m_tag), {userId}, *proof)) {
         accept();
     }
