@@ -188,6 +188,23 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
               QStringList({"ZIVAVID.MDB", "trip.mdb"}));
 }
 
+TEST_F(RestoreTest, ALiveFileThatIsALinkHasTheFileItNamesRestoredAndStaysALink) {
+    // The district's file kept in a folder of its own, which the data folder names through a link: the
+    // programs of every desktop open that file, so that is the one to restore.
+    const QString shared = desk.programFile("shared/ZIVAVID.MDB");
+    QDir().mkpath(desk.programFile("shared"));
+    ASSERT_TRUE(QFile::rename(routingLive, shared));
+    ASSERT_TRUE(QFile::link(shared, routingLive));
+    const QString oldDigest = contentDigest(shared);
+
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_TRUE(QFileInfo(routingLive).isSymLink());
+    EXPECT_EQ(contentDigest(shared), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldDigest);
+    EXPECT_EQ(QDir(desk.programFile("shared")).entryList(QDir::Files), QStringList{"ZIVAVID.MDB"});
+}
+
 TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
     // A double click on OK restores twice: the second must not put a copy of the backup where the
     // only copy of the replaced files lies.
