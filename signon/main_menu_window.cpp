@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -90,7 +91,7 @@ QWidget* MainMenuWindow::buildPanel() {
     // and a word too long for the menu's width is cut at its edge, whole in the tooltip.
     heading->setWordWrap(true);
     heading->setMinimumWidth(1);
-    heading->setToolTip(heading->text());
+    heading->setToolTip(Qt::convertFromPlainText(heading->text()));  // as text: a tooltip reads markup
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Pupil transportation"), panel));
     auto* grid = new QGridLayout;
