@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "foundation/context.h"
@@ -91,7 +90,7 @@ QWidget* MainMenuWindow::buildPanel() {
     // and a word too long for the menu's width is cut at its edge, whole in the tooltip.
     heading->setWordWrap(true);
     heading->setMinimumWidth(1);
-    heading->setToolTip(Qt::convertFromPlainText(heading->text()));  // as text: a tooltip reads markup
+    heading->setToolTip(ui::toolTipText(heading->text()));
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Pupil transportation"), panel));
     auto* grid = new QGridLayout;
