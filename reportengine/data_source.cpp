@@ -67,7 +67,20 @@ db::Rows SqliteDataSource::query(const QString& sourceName, const db::Sql& sql, 
             source.connection->execute(db::Sql(QStringLiteral("BEGIN")));
             source.reading.start();
         }
-        return source.connection->rows(sql);
+        db::Rows rows;
+        qint64 bytes = 0;
+        source.connection->forEach(sql, [&](const db::Row& row) {
+            bytes += row.approximateBytes();
+            if (bytes > m_rowBytesLimit)
+                throw Error(ErrQuerySizeLimit,
+                            QStringLiteral("A query of the report read more than %1 MB of rows (%2 rows) and "
+                                           "was stopped: %3")
+                                .arg(m_rowBytesLimit >> 20)
+                                .arg(rows.size())
+                                .arg(sql.text.left(200)));
+            rows.push_back(row);
+        });
+        return rows;
     } catch (const Error& e) {
         endRead(source);
         if (e.number() == ErrDatabaseCancelled)

@@ -55,6 +55,10 @@ public:
     db::Rows query(const QString& sourceName, const db::Sql& sql, int timeLimitMs) override;
     // While the flag is set (from any thread), a query in progress stops with ErrReportCancelled.
     void setCancelFlag(std::shared_ptr<const std::atomic_bool> flag) { m_cancel = std::move(flag); }
+    // A query whose rows pass this many bytes (counted roughly) stops with ErrQuerySizeLimit, so that
+    // a query without end cannot fill the machine's memory before its time limit.
+    void setRowBytesLimit(qint64 bytes) { m_rowBytesLimit = bytes; }
+    static constexpr qint64 DefaultRowBytesLimit = qint64(1) << 30;
     void beginSpan() override { ++m_spans; }
     void endSpan() noexcept override;
 
@@ -70,6 +74,7 @@ private:
     QHash<QString, std::shared_ptr<Source>> m_sources;  // by lower-case name
     QString m_default;
     std::shared_ptr<const std::atomic_bool> m_cancel;
+    qint64 m_rowBytesLimit = DefaultRowBytesLimit;
     int m_spans = 0;
 };
 

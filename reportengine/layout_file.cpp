@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <map>
 
 #include "platform/system/files.h"
 #include "reportengine/report_error.h"
@@ -575,8 +576,19 @@ Layout readLayoutFile(const QString& path) {
 
 namespace {
 
-void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
+// A file's layout with its own includes resolved, and how deep those nest below it.
+struct ResolvedLayout {
+    Layout layout;
+    qsizetype depth = 0;
+};
+
+// Resolves the includes of `layout` and returns how deep they nest below it. Each file is read and
+// resolved once however often it is included (`resolved`), so that a file included a thousand times
+// by each of a few files costs a few reads, not a thousand to the power of their nesting.
+qsizetype resolveIncludes(Layout& layout, const QString& path, QStringList& chain,
+                          std::map<QString, ResolvedLayout>& resolved) {
     const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    qsizetype depth = 0;
     for (Section* section : layout.sections()) {
         std::vector<Control> included;
         for (const SectionInclude& include : section->includes) {
@@ -593,17 +605,23 @@ void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
                 throw Error(ErrLayoutMalformed,
                             QStringLiteral("The report layout \"%1\" includes itself through \"%2\".")
                                 .arg(path, include.layout));
-            if (chain.size() > MaxNesting)
+            auto known = resolved.find(key);
+            if (chain.size() > MaxNesting ||
+                (known != resolved.end() && chain.size() + known->second.depth > MaxNesting))
                 throw Error(
                     ErrLayoutMalformed,
                     QStringLiteral("The report layout \"%1\" nests includes more than %2 deep at \"%3\".")
                         .arg(chain.front(), QString::number(MaxNesting), include.layout));
-            Layout other = readLayoutFile(file);
-            chain << key;
-            resolveIncludes(other, file, chain);
-            chain.removeLast();
+            if (known == resolved.end()) {
+                ResolvedLayout other{readLayoutFile(file)};
+                chain << key;
+                other.depth = resolveIncludes(other.layout, file, chain, resolved);
+                chain.removeLast();
+                known = resolved.emplace(key, std::move(other)).first;
+            }
+            depth = std::max(depth, known->second.depth + 1);
             const Section* source = nullptr;
-            for (const Section* candidate : std::as_const(other).sections())
+            for (const Section* candidate : std::as_const(known->second.layout).sections())
                 if (candidate->name.compare(include.section, Qt::CaseInsensitive) == 0)
                     source = candidate;
             if (!source)
@@ -626,6 +644,7 @@ void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
         // The frame lies under the section's own controls.
         section->controls.insert(section->controls.begin(), included.begin(), included.end());
     }
+    return depth;
 }
 
 }  // namespace
@@ -633,7 +652,8 @@ void resolveIncludes(Layout& layout, const QString& path, QStringList& chain) {
 Layout withIncludes(const Layout& layout, const QString& path) {
     Layout resolved = layout;
     QStringList chain{QFileInfo(path).absoluteFilePath().toLower()};
-    resolveIncludes(resolved, path, chain);
+    std::map<QString, ResolvedLayout> files;
+    resolveIncludes(resolved, path, chain, files);
     return resolved;
 }
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -10,8 +11,13 @@ namespace zv::report {
 
 void exportPdf(const Document& document, const QString& path) {
     ExportTarget target(path);
+    // The writer is given the file, not its name: it does not tell when a write fails, so the
+    // file is asked afterwards (a full disk would otherwise leave a cut PDF as the export).
+    QFile file(target.temporaryPath());
+    if (!file.open(QIODevice::WriteOnly))
+        target.fail(file.errorString());
     {
-        QPdfWriter writer(target.temporaryPath());
+        QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Zivavid"));
         writer.setTitle(document.title);
         // One device unit a twip, so that the pages draw without scaling.
@@ -31,6 +37,9 @@ void exportPdf(const Document& document, const QString& path) {
         if (!painter.end())
             target.fail(QStringLiteral("the file cannot be written"));
     }
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        target.fail(file.errorString());
+    file.close();
     target.commit();
 }
 

@@ -17,6 +17,7 @@ enum ReportErrorNumber : int {
     ErrDocumentMalformed = 4008,  // a saved report document that cannot be read
     ErrQueryTimeLimit = 4009,     // a report's query ran past its time limit
     ErrPageLimit = 4010,          // a report ran past its page limit
+    ErrQuerySizeLimit = 4011,     // a report's query read more rows than memory should hold
 };
 
 }  // namespace zv::report

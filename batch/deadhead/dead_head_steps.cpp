@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "batch/deadhead/dead_head_map_request.h"
 #include "batch/deadhead/run_end_points.h"
 #include "batch/deadhead/travel_matrix.h"
 #include "batch/status_colours.h"
@@ -67,7 +68,14 @@ void BuildTravelMatrixWindow::Build_DeadCross_Click() {
             const auto read = [&](const QString& name) {
                 return sys::readFile(sys::resolveCaseBlind(sys::joinPath(m_ctx.paths.progPath, name)));
             };
-            const auto parsed = parseTravelMatrix(read(DeadHeadSecondsFile), read(DeadHeadMilesFile));
+            // The flags are looked at before the files are read: the map writes them last.
+            const bool finished = deadHeadResultsDone(m_ctx.paths.progPath);
+            const auto seconds = read(DeadHeadSecondsFile);
+            const auto miles = read(DeadHeadMilesFile);
+            const auto parsed =
+                seconds && miles && !finished
+                    ? std::variant<TravelMatrix, TravelMatrixProblem>(unfinishedTravelMatrix())
+                    : parseTravelMatrix(seconds, miles);
             if (const auto* problem = std::get_if<TravelMatrixProblem>(&parsed)) {
                 showStatus(problem->text, StatusRed);
                 sys::showMessage(problem->text, QStringLiteral("Dead Head Map Results"), sys::Buttons::Ok,

@@ -1,6 +1,7 @@
 #include "batch/deadhead/travel_matrix.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 #include "platform/system/texts.h"
@@ -25,6 +26,11 @@ QStringList lines(const QByteArray& bytes) {
 // A stop id that the id columns (32-bit integers) can take, once rounded.
 bool isStopId(double id) {
     return id > std::numeric_limits<qint32>::min() - 0.5 && id < std::numeric_limits<qint32>::max() + 0.5;
+}
+
+// A time or distance that the travel columns (single-precision reals) can take.
+bool isTravelFigure(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 // The number at the start of a field, leading blanks skipped.
@@ -130,9 +136,19 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
         const double secs = leadingNumber(t->rest).value_or(0.0);
         row.minutes = secs == 0.0 ? 0.0 : secs / 60.0;
         row.miles = leadingNumber(m->rest).value_or(0.0);
+        if (!isTravelFigure(row.minutes) || !isTravelFigure(row.miles)) {
+            continue;
+        }
         matrix.rows.push_back(row);
     }
     return matrix;
+}
+
+TravelMatrixProblem unfinishedTravelMatrix() {
+    return {QStringLiteral("The map has not finished its result files (%1 and %2 are not both there); the "
+                           "dead head cross reference was not changed.  Please wait until step 2 reads "
+                           "complete, or run it again.")
+                .arg(DeadHeadSecondsFlag, DeadHeadMilesFlag)};
 }
 
 qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>& rows) {

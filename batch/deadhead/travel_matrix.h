@@ -37,6 +37,9 @@ struct TravelMatrixProblem {
 std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::optional<QByteArray>& seconds,
                                                                   const std::optional<QByteArray>& miles);
 
+// Result files without both done flags: the map is still writing them, or stopped before it finished.
+TravelMatrixProblem unfinishedTravelMatrix();
+
 // Replaces the whole table in one transaction. Returns the number of rows stored.
 qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>& rows);
 

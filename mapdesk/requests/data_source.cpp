@@ -121,14 +121,7 @@ db::Rows readSelection(const MapSettings& installation, const QString& dataSourc
     qint64 bytes = 0;
     try {
         connection->forEach(db::Sql(statement), [&](const db::Row& row) {
-            for (const QVariant& value : row.values()) {
-                bytes += 32;
-                if (value.typeId() == QMetaType::QString) {
-                    bytes += 2 * qint64(value.toString().size());
-                } else if (value.typeId() == QMetaType::QByteArray) {
-                    bytes += value.toByteArray().size();
-                }
-            }
+            bytes += row.approximateBytes();
             if (bytes > bounds.bytes) {
                 throw Error(ErrDatabaseTimeLimit,
                             QStringLiteral("The selection passed %1 MB after %2 rows: %3")

@@ -2,6 +2,7 @@
 
 #include "mapdesk/requests/exchange_files.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -150,8 +151,19 @@ void answerAssignDead(RequestContext& context) {
     const std::vector<DeadHeadStop> ends =
         placeDeadHeadStops(context.state.layers.find(QStringLiteral("Stops_Orig")), network);
     stopIfCancelled(context);
+    if (const std::shared_ptr<DeadHeadJob> earlier = std::exchange(context.state.deadHeadJob, nullptr)) {
+        // Its requester has gone or asks again: the worker stops at its next destination.
+        earlier->givenUp = true;
+        if (earlier->worker) {
+            earlier->worker->wait();
+        }
+    }
+    // Flags that an earlier matrix wrote after the requester cleared them would end its wait at once.
+    sys::removeFile(milesFlag);
+    sys::removeFile(secondsFlag);
     context.replyNow();
 
+    auto job = std::make_shared<DeadHeadJob>();
     MapEvents* events = &context.events;
     QThread* worker = QThread::create([=] {
         const std::vector<geo::StreetPlace> endPlaces = placedEnds(ends);
@@ -161,6 +173,9 @@ void answerAssignDead(RequestContext& context) {
             if (!destinations.empty() && !ends.empty()) {
                 qsizetype done = 0;
                 for (const DeadHeadStop& destination : destinations) {
+                    if (job->givenUp) {
+                        return;
+                    }
                     QMetaObject::invokeMethod(qApp, [events, done, n = destinations.size()] {
                         events->backgroundProgress(QStringLiteral("Dead-head times"), done,
                                                    static_cast<qsizetype>(n));
@@ -180,7 +195,11 @@ void answerAssignDead(RequestContext& context) {
         } catch (const std::exception& e) {
             qWarning("Dead-head matrix: %s", e.what());
         }
-        // After OK the flags are always written: the requester waits for them with no time-out.
+        // After OK the flags are always written, unless a later matrix took over: the requester
+        // waits for them with no time-out.
+        if (job->givenUp) {
+            return;
+        }
         try {
             writeDoneFlag(milesFlag);
             writeDoneFlag(secondsFlag);
@@ -189,10 +208,14 @@ void answerAssignDead(RequestContext& context) {
         }
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    QObject::connect(worker, &QThread::finished, worker, [events, n = destinations.size()] {
-        events->backgroundProgress(QString(), 1, 1);
-        events->notice(QStringLiteral("Dead-head times written for %1 destinations").arg(n));
+    QObject::connect(worker, &QThread::finished, worker, [events, job, n = destinations.size()] {
+        if (!job->givenUp) {  // else the later matrix shows its own progress
+            events->backgroundProgress(QString(), 1, 1);
+            events->notice(QStringLiteral("Dead-head times written for %1 destinations").arg(n));
+        }
     });
+    job->worker = worker;
+    context.state.deadHeadJob = job;
     worker->start();
 }
 

@@ -4,6 +4,10 @@
 #include "mapdesk/requests/request_context.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
 
 namespace zv::mapdesk {
 
@@ -36,8 +40,15 @@ DeadHeadLines deadHeadLinesFrom(const geo::StreetNetwork& network, const DeadHea
 DeadHeadLines deadHeadLinesOfUnplacedEnds(const std::vector<DeadHeadStop>& destinations,
                                           const std::vector<DeadHeadStop>& ends);
 
-// AssignDead {folder}: checks the street file and the folder, replies at once, then writes the
-// matrix in the background and both flags last.
+// The matrix that a background worker writes. A later AssignDead gives it up and waits for the
+// worker to stop, so that its flags never stand for the later matrix's files.
+struct DeadHeadJob {
+    std::atomic<bool> givenUp{false};
+    QPointer<QThread> worker;
+};
+
+// AssignDead {folder}: checks the street file and the folder, gives up a matrix still being
+// written, replies at once, then writes the matrix in the background and both flags last.
 void answerAssignDead(RequestContext& context);
 
 }  // namespace zv::mapdesk

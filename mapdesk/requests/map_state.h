@@ -1,7 +1,7 @@
 #pragma once
 // What the map keeps between requests: the settings, the point layers, the street file, the
-// closed streets, the boundary layers on show, the program folder of the boundary tool and the
-// stops of the last assignment.
+// closed streets, the boundary layers on show, the program folder of the boundary tool, the
+// stops of the last assignment and the dead-head matrix being written.
 
 #include "geo/polygons.h"
 #include "mapdesk/requests/map_settings.h"
@@ -33,13 +33,16 @@ struct BoundaryOverlay {
     int codeField = -1;
 };
 
+struct DeadHeadJob;
+
 struct MapState {
     MapSettings settings;
     PointLayers layers;
     ClosedStreetState closed;
     std::vector<BoundaryOverlay> boundaries;
-    QString boundaryToolFolder;      // set by Boundry.Setup
-    StopCandidates assignmentStops;  // the stops of AssignStop, on the streets
+    QString boundaryToolFolder;                // set by Boundry.Setup
+    StopCandidates assignmentStops;            // the stops of AssignStop, on the streets
+    std::shared_ptr<DeadHeadJob> deadHeadJob;  // the matrix of the last AssignDead
 
     // Loads the street file on first use. Throws zv::Error when it cannot be read; the next call
     // tries again, so a file put right is picked up without a restart.

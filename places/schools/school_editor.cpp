@@ -272,6 +272,14 @@ bool SchoolEditor::save() {
                     .arg(m_storedCode),
                 QStringLiteral("School Not Saved"), sys::Buttons::Ok, sys::Icon::Information);
             return false;
+        case SchoolSaveResult::CodeInUse:
+            // Students or stops came to the old code since the check: the check now says so.
+            if (const auto problem = checkSchool(school, m_storedCode, facts)) {
+                txtSchool->setText(m_storedCode);
+                showProblem(problem->text, problem->title, findChild<QWidget*>(problem->control),
+                            sys::Icon::Information);
+            }
+            return false;
         case SchoolSaveResult::CodeTaken:
             showProblem(QStringLiteral(
                             "Oops, the school code you entered is not unique.  Please enter a unique code."),

@@ -92,8 +92,18 @@ void SchoolGradeGroupsWindow::Add_Click() {
                              sys::Icon::Warning);
             return;
         }
-        if (addSchoolGradeGroup(m_ctx.connection(Database::Zivavid), m_school, m_selAgetier)) {
-            Build_SelAgetier_List();
+        switch (addSchoolGradeGroup(m_ctx.connection(Database::Zivavid), m_school, m_selAgetier)) {
+            case SchoolAdd::Added:
+                Build_SelAgetier_List();
+                break;
+            case SchoolAdd::AlreadyThere:
+            case SchoolAdd::TripTypeGone:
+                break;
+            case SchoolAdd::GradeGroupGone: {
+                const SchoolProblem gone = gradeGroupGone();
+                sys::showMessage(gone.text, gone.title, sys::Buttons::Ok, sys::Icon::Information);
+                break;
+            }
         }
     });
 }

@@ -74,6 +74,31 @@ std::optional<SchoolProblem> checkSchool(const SchoolRecord& school, const QStri
     return std::nullopt;
 }
 
+namespace {
+
+SchoolProblem deletedMeanwhile(const QString& thing) {
+    return SchoolProblem{QStringLiteral("Oops, this %1 is no longer in the database; another user may have "
+                                        "deleted it.  Nothing was saved.")
+                             .arg(thing),
+                         QStringLiteral("%1 Not Found").arg(thing), QString()};
+}
+
+}  // namespace
+
+SchoolProblem gradeGroupGone() {
+    return deletedMeanwhile(QStringLiteral("Grade Group"));
+}
+
+SchoolProblem gradeGroupOffSchool() {
+    return SchoolProblem{QStringLiteral("Oops, this Grade Group is no longer assigned to the school; another "
+                                        "user may have removed it.  Nothing was saved."),
+                         QStringLiteral("Grade Group Not Assigned"), QString()};
+}
+
+SchoolProblem tripTypeGone() {
+    return deletedMeanwhile(QStringLiteral("Trip Type"));
+}
+
 std::optional<SchoolProblem> checkSchoolDelete(const QString& code, int students, int stops) {
     const QString title = QStringLiteral("UNABLE TO DELETE");
     if (students > 0) {

@@ -41,6 +41,12 @@ bool codeChanged(const QString& typed, const QString& storedCode);
 // the state last saved (or loaded).
 bool writesActive(bool isNew, bool active, bool lastSavedActive);
 
+// An add of the grade-group and trip-type windows that found its row gone meanwhile: a grade group
+// or trip type deleted by another desk, or a grade group it took off the school.
+SchoolProblem gradeGroupGone();
+SchoolProblem gradeGroupOffSchool();
+SchoolProblem tripTypeGone();
+
 // The refusals of the school search's Delete; empty when the school may go.
 std::optional<SchoolProblem> checkSchoolDelete(const QString& code, int students, int stops);
 

@@ -269,7 +269,11 @@ void SchoolSearchWindow::cmdDelete_Click() {
                 QStringLiteral("Grade Groups Exist"), sys::Buttons::YesNo) != sys::Answer::Yes) {
             return;
         }
-        deleteSchool(routing, code);
+        // Students or stops given to the school while the question was open keep it.
+        if (const auto problem = deleteSchool(routing, code)) {
+            sys::showMessage(problem->text, problem->title, sys::Buttons::Ok, sys::Icon::Information);
+            return;
+        }
         sys::showMessage(QStringLiteral("School has been deleted"), m_ctx.title);
         cmdFind_Click();
     });

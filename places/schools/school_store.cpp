@@ -143,6 +143,9 @@ SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, con
         moveGradeGroups(routing, save.pendingGradeCode, code);
     } else if (save.storedCode.trimmed() != code) {
         const QString old = save.storedCode.trimmed();
+        if (studentsOfSchool(routing, old) > 0 || stopsOfSchool(routing, old) > 0) {
+            return SchoolSaveResult::CodeInUse;
+        }
         routing.execute(db::Sql("UPDATE SCHOOL SET SCHOOL = ? WHERE SCHOOL = ?", {code, old}));
         for (const char* table : {"SCHOOL_AGETIER", "SCHOOL_AGETIER_RIDEKIND", "RUN"}) {
             routing.execute(
@@ -178,16 +181,35 @@ SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, con
     return SchoolSaveResult::Saved;
 }
 
-void deleteSchool(db::Connection& routing, const QString& code) {
+std::optional<SchoolProblem> deleteSchool(db::Connection& routing, const QString& code) {
     db::Transaction transaction(routing);
+    if (auto problem =
+            checkSchoolDelete(code, studentsOfSchool(routing, code), stopsOfSchool(routing, code))) {
+        return problem;
+    }
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL WHERE SCHOOL = ?", {code.trimmed()}));
     transaction.commit();
+    return std::nullopt;
 }
+
+namespace {
+
+// Rows kept under the code of a school not yet saved belong to a school once another desk has
+// saved one under that code: from then on they are that school's, and only its own delete takes them.
+bool heldBySavedSchool(db::Connection& routing, const QString& pendingCode) {
+    return routing.firstRow(db::Sql("SELECT 1 FROM SCHOOL WHERE SCHOOL = ?", {pendingCode.trimmed()}))
+        .has_value();
+}
+
+}  // namespace
 
 void discardGradeGroups(db::Connection& routing, const QString& code) {
     db::Transaction transaction(routing);
+    if (heldBySavedSchool(routing, code)) {
+        return;
+    }
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = ?", {code.trimmed()}));
     routing.execute(db::Sql("DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = ?", {code.trimmed()}));
     transaction.commit();
@@ -198,6 +220,9 @@ void moveGradeGroups(db::Connection& routing, const QString& from, const QString
         return;
     }
     db::Transaction transaction(routing);
+    if (heldBySavedSchool(routing, from)) {
+        return;
+    }
     for (const char* table : {"SCHOOL_AGETIER", "SCHOOL_AGETIER_RIDEKIND"}) {
         routing.execute(
             db::Sql(QStringLiteral("UPDATE %1 SET SCHOOL = ? WHERE SCHOOL = ?").arg(QLatin1String(table)),
@@ -265,9 +290,17 @@ std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const
     return result;
 }
 
-bool addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
-    return routing.execute(db::Sql("INSERT OR IGNORE INTO SCHOOL_AGETIER (SCHOOL, AGETIER) VALUES (?, ?)",
-                                   {school.trimmed(), agetier.trimmed()})) > 0;
+SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
+    db::Transaction transaction(routing);
+    // Codes are compared trimmed: an old row may hold its key with blanks around it.
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))) {
+        return SchoolAdd::GradeGroupGone;
+    }
+    const int added =
+        routing.execute(db::Sql("INSERT OR IGNORE INTO SCHOOL_AGETIER (SCHOOL, AGETIER) VALUES (?, ?)",
+                                {school.trimmed(), agetier.trimmed()}));
+    transaction.commit();
+    return added > 0 ? SchoolAdd::Added : SchoolAdd::AlreadyThere;
 }
 
 int addAllSchoolGradeGroups(db::Connection& routing, const QString& school) {
@@ -318,16 +351,40 @@ std::vector<SchoolTripType> schoolTripTypes(db::Connection& routing, const QStri
     return result;
 }
 
-bool addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
-                       const QString& ridekind) {
-    return routing.execute(
-               db::Sql("INSERT OR IGNORE INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, "
-                       "\"DEFAULT\", SPECNEEDS_DEFAULT) VALUES (?, ?, ?, 1, 0)",
-                       {school.trimmed(), agetier.trimmed(), ridekind.trimmed()})) > 0;
+namespace {
+
+bool schoolHasGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
+    return routing
+        .firstRow(db::Sql("SELECT 1 FROM SCHOOL_AGETIER WHERE SCHOOL = ? AND AGETIER = ?",
+                          {school.trimmed(), agetier.trimmed()}))
+        .has_value();
 }
 
-int addAllSchoolTripTypes(db::Connection& routing, const QString& school, const QString& agetier) {
+}  // namespace
+
+SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
+                            const QString& ridekind) {
     db::Transaction transaction(routing);
+    if (!schoolHasGradeGroup(routing, school, agetier)) {
+        return SchoolAdd::GradeGroupGone;
+    }
+    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
+        return SchoolAdd::TripTypeGone;
+    }
+    const int added =
+        routing.execute(db::Sql("INSERT OR IGNORE INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, "
+                                "\"DEFAULT\", SPECNEEDS_DEFAULT) VALUES (?, ?, ?, 1, 0)",
+                                {school.trimmed(), agetier.trimmed(), ridekind.trimmed()}));
+    transaction.commit();
+    return added > 0 ? SchoolAdd::Added : SchoolAdd::AlreadyThere;
+}
+
+std::optional<int> addAllSchoolTripTypes(db::Connection& routing, const QString& school,
+                                         const QString& agetier) {
+    db::Transaction transaction(routing);
+    if (!schoolHasGradeGroup(routing, school, agetier)) {
+        return std::nullopt;
+    }
     const int added = routing.execute(
         db::Sql("INSERT OR IGNORE INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, \"DEFAULT\", "
                 "SPECNEEDS_DEFAULT) SELECT ?, ?, TRIM(RIDEKIND), 1, 0 FROM RIDEKIND WHERE ACTIVE <> 0",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "places/schools/school_record.h"
+#include "places/schools/school_rules.h"
 #include "platform/db/database.h"
 
 namespace zv::places {
@@ -32,15 +33,18 @@ struct SchoolSave {
 
 // Inserts or updates the row. A changed code carries the school's grade groups, their trip types
 // and its runs to the new code, in the same transaction. Nothing is written when the stored school
-// is no longer there, or another desk took the new code since the check.
-enum class SchoolSaveResult { Saved, Missing, CodeTaken };
+// is no longer there, another desk took the new code since the check, or students or stops have
+// come to name the old code since then (the code stays as it is).
+enum class SchoolSaveResult { Saved, Missing, CodeTaken, CodeInUse };
 SchoolSaveResult saveSchool(db::Connection& routing, const SchoolSave& save, const QDateTime& now);
 
-// The school with its grade groups and their trip types, in one transaction.
-void deleteSchool(db::Connection& routing, const QString& code);
+// The school with its grade groups and their trip types, in one transaction. Students or stops
+// that name the school by then keep it: the delete's refusal comes back, and nothing is written.
+std::optional<SchoolProblem> deleteSchool(db::Connection& routing, const QString& code);
 
 // Grade-group rows kept for a school that was never saved: dropped when it is abandoned, moved
-// when its code changes before the first save.
+// when its code changes before the first save. Once another desk has saved a school under that
+// code they are its rows, and both leave them as they are.
 void discardGradeGroups(db::Connection& routing, const QString& code);
 void moveGradeGroups(db::Connection& routing, const QString& from, const QString& to);
 
@@ -62,7 +66,10 @@ struct AssignedGradeGroup {
     QString description;
 };
 std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const QString& school);
-bool addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier);
+// What an add found. A grade group or trip type that another desk deleted meanwhile, or a grade
+// group it took off the school, gets no row: a row written now would name nothing.
+enum class SchoolAdd { Added, AlreadyThere, GradeGroupGone, TripTypeGone };
+SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier);
 int addAllSchoolGradeGroups(db::Connection& routing, const QString& school);
 bool gradeGroupHasTripTypes(db::Connection& routing, const QString& school, const QString& agetier);
 bool schoolHasTripTypes(db::Connection& routing, const QString& school);
@@ -77,9 +84,11 @@ struct SchoolTripType {
 };
 std::vector<SchoolTripType> schoolTripTypes(db::Connection& routing, const QString& school,
                                             const QString& agetier);
-bool addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
-                       const QString& ridekind);
-int addAllSchoolTripTypes(db::Connection& routing, const QString& school, const QString& agetier);
+SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
+                            const QString& ridekind);
+// The number added, or nothing when the grade group is no longer the school's.
+std::optional<int> addAllSchoolTripTypes(db::Connection& routing, const QString& school,
+                                         const QString& agetier);
 void removeSchoolTripType(db::Connection& routing, const QString& school, const QString& agetier,
                           const QString& ridekind);
 void removeAllSchoolTripTypes(db::Connection& routing, const QString& school, const QString& agetier);

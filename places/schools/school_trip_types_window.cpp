@@ -86,6 +86,10 @@ void SchoolTripTypesWindow::Build_SelRidekind_List() {
     });
 }
 
+void SchoolTripTypesWindow::showGone(const SchoolProblem& gone) {
+    sys::showMessage(gone.text, gone.title, sys::Buttons::Ok, sys::Icon::Information);
+}
+
 void SchoolTripTypesWindow::Add_Click() {
     trap(m_ctx, trapName("Add_Click"), [&] {
         if (m_selRidekind.trimmed().isEmpty()) {
@@ -94,15 +98,28 @@ void SchoolTripTypesWindow::Add_Click() {
                              sys::Icon::Warning);
             return;
         }
-        if (addSchoolTripType(m_ctx.connection(Database::Zivavid), m_school, m_agetier, m_selRidekind)) {
-            Build_SelRidekind_List();
+        switch (addSchoolTripType(m_ctx.connection(Database::Zivavid), m_school, m_agetier, m_selRidekind)) {
+            case SchoolAdd::Added:
+                Build_SelRidekind_List();
+                break;
+            case SchoolAdd::AlreadyThere:
+                break;
+            case SchoolAdd::GradeGroupGone:
+                showGone(gradeGroupOffSchool());
+                break;
+            case SchoolAdd::TripTypeGone:
+                showGone(tripTypeGone());
+                break;
         }
     });
 }
 
 void SchoolTripTypesWindow::AddAll_Click() {
     trap(m_ctx, trapName("AddAll_Click"), [&] {
-        addAllSchoolTripTypes(m_ctx.connection(Database::Zivavid), m_school, m_agetier);
+        if (!addAllSchoolTripTypes(m_ctx.connection(Database::Zivavid), m_school, m_agetier)) {
+            showGone(gradeGroupOffSchool());
+            return;
+        }
         Build_SelRidekind_List();
     });
 }

@@ -13,6 +13,8 @@ class MultiColumnList;
 
 namespace zv::places {
 
+struct SchoolProblem;
+
 class SchoolTripTypesWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
 
 private:
     QString trapName(const char* procedure) const;
+    static void showGone(const SchoolProblem& gone);
 
     AppContext& m_ctx;
     QString m_school;

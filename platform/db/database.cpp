@@ -204,6 +204,18 @@ bool isNone(const QVariant& value) {
 
 // ---- Row ---------------------------------------------------------------------------------------
 
+qint64 Row::approximateBytes() const {
+    qint64 bytes = 0;
+    for (const QVariant& value : m_values) {
+        bytes += 32;
+        if (value.typeId() == QMetaType::QString)
+            bytes += 2 * qint64(value.toString().size());
+        else if (value.typeId() == QMetaType::QByteArray)
+            bytes += value.toByteArray().size();
+    }
+    return bytes;
+}
+
 const QStringList& Row::names() const {
     static const QStringList none;
     return m_names ? *m_names : none;
@@ -650,17 +662,25 @@ void Connection::attachLinks() {
                 ErrDatabaseMissing,
                 QStringLiteral("The linked database file %1 of %2 does not exist.").arg(link.path, m_path));
         }
-        // A read-only link cannot roll back a journal left beside its file either.
-        if (m_readOnly && QFileInfo::exists(target + QStringLiteral("-journal"))) {
-            try {
-                rollBackLeftJournal(target);
-            } catch (const SQLite::Exception&) {
-                // Reported as the link's own failure when it is read.
-            }
+        if (m_readOnly) {
+            attachForReading(link.alias, target);
+        } else {
+            execute(
+                Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(link.alias), {uriFor(target, false)}));
         }
-        execute(
-            Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(link.alias), {uriFor(target, m_readOnly)}));
     }
+}
+
+void Connection::attachForReading(const QString& alias, const QString& path) {
+    // A read-only attachment cannot roll back a journal left beside its file either.
+    if (QFileInfo::exists(path + QStringLiteral("-journal"))) {
+        try {
+            rollBackLeftJournal(path);
+        } catch (const SQLite::Exception&) {
+            // Reported as the file's own failure when it is read.
+        }
+    }
+    execute(Sql(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {uriFor(path, true)}));
 }
 
 std::vector<Connection::Link> Connection::links() {

@@ -71,6 +71,9 @@ public:
     bool flagAt(int index) const { return integerAt(index) != 0; }
     bool isNullAt(int index) const { return !at(index).isValid() || at(index).isNull(); }
     std::optional<qint64> optionalInteger(const QString& column) const;
+    // Roughly the memory its values hold (a slot each, and the characters or bytes of texts and
+    // blobs): what a reader that keeps rows counts against its bound.
+    qint64 approximateBytes() const;
 
 private:
     std::shared_ptr<const QStringList> m_names;
@@ -135,6 +138,9 @@ public:
     // Links: attached files that every connection to this file sees, recorded in the file itself.
     void addLink(const QString& alias, const QString& path);
     void removeLink(const QString& alias);
+    // Attaches the file `path` as `alias` to this connection alone, for reading only, after rolling back
+    // a journal that a writer killed in mid-transaction left beside it (a read-only file cannot).
+    void attachForReading(const QString& alias, const QString& path);
     struct Link {
         QString alias;
         QString path;

@@ -166,6 +166,10 @@ std::vector<DatabaseImage> snapshotFiles(const QStringList& requested) {
 
 void snapshotToFile(const QString& source, const QString& destination) {
     const std::vector<DatabaseImage> images = snapshotFiles({source});
+    // A link in the copy's place is taken away, not written through: the copy takes its name.
+    if (QFileInfo(destination).isSymLink() && !QFile::remove(destination)) {
+        throw Error(ErrPermissionDenied, QStringLiteral("Cannot write %1").arg(destination));
+    }
     sys::writeFileAtomically(
         destination,
         QByteArray::fromRawData(reinterpret_cast<const char*>(images.front().data()), images.front().size()));

@@ -107,12 +107,13 @@ std::vector<Enrolment> enrolmentsOf(db::Connection& report, const QString& id) {
     return enrolments;
 }
 
-void saveProperties(db::Connection& report, const QString& id, const QString& name,
+bool saveProperties(db::Connection& report, const QString& id, const QString& name,
                     const QString& description) {
     auto transaction = report.transaction();
-    report.execute(db::Sql("UPDATE RptProfile SET RptName = ?, RptDesc = ? WHERE ID = ?",
-                           {name.trimmed(), description.trimmed(), id.trimmed()}));
+    const int changed = report.execute(db::Sql("UPDATE RptProfile SET RptName = ?, RptDesc = ? WHERE ID = ?",
+                                               {name.trimmed(), description.trimmed(), id.trimmed()}));
     transaction.commit();
+    return changed > 0;
 }
 
 QString layoutPath(const QString& reportFolder, const QString& stored) {

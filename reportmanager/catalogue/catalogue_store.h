@@ -27,8 +27,9 @@ std::vector<CatalogueRow> findReports(db::Connection& report, const CatalogueFil
 std::vector<ReportGroup> reportGroups(db::Connection& report);
 std::optional<ReportProfile> readProfile(db::Connection& report, const QString& id);
 std::vector<Enrolment> enrolmentsOf(db::Connection& report, const QString& id);
-// Writes the trimmed name and description of a report.
-void saveProperties(db::Connection& report, const QString& id, const QString& name,
+// Writes the trimmed name and description of a report; false when no report has the id (another
+// program deleted it), and nothing is written.
+bool saveProperties(db::Connection& report, const QString& id, const QString& name,
                     const QString& description);
 
 // The file of the report folder that a stored layout name stands for (its file-name part only);

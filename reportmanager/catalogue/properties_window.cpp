@@ -143,8 +143,18 @@ int PropertiesWindow::Check_For_Error() {
 void PropertiesWindow::OK_Click() {
     if (!m_profile || m_profile->standard || Check_For_Error())
         return;
-    saveProperties(m_ctx.connection(Database::Report), m_profile->id, m_name->text(), m_desc->toPlainText());
+    const bool stillThere = saveProperties(m_ctx.connection(Database::Report), m_profile->id, m_name->text(),
+                                           m_desc->toPlainText());
+    // Either way the catalogue has changed, and it finds its reports again when it comes back.
     Q_EMIT saved();
+    if (!stillThere) {
+        sys::showMessage(QStringLiteral("The report \"%1\" is no longer in the catalogue: another program "
+                                        "deleted it, so nothing was saved.")
+                             .arg(m_profile->name),
+                         QStringLiteral("Report"), sys::Buttons::Ok, sys::Icon::Warning);
+        close();
+        return;
+    }
     // The saved line is read before the window goes; meanwhile nothing more is entered, and Exit
     // leaves at once.
     m_saved = true;

@@ -1,11 +1,15 @@
 #include "runs/groups/bell_time_rules.h"
 
+#include <cmath>
+
 #include "platform/system/texts.h"
 #include "runs/rules/time_of_day.h"
 
 namespace zv::runs {
 
 namespace {
+
+constexpr double MinutesPerDay = 24 * 60;
 
 QString blankWhenNone(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
@@ -50,12 +54,21 @@ BellPlanResult planBellChange(const std::vector<BellEntry>& entries, BellChangeC
     if (choices.changeRunTimes && choices.method == BellSpanMethod::FixedMinutes) {
         bool ok = false;
         const double minutes = fixedMinutesText.trimmed().toDouble(&ok);
-        if (!ok) {
+        // The conversion also takes "inf" and "nan"; minutes beyond a day keep no run near its bell.
+        if (!ok || !std::isfinite(minutes)) {
             result.problem = QStringLiteral(
                                  "Oops, the Number of Fixed Minutes \"%1\" is not a number.  Please type the "
                                  "minutes between "
                                  "the bell and the run and try again.")
                                  .arg(fixedMinutesText.trimmed());
+            return result;
+        }
+        if (std::abs(minutes) > MinutesPerDay) {
+            result.problem =
+                QStringLiteral(
+                    "Oops, the Number of Fixed Minutes \"%1\" is more than a day.  Please type the "
+                    "minutes between the bell and the run and try again.")
+                    .arg(fixedMinutesText.trimmed());
             return result;
         }
         choices.fixedMinutes = minutes;

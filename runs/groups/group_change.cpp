@@ -1,21 +1,24 @@
 #include "runs/groups/group_change.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace zv::runs {
 
 std::optional<double> readOverfill(const QString& text) {
     const QString t = text.trimmed();
+    static const QRegularExpression beginsWithNumber(QStringLiteral("^[-+]?(\\d|\\.\\d)"));
+    if (!beginsWithNumber.match(t).hasMatch()) {
+        return 0.0;  // "inf" and "nan" too, which the conversion below would take for numbers
+    }
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (ok) {
-        return value;
-    }
-    static const QRegularExpression beginsWithNumber(QStringLiteral("^[-+]?(\\d|\\.\\d)"));
-    if (beginsWithNumber.match(t).hasMatch()) {
+    // OVERFILL holds a whole number, as the run editor reads it.
+    if (!ok || std::abs(value) > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
-    return 0.0;
+    return value;
 }
 
 QString overfillRefusedText(const QString& text) {

@@ -17,6 +17,11 @@ MergeOutcome mergeRuns(db::Connection& zivavid, const QString& receivingRun, con
         return outcome;
     }
     db::Transaction tx(zivavid);
+    // Stops moved onto a run that another desktop deleted meanwhile would be on no run anyone can open.
+    if (!zivavid.firstRow(db::Sql("SELECT 1 FROM RUN WHERE RUN = ?", {outcome.receivingRun}))) {
+        outcome.kind = MergeOutcome::Kind::ReceivingRunGone;
+        return outcome;
+    }
     // The receiving run's id as stored and its highest sequence; an empty run numbers from 1.
     QString receiving = outcome.receivingRun;
     int last = 0;
@@ -82,7 +87,13 @@ QString mergeDoneText(const QString& mergedRun, const QString& receivingRun) {
         .arg(mergedRun.trimmed(), receivingRun.trimmed());
 }
 
-QString mergeRefusedText(MergeOutcome::Kind kind, const QString& mergedRun) {
+QString mergeRefusedText(MergeOutcome::Kind kind, const QString& mergedRun, const QString& receivingRun) {
+    if (kind == MergeOutcome::Kind::ReceivingRunGone) {
+        return QStringLiteral(
+                   "Oops, the run %1 is no longer on record.  It may have been deleted by another "
+                   "user.  Nothing was merged.")
+            .arg(receivingRun.trimmed());
+    }
     if (kind == MergeOutcome::Kind::NoRunChosen) {
         return QStringLiteral("Please select a run to merge with the original run.  Nothing was merged.");
     }

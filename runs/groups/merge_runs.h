@@ -12,7 +12,7 @@
 namespace zv::runs {
 
 struct MergeOutcome {
-    enum class Kind { Merged, NoRunChosen, NothingToMerge };
+    enum class Kind { Merged, NoRunChosen, NothingToMerge, ReceivingRunGone };
     Kind kind = Kind::Merged;
     int moved = 0;
     QString receivingRun, mergedRun;  // trimmed ids
@@ -26,6 +26,6 @@ MergeOutcome mergeRuns(db::Connection& zivavid, const QString& receivingRun, con
 QString mergeDescription(const QString& mergedRun, int oldSeq, const QString& receivingRun, int newSeq);
 QString mergeProgressText(int k, int total);  // "Merged stop: 2 of 3 total stops."
 QString mergeDoneText(const QString& mergedRun, const QString& receivingRun);  // "All stops of run: …"
-QString mergeRefusedText(MergeOutcome::Kind kind, const QString& mergedRun);
+QString mergeRefusedText(MergeOutcome::Kind kind, const QString& mergedRun, const QString& receivingRun = {});
 
 }  // namespace zv::runs

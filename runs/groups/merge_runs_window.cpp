@@ -112,8 +112,8 @@ void MergeRunWindow::Merge_Click() {
     if (outcome.kind != MergeOutcome::Kind::Merged) {
         m_statusMsg->hide();
         m_progress->hide();
-        sys::showMessage(mergeRefusedText(outcome.kind, chosen), QStringLiteral("Merge Run"),
-                         sys::Buttons::Ok, sys::Icon::Information);
+        sys::showMessage(mergeRefusedText(outcome.kind, chosen, outcome.receivingRun),
+                         QStringLiteral("Merge Run"), sys::Buttons::Ok, sys::Icon::Information);
         return;
     }
     paint(m_statusMsg, "#60e060");

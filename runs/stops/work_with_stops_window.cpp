@@ -253,8 +253,23 @@ std::vector<ListedRunStop> WorkWithStopsWindow::runRows() const {
 }
 
 void WorkWithStopsWindow::apply(const RunStopChange& change) {
-    applyRunStopChange(*m_ctx.zivavid, m_runId, change, m_ctx.userId, sys::now());
-    m_stopsChanged = m_stopsChanged || change.stopsChanged;
+    const auto conflict = applyRunStopChange(*m_ctx.zivavid, m_runId, change, m_ctx.userId, sys::now());
+    if (!conflict) {
+        m_stopsChanged = m_stopsChanged || change.stopsChanged;
+    } else if (conflict->stopId.isEmpty() && conflict->otherRun.isEmpty()) {
+        sys::showMessage(
+            QStringLiteral("Oops, the run %1 is no longer on record.  It may have been deleted by "
+                           "another user, so no stop was put on it.")
+                .arg(m_runId.trimmed()),
+            QStringLiteral("Run Not Found"), sys::Buttons::Ok, sys::Icon::Information);
+    } else {
+        sys::showMessage(
+            QStringLiteral("Oops, stop %1 is now on run %2.  Another user may have changed it "
+                           "meanwhile, so nothing was changed.  The lists show the stops as they "
+                           "are now.")
+                .arg(conflict->stopId, conflict->otherRun),
+            QStringLiteral("Stop Changed by Another User"), sys::Buttons::Ok, sys::Icon::Information);
+    }
 }
 
 void WorkWithStopsWindow::refreshAfterChange() {

@@ -27,14 +27,49 @@ db::Sql runStopStatement(const QString& runId) {
             {runId.trimmed()}};
 }
 
-void applyRunStopChange(db::Connection& db, const QString& runId, const RunStopChange& change,
-                        const QString& userId, const QDateTime& now) {
+namespace {
+
+std::optional<RunStopConflict> staleRows(db::Connection& db, const QString& run,
+                                         const RunStopChange& change) {
+    if ((!change.putOnRun.empty() || !change.newRows.empty()) &&
+        !db.firstRow({QStringLiteral("SELECT 1 FROM RUN WHERE RUN = ?"), {run}})) {
+        return RunStopConflict{};
+    }
+    std::vector<qint64> ids;
+    for (const auto* writes : {&change.putOnRun, &change.seqWrites}) {
+        for (const SeqWrite& w : *writes) {
+            ids.push_back(w.id);
+        }
+    }
+    ids.insert(ids.end(), change.deleteRows.begin(), change.deleteRows.end());
+    ids.insert(ids.end(), change.takeOffRows.begin(), change.takeOffRows.end());
+    for (const qint64 id : ids) {
+        const auto row = db.firstRow(
+            {QStringLiteral("SELECT SR.RUN, STOP.STOPID FROM STOP_RIDEKIND AS SR LEFT JOIN STOP ON "
+                            "STOP.INT_STOPID = SR.INT_STOPID WHERE SR.ID = ? AND TRIM(COALESCE(SR.RUN, '')) "
+                            "COLLATE NOCASE NOT IN ('', ?)"),
+             {id, run}});
+        if (row) {
+            return RunStopConflict{row->text("STOPID").trimmed(), row->text("RUN").trimmed()};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RunStopConflict> applyRunStopChange(db::Connection& db, const QString& runId,
+                                                  const RunStopChange& change, const QString& userId,
+                                                  const QDateTime& now) {
     if (change.empty()) {
-        return;
+        return std::nullopt;
     }
     const QString run = runId.trimmed();
     const QString stamp = text::isoStamp(now);
     db::Transaction tx(db);
+    if (auto conflict = staleRows(db, run, change)) {
+        return conflict;  // rolled back: nothing was written
+    }
     for (const SeqWrite& w : change.putOnRun) {
         db.execute({QStringLiteral("UPDATE STOP_RIDEKIND SET RUN = ?, RUNSEQ = ? WHERE ID = ?"),
                     {run, w.seq, w.id}});
@@ -60,6 +95,7 @@ void applyRunStopChange(db::Connection& db, const QString& runId, const RunStopC
         writeRunLog(db, run, entry, userId, now);
     }
     tx.commit();
+    return std::nullopt;
 }
 
 void markDeadHeadRebuild(db::Connection& db) {

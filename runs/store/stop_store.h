@@ -15,9 +15,19 @@ db::Rows loadRunStops(db::Connection& db, const QString& runId);
 // The stop statement the map traces: the run's stops by RUNSEQ, then ID, directional ones included.
 db::Sql runStopStatement(const QString& runId);
 
-// Writes the change and its log rows in one transaction; nothing when it is empty.
-void applyRunStopChange(db::Connection& db, const QString& runId, const RunStopChange& change,
-                        const QString& userId, const QDateTime& now);
+// What kept a click's change from being written: another desktop changed the rows meanwhile.
+struct RunStopConflict {
+    QString stopId;    // empty: the run itself is no longer on record
+    QString otherRun;  // the run that the stop's row is on now
+};
+
+// Writes the change and its log rows in one transaction; nothing when it is empty. Nothing either, and
+// the conflict, when the change would put stops on a run that is no longer on record, or would touch a
+// row that another run holds now: the lists it was made from are stale, and writing it would take that
+// stop (and its passengers) off the other run unlogged.
+std::optional<RunStopConflict> applyRunStopChange(db::Connection& db, const QString& runId,
+                                                  const RunStopChange& change, const QString& userId,
+                                                  const QDateTime& now);
 
 // SYSTEM.NEEDDEADHEADBUILD = True on the one SYSTEM row.
 void markDeadHeadRebuild(db::Connection& db);

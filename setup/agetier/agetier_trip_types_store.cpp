@@ -27,18 +27,37 @@ std::vector<AssignedTripType> assignedTripTypes(db::Connection& c, const QString
     return out;
 }
 
-bool addTripType(db::Connection& c, const QString& agetier, const QString& ridekind) {
+namespace {
+
+// Codes are compared trimmed: an old row may hold its key with blanks around it.
+bool groupExists(db::Connection& c, const QString& agetier) {
+    return c.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))
+        .has_value();
+}
+
+}  // namespace
+
+TripTypeAdd addTripType(db::Connection& c, const QString& agetier, const QString& ridekind) {
     db::Transaction tx(c);
+    if (!groupExists(c, agetier)) {
+        return TripTypeAdd::GroupGone;
+    }
+    if (!c.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
+        return TripTypeAdd::TripTypeGone;
+    }
     const int added = c.execute(
         db::Sql("INSERT OR IGNORE INTO AGETIER_RIDEKIND (AGETIER, RIDEKIND, \"DEFAULT\", SPECNEEDS_DEFAULT) "
                 "VALUES (?, ?, 1, 0)",
                 {agetier.trimmed(), ridekind.trimmed()}));
     tx.commit();
-    return added > 0;
+    return added > 0 ? TripTypeAdd::Added : TripTypeAdd::AlreadyThere;
 }
 
-int addAllTripTypes(db::Connection& c, const QString& agetier) {
+std::optional<int> addAllTripTypes(db::Connection& c, const QString& agetier) {
     db::Transaction tx(c);
+    if (!groupExists(c, agetier)) {
+        return std::nullopt;
+    }
     const int added = c.execute(
         db::Sql("INSERT OR IGNORE INTO AGETIER_RIDEKIND (AGETIER, RIDEKIND, \"DEFAULT\", SPECNEEDS_DEFAULT) "
                 "SELECT ?, RIDEKIND, 1, 0 FROM RIDEKIND WHERE ACTIVE <> 0",

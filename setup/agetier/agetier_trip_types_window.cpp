@@ -12,6 +12,8 @@
 #include "platform/ui/multi_column_list.h"
 #include "platform/ui/window_frame.h"
 #include "setup/agetier/agetier_trip_types_store.h"
+#include "setup/codetables/code_table_rules.h"
+#include "setup/codetables/code_tables.h"
 
 namespace zv::setup {
 
@@ -164,15 +166,29 @@ void AgetierTripTypesWindow::Add_Click() {
             return;
         }
         // A pair that is there already changes nothing and says nothing.
-        if (addTripType(m_ctx.connection(Database::Zivavid), m_agetier, code)) {
-            Build_SelRidekind_List();
+        switch (addTripType(m_ctx.connection(Database::Zivavid), m_agetier, code)) {
+            case TripTypeAdd::Added:
+                Build_SelRidekind_List();
+                break;
+            case TripTypeAdd::AlreadyThere:
+                break;
+            case TripTypeAdd::GroupGone:
+                showGone(agetierTable());
+                break;
+            case TripTypeAdd::TripTypeGone:
+                showGone(ridekindTable());
+                Build_Ridekind_List();
+                break;
         }
     });
 }
 
 void AgetierTripTypesWindow::AddAll_Click() {
     trap(m_ctx, procedure("AddAll_Click"), [&] {
-        addAllTripTypes(m_ctx.connection(Database::Zivavid), m_agetier);
+        if (!addAllTripTypes(m_ctx.connection(Database::Zivavid), m_agetier)) {
+            showGone(agetierTable());
+            return;
+        }
         Build_SelRidekind_List();
     });
 }
@@ -218,6 +234,11 @@ void AgetierTripTypesWindow::Toggle_Click() {
             m_assigned->setCurrentRow(row);
         }
     });
+}
+
+void AgetierTripTypesWindow::showGone(const CodeTable& table) {
+    const sys::Message gone = rowGone(table);
+    sys::showMessage(gone.text, gone.title, gone.buttons, gone.icon);
 }
 
 void AgetierTripTypesWindow::Exit_Click() {

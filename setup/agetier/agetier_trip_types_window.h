@@ -13,6 +13,8 @@ class MultiColumnList;
 
 namespace zv::setup {
 
+struct CodeTable;
+
 class AgetierTripTypesWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ private:
     QString procedure(const char* name) const;
     // The highlighted row's code of a list, or empty.
     static QString selectedCode(const ui::MultiColumnList& list);
+    // Tells that a row of the table went meanwhile; nothing was written.
+    static void showGone(const CodeTable& table);
 
     AppContext& m_ctx;
     QString m_agetier;

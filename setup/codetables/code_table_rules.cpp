@@ -89,6 +89,21 @@ bool isReserved(const CodeTable& t, const QString& code) {
     return t.reserved.contains(code.trimmed(), Qt::CaseSensitive);
 }
 
+bool sameStoredCode(const QString& a, const QString& b) {
+    const QString x = a.trimmed();
+    const QString y = b.trimmed();
+    if (x.size() != y.size()) {
+        return false;
+    }
+    const auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (fold(x.at(i)) != fold(y.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Problem> templateKeyCheck(const CodeTable& t, const CodeRow& row, bool isNew,
                                         const QString& /*openedKey*/, const DescribeCode& describe) {
     const QString key = row.key.trimmed();
@@ -203,7 +218,7 @@ std::optional<Problem> timeZoneCheck(const CodeTable& t, const CodeRow& row, boo
             QStringLiteral("Oops, you have entered an invalid time range.  Please change the range."),
             {QStringLiteral("StartTime"), QStringLiteral("EndTime")}};
     }
-    const bool renamed = !isNew && name.compare(openedKey.trimmed(), Qt::CaseInsensitive) != 0;
+    const bool renamed = !isNew && !sameStoredCode(name, openedKey);
     if ((isNew || renamed) && describe(t.table, t.keyColumn, name)) {
         return Problem{
             CheckConflict,

@@ -28,6 +28,9 @@ QString savedText(const CodeTable& t, const QString& key);
 bool hasIllegalCharacter(const QString& code);
 // Reserved codes are compared trimmed and exactly, letter case included.
 bool isReserved(const CodeTable& t, const QString& code);
+// Whether two codes name one row, trimmed and compared as the database compares them: the case of
+// ASCII letters only is folded, so "Été" and "ÉTÉ" are two codes.
+bool sameStoredCode(const QString& a, const QString& b);
 
 // The template's key checks: blank, illegal character, then (new rows only) a code already in use,
 // told by the description look-up. Then the further fields' own checks.

@@ -120,7 +120,16 @@ bool exists(const Place& p, const CodeTable& t, const QString& key) {
         .has_value();
 }
 
+// The rows kept under an unsaved code belong to a saved row once another desktop has saved that
+// code: from then on they are that row's, and only its own delete takes them.
+bool heldBySavedCode(AppContext& ctx, const CodeTable& t, const QString& pendingKey) {
+    return exists(tablePlace(ctx, t), t, pendingKey);
+}
+
 void moveChildren(AppContext& ctx, const CodeTable& t, const QString& from, const QString& to) {
+    if (heldBySavedCode(ctx, t, from)) {
+        return;
+    }
     for (const ChildTable& child : t.children) {
         const Place p = place(ctx, t, child.database);
         p.connection.execute(db::Sql(
@@ -204,7 +213,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
     }
 
     db::Transaction tx(c);
-    const bool keyChanged = !isNew && t.renamable && key.compare(opened.trimmed(), Qt::CaseInsensitive) != 0;
+    const bool keyChanged = !isNew && t.renamable && !sameStoredCode(key, opened);
     if ((isNew || keyChanged) && exists(p, t, key)) {
         return SaveOutcome::Conflict;
     }
@@ -248,6 +257,9 @@ void moveChildRows(AppContext& ctx, const CodeTable& t, const QString& from, con
 
 void dropChildRows(AppContext& ctx, const CodeTable& t, const QString& key) {
     db::Transaction tx(tablePlace(ctx, t).connection);
+    if (heldBySavedCode(ctx, t, key)) {
+        return;
+    }
     for (const ChildTable& child : t.children) {
         const Place p = place(ctx, t, child.database);
         p.connection.execute(db::Sql(

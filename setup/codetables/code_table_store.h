@@ -37,6 +37,7 @@ SaveOutcome saveRow(AppContext& ctx, const CodeTable& t, const CodeRow& row, boo
                     const QString& openedKey, const QDateTime& stamp, const QString& pendingChildKey = {});
 
 // The child rows of an unsaved code: moved to another code, or dropped when the row is abandoned.
+// Once another desktop has saved that code they are its rows, and both leave them as they are.
 void moveChildRows(AppContext& ctx, const CodeTable& t, const QString& from, const QString& to);
 void dropChildRows(AppContext& ctx, const CodeTable& t, const QString& key);
 

@@ -10,6 +10,8 @@
 #include "platform/system/texts.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/status_line.h"
+#include "setup/codetables/code_table_rules.h"
+#include "setup/codetables/code_tables.h"
 #include "setup/fleetkind/capacity_store.h"
 #include "setup/shared/number_text.h"
 
@@ -20,8 +22,12 @@ constexpr int TwipsPerPixel = 15;
 }
 
 CapacityEditWindow::CapacityEditWindow(AppContext& ctx, const QString& fleetkind, const QString& description,
-                                       const QString& careflag, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_fleetkind(fleetkind.trimmed()), m_isNew(careflag.trimmed().isEmpty()) {
+                                       const QString& careflag, bool typeSaved, QWidget* parent)
+    : QDialog(parent),
+      m_ctx(ctx),
+      m_fleetkind(fleetkind.trimmed()),
+      m_isNew(careflag.trimmed().isEmpty()),
+      m_typeSaved(typeSaved) {
     setObjectName(QStringLiteral("frmFleetkind_SpecNeed"));
     setWindowTitle(QStringLiteral("Vehicle Type Special Need Capacity"));
     build(description);
@@ -136,7 +142,8 @@ void CapacityEditWindow::OK_Click() {
         }
         const QString code = m_careflag->text().trimmed();
         const auto capacity = text::wholePart(readNumberText(m_capacity->text()).value);
-        switch (saveCapacity(m_ctx.connection(Database::Zivavid), m_fleetkind, code, capacity, m_isNew)) {
+        switch (saveCapacity(m_ctx.connection(Database::Zivavid), m_fleetkind, code, capacity, m_isNew,
+                             m_typeSaved)) {
             case CapacitySave::Duplicate:
                 Check_For_Error();  // another desktop gave the type this need meanwhile: say so
                 return;
@@ -147,6 +154,12 @@ void CapacityEditWindow::OK_Click() {
                     QStringLiteral("Special Need Not Found"), sys::Buttons::Ok, sys::Icon::Warning);
                 leave(false);
                 return;
+            case CapacitySave::TypeGone: {
+                const sys::Message gone = rowGone(fleetkindTable());
+                sys::showMessage(gone.text, gone.title, gone.buttons, gone.icon);
+                leave(false);
+                return;
+            }
             case CapacitySave::Saved:
                 break;
         }

@@ -22,7 +22,7 @@ class CapacityEditWindow final : public QDialog {
 public:
     // `careflag` empty: a new row of the type.
     CapacityEditWindow(AppContext& ctx, const QString& fleetkind, const QString& description,
-                       const QString& careflag, QWidget* parent = nullptr);
+                       const QString& careflag, bool typeSaved, QWidget* parent = nullptr);
 
     bool isNew() const { return m_isNew; }
     // 0 passed; 1 blank, 2 not a special need, 3 already given to the type, 4 not a whole number.
@@ -47,6 +47,7 @@ private:
     AppContext& m_ctx;
     QString m_fleetkind;
     bool m_isNew = true;
+    bool m_typeSaved = false;
     bool m_leaving = false;
     ui::MultiColumnCombo* m_careflag = nullptr;
     QLineEdit* m_capacity = nullptr;

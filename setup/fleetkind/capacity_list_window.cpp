@@ -34,11 +34,12 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 }  // namespace
 
 CapacityListWindow::CapacityListWindow(AppContext& ctx, const QString& fleetkind, const QString& description,
-                                       QWidget* parent)
+                                       bool typeSaved, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_ctx(ctx),
       m_fleetkind(fleetkind.trimmed()),
-      m_description(description.trimmed()) {
+      m_description(description.trimmed()),
+      m_typeSaved(typeSaved) {
     setObjectName(QStringLiteral("frmSelFleetkind_SpecNeeds"));
     setWindowTitle(QStringLiteral("Vehicle Types Special Needs Capacity"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -174,7 +175,7 @@ void CapacityListWindow::openEditor(const QString& careflag) {
     if (m_editor) {
         return;
     }
-    m_editor = new CapacityEditWindow(m_ctx, m_fleetkind, m_description, careflag, this);
+    m_editor = new CapacityEditWindow(m_ctx, m_fleetkind, m_description, careflag, m_typeSaved, this);
     m_editor->setWindowFlag(Qt::Window);
     connect(m_editor, &CapacityEditWindow::left, this, &CapacityListWindow::editorLeft);
     m_editor->show();

@@ -20,7 +20,8 @@ namespace zv::setup {
 class CapacityListWindow final : public QWidget {
     Q_OBJECT
 public:
-    CapacityListWindow(AppContext& ctx, const QString& fleetkind, const QString& description,
+    // `typeSaved`: the type is a saved row, not one still being entered.
+    CapacityListWindow(AppContext& ctx, const QString& fleetkind, const QString& description, bool typeSaved,
                        QWidget* parent = nullptr);
     ~CapacityListWindow() override;
 
@@ -47,6 +48,7 @@ private:
     AppContext& m_ctx;
     QString m_fleetkind;
     QString m_description;
+    bool m_typeSaved = false;
     ui::MultiColumnList* m_list = nullptr;
     QLineEdit* m_count = nullptr;
     QPointer<CapacityEditWindow> m_editor;

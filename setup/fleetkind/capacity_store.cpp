@@ -28,9 +28,13 @@ std::optional<QString> loadCapacity(db::Connection& c, const QString& fleetkind,
 }
 
 CapacitySave saveCapacity(db::Connection& c, const QString& fleetkind, const QString& careflag,
-                          qint64 capacity, bool isNew) {
+                          qint64 capacity, bool isNew, bool typeSaved) {
     const QVariantList key{fleetkind.trimmed(), careflag.trimmed()};
     db::Transaction tx(c);
+    if (isNew && typeSaved &&
+        !c.firstRow(db::Sql("SELECT 1 FROM trip.FLEETKIND WHERE TRIM(FLEETKIND) = ?", {key[0]}))) {
+        return CapacitySave::TypeGone;
+    }
     const bool there =
         c.firstRow(db::Sql("SELECT 1 FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = ? AND CAREFLAG_CODE = ?", key))
             .has_value();

@@ -29,7 +29,7 @@ void openCapacities(CodeEditWindow& editor) {
         window = nullptr;
     }
     if (!window) {
-        window = new CapacityListWindow(editor.context(), code, description, &editor);
+        window = new CapacityListWindow(editor.context(), code, description, !editor.isNew(), &editor);
         editor.adoptWindow(window);
     }
     // While a capacity is being edited, that editor is the window to come back to.

@@ -198,10 +198,7 @@ void Run::markCriticalChanges() {
 
 void Run::addNewStudents() {
     say(QStringLiteral("Inserting new students..."));
-    const db::Rows rows = m_db.rows(
-        db::Sql(QStringLiteral("SELECT c.* FROM Conv_UpdStus c WHERE c.STUID = '' OR NOT EXISTS "
-                               "(SELECT 1 FROM STUDENT s WHERE s.STUID = c.STUID) ORDER BY c.rowid")));
-    if (rows.empty() && m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM Conv_UpdStus LIMIT 1"))).isNull()) {
+    if (m_db.scalar(db::Sql(QStringLiteral("SELECT 1 FROM Conv_UpdStus LIMIT 1"))).isNull()) {
         return;  // no download row at all: nothing more is said
     }
     auto noNull = [](const db::Row& r, const char* column) {
@@ -222,63 +219,70 @@ void Run::addNewStudents() {
         "CHANGEDBY, CREATEDDT, CHANGEDDT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSet<QString> created;                               // upper-cased numbers made by this run
     std::vector<std::pair<QString, UpdateNotice>> held;  // a number's "No Address", until a row of it has one
-    for (const db::Row& r : rows) {
-        const QString stuid = r.text("STUID").trimmed();
-        const QString key = stuid.toUpper();
-        if (!stuid.isEmpty() && created.contains(key)) {
-            continue;  // one student a number, from the first row that has an address
-        }
-        if (r.text("ADDR1").trimmed().isEmpty()) {
-            const bool heldAlready = std::any_of(
-                held.begin(), held.end(), [&](const auto& h) { return !stuid.isEmpty() && h.first == key; });
-            if (!heldAlready) {
-                held.push_back({stuid.isEmpty() ? QString() : key,
-                                {QStringLiteral("No Address"),
-                                 QStringLiteral("NEW STUDENT, %1 NOT IMPORTED.  NO ADDRESS.").arg(stuid)}});
+    // Stepped through, not collected: a district's download may bring hundreds of thousands of new
+    // students. A student made here is no longer new to the rows still to come.
+    m_db.forEach(
+        db::Sql(QStringLiteral("SELECT c.* FROM Conv_UpdStus c WHERE c.STUID = '' OR NOT EXISTS "
+                               "(SELECT 1 FROM STUDENT s WHERE s.STUID = c.STUID) ORDER BY c.rowid")),
+        [&](const db::Row& r) {
+            const QString stuid = r.text("STUID").trimmed();
+            const QString key = stuid.toUpper();
+            if (!stuid.isEmpty() && created.contains(key)) {
+                return;  // one student a number, from the first row that has an address
             }
-            continue;
-        }
-        if (stuid.isEmpty()) {
-            held.push_back({QString(),
-                            {QStringLiteral("No Student ID"),
-                             QStringLiteral("NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.")}});
-            continue;
-        }
-        QVariantList values = {stuid,
-                               noNull(r, "LASTNAME"),
-                               noNull(r, "FIRSTNAME"),
-                               noNullTrimmed(r, "MIDDLENAME"),
-                               r.value("GRADE"),
-                               r.value("SCHOOL"),
-                               r.value("ADDR1"),
-                               noNullTrimmed(r, "ADDR2"),
-                               noNullTrimmed(r, "CITY"),
-                               noNullTrimmed(r, "STATE"),
-                               r.value("ZIP"),
-                               r.value("PHONE"),
-                               r.value("PARENT"),
-                               r.value("EMERGCONTACT"),
-                               r.value("EMERGPHONE"),
-                               r.value("BIRTHDATE"),
-                               r.value("EMAIL"),
-                               r.value("ETHNICITY"),
-                               r.value("GENDER")};
-        for (const char* c : {"USER1", "USER2", "USER3", "USER4", "USER5", "USERDT1", "USERDT2"}) {
-            values << r.value(QString::fromLatin1(c));
-        }
-        values << m_now << Marker;
-        m_db.execute(db::Sql(student, values));
-        const qint64 id = m_db.lastInsertId();
-        m_db.execute(db::Sql(address, {id, 1, "DOWNLOAD", r.value("ADDR1"), noNullTrimmed(r, "ADDR2"),
-                                       noNullTrimmed(r, "CITY"), noNullTrimmed(r, "STATE"), r.value("ZIP"),
-                                       Marker, Marker, m_now, m_now}));
-        m_db.execute(
-            db::Sql(address, {id, 2, "ELIGIBLE", r.value("ADDR1"), noNullTrimmed(r, "ADDR2"), r.value("CITY"),
-                              r.value("STATE"), r.value("ZIP"), Marker, Marker, m_now, m_now}));
-        created.insert(key);
-        ++outcome.created;
-        std::erase_if(held, [&](const auto& h) { return h.first == key; });
-    }
+            if (r.text("ADDR1").trimmed().isEmpty()) {
+                const bool heldAlready = std::any_of(held.begin(), held.end(), [&](const auto& h) {
+                    return !stuid.isEmpty() && h.first == key;
+                });
+                if (!heldAlready) {
+                    held.push_back(
+                        {stuid.isEmpty() ? QString() : key,
+                         {QStringLiteral("No Address"),
+                          QStringLiteral("NEW STUDENT, %1 NOT IMPORTED.  NO ADDRESS.").arg(stuid)}});
+                }
+                return;
+            }
+            if (stuid.isEmpty()) {
+                held.push_back({QString(),
+                                {QStringLiteral("No Student ID"),
+                                 QStringLiteral("NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.")}});
+                return;
+            }
+            QVariantList values = {stuid,
+                                   noNull(r, "LASTNAME"),
+                                   noNull(r, "FIRSTNAME"),
+                                   noNullTrimmed(r, "MIDDLENAME"),
+                                   r.value("GRADE"),
+                                   r.value("SCHOOL"),
+                                   r.value("ADDR1"),
+                                   noNullTrimmed(r, "ADDR2"),
+                                   noNullTrimmed(r, "CITY"),
+                                   noNullTrimmed(r, "STATE"),
+                                   r.value("ZIP"),
+                                   r.value("PHONE"),
+                                   r.value("PARENT"),
+                                   r.value("EMERGCONTACT"),
+                                   r.value("EMERGPHONE"),
+                                   r.value("BIRTHDATE"),
+                                   r.value("EMAIL"),
+                                   r.value("ETHNICITY"),
+                                   r.value("GENDER")};
+            for (const char* c : {"USER1", "USER2", "USER3", "USER4", "USER5", "USERDT1", "USERDT2"}) {
+                values << r.value(QString::fromLatin1(c));
+            }
+            values << m_now << Marker;
+            m_db.execute(db::Sql(student, values));
+            const qint64 id = m_db.lastInsertId();
+            m_db.execute(db::Sql(address, {id, 1, "DOWNLOAD", r.value("ADDR1"), noNullTrimmed(r, "ADDR2"),
+                                           noNullTrimmed(r, "CITY"), noNullTrimmed(r, "STATE"),
+                                           r.value("ZIP"), Marker, Marker, m_now, m_now}));
+            m_db.execute(db::Sql(
+                address, {id, 2, "ELIGIBLE", r.value("ADDR1"), noNullTrimmed(r, "ADDR2"), r.value("CITY"),
+                          r.value("STATE"), r.value("ZIP"), Marker, Marker, m_now, m_now}));
+            created.insert(key);
+            ++outcome.created;
+            std::erase_if(held, [&](const auto& h) { return h.first == key; });
+        });
     for (auto& h : held) {
         outcome.notices.push_back(std::move(h.second));
     }

@@ -1,7 +1,6 @@
 #include "studentimport/update/update_input.h"
 
 #include <QStringList>
-#include <QUrl>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -38,8 +37,6 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
     };
     say(OpeningRoutingText);
     say(LinkingUpdateFileText);
-    QUrl url = QUrl::fromLocalFile(pupilsyncDb);
-    url.setQuery(QStringLiteral("mode=ro"));
     // A locked, damaged or foreign file: the message names it rather than the routing database.
     auto named = [&](const Error& e) {
         return e.description().contains(pupilsyncDb)
@@ -48,8 +45,8 @@ AttachedUpdateInput::AttachedUpdateInput(db::Connection& routing, const QString&
                                            .arg(pupilsyncDb, e.description()));
     };
     try {
-        m_db.execute(db::Sql(QStringLiteral("ATTACH DATABASE ? AS %1").arg(InputSchema),
-                             {url.toString(QUrl::FullyEncoded)}));
+        // Read as the converter last left it whole, also after a kill in mid-import.
+        m_db.attachForReading(InputSchema, pupilsyncDb);
     } catch (const Error& e) {
         throw named(e);
     }

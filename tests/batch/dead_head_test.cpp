@@ -97,10 +97,15 @@ TEST(TravelMatrixFiles, AnythingButTwoMatchingFilesIsRefusedWithWhatIsWrong) {
         EXPECT_TRUE(problem->text.contains(QString::fromUtf8(c.problem)))
             << c.name << ": " << qPrintable(problem->text);
     }
-    // A stop id that no 32-bit id column can take leaves its row out; the lines after it still count.
+    // A stop id that no 32-bit id column can take, or a time or distance beyond what the single-precision
+    // columns hold, leaves its row out; the lines after it still count.
     const auto good = batch::parseTravelMatrix(
-        head + "12,NONE FOUND,0\r\n12,345,90\r\n1e300,345,60\r\n12,99999999999,60\r\n 7 ,345,0",
-        mhead + "12,NONE FOUND,0\r\n12,345,0.75\r\n1e300,345,1\r\n12,99999999999,1\r\n7,345,0.25");
+        head +
+            "12,NONE FOUND,0\r\n12,345,90\r\n1e300,345,60\r\n12,99999999999,60\r\n12,346,1e400\r\n"
+            "12,347,60\r\n12,348,-1e300\r\n 7 ,345,0",
+        mhead +
+            "12,NONE FOUND,0\r\n12,345,0.75\r\n1e300,345,1\r\n12,99999999999,1\r\n12,346,1\r\n"
+            "12,347,1e39\r\n12,348,1\r\n7,345,0.25");
     const auto& m = std::get<batch::TravelMatrix>(good);
     ASSERT_EQ(m.rows.size(), 3u);
     EXPECT_EQ(m.notFound, 1);
@@ -118,6 +123,8 @@ TEST(TravelMatrixFiles, AnythingButTwoMatchingFilesIsRefusedWithWhatIsWrong) {
 TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     const QString before = matrix();
     batch::BuildTravelMatrixWindow window(desk.ctx);
+    writeProgramFile("DeadResSDone.txt", "Done\r\n");
+    writeProgramFile("DeadResSDone_Miles.txt", "Done\r\n");
     writeProgramFile("DeadResS.txt", "DEST,ORIG,SECONDS\r\n1,16,60\r\n1,7,120\r\n");
     writeProgramFile("deadress_miles.txt", "DEST,ORIG,MILES\r\n1,16,0.5\r\n");
     desk.click(&window, "Build_DeadCross");
@@ -152,6 +159,27 @@ TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     desk.click(&window, "Build_DeadCross");
     EXPECT_EQ(matrix(), built);
     EXPECT_TRUE(status(window).startsWith("Dead Head Cross Reference Table Built!"));
+}
+
+// The map writes both files a destination at a time and its done flags last: files without both flags
+// are the map still at work, or a map that stopped half-way, and never a whole matrix.
+TEST_F(DeadHeadTest, ResultsTheMapHasNotFinishedAreNotBuilt) {
+    batch::storeTravelMatrix(*desk.ctx.deadHead, {{1, 16, 1.0, 0.5}, {1, 7, 2.0, 1.0}});
+    const QString before = matrix();
+    batch::BuildTravelMatrixWindow window(desk.ctx);
+    writeProgramFile("DeadResS.txt", "DEST,ORIG,SECONDS\r\n1,16,60\r\n");
+    writeProgramFile("DeadResS_Miles.txt", "DEST,ORIG,MILES\r\n1,16,0.5\r\n");
+    for (const char* flag : {"DeadResSDone_Miles.txt", "DeadResSDone.txt"}) {
+        desk.click(&window, "Build_DeadCross");
+        EXPECT_EQ(matrix(), before) << "before " << flag;
+        EXPECT_TRUE(desk.messages.sawText("has not finished its result files")) << "before " << flag;
+        EXPECT_TRUE(status(window).contains("was not changed")) << qPrintable(status(window));
+        desk.messages.clear();
+        writeProgramFile(flag, "Done\r\n");
+    }
+    desk.click(&window, "Build_DeadCross");
+    EXPECT_EQ(matrix(), "1:17");
+    EXPECT_TRUE(desk.messages.shown().empty());
 }
 
 TEST_F(DeadHeadTest, ResetSetsEveryRunNotCalculatedToMinusTwoBeforeTheCalculation) {

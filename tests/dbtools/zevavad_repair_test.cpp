@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "dbtools/repair/repair_window.h"
 #include "dbtools/shared/start_options.h"
@@ -87,6 +88,29 @@ TEST_F(ZevavadTest, AFileWhoseCopyFailedIsLeftAloneAndTheRunDoesNotClaimToBeComp
     EXPECT_EQ(fileHash(desk.routingFile()), routing);
     EXPECT_TRUE(desk.stamp(desk.routingFile(), "LASTZEVAVAD").isNull());
     EXPECT_EQ(desk.stamp(desk.tripFile(), "LASTZEVAVAD").toString(), Today);
+}
+
+TEST_F(ZevavadTest, AKeptCopyTakesThePlaceOfALinkOfItsNameAndNeverWritesThroughIt) {
+    // A link stands where a copy belongs.
+    const QString elsewhere = desk.programFile("elsewhere.txt");
+    QFile victim(elsewhere);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("not a database");
+    victim.close();
+    ASSERT_TRUE(QFile::link(elsewhere, desk.programFile("ZIVAVIDB4CMP.MDB")));
+    ASSERT_TRUE(QFile::link(desk.routingFile(), desk.programFile("TRIPB4CMP.MDB")));
+    const QString routing = contentDigest(desk.routingFile(), {"SYSTEM"});
+    const QString trip = contentDigest(desk.tripFile(), {"SYSTEM"});
+    zv::test::click(&window, "OK");
+    EXPECT_EQ(MaintenanceDesk::status(&window), "Zevavadion completed.");
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(victim.readAll() == "not a database") << "written through the link";
+    EXPECT_EQ(contentDigest(desk.routingFile(), {"SYSTEM"}), routing) << "the trip copy went into it";
+    for (const char* copy : {"ZIVAVIDB4CMP.MDB", "TRIPB4CMP.MDB"}) {
+        EXPECT_FALSE(QFileInfo(desk.programFile(copy)).isSymLink()) << copy;
+    }
+    EXPECT_EQ(contentDigest(desk.programFile("ZIVAVIDB4CMP.MDB"), {"SYSTEM"}), routing);
+    EXPECT_EQ(contentDigest(desk.programFile("TRIPB4CMP.MDB"), {"SYSTEM"}), trip);
 }
 
 TEST_F(ZevavadTest, ASystemTableWithoutItsRowIsPassedOver) {

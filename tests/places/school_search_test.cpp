@@ -5,6 +5,7 @@
 #include "places/schools/school_editor.h"
 #include "places/schools/school_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/multi_column_combo.h"
 #include "tests/places/school_desk.h"
 
 using namespace zv;
@@ -19,6 +20,29 @@ QStringList listed(test::SchoolDesk& desk) {
     }
     return codes;
 }
+
+// Another desk writes while a message of the given title is open; the answer is the script's.
+class AnotherDeskAtMessage final : public sys::MessageSink {
+public:
+    AnotherDeskAtMessage(test::SchoolDesk& desk, QString title, QString sql)
+        : m_desk(desk),
+          m_title(std::move(title)),
+          m_sql(std::move(sql)),
+          m_previous(sys::setMessageSink(this)) {}
+    ~AnotherDeskAtMessage() override { sys::setMessageSink(m_previous); }
+    sys::Answer show(const sys::Message& message) override {
+        if (message.title == m_title) {
+            m_desk.routing().execute(db::Sql(m_sql));
+        }
+        return m_previous->show(message);
+    }
+
+private:
+    test::SchoolDesk& m_desk;
+    QString m_title;
+    QString m_sql;
+    sys::MessageSink* m_previous;
+};
 
 }  // namespace
 
@@ -115,6 +139,53 @@ TEST(SchoolSearch, DeleteRefusesWhileStudentsOrStopsRemainAndOtherwiseTakesEvery
             << table;
     }
     EXPECT_FALSE(listed(desk).contains("E001"));
+}
+
+// A student or a stop given to the school by another desk while a message of the delete or of the
+// save is open keeps the school and its code: nothing is left naming a code that is gone.
+TEST(SchoolSearch, StudentsOrStopsGivenToTheSchoolDuringAQuestionKeepItsCode) {
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // the other desk's write
+        const char* saw;
+    };
+    const Case cases[] = {
+        {"delete, a student",
+         "UPDATE STUDENT SET SCHOOL = 'M001' WHERE INT_STUID = (SELECT MIN(INT_STUID) FROM STUDENT)",
+         "There are 1 students still assigned to M001."},
+        {"delete, a stop",
+         "UPDATE STOP SET SCHOOL = 'M001' WHERE INT_STOPID = (SELECT MIN(INT_STOPID) FROM STOP)",
+         "There are 1 stops still assigned to M001."},
+        {"rename, a student",
+         "UPDATE STUDENT SET SCHOOL = 'M001' WHERE INT_STUID = (SELECT MIN(INT_STUID) FROM STUDENT)",
+         "There are 1 students still assigned to M001."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolDesk desk;
+        desk.routing().execute(db::Sql("UPDATE STUDENT SET SCHOOL = 'E001' WHERE SCHOOL = 'M001'"));
+        desk.routing().execute(db::Sql("UPDATE STOP SET SCHOOL = 'E001' WHERE SCHOOL = 'M001'"));
+        const bool rename = QString(c.name).startsWith("rename");
+        if (rename) {
+            desk.editSchool("M001");
+            AnotherDeskAtMessage other(desk, "School Type is Invalid", c.meanwhile);
+            desk.type(desk.editor(), "txtSchool", "M002");
+            desk.editor()->findChild<ui::MultiColumnCombo*>("cmbCAMPUSKIND")->setText("NOSUCHTYPE");
+            desk.click(desk.editor(), "cmdOK");
+            EXPECT_EQ(desk.text(desk.editor(), "txtSchool"), "M001");
+        } else {
+            desk.findSchools();
+            desk.select(&desk.search(), "lstSchool", {"M001"});
+            AnotherDeskAtMessage other(desk, "Grade Groups Exist", c.meanwhile);
+            desk.messages.answer(sys::Answer::Yes);
+            desk.click(&desk.search(), "cmdDelete");
+            EXPECT_FALSE(desk.messages.sawText("School has been deleted"));
+        }
+        EXPECT_TRUE(desk.messages.sawText(c.saw));
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'M001'"), 1);
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'M001'"), 1);
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'M002'"), 0);
+    }
 }
 
 TEST(SchoolSearch, EditOfASchoolThatIsGoneSaysSoAndOpensNothing) {

@@ -140,6 +140,45 @@ TEST(SchoolGradeGroups, AnUnsavedSchoolsRowsFollowTheSavedCodeOrGo) {
     EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'N3'"), 0);
 }
 
+// Another desk saves a school under the same code, with grade groups of its own, while this
+// unsaved school has grade groups under it: whether this one is then abandoned or saved under
+// another code, the saved school keeps its rows.
+TEST(SchoolGradeGroups, AnUnsavedSchoolLeavesTheRowsOfASchoolSavedMeanwhileUnderItsCode) {
+    for (const char* ending : {"cmdEXIT", "cmdOK under another code"}) {
+        SCOPED_TRACE(ending);
+        test::SchoolDesk desk;
+        desk.click(&desk.search(), "cmdNew");
+        places::SchoolEditor* editor = desk.editor();
+        desk.type(editor, "txtSchool", "N1");
+        desk.click(editor, "Agetiers");
+        QWidget* w = desk.window("frmSchool_Agetier");
+        ASSERT_NE(w, nullptr);
+        desk.select(w, "cmbAGETIER", {"ELEM"});
+        desk.click(w, "Add");
+        desk.click(w, "Exit");
+        desk.routing().execute(db::Sql("INSERT INTO SCHOOL (SCHOOL, SCHOOLNAME) VALUES ('N1', 'Theirs')"));
+        desk.routing().execute(db::Sql("INSERT INTO SCHOOL_AGETIER (SCHOOL, AGETIER) VALUES ('N1', 'HIGH')"));
+        desk.routing().execute(
+            db::Sql("INSERT INTO SCHOOL_AGETIER_RIDEKIND (SCHOOL, AGETIER, RIDEKIND, \"DEFAULT\", "
+                    "SPECNEEDS_DEFAULT) VALUES ('N1', 'HIGH', 'AM', 1, 0)"));
+        if (QString(ending) == "cmdEXIT") {
+            desk.click(editor, "cmdEXIT");
+        } else {
+            desk.type(editor, "txtSchoolName", "Ours");
+            desk.type(editor, "txtADDR1", "1 Elm St");
+            desk.click(editor, "cmdOK");
+            EXPECT_TRUE(desk.messages.sawText("not unique"));
+            desk.type(editor, "txtSchool", "N2");
+            desk.messages.answer(sys::Answer::No);
+            desk.click(editor, "cmdOK");
+            EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL WHERE SCHOOL = 'N2'"), 1);
+        }
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE SCHOOL = 'N1' AND AGETIER = 'HIGH'"),
+                  1);
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'N1'"), 1);
+    }
+}
+
 TEST(SchoolTripTypes, AddSwitchAndRemove) {
     test::SchoolDesk desk;
     desk.routing().execute(db::Sql("UPDATE RIDEKIND SET ACTIVE = 1 WHERE RIDEKIND = 'DIRECTIONAL'"));
@@ -199,6 +238,58 @@ TEST(SchoolTripTypes, AddSwitchAndRemove) {
 
 // Each list of the school windows, at the size its window opens with, shows its columns and the
 // school names of the demo district whole: no column is pushed out of sight.
+// Another desk deletes the grade group or the trip type, or takes the grade group off the school,
+// while the windows are open: the add writes no row that names nothing, and says why.
+TEST(SchoolTripTypes, AnAddAfterAnotherDeskRemovedWhatItNamesWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* button;
+        const char* title;
+        const char* rows;  // what must not be there afterwards
+    };
+    const Case cases[] = {
+        {"grade group deleted", "DELETE FROM AGETIER WHERE AGETIER = 'MIDDLE'", "groups Add",
+         "Grade Group Not Found", "SELECT COUNT(*) FROM SCHOOL_AGETIER WHERE AGETIER = 'MIDDLE'"},
+        {"trip type deleted", "DELETE FROM RIDEKIND WHERE RIDEKIND = 'PM'", "Add", "Trip Type Not Found",
+         "SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE RIDEKIND = 'PM'"},
+        {"grade group taken off the school", "DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = 'E002'", "Add",
+         "Grade Group Not Assigned", "SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002'"},
+        {"grade group taken off the school, Add All", "DELETE FROM SCHOOL_AGETIER WHERE SCHOOL = 'E002'",
+         "AddAll", "Grade Group Not Assigned",
+         "SELECT COUNT(*) FROM SCHOOL_AGETIER_RIDEKIND WHERE SCHOOL = 'E002'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolDesk desk;
+        desk.routing().execute(db::Sql("DELETE FROM SCHOOL_AGETIER_RIDEKIND"));
+        desk.routing().execute(db::Sql("DELETE FROM SCHOOL_AGETIER WHERE AGETIER = 'MIDDLE'"));
+        desk.routing().execute(db::Sql("DELETE FROM STOP_RIDEKIND WHERE RIDEKIND = 'PM'"));
+        desk.editSchool("E002");
+        desk.click(desk.editor(), "Agetiers");
+        QWidget* groups = desk.window("frmSchool_Agetier");
+        ASSERT_NE(groups, nullptr);
+        QWidget* target = groups;
+        QString button = c.button;
+        if (button.startsWith("groups ")) {
+            desk.select(groups, "cmbAGETIER", {"MIDDLE"});
+            button = button.mid(7);
+        } else {
+            desk.select(groups, "SelAgetierList", {"ELEM"});
+            desk.click(groups, "cmdRidekinds");
+            target = desk.window("frmSchoolAgetier_Ridekind");
+            ASSERT_NE(target, nullptr);
+            desk.select(target, "lstRIDEKIND", {"PM"});
+        }
+        desk.routing().execute(db::Sql(c.meanwhile));
+        desk.messages.clear();
+        desk.click(target, button);
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, c.title);
+        EXPECT_EQ(desk.count(c.rows), 0);
+    }
+}
+
 TEST(SchoolWindows, ListsShowTheirColumnsWhole) {
     test::SchoolDesk desk;
     desk.editSchool("E002");

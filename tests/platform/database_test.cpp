@@ -9,6 +9,7 @@
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
+#include "tests/support/programs.h"
 
 using namespace zv;
 using db::Connection;
@@ -212,17 +213,7 @@ TEST(Database, AKilledWriterLeavesTheEarlierStateForWritersAndReaders) {
             if (linked) {
                 makeDb(main, "CREATE TABLE M (N)")->addLink("a", path);
             }
-            // A second process begins a transaction, writes more than its cache holds, so that the file
-            // itself is changed beside its journal, and is killed before it commits.
-            QProcess writer;
-            writer.start("sqlite3", {path});
-            ASSERT_TRUE(writer.waitForStarted());
-            writer.write(
-                "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET N = 2, B = randomblob(4000); "
-                "SELECT 'ready';\n");
-            ASSERT_TRUE(writer.waitForReadyRead(5000));
-            writer.kill();
-            writer.waitForFinished();
+            test::killWriterInMidTransaction(path, "UPDATE T SET N = 2, B = randomblob(4000)");
             auto c = Connection::open(linked ? main : path, mode);
             EXPECT_EQ(c->scalar(Sql("SELECT SUM(N) FROM T")).toInt(), 1);
         }

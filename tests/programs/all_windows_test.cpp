@@ -389,14 +389,14 @@ const std::vector<WindowCase>& windowCases() {
         {"VehicleTypeNeeds", Kind::Secondary,
          [](Desk& d) {
              auto* list = d.codeList(setup::fleetkindTable());
-             return d.shown(
-                 new setup::CapacityListWindow(d.ctx, QStringLiteral("BUS"), QStringLiteral("Bus"), list));
+             return d.shown(new setup::CapacityListWindow(d.ctx, QStringLiteral("BUS"), QStringLiteral("Bus"),
+                                                          true, list));
          }},
         {"VehicleTypeNeed", Kind::Secondary,
          [](Desk& d) {
              auto* list = d.codeList(setup::fleetkindTable());
              return d.shown(new setup::CapacityEditWindow(d.ctx, QStringLiteral("BUS"), QStringLiteral("Bus"),
-                                                          QString(), list));
+                                                          QString(), true, list));
          }},
         // Route.
         {"RouteSearch", Kind::Main, [](Desk& d) { return d.routeSearch(); }},

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "report_fixture.h"
+#include "reportengine/document_file.h"
 #include "reportengine/export.h"
 #include "reportengine/layout_file.h"
 #include "reportengine/report.h"
@@ -168,5 +171,52 @@ TEST_F(Exports, AnUnwritableTargetGivesAMessageAndLeavesTheOldFile) {
         EXPECT_TRUE(e.description().contains("16,400 columns, more than the 16,384")) << e.what();
     }
     EXPECT_EQ(readText(path("old.xlsx")), "the previous export");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp").size(), 0);
+}
+
+namespace {
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails as on a full
+// disk (EFBIG instead of the signal that would end the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Exports, AWriteThatRunsOutOfRoomFailsAndLeavesTheOldFile) {
+    for (ExportFormat format : {ExportFormat::Excel, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Pdf,
+                                ExportFormat::Text, ExportFormat::Tiff}) {
+        SCOPED_TRACE(exportCaption(format).toStdString());
+        const QString target = path(defaultExportName(format));
+        writeText(target, "the previous export");
+        {
+            const FileSizeLimit full(512);
+            EXPECT_THROW(exportDocument(m_document, format, target), Error);
+        }
+        EXPECT_EQ(readText(target), "the previous export");
+    }
+    {
+        const FileSizeLimit full(512);
+        writeText(path("old.rdf"), "the previous document");
+        EXPECT_THROW(saveDocument(m_document, path("old.rdf")), Error);
+    }
+    EXPECT_EQ(readText(path("old.rdf")), "the previous document");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp").size(), 0);
 }

@@ -127,6 +127,44 @@ TEST(LayoutBounds, IncludesAndSubreportsNestOnlySoDeep) {
     expectRunFails(*deep, ErrLayoutMalformed, "nests subreports more than 8 deep");
 }
 
+// Each file includes the next one's empty detail many times over: there are no controls to count,
+// and each file is read once however often it is included, so the load ends at once instead of
+// reading the last file 1,000,000,000 times.
+TEST(LayoutBounds, AFileIncludedOverAndOverIsReadOnce) {
+    QTemporaryDir dir;
+    for (int i = 0; i <= 3; ++i) {
+        const QString include =
+            i < 3 ? repeated(QStringLiteral("<include layout=\"F%1.rpx\" section=\"Detail\"/>").arg(i + 1),
+                             1000)
+                  : QString();
+        report::test::writeText(dir.filePath(QStringLiteral("F%1.rpx").arg(i)), detailWith(include));
+    }
+    const auto report = Report::load(dir.filePath("F0.rpx"));
+    for (const Section* section : report->layout().sections())
+        EXPECT_TRUE(section->controls.empty());
+
+    // A file read once counts its nesting wherever it is included again: D0 nests six deep, fine
+    // where Deep includes it, too deep below E1 and E2.
+    for (int i = 0; i <= 6; ++i)
+        report::test::writeText(
+            dir.filePath(QStringLiteral("D%1.rpx").arg(i)),
+            detailWith(i < 6 ? QStringLiteral("<include layout=\"D%1.rpx\" section=\"Detail\"/>").arg(i + 1)
+                             : QString()));
+    report::test::writeText(dir.filePath("E2.rpx"),
+                            detailWith("<include layout=\"D0.rpx\" section=\"Detail\"/>"));
+    report::test::writeText(dir.filePath("E1.rpx"),
+                            detailWith("<include layout=\"E2.rpx\" section=\"Detail\"/>"));
+    report::test::writeText(dir.filePath("Deep.rpx"),
+                            detailWith("<include layout=\"D0.rpx\" section=\"Detail\"/>"
+                                       "<include layout=\"E1.rpx\" section=\"Detail\"/>"));
+    try {
+        Report::load(dir.filePath("Deep.rpx"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("nests includes more than 8 deep")) << e.what();
+    }
+}
+
 TEST(LayoutBounds, QueriesAndPagesHaveLimitsThatASettingRaises) {
     QTemporaryDir dir;
     report::test::makeRunDatabase(dir.filePath("work.db"), 2, 3, 1);
@@ -140,6 +178,17 @@ TEST(LayoutBounds, QueriesAndPagesHaveLimitsThatASettingRaises) {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n")));
     endless->setQueryTimeLimitMs(200);
     expectRunFails(*endless, ErrQueryTimeLimit, "time limit of 0.2 seconds");
+
+    // A query whose rows never end is stopped once they pass the memory a query may fill, before its
+    // time limit: rows come far faster than the memory of any machine lasts.
+    auto flood = std::make_unique<Report>(parseLayout(detailWith({}).toUtf8()));
+    flood->setDataSource(source);
+    flood->setSql(
+        db::Sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                               "SELECT i, 'a text of some length' AS t FROM n")));
+    source->setRowBytesLimit(4 << 20);
+    expectRunFails(*flood, ErrQuerySizeLimit, "more than 4 MB of rows");
+    source->setRowBytesLimit(SqliteDataSource::DefaultRowBytesLimit);
 
     // 1,000 rows of a band one inch tall: far past a limit of 5 pages.
     const QString tall =

@@ -268,6 +268,31 @@ TEST_F(CatalogueWindowTest, CopyOpensPropertiesOnTheCopyWhoseNameCanChange) {
     EXPECT_EQ(window.list()->cell(window.list()->currentRow(), 1), QStringLiteral("Runs of Mine"));
 }
 
+// Another catalogue deleted the report while its properties were open here: OK saves nothing, says
+// so instead of "saved", and goes back to a catalogue that no longer lists it.
+TEST_F(CatalogueWindowTest, PropertiesOfAReportDeletedMeanwhileAreNotReportedSaved) {
+    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
+                   {QStringLiteral("RUNS")});
+    window.show();
+    window.Find_Click();
+    window.selectRow(rowOf(QStringLiteral("Mine")));
+    window.Edit_Click();
+    PropertiesWindow* properties = window.propertiesWindow();
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(deleteReport(desk.catalogue(), desk.folder(), QStringLiteral("Mine")).deleted);
+
+    properties->nameBox()->setText(QStringLiteral("Renamed"));
+    properties->OK_Click();
+    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("no longer in the catalogue")));
+    EXPECT_NE(properties->statusLine()->text(), QStringLiteral("Report: Renamed saved."));
+    EXPECT_EQ(desk.rowsOf(QStringLiteral("Mine")), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(window.propertiesWindow(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_LT(rowOf(QStringLiteral("Mine")), 0);
+    EXPECT_EQ(desk.endedWith, -1);
+}
+
 TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave) {
     QString opened;
     bool openedStandard = false;

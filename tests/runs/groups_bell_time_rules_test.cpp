@@ -56,6 +56,14 @@ TEST(BellPlan, EveryEntryIsReadBeforeAnyWrite) {
     const auto withMinutes = planBellChange({entries[0]}, fixed, " 7 ");
     ASSERT_TRUE(withMinutes.plan);
     EXPECT_EQ(withMinutes.plan->choices.fixedMinutes, 7);
+    // Minutes that no run keeps from its bell: before, "inf" put a pick-up run's start a second after it.
+    for (const char* minutes : {"inf", "-inf", "nan", "1e10", "1441"}) {
+        const auto refusal = planBellChange({entries[0]}, fixed, QString::fromUtf8(minutes));
+        EXPECT_FALSE(refusal.plan) << minutes;
+        EXPECT_TRUE(refusal.problem.contains(QString::fromUtf8(minutes))) << minutes;
+    }
+    EXPECT_TRUE(planBellChange({entries[0]}, fixed, "1440").plan);
+    EXPECT_TRUE(planBellChange({entries[0]}, fixed, "-5").plan);
     fixed.changeRunTimes = false;  // the minutes are not used then
     EXPECT_TRUE(planBellChange({entries[0]}, fixed, "five").plan);
 }

@@ -31,13 +31,14 @@ TEST_P(OverfillCases, ReadsANumberRefusesANumberWithTrailingTextAndWritesZeroOth
     EXPECT_EQ(readOverfill(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OverfillCases,
-                         ::testing::Values(OverfillCase{"3", 3.0}, OverfillCase{" 12 ", 12.0},
-                                           OverfillCase{"0", 0.0}, OverfillCase{"", 0.0},
-                                           OverfillCase{"abc", 0.0}, OverfillCase{"x5", 0.0},
-                                           OverfillCase{"-2", -2.0}, OverfillCase{"5x", std::nullopt},
-                                           OverfillCase{"1 2", std::nullopt},
-                                           OverfillCase{".5a", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, OverfillCases,
+    ::testing::Values(OverfillCase{"3", 3.0}, OverfillCase{" 12 ", 12.0}, OverfillCase{"0", 0.0},
+                      OverfillCase{"", 0.0}, OverfillCase{"abc", 0.0}, OverfillCase{"x5", 0.0},
+                      OverfillCase{"-2", -2.0}, OverfillCase{"5x", std::nullopt},
+                      OverfillCase{"1 2", std::nullopt}, OverfillCase{".5a", std::nullopt},
+                      OverfillCase{"inf", 0.0}, OverfillCase{"nan", 0.0}, OverfillCase{"-inf", 0.0},
+                      OverfillCase{"1e300", std::nullopt}, OverfillCase{"3000000000", std::nullopt}));
 
 class GroupChange : public ::testing::Test {
 protected:

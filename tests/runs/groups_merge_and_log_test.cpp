@@ -98,6 +98,18 @@ TEST_F(MergeAndLog, NoChosenRunOrOneWithoutStopsChangesNothing) {
     EXPECT_EQ(f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUNLOG").toInt(), 0);
 }
 
+TEST_F(MergeAndLog, AReceivingRunAnotherDesktopDeletedMeanwhileTakesNoStop) {
+    f.ctx.zivavid->execute("INSERT INTO RUN (RUN) VALUES ('GONE')");
+    MergeRunWindow w(f.ctx, "GONE");
+    f.ctx.zivavid->execute("DELETE FROM RUN WHERE RUN = 'GONE'");
+    w.runCombo().setText("E001-P01");
+    QTest::mouseClick(ui::find<QPushButton>(&w, "Merge"), Qt::LeftButton);
+    EXPECT_TRUE(f.messages.sawText("the run GONE is no longer on record"));
+    EXPECT_TRUE(seqs("GONE").isEmpty());
+    EXPECT_EQ(seqs("E001-P01").size(), 9);
+    EXPECT_EQ(f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUNLOG").toInt(), 0);
+}
+
 TEST_F(MergeAndLog, AFailureHalfWayLeavesBothRunsAsTheyWere) {
     f.ctx.zivavid->execute(
         "CREATE TRIGGER FULL_DISK BEFORE INSERT ON RUNLOG WHEN (SELECT COUNT(*) FROM RUNLOG) >= 2 "

@@ -241,6 +241,68 @@ TEST_F(WorkWithStops, MovesWriteTheExactValuesAndEqualValuesKeepTheirIdOrder) {
     EXPECT_EQ(logCount(2), 3);
 }
 
+// Another desktop changes the rows behind the window's lists: a click that would take a stop off the
+// other run, or put stops on a run that is gone, writes nothing and says why.
+TEST_F(WorkWithStops, AClickOnRowsAnotherDesktopChangedMeanwhileWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* otherDesktop;  // done after the lists were filled
+        const char* message;
+    };
+    const Case cases[] = {
+        {"found stop put on another run", "AddStop",
+         "UPDATE STOP_RIDEKIND SET RUN = 'T2', RUNSEQ = 0 WHERE INT_STOPID = "
+         "(SELECT INT_STOPID FROM STOP WHERE STOPID = 'ZN1')",
+         "stop ZN1 is now on run T2"},
+        {"run's stop moved to another run", "DelStop",
+         "UPDATE STOP_RIDEKIND SET RUN = 'T2', RUNSEQ = 0 WHERE INT_STOPID = "
+         "(SELECT INT_STOPID FROM STOP WHERE STOPID = 'ZB')",
+         "stop ZB is now on run T2"},
+        {"run's stop moved to another run, then a move", "MoveUp",
+         "UPDATE STOP_RIDEKIND SET RUN = 'T2', RUNSEQ = 0 WHERE INT_STOPID = "
+         "(SELECT INT_STOPID FROM STOP WHERE STOPID = 'ZA')",
+         "stop ZA is now on run T2"},
+        {"run deleted", "AddStop",
+         "UPDATE STOP_RIDEKIND SET RUN = ' ' WHERE RUN = 'T1'; DELETE FROM RUN WHERE RUN = 'T1'",
+         "the run T1 is no longer on record"},
+    };
+    f.ctx.zivavid->execute("INSERT INTO RUN (RUN, DESCRIPTION) VALUES ('T2', 'Other run')");
+    f.putOnRun(f.rowOf(f.addStop("ZA", "REGULAR", {"AM"})), 0);
+    f.putOnRun(f.rowOf(f.addStop("ZB", "REGULAR", {"AM"})), 1);
+    f.addStop("ZN1", "REGULAR", {"AM"});
+    const QString rows =
+        "SELECT group_concat(STOPID || ':' || TRIM(COALESCE(RUN, '')) || ':' || RUNSEQ, ' ') "
+        "FROM (SELECT * FROM STOP_RIDEKIND JOIN STOP USING (INT_STOPID) ORDER BY STOPID)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.ctx.zivavid->execute("DELETE FROM RUN WHERE RUN = 'T1'");
+        f.ctx.zivavid->execute("INSERT INTO RUN (RUN, DESCRIPTION) VALUES ('T1', 'Test run')");
+        f.ctx.zivavid->execute(
+            "UPDATE STOP_RIDEKIND SET RUN = CASE (SELECT STOPID FROM STOP WHERE STOP.INT_STOPID = "
+            "STOP_RIDEKIND.INT_STOPID) WHEN 'ZA' THEN 'T1' WHEN 'ZB' THEN 'T1' ELSE ' ' END, RUNSEQ = CASE "
+            "(SELECT STOPID FROM STOP WHERE STOP.INT_STOPID = STOP_RIDEKIND.INT_STOPID) WHEN 'ZB' THEN 1 "
+            "ELSE 0 END");
+        f.ctx.zivavid->execute("DELETE FROM RUNLOG");
+        f.messages.clear();
+        open();
+        searchFor("ZN");
+        selectFound("ZN1");
+        selectRun(0);
+        selectRun(1);
+        for (const QString& statement : QString::fromUtf8(c.otherDesktop).split(u';')) {
+            f.ctx.zivavid->execute(statement);
+        }
+        const QString before = f.ctx.zivavid->scalar(rows).toString();
+        click(c.button);
+        EXPECT_EQ(f.ctx.zivavid->scalar(rows).toString(), before);
+        EXPECT_EQ(f.ctx.zivavid->scalar("SELECT COUNT(*) FROM RUNLOG").toInt(), 0);
+        EXPECT_TRUE(f.messages.sawText(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(window->stopsChanged());
+        delete window.data();
+    }
+}
+
 TEST_F(WorkWithStops, OkWithoutChangesTouchesNothing) {
     fourOnRun();
     open();

@@ -113,6 +113,32 @@ TEST(TimeZones, ANameTakenByAnotherZoneIsRefusedOnAddAndRename) {
         "Early,LATE");
 }
 
+// The database folds the case of ASCII letters only: "Été" and "ÉTÉ" are two names there, so a
+// rename of one to the other is a clash, refused like any other, not a failed write.
+TEST(TimeZones, ARenameToANameThatDiffersInTheCaseOfAnAccentedLetterIsAClash) {
+    CodeTableDesk d;
+    d.seed(setup::clockbeltTable(), QStringLiteral("Été"));
+    d.seed(setup::clockbeltTable(), QStringLiteral("ÉTÉ"));
+    d.openList(setup::clockbeltTable());
+    d.selectByMouse(d.rowOf(QStringLiteral("Été")));
+    d.clickList("Edit");
+    // Set, not typed: the test's key strokes cover ASCII only.
+    const auto name = [&](const QString& text) {
+        d.editor()->findChild<QLineEdit*>("Clockbelt_Name")->setText(text);
+    };
+    name(QStringLiteral("ÉTÉ"));
+    d.clickEditor("OK");
+    EXPECT_EQ(d.endedWith, -1) << "the program goes on";
+    EXPECT_EQ(lastTitle(d), "Conflicting Time Zone");
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM CLOCKBELTS"), 2);
+    // A name of its own in another case is still no clash.
+    d.messages.clear();
+    name(QStringLiteral("éTÉ"));
+    d.clickEditor("OK");
+    EXPECT_TRUE(d.messages.shown().empty());
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM CLOCKBELTS WHERE CLOCKBELT_NAME = 'éTÉ'"), 1);
+}
+
 TEST(SchoolTypes, TheColourIsBlueUnlessChosenAndACancelKeepsIt) {
     CodeTableDesk d;
     d.db().execute(

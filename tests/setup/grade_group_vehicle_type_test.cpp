@@ -187,6 +187,44 @@ TEST_F(GradeGroupTripTypes, AddSwitchAndRemoveWriteAtOnce) {
     EXPECT_EQ(flags("HIGH", "PM"), "10") << "another group's rows stay";
 }
 
+// Another desktop deletes the grade group or the trip type while the window is open: the add
+// writes no pair that names nothing, and says why.
+TEST_F(GradeGroupTripTypes, AnAddAfterAnotherDesktopDeletedTheGroupOrTheTripTypeWritesNothing) {
+    struct Case {
+        const char* deletes;
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{"DELETE FROM RIDEKIND WHERE RIDEKIND = 'PM'", "Add", "Trip Type Not Found"},
+          Case{"DELETE FROM AGETIER WHERE TRIM(AGETIER) = 'ELEM'", "Add", "Grade Group Not Found"},
+          Case{"DELETE FROM AGETIER WHERE TRIM(AGETIER) = 'ELEM'", "AddAll", "Grade Group Not Found"}}) {
+        SCOPED_TRACE(std::string(c.deletes) + " then " + c.button);
+        for (const char* table : {"AGETIER_RIDEKIND", "AGETIER", "RIDEKIND"}) {
+            desk.db().execute(QStringLiteral("DELETE FROM %1").arg(table));
+        }
+        SetUp();  // the rows again
+        // An old group whose code is stored with a blank is still there.
+        desk.db().execute("UPDATE AGETIER SET AGETIER = 'ELEM ' WHERE AGETIER = 'ELEM'");
+        desk.openList(setup::agetierTable());
+        auto* window = openFor("ELEM ");
+        ASSERT_NE(window, nullptr);
+        pick(window, "RidekindList", "AM");
+        desk.click(window, "Add");
+        EXPECT_EQ(flags("ELEM", "AM"), "10");
+        pick(window, "RidekindList", "PM");
+        desk.db().execute(c.deletes);
+        desk.messages.clear();
+        desk.click(window, c.button);
+        ASSERT_FALSE(desk.messages.shown().empty());
+        EXPECT_EQ(desk.messages.shown().back().title, c.title);
+        EXPECT_EQ(
+            desk.count("SELECT COUNT(*) FROM AGETIER_RIDEKIND WHERE AGETIER = 'ELEM' AND RIDEKIND = 'PM'"),
+            0);
+        desk.clickEditor("Exit_Run");
+    }
+}
+
 TEST_F(GradeGroupTripTypes, TheWindowClosesWithTheEditorAndIsReadAfreshForAnotherGroup) {
     auto& list = desk.openList(setup::agetierTable());
     QPointer<setup::AgetierTripTypesWindow> first = openFor("ELEM");
@@ -270,6 +308,58 @@ TEST_F(VehicleTypeCapacities, AnAbandonedTypeTakesItsRowsAndItsWindowsWithIt) {
     QApplication::processEvents();
     EXPECT_EQ(capacityRows("VAN"), 0);
     EXPECT_TRUE(!list || !list->isVisible());
+}
+
+// Another desktop saves the same new code, with capacities of its own, while this unsaved type
+// has capacities under it: whether this one is then abandoned or saved under another code, the
+// saved type keeps every row it has.
+TEST_F(VehicleTypeCapacities, AnUnsavedTypeLeavesTheRowsOfATypeSavedMeanwhileUnderItsCode) {
+    for (const char* ending : {"Exit_Run", "OK under another code"}) {
+        SCOPED_TRACE(ending);
+        desk.db().execute("DELETE FROM FLEETKIND_CAREFLAG");
+        desk.db().execute("DELETE FROM trip.FLEETKIND");
+        desk.openList(setup::fleetkindTable());
+        desk.clickList("Add");
+        desk.type("Fleetkind", "VAN");
+        desk.clickEditor("SpecNeed");
+        addCapacity("WHEEL", "2");
+        desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('VAN', 'Their van')");
+        desk.db().execute(
+            "INSERT INTO FLEETKIND_CAREFLAG (FLEETKIND, CAREFLAG_CODE, CAPACITY) VALUES ('VAN', 'AIDE', 1)");
+        if (QString(ending) == "Exit_Run") {
+            desk.clickEditor("Exit_Run");
+        } else {
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.messages.shown().back().title, "Conflicting Vehicle Type");
+            desk.type("Fleetkind", "LFT");
+            desk.clickEditor("OK");
+            EXPECT_EQ(desk.count("SELECT COUNT(*) FROM trip.FLEETKIND WHERE FLEETKIND = 'LFT'"), 1);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(desk.count("SELECT COUNT(*) FROM FLEETKIND_CAREFLAG WHERE FLEETKIND = 'VAN' AND "
+                             "CAREFLAG_CODE = 'AIDE'"),
+                  1);
+    }
+}
+
+// Another desktop deletes the saved type while its capacities are open: a new capacity is not
+// written, where it would wait for the next type of that code.
+TEST_F(VehicleTypeCapacities, ACapacityOfATypeDeletedMeanwhileIsNotWritten) {
+    // An old type whose code is stored with a blank is still there.
+    desk.db().execute("INSERT INTO trip.FLEETKIND (FLEETKIND, VTYPDESC) VALUES ('BUS ', 'Big Bus')");
+    desk.openList(setup::fleetkindTable());
+    desk.selectByMouse(0);
+    desk.clickList("Edit");
+    desk.clickEditor("SpecNeed");
+    addCapacity("AIDE", "1");
+    EXPECT_EQ(capacityRows("BUS"), 1);
+    desk.db().execute("DELETE FROM trip.FLEETKIND");
+    desk.db().execute("DELETE FROM FLEETKIND_CAREFLAG");
+    desk.messages.clear();
+    addCapacity("WHEEL", "2");
+    ASSERT_FALSE(desk.messages.shown().empty());
+    EXPECT_EQ(desk.messages.shown().back().title, "Vehicle Type Not Found");
+    EXPECT_EQ(capacityRows("BUS"), 0);
 }
 
 TEST_F(VehicleTypeCapacities, TheCapacityEditorRefusesWhatTheTypeCannotTake) {

@@ -1,10 +1,14 @@
 // The merge of a download into the student tables.
+#include <sys/resource.h>
+
 #include <QFile>
+#include <functional>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "studentimport/update/update_input.h"
 #include "tests/studentimport/update_fixture.h"
+#include "tests/support/programs.h"
 
 namespace zv::test {
 namespace {
@@ -136,6 +140,36 @@ TEST_F(Update, ANewNumberSentTwiceMakesOneStudentFromTheFirstRowWithAnAddress) {
     ASSERT_EQ(outcome.notices.size(), 2u);
     EXPECT_EQ(outcome.notices[0].text, "NEW STUDENT, N2 NOT IMPORTED.  NO ADDRESS.");
     EXPECT_EQ(outcome.notices[1].text, "NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.");
+}
+
+TEST_F(Update, ALargeDownloadOfNewStudentsIsNotHeldInMemoryWhole) {
+    // A big city's download: the new students are made one after another, not first read whole
+    // (that took some 2.2 KB a student, 945 MB for 400,000).
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory back, so the peak says nothing here";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory back, so the peak says nothing here";
+#endif
+#endif
+    constexpr int Students = 100000;
+    input->execute(
+        db::Sql(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                               "INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, "
+                               "CITY, STATE, ZIP, PHONE, "
+                               "PARENT) SELECT 'S' || i, 'Lastname' || i, 'Firstname', 'ELM', '1', i || ' "
+                               "Oak Street', 'Elmton', "
+                               "'OH', '45000', '555-123-4567', 'Parent Name' FROM c")
+                    .arg(Students)));
+    input.reset();
+    const auto peakKb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKb();
+    EXPECT_EQ(update().created, Students);
+    EXPECT_LT(peakKb() - before, 120 * 1024) << "kB more at the peak";
 }
 
 TEST_F(Update, StudentsWhoShareANumberAreComparedWithTheirOwnBackup) {
@@ -300,6 +334,30 @@ TEST_F(Update, AForeignUpdateDatabaseIsNamed) {
         EXPECT_TRUE(e.description().contains(pupilsync)) << e.description().toStdString();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT WHERE ACTIVE = 1"), 1);
+}
+
+TEST_F(Update, AnImportKilledInMidWriteLeavesTheLastDownloadToMergeAndToReport) {
+    // The converter killed while it replaced the download: the update and the proposed reports read
+    // the download as it was before, not a refusal of the file.
+    using Merge = std::function<void()>;
+    const std::pair<const char*, Merge> readers[] = {
+        {"update", [&] { update(missingInactive()); }},
+        {"proposed reports",
+         [&] { studentimport::prepareProposedDownload(*routing, pupilsync, studentimport::StatusSink()); }},
+    };
+    for (const auto& [name, merge] : readers) {
+        SCOPED_TRACE(name);
+        download({{.stuid = "K1"}, {.stuid = "K2"}});
+        input.reset();
+        test::killWriterInMidTransaction(
+            pupilsync,
+            "DELETE FROM PUPILSYNC; INSERT INTO PUPILSYNC (STUID, ADDR1) SELECT 'X' || value, "
+            "printf('%.3000c', 'a') FROM generate_series(1, 200)");
+        ASSERT_TRUE(QFile::exists(pupilsync + "-journal"));
+        ASSERT_NO_THROW(merge());
+        EXPECT_EQ(rows("SELECT STUID FROM Conv_UpdStus ORDER BY STUID"), QStringList({"K1", "K2"}));
+        input = db::Connection::open(pupilsync);
+    }
 }
 
 TEST_F(Update, AMissingUpdateDatabaseIsNeitherMadeNorRead) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <stdexcept>
 
 namespace zv::test {
 
@@ -68,6 +69,26 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+void killWriterInMidTransaction(const QString& database, const QString& statements) {
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {database});
+    if (!writer.waitForStarted()) {
+        throw std::runtime_error("the sqlite3 shell does not start");
+    }
+    writer.write(QStringLiteral("PRAGMA cache_size = 1; BEGIN IMMEDIATE; %1; SELECT 'ready';\n")
+                     .arg(statements)
+                     .toUtf8());
+    // Killed once its statements have run, before any commit.
+    QByteArray said;
+    while (!(said += writer.readAllStandardOutput()).contains("ready")) {
+        if (!writer.waitForReadyRead(30000)) {
+            throw std::runtime_error("the writer never ran its statements");
+        }
+    }
+    writer.kill();
+    writer.waitForFinished();
 }
 
 }  // namespace zv::test

@@ -30,6 +30,11 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
 // `folder`/<program>.started, and ends at once. Programs look in the program folder first.
 QString installRecorder(const QString& folder, const QString& program);
 
+// A writer that begins a transaction on `database`, runs `statements` in it (written past its cache,
+// so that the file itself is changed beside its journal) and is killed before it commits, as a
+// program killed in mid-write is: the file is left with that writer's journal beside it.
+void killWriterInMidTransaction(const QString& database, const QString& statements);
+
 // Runs the event loop until `condition` holds or `timeoutMs` have passed; false on time-out.
 bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000);
 

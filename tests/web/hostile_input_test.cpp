@@ -34,7 +34,16 @@ public:
     }
     ~RawConnection() { ::close(m_fd); }
     bool connected() const { return m_connected; }
-    void send(const std::string& bytes) { ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // False once the server has closed the connection.
+    bool send(const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
     // What the server answers until it closes (or 10 s pass).
     std::string answer() {
         std::string all;
@@ -129,6 +138,38 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
             << request.substr(0, 60);  // refused, as the client's fault
     }
     Visitor after(port);
+    auto page = after.entry();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(HostileInput, AnEndlessRequestIsRefusedBeforeItIsAllRead) {
+    // Header lines each within the length the library takes but with no end to them, and a chunked
+    // body with no end: the server stops reading at what one request may hold and closes, so the
+    // visitor cannot go on sending (64 MB each).
+    startServer();
+    const std::string chunk(8000, 'a');
+    const struct {
+        const char* what;
+        std::string head;
+        std::string piece;
+    } cases[] = {
+        {"header lines", "GET / HTTP/1.1\r\nHost: x\r\n", "X-Pad: " + std::string(8000, 'h') + "\r\n"},
+        {"body chunks",
+         "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "1f40\r\n" + chunk + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(m_server->port());
+        ASSERT_TRUE(raw.connected());
+        bool accepted = raw.send(c.head);
+        int pieces = 0;
+        for (; accepted && pieces < 8000; ++pieces)
+            accepted = raw.send(c.piece);
+        EXPECT_FALSE(accepted) << pieces << " " << c.what << " of 8 KB were read";
+    }
+    Visitor after(m_server->port());
     auto page = after.entry();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);

@@ -8,7 +8,9 @@
 
 #include "tests/support/queries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <filesystem>
@@ -251,6 +253,24 @@ TEST_F(Lookup, TheLogNamesTheSessionByNumberOnly) {
         broken->body.find("Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: 76."),
         std::string::npos);
     EXPECT_EQ(broken->body.find("<form"), std::string::npos);
+
+    // A pipe in the log's place is refused the same way, without waiting for a reader: a worker
+    // held there would hold every other visitor's log line too, long after the pipe had gone.
+    setSetting("WebAppPaths", "WebLOGPath", QString::fromStdString(programFolder()));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(log_file)));
+    ASSERT_EQ(::mkfifo(log_file.c_str(), 0600), 0);
+    auto piped = visitor.entry();
+    // Gives a writer held in the open its reader, so that a failure here ends instead of hanging.
+    const int reader = ::open(log_file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(log_file)));
+    auto again = Visitor(m_server->port()).entry();
+    ::close(reader);
+    ASSERT_TRUE(piped);
+    EXPECT_NE(
+        piped->body.find("Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: 75."),
+        std::string::npos);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->body.find("<form"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include "web/text.h"
 
 #include <httplib.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace zv::web {
 
@@ -48,6 +55,136 @@ std::string plainPage(const std::string& message) {
     return r.html();
 }
 
+// A connection's bytes through a small buffer, and no more of them than one request may hold. The
+// library keeps every header line it reads until the headers end, so without this bound a visitor
+// could send header lines until memory ran out; past the bound a read fails, and the request is
+// refused as the client's fault.
+class BoundedSocketStream final : public httplib::Stream {
+public:
+    BoundedSocketStream(int sock, int timeoutSeconds, std::size_t maxBytes)
+        : m_sock(sock), m_timeoutMs(timeoutSeconds * 1000), m_left(maxBytes) {}
+
+    bool is_readable() const override { return m_at < m_end || ready(POLLIN); }
+    bool is_writable() const override { return ready(POLLOUT); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (m_at == m_end) {
+            if (m_left == 0 || !ready(POLLIN))
+                return -1;
+            ssize_t n;
+            do
+                n = ::recv(m_sock, m_buffer, std::min(sizeof m_buffer, m_left), 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return n;
+            m_left -= static_cast<std::size_t>(n);
+            m_at = 0;
+            m_end = static_cast<std::size_t>(n);
+        }
+        const std::size_t count = std::min(size, m_end - m_at);
+        std::memcpy(ptr, m_buffer + m_at, count);
+        m_at += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    // Whether the request ran past the bound; what it sent beyond is still unread.
+    bool cutShort() const { return m_left == 0; }
+
+    // Reads and drops what the visitor is still sending, up to `bytes`, so that closing does not
+    // reset the connection before the visitor has read the refusal.
+    void drain(std::size_t bytes) {
+        char scrap[4096];
+        while (bytes > 0 && ready(POLLIN)) {
+            const ssize_t n = ::recv(m_sock, scrap, std::min(sizeof scrap, bytes), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            bytes -= static_cast<std::size_t>(n);
+        }
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!ready(POLLOUT))
+            return -1;
+        ssize_t n;
+        do
+            n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return m_sock; }
+
+private:
+    bool ready(short events) const {
+        pollfd wanted{m_sock, events, 0};
+        int n;
+        do
+            n = ::poll(&wanted, 1, m_timeoutMs);
+        while (n < 0 && errno == EINTR);
+        return n > 0;
+    }
+    template <typename Name>
+    void address(Name name, std::string& ip, int& port) const {
+        sockaddr_storage where{};
+        socklen_t length = sizeof where;
+        char host[NI_MAXHOST] = "";
+        char service[NI_MAXSERV] = "";
+        if (name(m_sock, reinterpret_cast<sockaddr*>(&where), &length) == 0 &&
+            ::getnameinfo(reinterpret_cast<sockaddr*>(&where), length, host, sizeof host, service,
+                          sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+            ip = host;
+            port = std::atoi(service);
+        }
+    }
+
+    int m_sock;
+    int m_timeoutMs;
+    std::size_t m_left;
+    char m_buffer[4096];
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
+};
+
+// The library's server, reading each connection's one request through a bounded stream.
+class BoundedServer final : public httplib::Server {
+public:
+    BoundedServer(int timeoutSeconds, std::size_t maxBytes)
+        : m_timeoutSeconds(timeoutSeconds), m_maxBytes(maxBytes) {}
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        BoundedSocketStream stream(sock, m_timeoutSeconds, m_maxBytes);
+        bool closed = false;
+        const bool answered =
+            is_running() && stream.is_readable() && process_request(stream, true, closed, nullptr);
+        if (stream.cutShort()) {
+            ::shutdown(sock, SHUT_WR);
+            stream.drain(DrainBytes);
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return answered;
+    }
+
+    // Dropped, never kept: a body somewhat too large still gets its refusal read.
+    static constexpr std::size_t DrainBytes = 4 << 20;
+    int m_timeoutSeconds;
+    std::size_t m_maxBytes;
+};
+
+// The request line, the headers and the body at their limits, with room for line ends and framing.
+std::size_t requestBytes(const ServerLimits& limits) {
+    return 8192 + limits.maxHeaderBytes + limits.maxBody + 16384;
+}
+
 }  // namespace
 
 struct LookupServer::Impl {
@@ -55,12 +192,15 @@ struct LookupServer::Impl {
     ServerLimits limits;
     SessionTable sessions;
     ApplicationValues application;
-    httplib::Server server;
+    BoundedServer server;
     int port = -1;
     int listening = -1;  // the listening socket, for its backlog
 
     Impl(LookupSite s, ServerLimits l, SessionTable::Clock clock)
-        : site(std::move(s)), limits(l), sessions(l.maxSessions, std::move(clock)) {}
+        : site(std::move(s)),
+          limits(l),
+          sessions(l.maxSessions, std::move(clock)),
+          server(l.readTimeoutSeconds, requestBytes(l)) {}
 
     std::shared_ptr<Session> session(const httplib::Request& request, httplib::Response& response) {
         SessionTable::Found found = sessions.sessionFor(cookieKey(request));
@@ -106,8 +246,6 @@ struct LookupServer::Impl {
         server.new_task_queue = [workers] {
             return new httplib::ThreadPool(static_cast<std::size_t>(workers));
         };
-        server.set_read_timeout(limits.readTimeoutSeconds, 0);
-        server.set_write_timeout(limits.readTimeoutSeconds, 0);
         server.set_keep_alive_max_count(1);
         server.set_payload_max_length(limits.maxBody);
         server.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {

@@ -2,9 +2,10 @@
 // The public look-up's HTTP server: three fixed routes (the entry page at "/" and at
 // /Input_ChkElig, the posted form at /Input_ChkElig/DetermineEligibility) and nothing else; no
 // file is ever served by its address, since the folders beside it hold student data. Requests
-// are read under limits (header line, body and field sizes, read time-outs, one request a
-// connection) by a bounded number of workers, and a failure ends only its own request. TLS, and
-// buffering whole requests from slow clients, belong to a front proxy.
+// are read under limits (header lines, body and field sizes, read time-outs, one request a
+// connection, and no more bytes of a connection than such a request holds) by a bounded number of
+// workers, and a failure ends only its own request. TLS, and buffering whole requests from slow
+// clients, belong to a front proxy.
 
 #include "web/lookup/netlookup.h"
 #include "web/lookup/sessions.h"

@@ -8,6 +8,7 @@
 #include "platform/system/seams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
@@ -196,19 +197,27 @@ bool AppendToTextFile(LookupState& state, const std::string& path, const std::st
     line += '\n';
     std::lock_guard lock(logLock());
     const std::string file = sys::resolveCaseBlind(QString::fromStdString(path)).toStdString();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never waiting in the open: a pipe in the log's place would hold this worker, and with it the
+    // lock that every other worker's log line waits for. Only a plain file is written to.
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     bool ok = fd >= 0;
     int error = ok ? 0 : errno;
+    struct stat info {};
+    if (ok && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ok = false;
+        error = ENXIO;
+    }
     if (ok) {
         const ssize_t written = ::write(fd, line.data(), line.size());
         if (written != static_cast<ssize_t>(line.size())) {
             ok = false;
             error = errno;
         }
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
+    }
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
     if (!ok)
         state.LookupErrorText =

@@ -219,6 +219,36 @@ TEST_F(MapdeskJourney, WritesTheDeadHeadMatrix) {
     EXPECT_EQ(seconds[4], QStringLiteral("60,60,0"));
 }
 
+TEST_F(MapdeskJourney, ASecondDeadHeadMatrixGivesUpTheFirst) {
+    // A requester that asks again (a second copy of the dead-head program, or its window opened
+    // anew) clears the files while the first matrix is still being written: the first one's flags
+    // would tell it that the second one's half-written files were whole.
+    const auto stops = [](int count, int spacing) {
+        return QStringLiteral(
+                   "SELECT n AS INT_STOPID, 1000 + %2 * n AS XPOS, 1000 AS YPOS FROM (WITH RECURSIVE "
+                   "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) SELECT n FROM c)")
+            .arg(count)
+            .arg(spacing);
+    };
+    const QString assignDead = QStringLiteral("av.Run(\"AssignDead\",{\"%1\"})").arg(install.prog());
+    showPoints(QStringLiteral("Stops_Dest"), QStringLiteral("stops.avl"), stops(400, 1));
+    showPoints(QStringLiteral("Stops_Orig"), QStringLiteral("stops.avl"), stops(400, 3));
+    expectOk(assignDead);
+    showPoints(QStringLiteral("Stops_Dest"), QStringLiteral("stops.avl"), stops(1200, 1));
+    const QStringList names{QStringLiteral("DeadResS.txt"), QStringLiteral("DeadResS_Miles.txt"),
+                            QStringLiteral("DeadResSDone.txt"), QStringLiteral("DeadResSDone_Miles.txt")};
+    for (const QString& name : names) {
+        QFile::remove(install.prog() + name);
+    }
+    expectOk(assignDead);
+    ASSERT_TRUE(eventually([&] { return install.progFileExists(names[2]); }));
+    EXPECT_TRUE(install.progFileExists(names[3]));
+    const QStringList seconds = linesOf(install.readProgFile(names[0]));
+    EXPECT_EQ(seconds.size(), 1 + 1200 * 400);
+    EXPECT_EQ(seconds.value(1), QStringLiteral("1,1,0"));
+    EXPECT_EQ(linesOf(install.readProgFile(names[1])).size(), 1 + 1200 * 400);
+}
+
 TEST_F(MapdeskJourney, RefusesBadRequestsAndKeepsRunning) {
     struct Case {
         QString text;
