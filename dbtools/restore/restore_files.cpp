@@ -74,8 +74,11 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
                                              .arg(archive, QString::fromLatin1(info.archiveEntry),
                                                   QString::fromLatin1(info.label)));
         }
-        const QString live =
+        const QString named =
             sys::resolveCaseBlind(sys::joinPath(targetFolder, QString::fromLatin1(info.fileName)));
+        // A link to the file elsewhere stays: the file it names is what the programs open, so that is
+        // what is replaced, by a copy written beside it.
+        const QString live = fileBehindOwnLink(named);
         if (const QStringList holders = sys::programsHoldingFile(live); !holders.isEmpty()) {
             throw Error(ErrDatabaseBusy,
                         QStringLiteral("The database file %1 is in use by %2. Please close it there "

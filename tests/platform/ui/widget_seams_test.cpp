@@ -41,23 +41,29 @@ TEST_F(WidgetSeams, AMessageBoxShowsTheTextAndGivesTheAnswerClicked) {
     EXPECT_EQ(title, "Please Confirm Removal of this Time Zone");
     EXPECT_TRUE(yesIsDefault);
 
-    // A name typed by a user is shown as typed, never read as markup.
-    const QString named = QStringLiteral("The report \"<b>Run</b> list\" was deleted.");
-    QString shown;
-    zv::test::whenModal([&](QWidget* modal) {
-        const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        shown = label->textFormat() == Qt::PlainText ? label->text() : QStringLiteral("read as markup");
-        qobject_cast<QDialog*>(modal)->accept();
-    });
-    sys::showMessage(named, "Report");
-    EXPECT_EQ(shown, named);
-
     zv::test::whenModal(
         [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::RetryCancel), sys::Answer::Retry);
     zv::test::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::OkCancel), sys::Answer::Cancel);
+}
+
+TEST_F(WidgetSeams, AMessageShowsItsTextAsTextWhateverStoredNamesItHolds) {
+    // Messages name stored things (a file, a folder, a record): a picture tag in one is text, which
+    // neither sizes the box by the picture nor makes it read a file.
+    const QString text = QStringLiteral("<img width=\"3000\" height=\"3000\">Lakemont could not be found.");
+    QString shown;
+    int height = 0;
+    zv::test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        height = box->sizeHint().height();
+        box->button(QMessageBox::Ok)->click();
+    });
+    sys::showMessage(text, "Not Found", sys::Buttons::Ok, sys::Icon::Information);
+    EXPECT_EQ(shown, text);
+    EXPECT_LT(height, 300);
 }
 
 TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {
