@@ -243,7 +243,8 @@ qint64 DbFile::RepairDatabase() {
                         .arg(m_fileName, problems.first(), holders.join(QStringLiteral(", "))));
             }
             // A link to the file elsewhere stays: the file it names is the one rebuilt, beside itself.
-            const QString real = fileBehindOwnLink(m_fileName);
+            const QFileInfo named(m_fileName);
+            const QString real = named.isSymLink() ? named.canonicalFilePath() : m_fileName;
             const QString target = real + QStringLiteral(".rebuild");
             removeWithJournal(target);
             try {

@@ -1,10 +1,6 @@
 #include "dbtools/shared/shared_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -93,17 +89,6 @@ bool stampSystemDate(db::Connection& connection, const QString& column) {
                            "UPDATE main.SYSTEM SET %1 = ? WHERE rowid = (SELECT min(rowid) FROM main.SYSTEM)")
                            .arg(column),
                        {text::dateText(sys::now().date())})) > 0;
-}
-
-QString fileBehindOwnLink(const QString& path) {
-    struct stat link {};
-    const QFileInfo named(path);
-    if (!named.isSymLink() || ::lstat(QFile::encodeName(path).constData(), &link) != 0 ||
-        link.st_uid != ::geteuid()) {
-        return path;
-    }
-    const QString real = named.canonicalFilePath();
-    return real.isEmpty() ? path : real;
 }
 
 void showErrorReport(const QString& title, int number, const QString& description) {

@@ -39,11 +39,6 @@ QString existingFolder(const QString& typed, const QString& role);
 // gives nothing.
 std::optional<QString> askedFolder(const QString& typed, const QString& role, const QString& title);
 
-// The file a database path names: when the path is a link of this user's own to a file elsewhere (a
-// folder shared by every desktop), the file it names, which is then replaced or rebuilt in its own
-// place; otherwise the path itself. A link that someone else made is not followed.
-QString fileBehindOwnLink(const QString& path);
-
 // The report of a failure as the maintenance programs show it: "Error: <number>. <description>",
 // titled with the routine that failed.
 void showErrorReport(const QString& title, int number, const QString& description);

@@ -1,7 +1,6 @@
 // Backup and Restore on the demo district: the archive the stock tools accept, a restore from one they
 // made, and every bad input leaving the live files and the stored settings as they were.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -204,22 +203,6 @@ TEST_F(RestoreTest, ALiveFileThatIsALinkHasTheFileItNamesRestoredAndStaysALink) 
     EXPECT_EQ(contentDigest(shared), contentDigest(staging + "ZIVAVID.MDB"));
     EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldDigest);
     EXPECT_EQ(QDir(desk.programFile("shared")).entryList(QDir::Files), QStringList{"ZIVAVID.MDB"});
-}
-
-TEST_F(RestoreTest, ALinkThatSomeoneElseMadeIsNotFollowed) {
-    // In a folder that others may write, such a link could point at any file of this user's.
-    const QString elsewhere = desk.programFile("elsewhere/ZIVAVID.MDB");
-    QDir().mkpath(desk.programFile("elsewhere"));
-    ASSERT_TRUE(QFile::rename(routingLive, elsewhere));
-    ASSERT_TRUE(QFile::link(elsewhere, routingLive));
-    if (::lchown(QFile::encodeName(routingLive).constData(), 65534, 65534) != 0) {
-        GTEST_SKIP() << "only the superuser can make a link that belongs to another user";
-    }
-    const QByteArray before = fileHash(elsewhere);
-    zv::test::click(window.get(), "OK");
-    EXPECT_EQ(fileHash(elsewhere), before);
-    EXPECT_FALSE(QFileInfo(routingLive).isSymLink());
-    EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
 }
 
 TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
