@@ -195,12 +195,11 @@ void StudentSearchWindow::Refresh_lstStudent() {
     if (sortColumn >= 0 && sortColumn < lstStudent->columnCount()) {
         lstStudent->sortByColumn(sortColumn, sortOrder);
     }
-    // The list may have shrunk meanwhile: the rows are clamped to it.
-    if (current > 0) {
-        const int row = std::min(current, rows - 1);
-        lstStudent->setCurrentRow(row);
-        lstStudent->setSelected(row, true);
-    }
+    // The list may have shrunk meanwhile: the rows are clamped to it. Row 0 too is made current again, as
+    // the reload of a list that keeps a current row would leave it; else the next refresh would find none.
+    const int row = std::min(current, rows - 1);
+    lstStudent->setCurrentRow(row);
+    lstStudent->setSelected(row, true);
     lstStudent->setTopRow(std::min(top, rows - 1));
 }
 

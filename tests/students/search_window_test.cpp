@@ -291,6 +291,19 @@ TEST_F(SearchWindow, TheRefreshKeepsItsPlaceAndClampsIt) {
     EXPECT_EQ(list()->currentText(), "Z1");
 }
 
+TEST_F(SearchWindow, EachSaveOfTheFirstRowShowsInTheList) {
+    // The student window refreshes the list after each save; a student it keeps open is saved again.
+    const qint64 id = addSearchStudent(routing, {.stuId = "Z1"});
+    search("Zq");
+    selectRow(0);
+    for (const char* code : {"OUT_DISTRICT", "WALKZONE"}) {
+        routing.execute(db::Sql("UPDATE STUDENT SET ELIGIBILITY = ? WHERE INT_STUID = ?", {code, id}));
+        window->refreshStudentList();
+        EXPECT_TRUE(list()->rowCells(0).contains(QString::fromLatin1(code))) << code;
+        EXPECT_EQ(list()->currentRow(), 0) << code;
+    }
+}
+
 TEST_F(SearchWindow, WhileAMapRequestRunsTheActionsAreOff) {
     addSearchStudent(routing, {.stuId = "Z1"});
     search("Zq");
