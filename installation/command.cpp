@@ -14,6 +14,7 @@
 #include "installation/installer.h"
 #include "installation/street_file.h"
 #include "installation/users.h"
+#include "platform/system/credentials.h"
 #include "platform/system/error.h"
 
 namespace zv::install {
@@ -37,8 +38,19 @@ public:
 };
 
 QString readLine() {
+    // A line no password could fill is not read to its end: a file or a device without line breaks
+    // would otherwise be read until memory runs out.
+    constexpr size_t Longest = 4 * sys::LongestPassword + 1;  // UTF-8 and a carriage return
     std::string line;
-    if (!std::getline(std::cin, line)) {
+    for (int c = std::cin.get(); c != std::char_traits<char>::eof() && c != '\n'; c = std::cin.get()) {
+        if (line.size() == Longest) {
+            throw Error(
+                ErrSettings,
+                QStringLiteral("The password line is longer than any password; nothing was changed."));
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (line.empty() && !std::cin) {
         return {};
     }
     if (!line.empty() && line.back() == '\r') {

@@ -62,6 +62,11 @@ void setUser(const Layout& layout, const QString& userIdText, const QString& pas
     if (password.isEmpty()) {
         throw Error(ErrSettings, QStringLiteral("The password is empty."));
     }
+    // A longer one could never be typed whole at the sign-on.
+    if (password.size() > sys::LongestPassword) {
+        throw Error(ErrSettings, QStringLiteral("A password has at most %1 characters; nothing was changed.")
+                                     .arg(sys::LongestPassword));
+    }
     auto users = db::Connection::open(layout.database(DatabaseFile::Users));
     QStringList grant;
     if (rights) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <cmath>
 
 #include "platform/system/files.h"
 #include "reportengine/export_target.h"
@@ -43,6 +44,21 @@ void writeItem(QDataStream& out, const Item& item) {
     }
 }
 
+// Every length of an item lies on some paper a layout can have: a made-up position far off it would
+// have an export write blanks up to it, or a drawing reach nowhere.
+bool onAnyPaper(double length) {
+    return std::isfinite(length) && std::abs(length) <= MaxPaperTwips;
+}
+
+bool onAnyPaper(const QRectF& rect) {
+    return onAnyPaper(rect.x()) && onAnyPaper(rect.y()) && onAnyPaper(rect.width()) &&
+           onAnyPaper(rect.height());
+}
+
+bool onAnyPaper(const QLineF& line) {
+    return onAnyPaper(line.x1()) && onAnyPaper(line.y1()) && onAnyPaper(line.x2()) && onAnyPaper(line.y2());
+}
+
 bool readItem(QDataStream& in, Item& item) {
     quint8 tag = 0;
     in >> tag;
@@ -55,7 +71,7 @@ bool readItem(QDataStream& in, Item& item) {
             double number = 0;
             in >> text.rect >> text.text >> style.font >> align >> style.wrap >> style.color >>
                 style.background >> hasNumber >> number;
-            if (align > quint8(Align::Right))
+            if (align > quint8(Align::Right) || !onAnyPaper(text.rect))
                 return false;
             style.align = Align(align);
             text.style = shareTextStyle(style);
@@ -68,18 +84,20 @@ bool readItem(QDataStream& in, Item& item) {
             LineItem line;
             in >> line.line >> line.width >> line.color;
             item = line;
-            return true;
+            return onAnyPaper(line.line) && onAnyPaper(line.width);
         }
         case BoxTag: {
             BoxItem box;
             in >> box.rect >> box.lineWidth >> box.line >> box.fill;
             item = box;
-            return true;
+            return onAnyPaper(box.rect) && onAnyPaper(box.lineWidth);
         }
         case ImageTag: {
             ImageItem image;
             QByteArray png;
             in >> image.rect >> png;
+            if (!onAnyPaper(image.rect))
+                return false;
             image.image.loadFromData(png, "PNG");
             item = std::move(image);
             return true;

@@ -86,8 +86,11 @@ QWidget* MainMenuWindow::buildPanel() {
     const QString district = lookups::GetDistrictName(m_ctx).trimmed();
     auto* heading = ui::heading(QStringLiteral("lblDistrict"),
                                 district.isEmpty() ? QStringLiteral("Zivavid") : district, panel);
-    // A district's full legal name can be long: it wraps rather than widen the menu beyond the screen.
+    // A district's full legal name can be long: it wraps rather than widen the menu beyond the screen,
+    // and a word too long for the menu's width is cut at its edge, whole in the tooltip.
     heading->setWordWrap(true);
+    heading->setMinimumWidth(1);
+    heading->setToolTip(ui::toolTipText(heading->text()));
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Pupil transportation"), panel));
     auto* grid = new QGridLayout;

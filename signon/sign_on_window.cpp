@@ -11,6 +11,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/rights.h"
 #include "foundation/startup.h"
+#include "platform/system/credentials.h"
 #include "platform/ui/window_frame.h"
 
 namespace zv::signon {
@@ -35,6 +36,7 @@ SignOnWindow::SignOnWindow(AppContext& ctx, QString tag, QWidget* parent)
     m_txtPassword = new QLineEdit(this);
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_txtPassword->setMaxLength(sys::LongestPassword);
 
     auto* form = new QFormLayout;
     auto* lblUser = new QLabel(QStringLiteral("&User ID:"), this);
@@ -85,6 +87,13 @@ void SignOnWindow::cmdOK_Click() {
         m_lblMessage->setText(QStringLiteral("The user id or password is not correct."));
         m_txtPassword->clear();
         m_txtPassword->setFocus();
+        return;
+    }
+    // The next program lets only a user who holds a right work, and would send this one back here.
+    if (Rights rights; rights.LoadRights(m_ctx.connection(Database::Security), userId, *proof)) {
+        m_txtPassword->clear();
+        showNoAuthority();
+        m_txtUserId->setFocus();
         return;
     }
     if (startSuiteProgram(m_ctx, nextProgram(m_tag), {userId}, *proof)) {

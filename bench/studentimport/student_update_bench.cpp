@@ -9,8 +9,14 @@
 // always, missing students inactive, their stops removed and both kinds of trips rebuilt (the copy
 // of the routing database, its students with a DOWNLOAD address each, is made outside the timing).
 // BM_ChangedReports lays out the six reports an update prints afterwards.
+// BM_NewStudentsWithoutAddress merges the same export with every number new and every first address
+// line blank, as a settings file that maps the address to nothing gives it: each row is left out
+// with its "No Address" box. BM_EveryStudentNew merges it with every number new, so that each of
+// its rows makes a student; its counter is how far the peak of the process's memory rose meanwhile.
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +129,70 @@ void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
     state.counters["marked"] = outcome.marked;
 }
 BENCHMARK(BM_UpdateEveryFieldSwitch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NewStudentsWithoutAddress(benchmark::State& state) {
+    Copies copies;
+    if (!copies.imported(state)) {
+        return;
+    }
+    db::Connection::open(copies.pupilsync)
+        ->execute(db::Sql("UPDATE PUPILSYNC SET STUID = 'N' || STUID, ADDR1 = ''"));
+    UpdateOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto routing = copies.routingCopy();
+        state.ResumeTiming();
+        outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
+    }
+    state.counters["notices"] = static_cast<double>(outcome.notices.size());
+}
+BENCHMARK(BM_NewStudentsWithoutAddress)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EveryStudentNew(benchmark::State& state) {
+    Copies copies;
+    if (!copies.imported(state)) {
+        return;
+    }
+    db::Connection::open(copies.pupilsync)->execute(db::Sql("UPDATE PUPILSYNC SET STUID = 'N' || STUID"));
+    // The kernel's peak of resident memory, and its reset ("5" to clear_refs), from /proc/self.
+    const auto statusKb = [](const char* field) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return -1L;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                    .trimmed()
+                    .split(' ')
+                    .front()
+                    .toLong();
+            }
+        }
+        return -1L;
+    };
+    const auto resetPeak = [] {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    };
+    UpdateOutcome outcome;
+    long rise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto routing = copies.routingCopy();
+        if (!resetPeak()) {
+            state.SkipWithError("the peak of resident memory cannot be reset here");
+            return;
+        }
+        const long before = statusKb("VmRSS:");
+        state.ResumeTiming();
+        outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
+        rise = statusKb("VmHWM:") - before;
+    }
+    state.counters["created"] = outcome.created;
+    state.counters["peak_rise_MB"] = static_cast<double>(rise) / 1024.0;
+}
+BENCHMARK(BM_EveryStudentNew)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ChangedReports(benchmark::State& state) {
     Copies copies;

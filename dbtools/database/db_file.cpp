@@ -242,7 +242,10 @@ qint64 DbFile::RepairDatabase() {
                                    "other programs have it open: %3.")
                         .arg(m_fileName, problems.first(), holders.join(QStringLiteral(", "))));
             }
-            const QString target = m_fileName + QStringLiteral(".rebuild");
+            // A link to the file elsewhere stays: the file it names is the one rebuilt, beside itself.
+            const QFileInfo named(m_fileName);
+            const QString real = named.isSymLink() ? named.canonicalFilePath() : m_fileName;
+            const QString target = real + QStringLiteral(".rebuild");
             removeWithJournal(target);
             try {
                 copyInto(db, target);
@@ -254,10 +257,10 @@ qint64 DbFile::RepairDatabase() {
                                    "not every table could be read whole (%3). The file was kept as it was.")
                         .arg(m_fileName, problems.first(), e.description()));
             }
-            QFile::setPermissions(target, QFile::permissions(m_fileName));
+            QFile::setPermissions(target, QFile::permissions(real));
             m_db.reset();
-            if (std::rename(QFile::encodeName(target).constData(),
-                            QFile::encodeName(m_fileName).constData()) != 0) {
+            if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(real).constData()) !=
+                0) {
                 removeWithJournal(target);
                 reopen();
                 throw Error(

@@ -74,8 +74,13 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
                                              .arg(archive, QString::fromLatin1(info.archiveEntry),
                                                   QString::fromLatin1(info.label)));
         }
-        const QString live =
+        const QString named =
             sys::resolveCaseBlind(sys::joinPath(targetFolder, QString::fromLatin1(info.fileName)));
+        // A link to the file elsewhere (a folder shared by every desktop) stays: the file it names is
+        // what the programs open, so that is what is replaced, by a copy written beside it.
+        const QFileInfo namedInfo(named);
+        const QString live =
+            namedInfo.isSymLink() && namedInfo.exists() ? namedInfo.canonicalFilePath() : named;
         if (const QStringList holders = sys::programsHoldingFile(live); !holders.isEmpty()) {
             throw Error(ErrDatabaseBusy,
                         QStringLiteral("The database file %1 is in use by %2. Please close it there "

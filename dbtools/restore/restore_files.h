@@ -15,9 +15,9 @@ namespace zv::dbtools {
 // A restored file, extracted and checked, not yet in place.
 struct PreparedFile {
     SharedFile file;
-    QString live;       // the live file's path in the target folder, in its own case
-    QString temporary;  // the checked copy from the archive
-    QString keptCopy;   // ZIVAVID_B4REST.MDB beside it
+    QString live;  // the live file's path in the target folder, in its own case (or the file its link names)
+    QString temporary;  // the checked copy from the archive, beside the live file
+    QString keptCopy;   // ZIVAVID_B4REST.MDB in the target folder
 };
 
 // QORBACK.ZIP in the folder typed, in whatever case it has; "" when the folder or the archive is not

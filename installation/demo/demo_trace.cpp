@@ -145,6 +145,7 @@ void takeOver(db::Connection& routing, const QString& runId, const QString& stam
     run->totalTime = shown(totals.rideTime);
     run->totalMiles = shown(totals.distance);
     run->regenerate = false;
+    run->traceTakenIn = true;
     if (!runs::updateRun(routing, *run, false, By, stamp)) {
         throw Error(ErrDatabase, QStringLiteral("Run %1 could not be stored").arg(runId));
     }

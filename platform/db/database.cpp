@@ -14,6 +14,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/texts.h"
 
 namespace zv::db {
 namespace {
@@ -273,8 +274,9 @@ qint64 Row::integer(const QString& column) const {
 
 qint64 Row::integerAt(int index) const {
     const QVariant& v = m_values.at(index);
+    // A stored real or text beyond the range (an imported 1e300) reads as the nearest number it holds.
     if (v.typeId() == QMetaType::Double) {
-        return static_cast<qint64>(v.toDouble());
+        return text::wholePart(v.toDouble());
     }
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
@@ -282,7 +284,7 @@ qint64 Row::integerAt(int index) const {
         return n;
     }
     const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? static_cast<qint64>(d) : 0;
+    return ok ? text::wholePart(d) : 0;
 }
 
 double Row::real(const QString& column) const {

@@ -179,9 +179,14 @@ void snapshotToFile(const QString& source, const QString& destination) {
 QStringList integrityProblems(Connection& connection) {
     QStringList problems;
     for (const Row& row : connection.rows(Sql("PRAGMA integrity_check"))) {
-        const QString finding = row.at(0).toString();
-        if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) {
-            problems << finding;
+        // A row may hold many findings, a line each, under a heading that names the schema: one finding
+        // is one line, so that the first of them makes a message that fits on a screen.
+        for (const QString& line : row.at(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString finding = line.trimmed();
+            if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0 &&
+                !finding.startsWith(QLatin1String("*** in database"))) {
+                problems << finding;
+            }
         }
     }
     return problems;

@@ -48,7 +48,7 @@ void snapshotToFile(const QString& source, const QString& destination);
 // read-only otherwise. Nothing is written through it.
 std::unique_ptr<Connection> openForReading(const QString& path);
 
-// The findings of `PRAGMA integrity_check`; empty when the database is whole.
+// The findings of `PRAGMA integrity_check`, one line each; empty when the database is whole.
 QStringList integrityProblems(Connection& connection);
 // The same for a file, opened read-only without its links. A file that is no database, or that cannot
 // be read, gives one finding that says so.

@@ -16,6 +16,9 @@ namespace zv::sys {
 // The variable through which a signed-on program hands its proof to the programs it starts.
 inline constexpr const char* SignOnProofVariable = "ZIVAVID_SIGNON";
 
+// The longest password that the sign-on window takes, in characters.
+inline constexpr int LongestPassword = 32767;
+
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& storedHash, const QString& password);
 

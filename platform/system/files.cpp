@@ -89,11 +89,12 @@ void writeFileAtomically(const QString& path, const QByteArray& content) {
 }
 
 void copyFileExact(const QString& source, const QString& destination) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Read as a plain file only: a pipe in the source's place would wait for a writer.
+    const std::optional<QByteArray> content = readFile(source);
+    if (!content) {
         throw Error(ErrFileNotFound, QStringLiteral("File not found: %1").arg(source));
     }
-    writeFileAtomically(destination, in.readAll());
+    writeFileAtomically(destination, *content);
 }
 
 std::optional<QByteArray> readFile(const QString& path) {

@@ -85,7 +85,7 @@ QLineEdit* lockedBox(const QString& name) {
     // A text longer than the box shows its start, and whole in the tooltip.
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
         box->setCursorPosition(0);
-        box->setToolTip(text);
+        box->setToolTip(toolTipText(text));
     });
     return box;
 }

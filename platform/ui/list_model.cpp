@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/colours.h"
+#include "platform/ui/window_frame.h"
 
 namespace zv::ui {
 
@@ -306,8 +307,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-        case Qt::ToolTipRole:
             return textOf(m_rows[static_cast<size_t>(row)], column);
+        case Qt::ToolTipRole:
+            return toolTipText(textOf(m_rows[static_cast<size_t>(row)], column));
         case Qt::TextAlignmentRole: {
             const CellStyle* style = findStyle(row, column);
             const Qt::Alignment horizontal = style != nullptr && style->alignment != Qt::Alignment()

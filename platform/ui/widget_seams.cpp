@@ -100,6 +100,8 @@ public:
     sys::Answer show(const sys::Message& m) override {
         QMessageBox box(iconOf(m.icon), m.title, m.text, buttonsOf(m.buttons), QApplication::activeWindow());
         box.setObjectName(QStringLiteral("messageBox"));
+        // Messages carry no markup: the names they quote (a report's, a file's) are shown as they stand.
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(firstButtonOf(m.buttons));
         return answerOf(box.exec(), m.buttons);
     }

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -308,6 +309,10 @@ QLabel* heading(const QString& name, const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     styleHeading(label);
     return label;
+}
+
+QString toolTipText(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 QPushButton* defaultButtonOf(const QWidget* window) {

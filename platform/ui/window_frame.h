@@ -42,6 +42,9 @@ bool isMainWindow(const QWidget* window);
 void styleHeading(QLabel* label);
 // A label in that style, showing its text as plain text.
 QLabel* heading(const QString& name, const QString& text, QWidget* parent = nullptr);
+// A stored text for a tooltip, which reads markup: shown as it stands, so that a tag in it cannot size
+// the tooltip by a picture or make it read a file.
+QString toolTipText(const QString& text);
 
 // Gives each button, check box, option and control label of `window` without a mnemonic one that
 // no other control in sight with it uses: the controls outside tabs share the letters with each tab

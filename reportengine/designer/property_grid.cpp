@@ -109,7 +109,13 @@ QVariant PropertyModel::data(const QModelIndex& index, int role) const {
             return role == Qt::EditRole
                        ? p.value
                        : QVariant(QString::number(p.value.toDouble(), 'f', 3) + QStringLiteral(" in"));
-        return p.value.toString();
+        // A cell and its tooltip show the start of a long text: eliding millions of characters at
+        // each repaint would hold the window. The editor gets the whole text.
+        constexpr qsizetype ShownCharacters = 1000;
+        const QString text = p.value.toString();
+        if (role != Qt::EditRole && text.size() > ShownCharacters)
+            return QString(text.left(ShownCharacters) + QChar(0x2026));
+        return text;
     }
     if (role == Qt::ForegroundRole && p.readOnly)
         return QColor(Qt::gray);

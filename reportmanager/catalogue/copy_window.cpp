@@ -26,6 +26,7 @@ CopyWindow::CopyWindow(AppContext& ctx, QString sourceId, const QString& sourceN
     intro->setWordWrap(true);
     auto* oldRpt = new QLabel(sourceName, this);
     oldRpt->setObjectName(QStringLiteral("OldRpt"));
+    oldRpt->setTextFormat(Qt::PlainText);  // a name as typed, never read as markup
     QPalette blue = oldRpt->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
     oldRpt->setPalette(blue);

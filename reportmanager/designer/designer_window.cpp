@@ -204,6 +204,7 @@ QWidget* DesignerWindow::buildPreparing() {
     auto* column = new QVBoxLayout(panel);
     m_preparing = new QLabel(panel);
     m_preparing->setObjectName(QStringLiteral("PreviewState"));
+    m_preparing->setTextFormat(Qt::PlainText);  // it names the layout's file
     m_preparing->setAlignment(Qt::AlignCenter);
     m_preparing->setWordWrap(true);
     m_preparing->setMinimumHeight(2 * m_preparing->fontMetrics().lineSpacing() + 4);

@@ -26,6 +26,11 @@ void RunEditorWindow::MapIt_Click() {
             return;  // a refused save hands nothing over
         }
         const RunHandOffValues values = handOffValues();
+        if (!fitsRunRecord(values.runId)) {
+            sys::showMessage(runRecordRefusal(values.runId), QStringLiteral("Work with Map"),
+                             sys::Buttons::Ok, sys::Icon::Warning);
+            return;
+        }
         MapWaitOptions waitOptions;
         waitOptions.progPath = m_ctx.paths.progPath;
         waitOptions.runId = values.runId;

@@ -693,6 +693,7 @@ RunRecord RunEditorWindow::readHeader() const {
         r.weekdays[static_cast<size_t>(i)] = m_days[i]->isTicked();
     }
     r.regenerate = m_regenerate;
+    r.traceTakenIn = m_traceTakenIn;
     r.active = m_active->isTicked();
     return r;
 }
@@ -756,6 +757,7 @@ bool RunEditorWindow::OK_Click() {
                 return;
             }
         }
+        m_traceTakenIn = false;
         m_state.runListNeedsRefresh = true;
         m_status->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));
         m_status->flash(QStringLiteral("Run %1 saved.").arg(run.run), 5);
@@ -1160,6 +1162,7 @@ void RunEditorWindow::takeOverTracedRun() {
     setEnabled(true);
     CalcTimes_Click();
     m_regenerate = false;
+    m_traceTakenIn = true;
     m_mapitText->hide();
     if (OK_Click()) {
         Q_EMIT tracedRunSaved(runId());

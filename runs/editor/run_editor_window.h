@@ -145,6 +145,7 @@ private:
     QString m_effectiveFleetkind;
     std::optional<VehicleType> m_vehicle;
     bool m_regenerate = false;
+    bool m_traceTakenIn = false;  // until the next save, which clears REGENERATE
     bool m_mapAllowed = false;
     maplink::MapLink* m_mapLink = nullptr;  // made at the first "Work with Map"; goes with the window
     qint64 m_intRouteId = 0;

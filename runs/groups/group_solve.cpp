@@ -9,16 +9,8 @@ QString sweepLine(const QString& runId) {
     return runId.trimmed() + QStringLiteral("|||||0||");
 }
 
-bool fitsRunRecord(const QString& runId) {
-    return !runId.contains(QLatin1Char('|')) && !runId.contains(QLatin1Char('\n')) &&
-           !runId.contains(QLatin1Char('\r'));
-}
-
 QString runRefusedText(const QString& runId) {
-    return QStringLiteral(
-               "Run \"%1\" cannot be handed to the map: its id holds a \"|\" or a line break.  The run is "
-               "skipped.")
-        .arg(runId.simplified());
+    return runRecordRefusal(runId) + QStringLiteral("  The run is skipped.");
 }
 
 void writeSweepFile(const QString& progPath, const QStringList& runIds) {

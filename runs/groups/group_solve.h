@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "runs/handoff/hand_off_files.h"
+
 namespace zv::runs {
 
 // "12|||||0||": the run id and seven fields, all empty but the sixth.
 QString sweepLine(const QString& runId);
 
-// A run id that holds "|" or a line break would change the record the map reads; such a run is refused.
-bool fitsRunRecord(const QString& runId);
+// A run whose id cannot travel in the record (fitsRunRecord) is skipped with this text.
 QString runRefusedText(const QString& runId);
 
 // Renews Runs.txt with one sweep line per run (the old one kept as RunsOld.txt); no file for no run.

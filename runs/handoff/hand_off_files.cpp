@@ -64,6 +64,16 @@ QString runRecordLine(const RunsFileRecord& r) {
     return fields.join(QLatin1Char('|'));
 }
 
+bool fitsRunRecord(const QString& runId) {
+    return !runId.contains(QLatin1Char('|')) && !runId.contains(QLatin1Char('\n')) &&
+           !runId.contains(QLatin1Char('\r'));
+}
+
+QString runRecordRefusal(const QString& runId) {
+    return QStringLiteral("Run \"%1\" cannot be handed to the map: its id holds a \"|\" or a line break.")
+        .arg(runId.simplified());
+}
+
 void renewRunsFile(const QString& progPath, const QString& recordLine) {
     const QString folder = progPath.trimmed();
     const QString runs = sys::resolveCaseBlind(sys::joinPath(folder, QStringLiteral("Runs.txt")));

@@ -43,6 +43,11 @@ struct RunsFileRecord {
 };
 QString runRecordLine(const RunsFileRecord& record);
 
+// A run id that holds "|" or a line break would change the record the map reads (it takes what stands
+// before the first "|" for the run): no such run is handed over, and the user is told why.
+bool fitsRunRecord(const QString& runId);
+QString runRecordRefusal(const QString& runId);
+
 // Renews Runs.txt: the old one becomes RunsOld.txt; the new one is the template RunsOrg.txt
 // followed by the record, written whole under a temporary name. Throws zv::Error.
 void renewRunsFile(const QString& progPath, const QString& recordLine);

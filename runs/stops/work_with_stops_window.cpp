@@ -16,6 +16,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_role.h"
+#include "runs/handoff/hand_off_files.h"
 #include "runs/handoff/map_hand_off.h"
 #include "runs/handoff/map_result_waiter.h"
 #include "runs/handoff/map_wait_window.h"
@@ -482,6 +483,11 @@ bool WorkWithStopsWindow::finish(bool solveRun) {
         return true;
     }
     markDeadHeadRebuild(*m_ctx.zivavid);
+    if (solveRun && !fitsRunRecord(m_runId)) {
+        sys::showMessage(runRecordRefusal(m_runId), QStringLiteral("Solve Run"), sys::Buttons::Ok,
+                         sys::Icon::Warning);
+        solveRun = false;  // the run stays marked to be traced
+    }
     if (solveRun) {
         return handToMap();
     }

@@ -36,7 +36,8 @@ const char* const EverySave =
     "DESCRIPTION = ?, SCHOOL = ?, RIDEKIND = ?, LEGCLAN = ?, AREAMARK = ?, FLEETKIND = ?, CAPACITY = ?, "
     "BELLTIME = ?, OVERFILL = ?, PICKUP = ?, TIMETOUSE = ?, STARTTIME = ?, ENDTIME = ?, COMMENT = ?, "
     "TOTAL_STUDENTS = ?, TOTAL_MILES = ?, TOTAL_TIME = ?, TOTAL_STOPS = ?, GIS_CLOSEDSTREETFILENAME = ?, "
-    "MONDAY = ?, TUESDAY = ?, WEDNESDAY = ?, THURSDAY = ?, FRIDAY = ?, REGENERATE = ?, CHANGEDBY = ?, "
+    "MONDAY = ?, TUESDAY = ?, WEDNESDAY = ?, THURSDAY = ?, FRIDAY = ?, "
+    "REGENERATE = CASE WHEN ? = 1 THEN 1 WHEN ? = 1 THEN 0 ELSE COALESCE(REGENERATE, 0) END, CHANGEDBY = ?, "
     "CHANGEDDT = ?";
 
 QVariantList everySaveValues(const RunRecord& r, const QString& userId, const QString& now) {
@@ -62,7 +63,7 @@ QVariantList everySaveValues(const RunRecord& r, const QString& userId, const QS
     for (bool day : r.weekdays) {
         v << (day ? 1 : 0);
     }
-    v << (r.regenerate ? 1 : 0) << userId << now;
+    v << (r.regenerate ? 1 : 0) << (r.traceTakenIn ? 1 : 0) << userId << now;
     return v;
 }
 

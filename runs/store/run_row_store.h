@@ -31,6 +31,9 @@ struct RunRecord {
     QString closedStreetFile;
     std::array<bool, 5> weekdays{true, true, true, true, true};
     bool regenerate = false;
+    // The map's result was taken in since the last save: the save clears REGENERATE. Otherwise a False
+    // box leaves REGENERATE as stored, so that a mark another desktop set meanwhile is not lost.
+    bool traceTakenIn = false;
     qint64 intRouteId = 0;  // 0: on no route
     bool active = true;
     QString statusChangeDate, createdBy, createdDate, changedBy, changedDate;

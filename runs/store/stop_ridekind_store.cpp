@@ -1,6 +1,7 @@
 #include "runs/store/stop_ridekind_store.h"
 
 #include "foundation/small_routines.h"
+#include "platform/system/error.h"
 #include "platform/system/texts.h"
 #include "runs/rules/time_of_day.h"
 
@@ -94,6 +95,18 @@ qint64 saveStopRidekind(db::Connection& db, const StopRidekindEdit& e, const QDa
     const QString stamp = text::isoStamp(now);
     db::Transaction tx(db);
     qint64 id = e.id;
+    // Another desktop may have deleted the stop or the row while the window was open.
+    const bool onRecord =
+        id == 0 ? db.firstRow({QStringLiteral("SELECT 1 FROM STOP WHERE INT_STOPID = ?"), {e.intStopId}})
+                      .has_value()
+                : db.firstRow({QStringLiteral("SELECT 1 FROM STOP_RIDEKIND WHERE ID = ?"), {id}}).has_value();
+    if (!onRecord) {
+        throw Error(ErrDatabase, id == 0
+                                     ? QStringLiteral("The stop is no longer on record; another user may "
+                                                      "have deleted it.  Nothing was saved.")
+                                     : QStringLiteral("The stop's trip type is no longer on record; another "
+                                                      "user may have deleted it.  Nothing was saved."));
+    }
     if (id == 0) {
         db.execute(
             {QStringLiteral("INSERT INTO STOP_RIDEKIND (INT_STOPID, NUM_STUDENTS, RIDEKIND, CREATEDBY, "

@@ -48,7 +48,8 @@ struct StopRidekindEdit {
     std::optional<bool> updateTime = true;  // none: not written (a new row keeps its default, True)
     QString user = QStringLiteral("USER");
 };
-// Saves the row in one transaction; returns its ID.
+// Saves the row in one transaction; returns its ID. Throws zv::Error, writing nothing, when the row (or, for
+// a new row, its stop) is no longer on record.
 qint64 saveStopRidekind(db::Connection& db, const StopRidekindEdit& edit, const QDateTime& now);
 
 }  // namespace zv::runs

@@ -193,6 +193,16 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
             ErrFileNotFound,
             QStringLiteral("The source file %1 cannot be opened: %2").arg(sourcePath, source.errorString()));
     }
+    // Unicode text of two bytes a letter (a spreadsheet's "Unicode text") read a byte a letter would
+    // give every field a zero byte and the standard file nothing a student holds: refused here, before
+    // the standard file is replaced.
+    if (const QByteArray mark = source.peek(2); mark == "\xFF\xFE" || mark == "\xFE\xFF") {
+        throw Error(
+            ErrTypeMismatch,
+            QStringLiteral("The source file %1 is Unicode text of two bytes a letter (UTF-16). Save it "
+                           "as text in the Windows code page or in UTF-8 and convert it again.")
+                .arg(sourcePath));
+    }
     if (sameFileKey(sourcePath) == sameFileKey(destPath)) {
         throw Error(ErrBadFileName,
                     QStringLiteral("The destination file %1 is the source file. Choose another destination, "

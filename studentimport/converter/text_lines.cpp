@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <cstring>
+#include <functional>
 
 #include "platform/system/error.h"
 
@@ -12,9 +13,12 @@ namespace {
 
 // Whether line feeds end the lines: they do in a file where more of them stand alone than after a
 // carriage return (written on Linux), so that a stray carriage return does not run its lines together.
+// The count stops at a run longer than any line with no line end of either kind: the line that holds it
+// is refused whichever end is taken, so the rest of a huge file without line ends is never read.
 bool lineFeedsEndLines(QIODevice& device, qint64 blockSize) {
     qint64 alone = 0;
     qint64 afterReturn = 0;
+    qint64 sinceEnd = 0;  // bytes since the last carriage return or line feed
     char before = 0;
     for (QByteArray block = device.read(blockSize); !block.isEmpty(); block = device.read(blockSize)) {
         const char* data = block.constData();
@@ -29,6 +33,13 @@ bool lineFeedsEndLines(QIODevice& device, qint64 blockSize) {
             at = feed + 1;
         }
         before = data[size - 1];
+        const void* feed = memrchr(data, '\n', static_cast<size_t>(size));
+        const void* ret = memrchr(data, '\r', static_cast<size_t>(size));
+        const char* lastEnd = static_cast<const char*>(std::max(feed, ret, std::less<>()));
+        sinceEnd = lastEnd != nullptr ? data + size - lastEnd - 1 : sinceEnd + size;
+        if (sinceEnd > MaxTextLineLength) {
+            break;
+        }
     }
     return alone > afterReturn;
 }

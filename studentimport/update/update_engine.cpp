@@ -1,5 +1,6 @@
 #include "studentimport/update/update_engine.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "platform/system/texts.h"
@@ -217,8 +218,11 @@ void Run::addNewStudents() {
     const QString address = QStringLiteral(
         "INSERT INTO STU_ADDR (INT_STUID, ADDRESSID, PLACEKIND, ADDR1, ADDR2, CITY, STATE, ZIP, CREATEDBY, "
         "CHANGEDBY, CREATEDDT, CHANGEDDT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSet<QString> created;                               // upper-cased numbers made by this run
-    std::vector<std::pair<QString, UpdateNotice>> held;  // a number's "No Address", until a row of it has one
+    QSet<QString> created;  // upper-cased numbers made by this run
+    // The boxes of the rows left out, in their order; a number's "No Address" is dropped again when a
+    // later row of it has an address. Found by number, so that many rows without one stay quick.
+    std::vector<std::optional<UpdateNotice>> held;
+    QHash<QString, size_t> heldNumbers;
     // Stepped through, not collected: a district's download may bring hundreds of thousands of new
     // students. A student made here is no longer new to the rows still to come.
     m_db.forEach(
@@ -231,21 +235,19 @@ void Run::addNewStudents() {
                 return;  // one student a number, from the first row that has an address
             }
             if (r.text("ADDR1").trimmed().isEmpty()) {
-                const bool heldAlready = std::any_of(held.begin(), held.end(), [&](const auto& h) {
-                    return !stuid.isEmpty() && h.first == key;
-                });
-                if (!heldAlready) {
-                    held.push_back(
-                        {stuid.isEmpty() ? QString() : key,
-                         {QStringLiteral("No Address"),
-                          QStringLiteral("NEW STUDENT, %1 NOT IMPORTED.  NO ADDRESS.").arg(stuid)}});
+                if (stuid.isEmpty() || !heldNumbers.contains(key)) {
+                    if (!stuid.isEmpty()) {
+                        heldNumbers.insert(key, held.size());
+                    }
+                    held.push_back(UpdateNotice{
+                        QStringLiteral("No Address"),
+                        QStringLiteral("NEW STUDENT, %1 NOT IMPORTED.  NO ADDRESS.").arg(stuid)});
                 }
                 return;
             }
             if (stuid.isEmpty()) {
-                held.push_back({QString(),
-                                {QStringLiteral("No Student ID"),
-                                 QStringLiteral("NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.")}});
+                held.push_back(UpdateNotice{QStringLiteral("No Student ID"),
+                                            QStringLiteral("NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.")});
                 return;
             }
             QVariantList values = {stuid,
@@ -281,10 +283,15 @@ void Run::addNewStudents() {
                           r.value("STATE"), r.value("ZIP"), Marker, Marker, m_now, m_now}));
             created.insert(key);
             ++outcome.created;
-            std::erase_if(held, [&](const auto& h) { return h.first == key; });
+            if (const auto at = heldNumbers.find(key); at != heldNumbers.end()) {
+                held[*at].reset();
+                heldNumbers.erase(at);
+            }
         });
     for (auto& h : held) {
-        outcome.notices.push_back(std::move(h.second));
+        if (h) {
+            outcome.notices.push_back(std::move(*h));
+        }
     }
     say(QStringLiteral("New students have been added to your routing datbase."));
 }

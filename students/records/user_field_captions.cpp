@@ -14,6 +14,7 @@ UserFieldsShown SetupUSERCAPT(AppContext& ctx, const std::array<QLabel*, 7>& lab
         const QString caption = lookups::GETUSERCAPT(ctx, QString::fromLatin1(UserFieldNames[i]));
         shown[i] = !caption.trimmed().isEmpty();
         any = any || shown[i];
+        labels[i]->setTextFormat(Qt::PlainText);  // typed in the district, shown as it stands
         labels[i]->setText(caption);
         labels[i]->setVisible(shown[i]);
         controls[i]->setVisible(shown[i]);

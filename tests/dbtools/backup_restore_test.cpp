@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "dbtools/backup/backup_store.h"
 #include "dbtools/backup/backup_window.h"
@@ -187,6 +188,23 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
               QStringList({"ZIVAVID.MDB", "trip.mdb"}));
 }
 
+TEST_F(RestoreTest, ALiveFileThatIsALinkHasTheFileItNamesRestoredAndStaysALink) {
+    // The district's file kept in a folder of its own, which the data folder names through a link: the
+    // programs of every desktop open that file, so that is the one to restore.
+    const QString shared = desk.programFile("shared/ZIVAVID.MDB");
+    QDir().mkpath(desk.programFile("shared"));
+    ASSERT_TRUE(QFile::rename(routingLive, shared));
+    ASSERT_TRUE(QFile::link(shared, routingLive));
+    const QString oldDigest = contentDigest(shared);
+
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_TRUE(QFileInfo(routingLive).isSymLink());
+    EXPECT_EQ(contentDigest(shared), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldDigest);
+    EXPECT_EQ(QDir(desk.programFile("shared")).entryList(QDir::Files), QStringList{"ZIVAVID.MDB"});
+}
+
 TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
     // A double click on OK restores twice: the second must not put a copy of the backup where the
     // only copy of the replaced files lies.
@@ -287,6 +305,29 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
          folder,
          {},
          "Restore Failed"},
+        {"a damaged database, whose findings run to many lines",
+         [&] {
+             QDir().mkpath(staging + "w");
+             QFile::copy(staging + "ZIVAVID.MDB", staging + "w/Zivavid.mdb");
+             // Every cell of the students' pages points outside its page: a finding for each cell.
+             const QString damaged = staging + "w/Zivavid.mdb";
+             const ToolRun leaves =
+                 runTool("sqlite3",
+                         {damaged, "SELECT pageno FROM dbstat WHERE name = 'STUDENT' AND pagetype = 'leaf'"});
+             QFile file(damaged);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             for (const QString& page : leaves.output.split('\n', Qt::SkipEmptyParts)) {
+                 file.seek((page.toLongLong() - 1) * 4096 + 8);
+                 file.write(QByteArray(200, '\xff'));
+             }
+             file.close();
+             ASSERT_GT(runTool("sqlite3", {damaged, "PRAGMA integrity_check"}).output.count('\n'), 10);
+             zip("QORBACK.ZIP", {"TRIP.MDB"});
+             runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb"}, staging + "w");
+         },
+         folder,
+         {},
+         "Restore Failed"},
         {"a truncated archive",
          [&] {
              zip("QORBACK.ZIP", {"ZIVAVID.MDB", "TRIP.MDB"});
@@ -316,6 +357,9 @@ TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
         ASSERT_EQ(desk.messages.shown().size(), 1u);
         EXPECT_EQ(desk.messages.shown().front().title, c.title)
             << qPrintable(zv::test::text(window.get(), "BackPath") + " " + desk.shownMessages().join(""));
+        // The message fits on the screen, its button in sight.
+        EXPECT_LE(desk.messages.shown().front().text.count('\n'), 6)
+            << qPrintable(desk.shownMessages().join(""));
         if (c.title == "Restore Failed") {
             EXPECT_TRUE(desk.messages.shown().front().text.contains(staging))
                 << qPrintable(desk.shownMessages().join(""));

@@ -237,6 +237,34 @@ TEST_F(DbFileTest, ARepairIsRefusedWhileAnotherProgramWritesAndItsWorkIsKept) {
     EXPECT_EQ(zv::test::count(*reader, "SELECT count(*) FROM STOP"), 10);
 }
 
+TEST_F(DbFileTest, AFileBehindALinkIsRebuiltInItsOwnPlaceAndTheLinkStays) {
+    // The file kept in a folder of its own that the data folder names through a link; its free pages are
+    // lost from its header, which a rebuild mends.
+    QDir(dir.path()).mkpath(QStringLiteral("shared"));
+    const QString shared = dir.filePath(QStringLiteral("shared/zivavid.mdb"));
+    ASSERT_TRUE(QFile::rename(path, shared));
+    ASSERT_TRUE(QFile::link(shared, path));
+    db::Connection::open(shared, db::OpenMode::ReadWrite, db::Links::Leave)
+        ->execute("DELETE FROM STOP WHERE INT_STOPID > 1000");
+    {
+        QFile header(shared);
+        ASSERT_TRUE(header.open(QIODevice::ReadWrite));
+        header.seek(32);
+        header.write(QByteArray(8, '\0'));
+    }
+    const QString before = contentDigest(shared);
+
+    ASSERT_TRUE(file.OpenDB(path, false, false));
+    EXPECT_GT(file.RepairDatabase(), 0) << qPrintable(lastTitle());
+    file.CloseDB();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(contentDigest(shared), before);
+    EXPECT_TRUE(db::integrityProblemsOfFile(shared).isEmpty())
+        << qPrintable(db::integrityProblemsOfFile(shared).join('\n'));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("shared"))).entryList(QDir::Files),
+              QStringList{"zivavid.mdb"});
+}
+
 TEST_F(DbFileTest, ARebuildIsRefusedWhileAnotherProgramHoldsTheFileOpen) {
     // A file that cannot be mended in place needs a new one, which must not be renamed over a file
     // that another program goes on using.

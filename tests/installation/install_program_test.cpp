@@ -152,6 +152,17 @@ TEST(InstallProgram, AddsUsersWithPasswordsFromStandardInput) {
     EXPECT_EQ(runInstall(base + QStringList{QStringLiteral("NOPASS")}, "\n").exitCode, 1)
         << "an empty password";
 
+    // A password longer than the sign-on box takes could never be typed there, and a line without end
+    // (a file or device given by mistake) is not read to its end.
+    for (const QByteArray& line :
+         {QByteArray(sys::LongestPassword + 1, 'x') + "\n", QByteArray(1 << 20, 'x')}) {
+        const Outcome refused = runInstall(base + QStringList{QStringLiteral("CLERK")}, line);
+        EXPECT_EQ(refused.exitCode, 1) << line.size();
+        EXPECT_TRUE(refused.err.contains(QLatin1String("nothing was changed"))) << refused.err.toStdString();
+    }
+    EXPECT_TRUE(
+        sys::verifyPassword(hashOf()->text(QStringLiteral("PASSWORDHASH")), QStringLiteral("second")));
+
     // Every program takes the user id on its command line, where the toolkit reads "-reverse" or
     // "-style" as its own option: such a user could sign on but never reach the menu.
     for (const char* id : {"-reverse", "-style"}) {

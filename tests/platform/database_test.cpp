@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -131,6 +133,34 @@ TEST(Database, ValuesAreBoundAndRowsTyped) {
     EXPECT_EQ(c->firstRow(failsOnSecondRow)->text("V"), "first");
     EXPECT_EQ(c->scalar(failsOnSecondRow).toString(), "first");
     EXPECT_THROW(c->rows(failsOnSecondRow), Error);
+}
+
+TEST(Database, AWholeNumberReadFromAnyStoredValueIsTheNearestTheRangeHolds) {
+    QTemporaryDir dir;
+    auto c = makeDb(dir.filePath("a.mdb"), "CREATE TABLE T (N INTEGER, V)");
+    struct Case {
+        QVariant stored;
+        qint64 read;
+    };
+    const std::vector<Case> cases = {
+        {1e300, std::numeric_limits<qint64>::max()},
+        {-1e300, std::numeric_limits<qint64>::min()},
+        {QStringLiteral("1e300"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral(" -7.9 "), -7},
+        {QStringLiteral("inf"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("nan"), 0},
+        {QStringLiteral("banana"), 0},
+        {42.9, 42},
+        {QVariant(qint64{-9223372036854775807LL - 1}), std::numeric_limits<qint64>::min()},
+    };
+    for (const Case& k : cases) {
+        c->execute(Sql("DELETE FROM T"));
+        c->execute(Sql("INSERT INTO T (N, V) VALUES (?, ?)", {k.stored, k.stored}));
+        const auto row = c->firstRow(Sql("SELECT N, V FROM T"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->integer("N"), k.read) << k.stored.toString().toStdString();
+        EXPECT_EQ(row->integer("V"), k.read) << k.stored.toString().toStdString();
+    }
 }
 
 TEST(Database, RenderedQueryRunsAsTheBoundOneAndCannotBeBrokenOutOf) {

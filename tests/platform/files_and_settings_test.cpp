@@ -86,6 +86,17 @@ TEST(Files, CopyMakesAnExactCopyAndWritesAreAtomic) {
     EXPECT_EQ(sys::readFile(dst).value(), "short");
     EXPECT_THROW(sys::copyFileExact(dir.filePath("missing"), dst), Error);
     EXPECT_EQ(sys::readFile(dst).value(), "short");
+    // A pipe in the source's place is refused unopened: opening it would wait for a writer for good.
+    bool refused = false;
+    EXPECT_FALSE(test::readerOpensPipe(dir.filePath("pipe.rpx"), [&] {
+        try {
+            sys::copyFileExact(dir.filePath("pipe.rpx"), dst);
+        } catch (const Error&) {
+            refused = true;
+        }
+    }));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(sys::readFile(dst).value(), "short");
 
     sys::appendLine(dst, "line");
     EXPECT_EQ(sys::readFile(dst).value(), "shortline\r\n");

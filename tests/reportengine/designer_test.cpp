@@ -182,6 +182,17 @@ TEST_F(DesignerTest, AddsEachKindWhereClickedAndEditsThroughTheGrid) {
     set(QStringLiteral("Width"), 2.5);
     EXPECT_EQ(designer.currentLayout().findControl(QStringLiteral("lblSub"))->rect.width(), 3600);
 
+    // A text of millions of characters: its cell and tooltip show its start (eliding it all took the
+    // window for half a minute at each repaint of the cell); the editor and the layout keep it whole.
+    const QString huge(5000000, u'W');
+    set(QStringLiteral("Text"), huge);
+    const QModelIndex text = grid->index(grid->rowOf(QStringLiteral("Text")), 1);
+    EXPECT_LE(grid->data(text, Qt::DisplayRole).toString().size(), 1001);
+    EXPECT_LE(grid->data(text, Qt::ToolTipRole).toString().size(), 1001);
+    EXPECT_EQ(grid->data(text, Qt::EditRole).toString(), huge);
+    EXPECT_EQ(designer.currentLayout().findControl(QStringLiteral("lblSub"))->text, huge);
+    set(QStringLiteral("Text"), QStringLiteral("Bus Runs"));
+
     // With nothing selected but the band, the grid shows the section's properties.
     canvas()->setSelection({});
     canvas()->selectSection(1);

@@ -121,3 +121,41 @@ TEST(DocumentFile, APipeIsNotOpened) {
     }
     ::close(writer);
 }
+
+// A damaged or made-up document whose items lie far off any paper, or nowhere, is refused: a text
+// 250,000,000 inches to the right would have the text export write four gigabytes of blanks before it.
+TEST(DocumentFile, ItemsOffAnyPaperAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        Item item;
+    };
+    LineItem endless;
+    endless.line = QLineF(0, 0, inf, 100);
+    LineItem thick;
+    thick.line = QLineF(0, 0, 100, 100);
+    thick.width = 1e300;
+    BoxItem box;
+    box.rect = QRectF(nan, 0, 100, 100);
+    const Case cases[] = {{"far.rdf", TextItem{QRectF(2.5e11, 0, 1000, 260), "far"}},
+                          {"tall.rdf", TextItem{QRectF(0, 0, 1000, 1e20), "tall"}},
+                          {"endless.rdf", endless},
+                          {"thick.rdf", thick},
+                          {"nowhere.rdf", box}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        Document document;
+        document.pageSize = QSizeF(12240, 15840);
+        document.pages.resize(1);
+        document.pages[0].items.push_back(TextItem{QRectF(0, 0, 1000, 260), "near"});
+        document.pages[0].items.push_back(c.item);
+        saveDocument(document, dir.filePath(c.name));
+        try {
+            loadDocument(dir.filePath(c.name));
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDocumentMalformed) << c.name;
+        }
+    }
+}

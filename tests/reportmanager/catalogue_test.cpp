@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -228,6 +229,21 @@ TEST_F(CatalogueWindowTest, CopyRefusesBadNamesAndTitleBarCloseReturns) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.copyWindow(), nullptr);
+}
+
+// A report's name is shown as it was typed, markup and all.
+TEST_F(CatalogueWindowTest, ANameWithMarkupIsShownAsTyped) {
+    const QString name = QStringLiteral("<b>Run</b> list");
+    desk.addCustom(QStringLiteral("Mine"), name, {QStringLiteral("Mine.rpx")}, {QStringLiteral("RUNS")});
+    window.show();
+    window.Find_Click();
+    window.selectRow(rowOf(QStringLiteral("Mine")));
+    window.Add_Click();
+    ASSERT_NE(window.copyWindow(), nullptr);
+    const auto* oldRpt = window.copyWindow()->findChild<QLabel*>(QStringLiteral("OldRpt"));
+    ASSERT_NE(oldRpt, nullptr);
+    EXPECT_EQ(oldRpt->textFormat(), Qt::PlainText);
+    EXPECT_EQ(oldRpt->text(), name);
 }
 
 TEST_F(CatalogueWindowTest, CopyOpensPropertiesOnTheCopyWhoseNameCanChange) {

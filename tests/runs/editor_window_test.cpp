@@ -494,6 +494,18 @@ TEST(EditorWindow, WorkWithMapWithoutTheMapSaysSoAndGivesTheEditorBack) {
     EXPECT_TRUE(e.window->isEnabled());
 }
 
+TEST(EditorWindow, WorkWithMapHandsNoRunWhoseIdCannotTravelToTheMap) {
+    test::RunProgramFixture f;
+    f.routing().execute("INSERT INTO RUN (RUN, DESCRIPTION, BELLTIME) VALUES ('X|Y', 'Piped', '08:00:00')");
+    Editor e(f, "X|Y");
+    f.messages.clear();
+    e.find<QPushButton>("MapIt")->click();
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_TRUE(f.messages.shown()[0].text.contains("cannot be handed to the map"))
+        << f.messages.shown()[0].text.toStdString();
+    EXPECT_TRUE(e.window->isEnabled());
+}
+
 TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
     test::RunProgramFixture f;
     f.routing().execute(
@@ -505,4 +517,24 @@ TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
     EXPECT_EQ(f.messages.shown()[0].title, "Run Not Found");
     EXPECT_FALSE(f.state.runListNeedsRefresh);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUN WHERE RUN = 'GOING'"), 0);
+}
+
+// Another desktop changed the run's stops meanwhile and left it marked to be traced: a save of this
+// window's header keeps the mark, and only this window's own take-over of a trace clears it.
+TEST(EditorWindow, ASaveKeepsTheMarkToTraceThatAnotherDesktopSetMeanwhile) {
+    test::RunProgramFixture f;
+    const QString regenerate = "SELECT REGENERATE FROM RUN WHERE RUN = 'E001-A01'";
+    f.routing().execute("UPDATE RUN SET REGENERATE = 0 WHERE RUN = 'E001-A01'");
+    Editor e(f, "E001-A01");
+    f.routing().execute("UPDATE RUN SET REGENERATE = 1 WHERE RUN = 'E001-A01'");
+    e.find<QLineEdit>("RunDesc")->setText("Changed here");
+    ASSERT_TRUE(e.window->OK_Click());
+    EXPECT_EQ(f.value("SELECT DESCRIPTION FROM RUN WHERE RUN = 'E001-A01'").toString(), "Changed here");
+    EXPECT_EQ(count(f, regenerate), 1) << "the other desktop's mark stays";
+
+    e.window->takeOverTracedRun();
+    EXPECT_EQ(count(f, regenerate), 0) << "this window took the trace in";
+    f.routing().execute("UPDATE RUN SET REGENERATE = 1 WHERE RUN = 'E001-A01'");
+    ASSERT_TRUE(e.window->OK_Click());
+    EXPECT_EQ(count(f, regenerate), 1) << "marked again after the take-over";
 }

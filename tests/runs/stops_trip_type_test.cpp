@@ -181,6 +181,40 @@ TEST_F(StopTripType, AFailedSaveShowsTheNumberAndDescriptionAndTheWindowStays) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Another desktop deleted the stop, or its trip type row, while the window was open: OK says so and
+// writes nothing, where it used to report the save done (or add a row for a stop that is gone).
+TEST_F(StopTripType, ASaveOfARowOrStopDeletedMeanwhileIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        qint64 rowId;  // 0: a new row of the stop
+        const char* otherDesktop;
+    };
+    const Case cases[] = {{"row deleted", row, "DELETE FROM STOP_RIDEKIND WHERE ID = ?"},
+                          {"stop deleted before a new row", 0, "DELETE FROM STOP WHERE INT_STOPID = ?"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.messages.clear();
+        window = std::make_unique<StopTripTypeWindow>(
+            f.ctx, &f.editor, StopTripTypeRow{c.rowId, stop, "ZP", c.rowId ? "AM" : ""},
+            StopTripTypeOptions{}, nullptr);
+        window->show();
+        if (c.rowId == 0) {
+            control<ui::MultiColumnCombo>("lstRidekind")->setText("PM");
+        }
+        f.ctx.zivavid->execute({QString::fromUtf8(c.otherDesktop), {c.rowId ? c.rowId : stop}});
+        const int rowsBefore =
+            f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {stop}})
+                .toInt();
+        click("cmdOK");
+        EXPECT_FALSE(window->saved());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(f.messages.sawText("no longer on record"));
+        EXPECT_EQ(f.ctx.zivavid->scalar({"SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = ?", {stop}})
+                      .toInt(),
+                  rowsBefore);
+    }
+}
+
 TEST_F(StopTripType, RecalculationStopsAfterARefusedSaveAndNeedsAnArrivalTime) {
     struct Case {
         const char* arrival;

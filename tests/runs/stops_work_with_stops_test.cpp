@@ -335,6 +335,24 @@ TEST_F(WorkWithStops, OkWithoutSolveRunAndTheTitleBarMarkTheRunForTracing) {
     }
 }
 
+// A run id with "|" would change the record the map reads (the map took "X" for the run and the rest
+// for its query): OK with Solve Run says why it is not handed over and keeps the run marked instead.
+TEST_F(WorkWithStops, OkWithSolveRunHandsNoRunWhoseIdCannotTravelToTheMap) {
+    f.ctx.zivavid->execute("INSERT INTO RUN (RUN, DESCRIPTION) VALUES ('X|Y', 'Piped run')");
+    f.editor.id = "X|Y";
+    f.addStop("ZV1", "REGULAR", {"AM"});
+    open();
+    ASSERT_TRUE(control<ui::CheckBox>("SolveRun")->isTicked());
+    searchFor("ZV1");
+    selectFound("ZV1");
+    click("AddStop");
+    click("ExitAddRun");
+    EXPECT_TRUE(f.messages.sawText("cannot be handed to the map"));
+    EXPECT_FALSE(f.messages.sawText("Mapping Software")) << "nothing was sent";
+    EXPECT_FALSE(window);
+    EXPECT_EQ(f.editor.calls, (QStringList{"rebuildStopList", "markForTracingAndSave"}));
+}
+
 TEST_F(WorkWithStops, TheEditorLeavingClosesTheWindowAsItsTitleBarDoes) {
     fourOnRun();
     open();

@@ -63,6 +63,14 @@ TEST(SignOn, AGoodPairStartsTheMenuWithAProofAndABadOneIsRefusedAlike) {
     EXPECT_TRUE(programs.started.empty());
     EXPECT_TRUE(window.isVisible());
 
+    // The right password of a user who holds no right: the menu would send the user straight back here.
+    install::setUser(inst->layout(), "VISITOR", "visitor pw", std::nullopt);
+    signOnWith(window, "VISITOR", "visitor pw");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Do Not Have Authority");
+    EXPECT_TRUE(programs.started.empty());
+    EXPECT_TRUE(window.isVisible());
+
     signOnWith(window, inst->userId().toLower(), inst->password());
     ASSERT_EQ(programs.started.size(), 1u);
     const auto& start = programs.started[0];
@@ -151,6 +159,7 @@ TEST(MainMenu, TheDistrictNameIsShownAsItStandsAndTheMenuStaysOnTheScreen) {
         QStringLiteral("Consolidated Independent Unified Public School District Number Two Hundred "
                        "Forty-Seven of the Greater Lakemont Metropolitan Area and Townships"),
         QStringLiteral("<img width=\"3000\" height=\"3000\">Lakemont"),
+        QStringLiteral("Lakemont").repeated(40),  // no place to wrap
     };
     auto inst = test::TempInstallation::demo();
     for (const QString& name : names) {

@@ -137,6 +137,31 @@ TEST_F(ConverterFiles, WindowsOrMarkedUtf8TextCountsLettersAndIsStoredAsText) {
     EXPECT_EQ(sys::toWindows1252(QString::fromUtf8("€Zoë")), QByteArray("\x80Zo\xEB"));
 }
 
+TEST_F(ConverterFiles, UnicodeTextOfTwoBytesALetterIsRefusedAndTheStandardFileStays) {
+    // "Unicode text" as spreadsheets save it, tab-delimited, in either byte order.
+    const QString source = prog + "export.txt";
+    const QString standard = prog + "standard.txt";
+    write(standard, standardLine("S1", "Ames") + "\r\n");
+    const QString text = QStringLiteral("\uFEFFS2\tBo\tBea\r\n");
+    const QByteArray little(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray big;
+    for (qsizetype i = 0; i < little.size(); i += 2) {
+        big.append(little[i + 1]).append(little[i]);
+    }
+    for (const QByteArray& bytes : {little, big}) {
+        write(source, bytes);
+        ConvertSettings s = delimited(source, standard);
+        s.delimChoice = static_cast<std::int16_t>(Delimiter::Tab);
+        try {
+            convertFile(s, checkLayout(s).layout);
+            ADD_FAILURE() << "converted " << bytes.toHex().toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains("UTF-16")) << e.description().toStdString();
+        }
+        EXPECT_EQ(*sys::readFile(standard), standardLine("S1", "Ames") + "\r\n");
+    }
+}
+
 TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWhole) {
     const QString source = prog + "Export.csv";
     write(source, "S1,Ames,Al,031598\nS2,Bo,Bea,\n");

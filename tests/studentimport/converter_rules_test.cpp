@@ -145,6 +145,26 @@ TEST(TextLines, AFileWithoutLineEndsIsRefusedAndNotHeldWhole) {
             << qPrintable(e.description());
     }
     EXPECT_EQ(linesOf(QByteArray(MaxTextLineLength, 'x'), 4096).size(), 1u);
+
+    // A huge file without line ends (a sparse file of 20 GB held the window for 12 s) is refused
+    // after its first too long line, not read to its end first.
+    class CountingBuffer : public QBuffer {
+    public:
+        using QBuffer::QBuffer;
+        qint64 bytesRead = 0;
+
+    protected:
+        qint64 readData(char* data, qint64 size) override {
+            const qint64 got = QBuffer::readData(data, size);
+            bytesRead += std::max<qint64>(got, 0);
+            return got;
+        }
+    };
+    QByteArray huge = "S1,Ames\n" + QByteArray(16 * MaxTextLineLength, '\0');
+    CountingBuffer file(&huge);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_THROW(forEachTextLineOf(file, [](QByteArrayView, qint64) { return true; }), Error);
+    EXPECT_LT(file.bytesRead, 4 * MaxTextLineLength);
 }
 
 TEST(FixDate, RepairsRunTogetherDates) {

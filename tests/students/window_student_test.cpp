@@ -92,7 +92,9 @@ TEST(StudentWindowLoad, ANewStudentStartsEligibleActiveAndWithoutListButtons) {
 TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     StudentDesk desk;
     const qint64 id = plainStudent(desk);
-    desk.routing().execute(db::Sql("UPDATE DISTRICT SET USERCAPT2 = 'Locker', USERDTCAPT1 = 'Enrolled'"));
+    desk.routing().execute(
+        db::Sql("UPDATE DISTRICT SET USERCAPT2 = 'Locker', USERDTCAPT1 = 'Enrolled', "
+                "USERCAPT3 = '<img width=\"3000\" height=\"3000\">Pass'"));
     desk.routing().execute(
         db::Sql("UPDATE STUDENT SET USER1 = 'hidden', USER2 = 'L-7' WHERE INT_STUID = ?", {id}));
     desk.routing().execute(db::Sql("INSERT INTO CONTACTS (LASTNAME) VALUES ('Aunt')"));
@@ -114,6 +116,10 @@ TEST(StudentWindowLoad, AnExistingStudentShowsItsRowAndLists) {
     EXPECT_FALSE(w->findChild<QLineEdit*>("USER2")->isHidden());
     // The caption as the district keeps it (the window gives it its mnemonic).
     EXPECT_EQ(w->findChild<QLabel*>("lblUSERCAPT2")->text().remove(u'&'), "Locker");
+    // A caption is text: a picture tag in it is shown, never read (a picture of /dev/zero would read for
+    // ever).
+    const auto* tagged = w->findChild<QLabel*>("lblUSERCAPT3");
+    EXPECT_EQ(tagged->textFormat(), Qt::PlainText);
     EXPECT_EQ(desk.text(w, "USER2"), "L-7");
     EXPECT_FALSE(w->findChild<QLineEdit*>("USERDT1")->isHidden());
     EXPECT_FALSE(w->findChild<QWidget*>("USERDEFINED")->isHidden());

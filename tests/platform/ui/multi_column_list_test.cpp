@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -239,3 +241,21 @@ TEST_F(ListTest, RowsOfValuesShowTheirColumnsFormatsOnlyWhenAskedAndSortByTheSho
 }
 
 }  // namespace
+
+TEST_F(ListTest, ACellsTooltipShowsItsTextAsText) {
+    // Cells hold stored names: markup in one must not size the tooltip by a picture, nor read a file.
+    list.addRow(
+        {QStringLiteral("<img width=\"3000\" height=\"3000\">R1"), QStringLiteral("1"), QStringLiteral("a")});
+    list.show();
+    const QRect cell = list.visualRect(list.listModel().index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list.viewport(), &help);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            tip = w;
+        }
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT(tip->height(), 300);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +46,24 @@ TEST_F(WidgetSeams, AMessageBoxShowsTheTextAndGivesTheAnswerClicked) {
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::RetryCancel), sys::Answer::Retry);
     zv::test::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(sys::showMessage("Busy", "Database", sys::Buttons::OkCancel), sys::Answer::Cancel);
+}
+
+TEST_F(WidgetSeams, AMessageShowsItsTextAsTextWhateverStoredNamesItHolds) {
+    // Messages name stored things (a file, a folder, a record): a picture tag in one is text, which
+    // neither sizes the box by the picture nor makes it read a file.
+    const QString text = QStringLiteral("<img width=\"3000\" height=\"3000\">Lakemont could not be found.");
+    QString shown;
+    int height = 0;
+    zv::test::whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        height = box->sizeHint().height();
+        box->button(QMessageBox::Ok)->click();
+    });
+    sys::showMessage(text, "Not Found", sys::Buttons::Ok, sys::Icon::Information);
+    EXPECT_EQ(shown, text);
+    EXPECT_LT(height, 300);
 }
 
 TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {
