@@ -19,4 +19,12 @@ inline std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// `text` ending a message: followed by a full stop unless it ends in one already.
+inline std::string withFullStop(std::string_view text) {
+    std::string sentence(text);
+    if (!sentence.ends_with('.'))
+        sentence += '.';
+    return sentence;
+}
+
 }  // namespace zv::web

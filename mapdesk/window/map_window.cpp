@@ -83,8 +83,14 @@ MapWindow::MapWindow(MapState& state, QWidget* parent)
     m_progress->hide();
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_pointer);
+    statusBar()->installEventFilter(this);
+    m_statusTimer.setSingleShot(true);
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] { showStatus({}, 0); });
     connect(m_canvas, &MapCanvas::pointerMoved, this, [this](geo::Point p) {
         m_pointer->setText(QStringLiteral("%1, %2").arg(p.x, 0, 'f', 2).arg(p.y, 0, 'f', 2));
+        if (!m_statusText.isEmpty()) {
+            fitStatus();  // the position takes its room from the message
+        }
     });
     connect(m_canvas, &MapCanvas::placePicked, this, [this](geo::Point p) { pickAddressAt(p); });
 }
@@ -205,9 +211,10 @@ void MapWindow::loadStreets() {
     try {
         m_state.streets();
         const std::size_t segments = geo::segmentCount(m_state.loadedStreets()->network);
-        statusBar()->showMessage(QStringLiteral("%1: %2 street segments")
-                                     .arg(QFileInfo(m_state.settings.streetFile).fileName())
-                                     .arg(segments));
+        showStatus(QStringLiteral("%1: %2 street segments")
+                       .arg(QFileInfo(m_state.settings.streetFile).fileName())
+                       .arg(segments),
+                   0);
     } catch (const Error& e) {
         notice(QStringLiteral("Streets not loaded: %1").arg(e.description()));
     }
@@ -279,7 +286,43 @@ void MapWindow::boundariesChanged() {
 }
 
 void MapWindow::notice(const QString& text) {
-    statusBar()->showMessage(text, 15000);
+    showStatus(text, 15000);
+}
+
+void MapWindow::showStatus(const QString& text, int milliseconds) {
+    m_statusText = text;
+    if (milliseconds > 0) {
+        m_statusTimer.start(milliseconds);
+    } else {
+        m_statusTimer.stop();
+    }
+    fitStatus();
+}
+
+void MapWindow::fitStatus() {
+    QStatusBar* bar = statusBar();
+    // The status bar draws its message clipped, without an ellipsis, in the room its margins, its
+    // size grip and the permanent widgets leave.
+    int room = bar->width() - 6 - 12 - (bar->isSizeGripEnabled() ? 16 : 0) - 4;
+    for (const QWidget* permanent : {static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_pointer)}) {
+        if (permanent->isVisible()) {
+            room -= permanent->sizeHint().width() + 6;
+        }
+    }
+    const QString shown = bar->fontMetrics().elidedText(m_statusText, Qt::ElideRight, std::max(room, 0));
+    bar->setToolTip(shown == m_statusText ? QString() : m_statusText);
+    if (shown.isEmpty()) {
+        bar->clearMessage();
+    } else if (shown != bar->currentMessage()) {
+        bar->showMessage(shown);
+    }
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::Resize && !m_statusText.isEmpty()) {
+        fitStatus();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MapWindow::runWarning(const QString& layer, const QString& text) {
@@ -423,7 +466,10 @@ void MapWindow::showRun(const std::shared_ptr<OpenRun>& run) {
             ++number;
         }
     }
-    m_runStopView->resizeColumnsToContents();
+    // The last column keeps stretching to the list's edge: sized to its contents, it would stop short.
+    for (int column = 0; column + 1 < m_runStops->columnCount(); ++column) {
+        m_runStopView->resizeColumnToContents(column);
+    }
     m_saveButton->setVisible(run->interactive);
     m_cancelButton->setVisible(run->interactive);
     m_saveButton->setEnabled(run->interactive && !run->finished && run->files.has_value());
@@ -461,14 +507,18 @@ void MapWindow::cancelRun() {
 }
 
 void MapWindow::backgroundProgress(const QString& label, qsizetype done, qsizetype total) {
+    const bool wasShown = m_progress->isVisible();
     if (done >= total) {
         m_progress->hide();
-        return;
+    } else {
+        m_progress->setFormat(label + QStringLiteral(" %p%"));
+        m_progress->setRange(0, static_cast<int>(std::min<qsizetype>(total, 1 << 30)));
+        m_progress->setValue(static_cast<int>(std::min<qsizetype>(done, 1 << 30)));
+        m_progress->show();
     }
-    m_progress->setFormat(label + QStringLiteral(" %p%"));
-    m_progress->setRange(0, static_cast<int>(std::min<qsizetype>(total, 1 << 30)));
-    m_progress->setValue(static_cast<int>(std::min<qsizetype>(done, 1 << 30)));
-    m_progress->show();
+    if (m_progress->isVisible() != wasShown && !m_statusText.isEmpty()) {
+        fitStatus();  // the bar takes or gives back room of the message
+    }
 }
 
 bool MapWindow::progress(const QString& label, qsizetype done, qsizetype total) {

@@ -8,6 +8,7 @@
 #include "mapdesk/requests/run_trace_request.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 class QAction;
 class QLabel;
@@ -59,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar();
@@ -66,6 +68,10 @@ private:
     void buildRunPanel();
     void rebuildLayerList();
     void putOnClipboard(const QString& address, geo::Point place);
+    // The status line's text, for `milliseconds` or (0) until the next; fitStatus() cuts it to the
+    // room beside the pointer's position with an ellipsis, and the tooltip holds it whole.
+    void showStatus(const QString& text, int milliseconds);
+    void fitStatus();
 
     MapState& m_state;
     MapCanvas* m_canvas;
@@ -90,6 +96,8 @@ private:
     QProgressBar* m_progress = nullptr;
     std::shared_ptr<OpenRun> m_run;
     QStringList m_warnings;
+    QString m_statusText;
+    QTimer m_statusTimer;
 };
 
 }  // namespace zv::mapdesk

@@ -310,7 +310,9 @@ std::vector<StreetLabel> placeStreetLabels(std::vector<StreetRun> runs, const ge
     const double margin = 3;
     const double height = metrics.textHeight + 2;
     for (const Candidate& candidate : order) {
-        const QString text = QString::fromStdString(network.street_display[candidate.run->street]).trimmed();
+        // A line break or tab kept in the street file's name reads as a space: drawn, it would vanish.
+        const QString text =
+            QString::fromStdString(network.street_display[candidate.run->street]).simplified();
         if (text.isEmpty()) {
             continue;
         }

@@ -81,6 +81,17 @@ void MultiColumnList::applyColumns() {
         const int heading = columns[i].caption.isEmpty() ? 0 : header()->sectionSizeHint(column);
         setColumnWidth(column, columns[i].hidden ? given : std::max(given, heading));
     }
+    // The last shown column stretches to the list's edge either way: held at its given width, it
+    // would put a scroll bar under a list a little narrower than all the widths together.
+    int last = static_cast<int>(columns.size()) - 1;
+    while (last >= 0 && columns[static_cast<size_t>(last)].hidden) {
+        --last;
+    }
+    if (last >= 0 && header()->stretchLastSection()) {
+        const int heading =
+            columns[static_cast<size_t>(last)].caption.isEmpty() ? 0 : header()->sectionSizeHint(last);
+        setColumnWidth(last, std::max(heading, header()->minimumSectionSize()));
+    }
     m_sortColumn = -1;
     header()->setSortIndicatorShown(false);
     m_fitPending = !columns.empty();

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 #include "foundation/rights.h"
 #include "foundation/startup.h"
@@ -22,6 +23,7 @@
 #include "runs/search/run_program.h"
 #include "runs/stops/work_with_stops_window.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/mapdesk_process.h"
 #include "tests/support/programs.h"
 #include "tests/support/seams.h"
 
@@ -64,25 +66,12 @@ protected:
     }
     void TearDown() override {
         delete editor.data();
-        if (map.state() != QProcess::NotRunning) {
-            map.terminate();
-            map.waitForFinished(5000);
-        }
+        map.reset();
     }
 
     void startMap() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), demo->configDir());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZIVAVID_BIN_DIR"), test::programFolder());
-        map.setProcessEnvironment(env);
-        map.start(QDir(test::programFolder()).filePath(QStringLiteral("Mapdesk")), {});
-        ASSERT_TRUE(map.waitForStarted(10000));
-        QByteArray out;
-        while (!out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-            out += map.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains("Mapdesk ready"));
+        map.emplace(demo->configDir());
+        ASSERT_TRUE(map->ready());
     }
 
     // A Legmill in the program folder, which the map starts in place of the installed one.
@@ -138,7 +127,7 @@ protected:
     test::ScriptedMessages messages;
     QPointer<RunEditorWindow> editor;
     QString run, prog;
-    QProcess map;
+    std::optional<test::MapdeskProcess> map;
 };
 
 TEST_F(JourneyFailedTrace, TheMapNotRunningIsSaidAndTheRunIsSolvedOnceItRuns) {

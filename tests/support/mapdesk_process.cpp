@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 #include "tests/support/programs.h"
 
@@ -28,6 +29,11 @@ MapdeskProcess::MapdeskProcess(const QString& configDir) {
         out += m_process.readAllStandardOutput();
     }
     m_ready = out.contains("Mapdesk ready");
+    if (m_ready) {
+        // "Mapdesk ready <socket>": the socket that a kill would leave behind.
+        const qsizetype at = out.indexOf("Mapdesk ready ") + qsizetype(sizeof "Mapdesk ready ") - 1;
+        m_socket = QString::fromLocal8Bit(out.mid(at, out.indexOf('\n', at) - at)).trimmed();
+    }
     if (!m_ready) {
         ADD_FAILURE() << "Mapdesk did not get ready: " << out.toStdString()
                       << m_process.readAllStandardError().toStdString();
@@ -46,6 +52,10 @@ void MapdeskProcess::stop() {
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
+    }
+    // A map that ends by a signal removes its socket itself; one killed, or crashed, cannot.
+    if (m_process.exitStatus() == QProcess::CrashExit && !m_socket.isEmpty()) {
+        QFile::remove(m_socket);
     }
 }
 

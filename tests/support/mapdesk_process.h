@@ -1,8 +1,8 @@
 #pragma once
 // The built map program on an installation, offscreen, as a process of its own: started on
 // construction, which waits until it says "Mapdesk ready" (its link listens then), and ended on
-// destruction. A start that fails is reported with what the program printed; the test asserts
-// ready().
+// destruction, which removes the socket a map it had to kill leaves behind. A start that fails is
+// reported with what the program printed; the test asserts ready().
 //
 //     test::MapdeskProcess map(inst->configDir());
 //     ASSERT_TRUE(map.ready());
@@ -22,6 +22,7 @@ public:
 
     bool ready() const { return m_ready; }
     bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
     // Ends the program now, as the destructor does.
     void stop();
 
@@ -31,6 +32,7 @@ public:
 private:
     QProcessEnvironment m_environment;
     QProcess m_process;
+    QString m_socket;  // where its link listens
     bool m_ready = false;
 };
 

@@ -10,6 +10,7 @@
 #include "tests/support/queries.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace zv::test {
@@ -104,6 +105,15 @@ TEST_F(Netseek, SchoolAndWalkZone) {
     EXPECT_EQ(n.ErrorText().rfind("Error in Procedure: GetSchool of Module: clsNetseek.  Error: ", 0), 0u);
     EXPECT_EQ(n.GetWALKZONE(home, "../map/" + walk, student.school), "UNKNOWN");
     EXPECT_NE(n.ErrorText(), "NA");
+
+    // A boundary file whose attribute table is garbled: the reason, a sentence of its own, closes
+    // the message with its one full stop.
+    const std::string stem = std::filesystem::path(boundary).stem();
+    for (const char* extension : {".shp", ".shx"})
+        std::filesystem::copy_file(mapFolder() + stem + extension, mapFolder() + "garbled" + extension);
+    std::ofstream(mapFolder() + "garbled.dbf") << "not a table";
+    n.GetSchool(home, "garbled.shp");
+    EXPECT_TRUE(n.ErrorText().ends_with(" cannot be read.")) << n.ErrorText();
 }
 
 TEST_F(Netseek, TheStopLayerLeavesHomeStopsAndPlacelessStopsOutAndFitsItsFields) {

@@ -24,14 +24,14 @@ std::shared_ptr<SQLite::Database> connect(LookupState& state) {
         return openRoutingFile(state.settings.DataPath + "zivavid.mdb");
     } catch (const std::exception& e) {
         state.LookupErrorText =
-            joined({"Error in Procedure: SetdbConnection", Module, "Error: 3024 - ", e.what(), "."});
+            joined({"Error in Procedure: SetdbConnection", Module, "Error: 3024 - ", withFullStop(e.what())});
         return nullptr;
     }
 }
 
 void trap(LookupState& state, const char* procedure, const std::exception& e, const char* between = " - ") {
     state.LookupErrorText =
-        joined({"Error in Procedure: ", procedure, Module, "Error: 3000", between, e.what(), "."});
+        joined({"Error in Procedure: ", procedure, Module, "Error: 3000", between, withFullStop(e.what())});
 }
 
 void log(LookupState& state, const std::string& sessionId, const char* procedure, const std::string& step) {
@@ -65,8 +65,8 @@ std::optional<DistrictTexts> readDistrictTexts(LookupState& state, const char* p
         d.showStops = !q.getColumn(13).isNull() && q.getColumn(13).getInt64() != 0 ? "True" : "False";
         return d;
     } catch (const std::exception& e) {
-        state.LookupErrorText = joined(
-            {"Error in Procedure: ", procedure, " of Module: Netlookup.  Error: 3021.  ", e.what(), "."});
+        state.LookupErrorText = joined({"Error in Procedure: ", procedure,
+                                        " of Module: Netlookup.  Error: 3021.  ", withFullStop(e.what())});
         return std::nullopt;
     }
 }
@@ -85,8 +85,8 @@ std::optional<std::vector<std::string>> readActiveGrades(LookupState& state, con
         }
         return grades;
     } catch (const std::exception& e) {
-        state.LookupErrorText = joined(
-            {"Error in Procedure: ", procedure, " of Module: Netlookup.  Error: 94.  ", e.what(), "."});
+        state.LookupErrorText = joined({"Error in Procedure: ", procedure,
+                                        " of Module: Netlookup.  Error: 94.  ", withFullStop(e.what())});
         return std::nullopt;
     }
 }

@@ -181,7 +181,7 @@ void SetPaths(LookupState& state) {
         }
     } catch (const std::exception& e) {
         state.LookupErrorText =
-            joined({"Error in Procedure: SetPaths", NetlookupModule, "Error: 5 - ", e.what(), "."});
+            joined({"Error in Procedure: SetPaths", NetlookupModule, "Error: 5 - ", withFullStop(e.what())});
     }
 }
 

@@ -191,8 +191,9 @@ LookupResponse Netlookup::Input_ChkElig_Respond() {
         step("About to write Input_ChkElig template.");
         writeTemplate(EntryTemplate, true);
     } catch (const std::exception& e) {
-        m_state.LookupErrorText = joined(
-            {"Error in Procedure: Input_ChkElig_Respond of Module: Netlookup.  Error: ", e.what(), "."});
+        m_state.LookupErrorText =
+            joined({"Error in Procedure: Input_ChkElig_Respond of Module: Netlookup.  Error: ",
+                    withFullStop(e.what())});
     }
     return finish(RespondStep);
 }
@@ -405,7 +406,7 @@ LookupResponse Netlookup::Input_ChkElig_DetermineEligibility(const FormFields& f
     } catch (const std::exception& e) {
         m_state.LookupErrorText =
             joined({"Error In Procedure: Input_ChkElig_DetermineEligibility of Module: Netlookup.  Error: ",
-                    e.what(), "."});
+                    withFullStop(e.what())});
     }
     return finish(RequestStep);
 }

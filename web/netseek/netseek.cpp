@@ -1,6 +1,7 @@
 #include "web/netseek/netseek.h"
 
 #include "web/netseek/shared_files.h"
+#include "web/text.h"
 
 #include "geo/street_network.h"
 #include "platform/system/error.h"
@@ -59,8 +60,9 @@ std::string clsNetseek::fail(const char* member, const std::string& detail) {
 std::string clsNetseek::failWith(const char* member, const std::exception& e) {
     if (const auto* error = dynamic_cast<const Error*>(&e))
         return fail(member, "Error: " + std::to_string(error->number()) + ".  " +
-                                error->description().toStdString() + ".");
-    return fail(member, std::string("Error: ") + std::to_string(ErrDatabase) + ".  " + e.what() + ".");
+                                withFullStop(error->description().toStdString()));
+    return fail(member,
+                std::string("Error: ") + std::to_string(ErrDatabase) + ".  " + withFullStop(e.what()));
 }
 
 bool clsNetseek::prepared(const char* member) {

@@ -19,6 +19,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstring>
@@ -380,9 +381,20 @@ TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocke
             .toHex()
             .left(20);
     QFile::remove(QFile::decodeName(oldName));
-    const pid_t squatter =
-        test::anotherUser() ? test::listenAsAnotherUser(oldName) : test::listenAsThisUser(oldName);
-    ASSERT_GT(squatter, 0);
+    // The stand-in and its socket go however the test ends.
+    struct Squatter {
+        pid_t pid;
+        QByteArray path;
+        ~Squatter() {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            QFile::remove(QFile::decodeName(path));
+        }
+    } const squatter{
+        test::anotherUser() ? test::listenAsAnotherUser(oldName) : test::listenAsThisUser(oldName), oldName};
+    ASSERT_GT(squatter.pid, 0);
     ASSERT_TRUE(eventually([&] { return QFileInfo::exists(QFile::decodeName(oldName)); }));
 
     const QString linkName = maplink::mapLinkName(install.config());
@@ -397,6 +409,12 @@ TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocke
         EXPECT_TRUE(QFileInfo::exists(linkName));
     }  // ended by SIGTERM
     EXPECT_FALSE(QFileInfo::exists(linkName)) << "the socket is removed when the map ends by a signal";
-    kill(squatter, SIGKILL);
-    QFile::remove(QFile::decodeName(oldName));
+
+    // A map that is killed cannot remove it: the test's map process does, so no test leaves it behind.
+    LinkedMapdesk killed(install);
+    ASSERT_TRUE(killed.running());
+    ASSERT_TRUE(QFileInfo::exists(linkName));
+    kill(static_cast<pid_t>(killed.process().processId()), SIGKILL);
+    killed.process().stop();
+    EXPECT_FALSE(QFileInfo::exists(linkName));
 }

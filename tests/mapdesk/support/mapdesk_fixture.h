@@ -45,6 +45,7 @@ public:
 
     maplink::MapReply send(const QString& request, int timeoutMs = 20000);
     bool running() const { return m_process.running(); }
+    MapdeskProcess& process() { return m_process; }
     // `Mapdesk --send` as a separate process: its printed reply.
     QString sendFromCommandLine(const QString& request);
 

@@ -14,11 +14,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <map>
@@ -214,6 +216,43 @@ TEST_F(MapWindowTest, StartRunShowsTheRunWithSaveAndCancel) {
     window.close();
     EXPECT_EQ(install.readProgFile(QStringLiteral("RunDone.txt")), QStringLiteral("Run Not Saved.\r\n"));
     EXPECT_EQ(programs.started.size(), 2u);
+}
+
+TEST_F(MapWindowTest, TheRunPanelFillsItsWidthAndTheStatusLineCutsALongTextWithAnEllipsis) {
+    // The run's stops reach the list's edge, also when the run comes again after the panel narrowed.
+    writeRun();
+    startRun();
+    auto* stops = window.findChild<QTableView*>(QStringLiteral("runStops"));
+    ASSERT_NE(stops, nullptr);
+    const auto filled = [&] {
+        QCoreApplication::processEvents();
+        int used = 0;
+        for (int column = 0; column < stops->model()->columnCount(); ++column) {
+            used += stops->columnWidth(column);
+        }
+        return used == stops->viewport()->width();
+    };
+    EXPECT_TRUE(filled());
+    window.resizeDocks({window.findChild<QDockWidget*>(QStringLiteral("runDock"))}, {200}, Qt::Horizontal);
+    EXPECT_TRUE(filled());
+    startRun();
+    EXPECT_TRUE(filled()) << "shown again after a relayout";
+
+    // A message longer than the status line ends in an ellipsis, whole in the tooltip; more of it
+    // shows as the window widens, and all of a short one.
+    const QString text = QStringLiteral("Streets not loaded: ") + QString(300, u'x') + QStringLiteral(" END");
+    window.notice(text);
+    const QString cut = window.statusBar()->currentMessage();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(text.startsWith(cut.chopped(1)));
+    EXPECT_LE(window.statusBar()->fontMetrics().horizontalAdvance(cut), window.statusBar()->width());
+    EXPECT_EQ(window.statusBar()->toolTip(), text);
+    window.resize(window.width() + 300, window.height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(window.statusBar()->currentMessage().size(), cut.size());
+    window.notice(QStringLiteral("Run Not Saved."));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Run Not Saved."));
+    EXPECT_EQ(window.statusBar()->toolTip(), QString());
 }
 
 TEST_F(MapWindowTest, TheLegendShowsTheSymbolTheMapDrawsAndStreetsAreNamedOnce) {

@@ -154,6 +154,19 @@ TEST(StreetLabels, NamesOnlyWhereTheyFitAndMainStreetsFirst) {
     EXPECT_FALSE(avoiding[0].outline().boundingRect().intersects(metrics.obstacles[0]));
     metrics.obstacles = {QRectF(0, 45, 300, 10)};
     EXPECT_EQ(placeStreetLabels({longRun}, n, metrics).size(), 1u);
+
+    // Line breaks and tabs kept in a name read as spaces on the map.
+    geo::StreetNetwork broken;
+    broken.street_display = {"ASPEN\r\nAVE", "\tELM \n ST\r\n"};
+    const auto named = placeStreetLabels({{0, 0, QPolygonF({QPointF(0, 50), QPointF(300, 50)}), {}},
+                                          {1, 0, QPolygonF({QPointF(0, 150), QPointF(300, 150)}), {}}},
+                                         broken, fixedMetrics());
+    std::vector<QString> texts;
+    for (const StreetLabel& label : named) {
+        texts.push_back(label.text);
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("ASPEN AVE"), QStringLiteral("ELM ST")}));
 }
 
 TEST(SegmentGrid, FindsWhatAScanOfEveryBoxFinds) {

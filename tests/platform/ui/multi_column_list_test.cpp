@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +64,29 @@ TEST_F(ListTest, ColumnsTakeTheirWidthsInTwipsAndHiddenValuesStayOutOfSight) {
     EXPECT_EQ(list.columnCount(), 0);
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(list.isHeaderHidden());  // an empty list shows no headings
+}
+
+TEST(ListColumns, TheLastColumnStretchesToTheEdgeOfANarrowOrWideListWithNoScrollBar) {
+    // 1500 and 3000 twips: 300 pixels in all, in lists a little narrower and much wider.
+    for (const int width : {290, 600}) {
+        MultiColumnList list(QStringLiteral("SelAgetierList"));
+        list.resize(width, 200);
+        list.setColumns({{"Grade Group", 1500}, {"Description", 3000}, {"Key", 0, Qt::AlignLeft, true}});
+        list.setRows({{"MIDDLE", "Middle (6-8)", "1"}});
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.columnWidth(0), 100) << width;
+        EXPECT_EQ(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width()) << width;
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0) << width;
+    }
+    // A column before the last that does not fit still scrolls into sight.
+    MultiColumnList narrow(QStringLiteral("lstWide"));
+    narrow.resize(150, 200);
+    narrow.setColumns({{"Wide", 3000}, {"Last", 1500}});
+    narrow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+    EXPECT_GT(narrow.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ListTest, AHeadingClickSortsByThatColumnAndAgainReversesKeepingTheCurrentRow) {
