@@ -2,9 +2,13 @@
 
 #ifdef HAVE_ZIVAVID_INSTALLATION
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <map>
 #include <stdexcept>
 
@@ -58,6 +62,23 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// Whether a process other than this one works in `folder` or below it (the suite's programs run in
+// their installation's program folder).
+bool programWorksIn(const QString& folder) {
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString inside = QDir(folder).canonicalPath() + u'/';
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == own || !pid.front().isDigit()) {
+            continue;
+        }
+        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        if (!cwd.isEmpty() && (cwd + u'/').startsWith(inside)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TempInstallation::TempInstallation() : TempInstallation(EmptyKind) {}
@@ -75,6 +96,12 @@ TempInstallation::TempInstallation(int students) : m_layout(m_dir.path() + QStri
 
 TempInstallation::~TempInstallation() {
     restore();
+    // A program the test started may still be ending (Legmill's sweep goes on after Legmill); the
+    // folder is removed once none works in it, or after a bound, so that it is not left behind.
+    QDeadlineTimer bound(10000);
+    while (programWorksIn(m_dir.path()) && !bound.hasExpired()) {
+        QThread::msleep(50);
+    }
 }
 
 std::unique_ptr<TempInstallation> TempInstallation::demo(int students) {
