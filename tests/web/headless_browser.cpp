@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <string>
 #include <vector>
@@ -56,7 +57,14 @@ HeadlessBrowser::HeadlessBrowser() {
     const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, devnull, 1);
     posix_spawn_file_actions_adddup2(&actions, devnull, 2);
-    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // In a process group of its own, so that its helper processes end with it (they write into the
+    // profile folder until they do).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(devnull);
     ::close(to[0]);
@@ -87,9 +95,18 @@ HeadlessBrowser::~HeadlessBrowser() {
     if (m_fromBrowser >= 0)
         ::close(m_fromBrowser);
     if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
+        ::kill(-m_pid, SIGTERM);
         int status = 0;
         ::waitpid(m_pid, &status, 0);
+        // The profile folder goes with this object: its helpers are waited for first, for a bound.
+        QDeadlineTimer bound(WaitMs);
+        while (::kill(-m_pid, 0) == 0) {
+            if (bound.hasExpired()) {
+                ::kill(-m_pid, SIGKILL);
+                break;
+            }
+            QThread::msleep(20);
+        }
     }
 }
 
