@@ -160,7 +160,7 @@ void StopTripTypeWindow::Form_Load() {
         LoadTime->setText(number(lookups::GetLoadTime(m_ctx)));
         AllowRecalc->setTickedByCode(true);
         chkActive->setTickedByCode(true);
-        m_loadedActive = 100;
+        m_loadedActive.reset();
         Frame2->hide();
         Frame3->hide();
         txtStopID2->setText(txtStopID->text());
@@ -191,7 +191,7 @@ void StopTripTypeWindow::Form_Load() {
     txtCUM_MILES->setText(number(record->cumMiles));
     AllowRecalc->setTickedByCode(record->updateTime);
     chkActive->setTickedByCode(record->active);
-    m_loadedActive = record->active ? 1 : 0;
+    m_loadedActive = record->active;
     txtSTATUSCHGDT->setText(text::stampText(record->statusChgDt));
     txtCREATEDBY->setText(record->createdBy);
     txtCREATEDDT->setText(text::stampText(record->createdDt));
@@ -253,9 +253,8 @@ bool StopTripTypeWindow::save() {
         if (const auto t = ArriveTime->time()) {
             e.timeAtStop = secondsOfDay(*t);
         }
-        const int active = chkActive->isTicked() ? 1 : 0;
-        if (active != m_loadedActive) {
-            e.active = active == 1;
+        if (chkActive->isTicked() != m_loadedActive) {
+            e.active = chkActive->isTicked();
         }
         // The build without the box neither shows nor writes UPDATE_TIME.
         e.updateTime =

@@ -3,6 +3,7 @@
 // audit columns; its save and the recalculation of the run's times from this stop.
 
 #include <QDialog>
+#include <optional>
 
 #include "runs/stops/stops_windows.h"
 #include "runs/store/stop_ridekind_store.h"
@@ -46,7 +47,7 @@ private:
     RunEditorRole* m_editor;
     StopTripTypeRow m_row;
     StopTripTypeOptions m_options;
-    int m_loadedActive = 100;
+    std::optional<bool> m_loadedActive;  // the stored ACTIVE; none for a new row, which always writes it
     bool m_loaded = false;
     bool m_saved = false;
     std::vector<PassengerLine> m_passengers;
