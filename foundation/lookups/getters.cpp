@@ -282,4 +282,12 @@ GeocodeParams GetDistrictGEOCODE_PARAMS(AppContext& ctx) {
     return params;
 }
 
+bool codeIsStored(db::Connection& connection, const QString& table, const QString& keyColumn,
+                  const QString& code) {
+    return connection
+        .firstRow(db::Sql(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ? LIMIT 1").arg(table, keyColumn),
+                          {code.trimmed()}))
+        .has_value();
+}
+
 }  // namespace zv::lookups

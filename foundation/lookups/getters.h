@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/context.h"
+#include "platform/db/database.h"
 
 namespace zv::lookups {
 
@@ -285,5 +286,11 @@ struct GeocodeParams {
     int minCandidateScore = 30;
 };
 GeocodeParams GetDistrictGEOCODE_PARAMS(AppContext& ctx);
+
+// Whether `table` (a code table of `connection`, "trip.FLEETKIND" for one of an attached file) still
+// holds `code` in its key column, compared trimmed since an old row may hold its key with blanks
+// around it: what an add asks inside its transaction before it writes a row that names the code.
+bool codeIsStored(db::Connection& connection, const QString& table, const QString& keyColumn,
+                  const QString& code);
 
 }  // namespace zv::lookups

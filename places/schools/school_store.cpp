@@ -1,5 +1,6 @@
 #include "places/schools/school_store.h"
 
+#include "foundation/lookups/getters.h"
 #include "places/shared/stop_numbers.h"
 
 #include "platform/system/texts.h"
@@ -293,7 +294,7 @@ std::vector<AssignedGradeGroup> schoolGradeGroups(db::Connection& routing, const
 SchoolAdd addSchoolGradeGroup(db::Connection& routing, const QString& school, const QString& agetier) {
     db::Transaction transaction(routing);
     // Codes are compared trimmed: an old row may hold its key with blanks around it.
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))) {
+    if (!lookups::codeIsStored(routing, QStringLiteral("AGETIER"), QStringLiteral("AGETIER"), agetier)) {
         return SchoolAdd::GradeGroupGone;
     }
     const int added =
@@ -368,7 +369,7 @@ SchoolAdd addSchoolTripType(db::Connection& routing, const QString& school, cons
     if (!schoolHasGradeGroup(routing, school, agetier)) {
         return SchoolAdd::GradeGroupGone;
     }
-    if (!routing.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
+    if (!lookups::codeIsStored(routing, QStringLiteral("RIDEKIND"), QStringLiteral("RIDEKIND"), ridekind)) {
         return SchoolAdd::TripTypeGone;
     }
     const int added =

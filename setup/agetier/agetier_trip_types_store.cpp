@@ -1,5 +1,6 @@
 #include "setup/agetier/agetier_trip_types_store.h"
 
+#include "foundation/lookups/getters.h"
 #include "foundation/small_routines.h"
 
 namespace zv::setup {
@@ -27,22 +28,12 @@ std::vector<AssignedTripType> assignedTripTypes(db::Connection& c, const QString
     return out;
 }
 
-namespace {
-
-// Codes are compared trimmed: an old row may hold its key with blanks around it.
-bool groupExists(db::Connection& c, const QString& agetier) {
-    return c.firstRow(db::Sql("SELECT 1 FROM AGETIER WHERE TRIM(AGETIER) = ?", {agetier.trimmed()}))
-        .has_value();
-}
-
-}  // namespace
-
 TripTypeAdd addTripType(db::Connection& c, const QString& agetier, const QString& ridekind) {
     db::Transaction tx(c);
-    if (!groupExists(c, agetier)) {
+    if (!lookups::codeIsStored(c, QStringLiteral("AGETIER"), QStringLiteral("AGETIER"), agetier)) {
         return TripTypeAdd::GroupGone;
     }
-    if (!c.firstRow(db::Sql("SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ?", {ridekind.trimmed()}))) {
+    if (!lookups::codeIsStored(c, QStringLiteral("RIDEKIND"), QStringLiteral("RIDEKIND"), ridekind)) {
         return TripTypeAdd::TripTypeGone;
     }
     const int added = c.execute(
@@ -55,7 +46,7 @@ TripTypeAdd addTripType(db::Connection& c, const QString& agetier, const QString
 
 std::optional<int> addAllTripTypes(db::Connection& c, const QString& agetier) {
     db::Transaction tx(c);
-    if (!groupExists(c, agetier)) {
+    if (!lookups::codeIsStored(c, QStringLiteral("AGETIER"), QStringLiteral("AGETIER"), agetier)) {
         return std::nullopt;
     }
     const int added = c.execute(

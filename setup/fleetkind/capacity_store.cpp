@@ -1,5 +1,6 @@
 #include "setup/fleetkind/capacity_store.h"
 
+#include "foundation/lookups/getters.h"
 #include "foundation/small_routines.h"
 
 namespace zv::setup {
@@ -32,7 +33,7 @@ CapacitySave saveCapacity(db::Connection& c, const QString& fleetkind, const QSt
     const QVariantList key{fleetkind.trimmed(), careflag.trimmed()};
     db::Transaction tx(c);
     if (isNew && typeSaved &&
-        !c.firstRow(db::Sql("SELECT 1 FROM trip.FLEETKIND WHERE TRIM(FLEETKIND) = ?", {key[0]}))) {
+        !lookups::codeIsStored(c, QStringLiteral("trip.FLEETKIND"), QStringLiteral("FLEETKIND"), fleetkind)) {
         return CapacitySave::TypeGone;
     }
     const bool there =
