@@ -39,12 +39,17 @@ function(zivavid_library name)
   target_precompile_headers(${name} PRIVATE ${ZIVAVID_PCH})
 endfunction()
 
+# The target `suite` builds every program and nothing else (no test, no benchmark): what a person
+# needs to run the suite.
+add_custom_target(suite)
+
 # zivavid_program(NAME SOURCES... LINKS ...): one short main() a program, installed into bin. Every
 # program creates its files for its owner only.
 function(zivavid_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/programs/owner_only_files.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  add_dependencies(suite ${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
