@@ -17,11 +17,13 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 using namespace zv::maplink;
 
@@ -252,8 +254,16 @@ QByteArray foreignRequester(const QByteArray& path, bool asAnotherUser) {
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             return 4;
         }
+        // The map refuses at the connection, before any request: the requester writes only once
+        // the map has closed its end, so the write always meets a closed socket, as it may in any
+        // order of the two processes. It fails without a SIGPIPE, and the refusal is still there.
+        pollfd closed{fd, POLLRDHUP, 0};
+        if (poll(&closed, 1, 60000) != 1) {
+            return 7;
+        }
         const char request[] = "av.Run(\"ShowMap\", {\"\"})\r\n";
-        if (write(fd, request, sizeof request - 1) < 0) {
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0 && errno != EPIPE &&
+            errno != ECONNRESET) {
             return 5;
         }
         char buffer[512];
