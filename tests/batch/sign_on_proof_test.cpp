@@ -25,9 +25,8 @@ TEST(BatchSignOn, AMissingOrForgedProofIsRefused) {
             const ProgramRun run = runProgram(program, {inst->userId()}, inst->configDir(),
                                               {QStringLiteral("ZIVAVID_SIGNON=") + proof}, 30000);
             ASSERT_TRUE(run.finished) << program;
-            const QString started = QString::fromUtf8(
-                sys::readFile(sys::joinPath(prog, "Signgate.started")).value_or(QByteArray()));
-            EXPECT_EQ(started.count("HUBMENU"), ++starts) << program << " " << qPrintable(run.output);
+            const QString started = recordedStarts(sys::joinPath(prog, "Signgate.started"), ++starts);
+            EXPECT_EQ(started.count("HUBMENU"), starts) << program << " " << qPrintable(run.output);
         }
     }
 }

@@ -10,15 +10,6 @@
 
 using namespace zv;
 
-namespace {
-
-QString readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-}  // namespace
-
 // A signed-on user opens the menu; a forged user id, a forged proof and a user without rights are
 // sent to the sign-on program instead.
 TEST(SignOnJourney, OnlyASignedOnUserReachesTheMenu) {
@@ -57,7 +48,7 @@ TEST(SignOnJourney, OnlyASignedOnUserReachesTheMenu) {
                                           {"ZIVAVID_SIGNON=" + r.proof, "ZIVAVID_REPORT_FIRST_WINDOW=1"});
         ASSERT_TRUE(run.finished) << r.name;
         EXPECT_FALSE(run.output.contains("first-window")) << r.name;
-        EXPECT_EQ(readAll(started).trimmed(), "HUBMENU") << r.name;
+        EXPECT_EQ(test::recordedStarts(started, 1).trimmed(), "HUBMENU") << r.name;
     }
 }
 

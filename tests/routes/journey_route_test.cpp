@@ -126,7 +126,7 @@ TEST(JourneyRoute, SignedOnThroughTheMenuToARunSolvedFromTheRouteProgram) {
                          {"ZIVAVID_SIGNON=99999999999:" + QString(88, 'A'), "ZIVAVID_REPORT_FIRST_WINDOW=1"});
     ASSERT_TRUE(forged.finished);
     EXPECT_FALSE(forged.output.contains("first-window")) << forged.output.toStdString();
-    EXPECT_EQ(QString::fromUtf8(sys::readFile(signOnStarts).value_or(QByteArray())).trimmed(), "ROUTE");
+    EXPECT_EQ(test::recordedStarts(signOnStarts, 1).trimmed(), "ROUTE");
     QFile::remove(prog + "Signgate");
 
     // Route as it runs for the user, a second Route and a Legdesk, each with connections of its own.

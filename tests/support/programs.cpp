@@ -59,6 +59,18 @@ QString installRecorder(const QString& folder, const QString& program) {
     return record;
 }
 
+QString recordedStarts(const QString& record, int lines, int timeoutMs) {
+    QString text;
+    eventually(
+        [&] {
+            QFile file(record);
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            return text.count(u'\n') >= lines;
+        },
+        timeoutMs);
+    return text;
+}
+
 bool eventually(const std::function<bool()>& condition, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -29,6 +29,9 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
 // Puts a stand-in for `program` into `folder` that records its arguments, one line a start, in
 // `folder`/<program>.started, and ends at once. Programs look in the program folder first.
 QString installRecorder(const QString& folder, const QString& program);
+// The record of such a stand-in once it holds `lines` starts (at most `timeoutMs`): a program that
+// starts another and ends may end before the stand-in it started has written its line.
+QString recordedStarts(const QString& record, int lines, int timeoutMs = 30000);
 
 // A writer that begins a transaction on `database`, runs `statements` in it (written past its cache,
 // so that the file itself is changed beside its journal) and is killed before it commits, as a
