@@ -3,11 +3,13 @@
 // the number of runs) and PDF export (pages a second).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/peak_memory.h"
 #include "report_fixture.h"
 #include "reportengine/export.h"
 #include "reportengine/layout_file.h"
@@ -46,12 +48,6 @@ const District& district() {
     return d;
 }
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void LayoutStopStudentReport(benchmark::State& state) {
     const int runs = int(state.range(0));
     auto report = district().report(runs);
@@ -61,16 +57,23 @@ void LayoutStopStudentReport(benchmark::State& state) {
         return true;
     });
     int pages = 0;
+    double peakRise = 0;
     for (auto _ : state) {
+        zv::bench::PeakMemory peak;
+        if (!peak.start()) {
+            state.SkipWithError("the peak of resident memory cannot be reset here");
+            return;
+        }
         Document document = report->run();
         pages = document.pageCount();
         benchmark::DoNotOptimize(document.pages.data());
+        peakRise = std::max(peakRise, peak.riseMegabytes());
     }
     state.counters["runs"] = runs;
     state.counters["pages"] = pages;
     state.counters["pages/s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_rise_MB"] = peakRise;
     state.counters["progress_calls"] = double(progressCalls) / double(state.iterations());
     state.SetComplexityN(runs);
 }
@@ -96,11 +99,19 @@ void LayoutWithScriptEvents(benchmark::State& state) {
     source->add(QString(), district().dir.filePath("work.db"));
     report.setDataSource(source);
     int pages = 0;
-    for (auto _ : state)
+    double peakRise = 0;
+    for (auto _ : state) {
+        zv::bench::PeakMemory peak;
+        if (!peak.start()) {
+            state.SkipWithError("the peak of resident memory cannot be reset here");
+            return;
+        }
         pages = report.run().pageCount();
+        peakRise = std::max(peakRise, peak.riseMegabytes());
+    }
     state.counters["pages/s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_rise_MB"] = peakRise;
 }
 BENCHMARK(LayoutWithScriptEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 

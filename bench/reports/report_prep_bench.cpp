@@ -4,7 +4,7 @@
 // INSERT ... SELECT statements that make the same rows.
 //
 // The district is an installation made by `zivavid-install --dir DIR --demo --students 100000`;
-// ZIVAVID_BENCH_DIR names DIR. Its work tables are refilled.
+// ZIVAVID_BENCH_DIR names DIR. Its work tables are refilled, in a copy.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/peak_memory.h"
 #include "foundation/connections.h"
 #include "platform/ui/multi_column_combo.h"
 #include "reportengine/viewer/report_viewer_window.h"
@@ -36,26 +37,17 @@ struct Counter final : reports::StatusWindow {
     void setBarsVisible(bool, bool) override {}
 };
 
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
 struct District {
+    bench::DistrictCopy copy;  // its work tables are refilled
     AppContext ctx;
     QTemporaryDir layouts;
     bool ok = false;
     std::vector<QString> runs;
 
     District() {
-        const QString dir = bench::districtFolder();
-        if (!QFile::exists(dir + "/data/zivavid.mdb"))
+        if (!copy.ok())
             return;
+        const QString dir = QDir::cleanPath(copy.folder());
         ctx.paths.dataPath = dir + "/data/";
         ctx.paths.progPath = dir + "/prog/";
         ctx.paths.productPath = dir + "/product/";
@@ -120,12 +112,19 @@ void report(benchmark::State& state, bool openRun, bool layOut = true) {
     int pages = 0;
     double preparing = 0, total = 0;  // seconds
     QElapsedTimer clock, whole;
+    double peakRise = 0;
     for (auto _ : state) {
+        bench::PeakMemory peak;
+        if (!peak.start()) {
+            state.SkipWithError("the peak of resident memory cannot be reset here");
+            return;
+        }
         if (!layOut) {
             clock.start();
             prep.RptAlias = stopAndStudentReport().alias;
             benchmark::DoNotOptimize(prep.Process_Reports(&progress));
             preparing += double(clock.nsecsElapsed()) / 1e9;
+            peakRise = std::max(peakRise, peak.riseMegabytes());
             continue;
         }
         const reports::PrepareReport timed = [&](const QString& alias, reports::StatusWindow* status) {
@@ -141,11 +140,12 @@ void report(benchmark::State& state, bool openRun, bool layOut = true) {
         total += double(whole.nsecsElapsed()) / 1e9;
         pages = rpt.pages.pageCount();
         benchmark::DoNotOptimize(pages);
+        peakRise = std::max(peakRise, peak.riseMegabytes());
     }
     state.counters["runs"] = count;
     state.counters["pages"] = pages;
     state.counters["progress_updates"] = progress.updates;
-    state.counters["peak_rss_MB"] = double(residentKb()) / 1024.0;
+    state.counters["peak_rise_MB"] = peakRise;
     if (!layOut)
         state.counters["preparation_ms"] = preparing * 1000 / double(state.iterations());
     if (layOut) {

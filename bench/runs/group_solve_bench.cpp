@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/support/bench_district.h"
@@ -28,49 +27,20 @@ namespace {
 
 using namespace zv;
 
-// Copies every file of the installation and points its settings and data sources at the copy.
-bool copyInstallation(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target)) {
-            return false;
-        }
-    }
-    for (const QString& name :
-         QDir(to).entryList({QStringLiteral("*.ini"), QStringLiteral("*.dsn")}, QDir::Files)) {
-        QFile file(QDir(to).filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        QByteArray text = file.readAll();
-        file.close();
-        text.replace(from.toUtf8() + '/', to.toUtf8() + '/');
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void GroupSolveOfRuns(benchmark::State& state) {
     const int runCount = static_cast<int>(state.range(0));
-    const QString root = QDir::cleanPath(bench::districtFolder());
     if (!QFileInfo::exists(bench::builtProgram("Mapdesk")) ||
         !QFileInfo::exists(bench::builtProgram("Legmill")) ||
         !QFileInfo::exists(bench::builtProgram("Scratchsweep"))) {
         state.SkipWithError("Mapdesk, Legmill or Scratchsweep is not built");
         return;
     }
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("inst"));
-    if (!QFileInfo::exists(root + QStringLiteral("/route.ini")) || !copyInstallation(root, copy)) {
+    const bench::DistrictCopy copy;
+    if (!copy.ok()) {
         state.SkipWithError("set ZIVAVID_BENCH_DIR to an installation with the demo district");
         return;
     }
-    qputenv("ZIVAVID_CONFIG_DIR", copy.toUtf8());
+    qputenv("ZIVAVID_CONFIG_DIR", copy.folder().toUtf8());
     // The files as Legdesk opens them.
     AppContext ctx;
     ctx.errorHandlingOn = false;
@@ -89,17 +59,8 @@ void GroupSolveOfRuns(benchmark::State& state) {
             {step, runCount}),
         [&](const db::Row& r) { runs << r.text("RUN"); });
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), copy);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    map.setProcessEnvironment(env);
-    map.start(bench::builtProgram("Mapdesk"), {});
-    QByteArray out;
-    while (map.waitForStarted(10000) && !out.contains("Mapdesk ready") && map.waitForReadyRead(60000)) {
-        out += map.readAllStandardOutput();
-    }
-    if (!out.contains("Mapdesk ready")) {
+    bench::BenchMapdesk map(copy.folder());
+    if (!map.ready()) {
         state.SkipWithError("Mapdesk did not start");
         return;
     }
@@ -132,8 +93,13 @@ void GroupSolveOfRuns(benchmark::State& state) {
     state.counters["msPerRun"] =
         benchmark::Counter(static_cast<double>(runs.size()) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    map.terminate();
-    map.waitForFinished(5000);
+    if (unfinished > 0 || saved == 0) {
+        state.SkipWithError(QStringLiteral("%1 group solves did not finish; %2 runs saved")
+                                .arg(unfinished)
+                                .arg(saved)
+                                .toStdString()
+                                .c_str());
+    }
 }
 BENCHMARK(GroupSolveOfRuns)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -74,6 +73,7 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
     ctx.errorHandlingOn = false;
     ctx.paths.dataPath = layout.folder(install::Folder::Data) + QLatin1Char('/');
     ctx.paths.progPath = layout.folder(install::Folder::Program) + QLatin1Char('/');
+    ctx.paths.configDir = layout.root() + QLatin1Char('/');  // names the map's link
     ctx.zivavid = db::Connection::open(layout.database(install::DatabaseFile::Routing));
     ctx.work = db::Connection::open(layout.database(install::DatabaseFile::Work));
     ctx.trip = db::Connection::open(layout.database(install::DatabaseFile::Trip));
@@ -89,15 +89,10 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
         "USING (INT_STOPID) WHERE TRIM(STOP.STOPTYPE) = 'REGULAR' COLLATE NOCASE AND SR.RIDEKIND = 'AM' AND "
         "COALESCE(STOP.XPOS, 0) <> 0 AND COALESCE(STOP.YPOS, 0) <> 0 ORDER BY STOP.XPOS LIMIT 30)");
 
-    QProcess map;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIVAVID_CONFIG_DIR"), layout.root());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    map.setProcessEnvironment(env);
-    map.start(bench::builtProgram("Mapdesk"), {});
-    QByteArray out;
-    while (map.waitForStarted(10000) && !out.contains("Mapdesk ready") && map.waitForReadyRead(30000)) {
-        out += map.readAllStandardOutput();
+    bench::BenchMapdesk map(layout.root());
+    if (!map.ready()) {
+        state.SkipWithError("Mapdesk did not start");
+        return;
     }
 
     Editor editor;
@@ -128,9 +123,13 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
     state.counters["stops"] =
         ctx.zivavid->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE RUN = 'B30'").toInt();
     state.counters["dirLines"] = ctx.zivavid->scalar("SELECT COUNT(*) FROM RUNDIR WHERE RUN = 'B30'").toInt();
-    state.counters["failures"] = failures;
-    map.terminate();
-    map.waitForFinished(5000);
+    if (failures > 0) {
+        state.SkipWithError(QStringLiteral("%1 of %2 hand-offs did not end in the traced run taken over")
+                                .arg(failures)
+                                .arg(state.iterations())
+                                .toStdString()
+                                .c_str());
+    }
 }
 BENCHMARK(StopsOkToSavedRun30Stops)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

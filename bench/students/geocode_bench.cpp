@@ -60,7 +60,7 @@ students::GeocodeOutcome geocode(AppContext& ctx, maplink::MapLink& link, const 
 
 void BM_GeocodeAllStops(benchmark::State& state) {
     bench::BenchDistrict district(stopsProgram());
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(district);
     if (!bench::ready(state, district, &map)) {
         return;
     }
@@ -106,7 +106,7 @@ BENCHMARK(BM_WriteGeocodedStops)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GeocodeAllStudents(benchmark::State& state) {
     bench::BenchDistrict district(students::studentsStartOptions());
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(district);
     if (!bench::ready(state, district, &map)) {
         return;
     }

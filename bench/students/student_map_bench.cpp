@@ -35,7 +35,7 @@ QStringList column(db::Connection& routing, const char* sql) {
 
 void BM_EligibilityAllStudents(benchmark::State& state) {
     bench::BenchDistrict district(students::studentsStartOptions());
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(district);
     if (!bench::ready(state, district, &map)) {
         return;
     }
@@ -140,7 +140,7 @@ double bareAssignment(bench::BenchDistrict& district) {
 
 void BM_AssignAllTrips(benchmark::State& state) {
     bench::BenchDistrict district(students::studentsStartOptions());
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(district);
     if (!bench::ready(state, district, &map)) {
         return;
     }

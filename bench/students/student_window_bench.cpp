@@ -78,7 +78,7 @@ BENCHMARK(BM_StudentWindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StudentWindowSaveWithChain(benchmark::State& state) {
     bench::BenchDistrict district(students::studentsStartOptions());
-    bench::BenchMapdesk map;
+    bench::BenchMapdesk map(district);
     if (!bench::ready(state, district, &map)) {
         return;
     }

@@ -1,5 +1,9 @@
 #include "bench/support/bench_district.h"
 
+#include "installation/installer.h"
+#include "installation/layout.h"
+#include "platform/system/error.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,11 +23,34 @@ QString builtProgram(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
+DistrictCopy::DistrictCopy() {
+    const QString source = districtFolder();
+    if (!m_dir.isValid() || !QFile::exists(source + QStringLiteral("route.ini"))) {
+        return;
+    }
+    m_folder = m_dir.filePath(QStringLiteral("district")) + u'/';
+    // cp keeps the owner-only modes and copies sparse database files at the speed of the disk.
+    QProcess cp;
+    cp.start(QStringLiteral("cp"),
+             {QStringLiteral("-a"), QDir::cleanPath(source), QDir::cleanPath(m_folder)});
+    if (!cp.waitForFinished(600000) || cp.exitStatus() != QProcess::NormalExit || cp.exitCode() != 0) {
+        return;
+    }
+    try {
+        install::relocateInstallation(install::Layout(QDir::cleanPath(m_folder)), QDir::cleanPath(source));
+    } catch (const Error&) {
+        return;
+    }
+    m_ok = true;
+}
+
 BenchDistrict::BenchDistrict(const StartOptions& options) {
-    qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
+    if (!copy.ok()) {
+        return;
+    }
+    qputenv("ZIVAVID_CONFIG_DIR", copy.folder().toUtf8());
     ctx.endProcess = [](int) {};
-    ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
-            prepareProgram(ctx, options, {}) == StartResult::Ready;
+    ready = prepareProgram(ctx, options, {}) == StartResult::Ready;
 }
 
 BenchMapdesk::BenchMapdesk(const QString& configFolder) {
@@ -62,18 +89,23 @@ BenchMapdesk::~BenchMapdesk() {
 }
 
 bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map) {
-    if (!district.ready) {
-        state.SkipWithError(
-            QStringLiteral("no large district in %1: make it with zivavid-install --dir %1 --demo "
-                           "--students 100000 (scripts/bench does)")
-                .arg(districtFolder())
-                .toStdString()
-                .c_str());
+    const auto skip = [&](const QString& why) {
+        state.SkipWithError(why.toStdString().c_str());
         return false;
+    };
+    if (!QFile::exists(districtFolder() + QStringLiteral("route.ini"))) {
+        return skip(QStringLiteral("no large district in %1: make it with zivavid-install --dir %1 --demo "
+                                   "--students 100000 (scripts/bench does)")
+                        .arg(districtFolder()));
+    }
+    if (!district.copy.ok()) {
+        return skip(QStringLiteral("the large district in %1 could not be copied").arg(districtFolder()));
+    }
+    if (!district.ready) {
+        return skip(QStringLiteral("the copy of the large district did not open"));
     }
     if (map != nullptr && !map->ready()) {
-        state.SkipWithError("Mapdesk did not start");
-        return false;
+        return skip(QStringLiteral("Mapdesk did not start"));
     }
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "foundation/context.h"
 #include "foundation/startup.h"
@@ -20,25 +21,44 @@
 
 namespace zv::bench {
 
-// ZIVAVID_BENCH_DIR, ending in "/" (default build/large-district beside the benchmarks).
+// ZIVAVID_BENCH_DIR, ending in "/" (default build/large-district beside the benchmarks): the large
+// district as it was made. Benchmarks only read it; one that writes works on a DistrictCopy.
 QString districtFolder();
 // A program built beside the benchmarks.
 QString builtProgram(const QString& name);
 
+// A whole copy of the large district in a folder of its own, its settings, data sources and links
+// pointing at the copy, removed with the object: what one benchmark writes no other reads.
+class DistrictCopy {
+public:
+    DistrictCopy();
+    bool ok() const { return m_ok; }
+    // The copy's folder, ending in "/"; its route.ini when ok().
+    QString folder() const { return m_folder; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    bool m_ok = false;
+};
+
 struct BenchDistrict {
+    DistrictCopy copy;
     AppContext ctx;
     bool ready = false;
 
-    // Reads the district's route.ini and opens its databases as `options` says; the end of the process
-    // that a failure would cause is caught.
+    // Copies the district, reads the copy's route.ini and opens its databases as `options` says; the
+    // end of the process that a failure would cause is caught.
     explicit BenchDistrict(const StartOptions& options);
     db::Connection& routing() { return ctx.connection(Database::Zivavid); }
 };
 
 class BenchMapdesk {
 public:
-    // The map of the installation whose route.ini lies in `configFolder` (the district by default).
-    explicit BenchMapdesk(const QString& configFolder = districtFolder());
+    // The map of the installation whose route.ini lies in `configFolder`.
+    explicit BenchMapdesk(const QString& configFolder);
+    // The map of the district's copy.
+    explicit BenchMapdesk(const BenchDistrict& district) : BenchMapdesk(district.copy.folder()) {}
     ~BenchMapdesk();
     bool ready() const { return m_ready; }
     // The processor time the map program has used so far (user and system), in seconds: what a
