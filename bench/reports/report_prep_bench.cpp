@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "bench/support/peak_memory.h"
 #include "foundation/connections.h"
 #include "platform/ui/multi_column_combo.h"
@@ -289,6 +290,10 @@ void BM_SelectionPreparationOnly(benchmark::State& state) {
     state.counters["bare_ms"] = bare;
     state.counters["ratio"] = state.counters["preparation_ms"] / bare;
 }
-BENCHMARK(BM_SelectionPreparationOnly)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SelectionPreparationOnly)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Apply(bench::repeated<3>);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/groups/bell_time_store.h"
 #include "runs/search/run_search_query.h"
@@ -122,6 +123,7 @@ BENCHMARK(BM_BellChangeOfAllRuns)
     ->Args({0, 1})
     ->ArgNames({"deadHead", "busyDisk"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(3)
+    ->Apply(bench::repeated<3>);
 
 }  // namespace

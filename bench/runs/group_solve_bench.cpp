@@ -64,6 +64,10 @@ void GroupSolveOfRuns(benchmark::State& state) {
         state.SkipWithError("Mapdesk did not start");
         return;
     }
+    if (const QString why = bench::mapDoesNotAnswer(ctx); !why.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
 
     int saved = 0, notSaved = 0, unfinished = 0;
     qint64 stops = 0;

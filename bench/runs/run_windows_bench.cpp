@@ -72,7 +72,10 @@ void RunSearchListsAllRuns(benchmark::State& state) {
         [&] { d.ctx.zivavid->forEach(query.selection, [](const zv::db::Row&) {}); });
     state.counters["rows"] = list->rowCount();
 }
-BENCHMARK(RunSearchListsAllRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RunSearchListsAllRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(zv::bench::repeated<5>);
 
 // Arg 1: the run is not marked for tracing, so CheckRun runs its checks as the editor opens.
 void OpenRunInEditor(benchmark::State& state) {

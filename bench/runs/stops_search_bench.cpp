@@ -75,7 +75,8 @@ BENCHMARK(StopSearchListsAllStops)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(zv::bench::repeated<5>);
 
 // A heading click on the list of every stop of every trip type: by stop id, and by stop time, whose
 // texts the list makes from the stored times as it sorts.

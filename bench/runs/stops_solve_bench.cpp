@@ -94,6 +94,10 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
         state.SkipWithError("Mapdesk did not start");
         return;
     }
+    if (const QString why = bench::mapDoesNotAnswer(ctx); !why.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
 
     Editor editor;
     editor.id = QStringLiteral("B30");

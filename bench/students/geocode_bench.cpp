@@ -74,6 +74,9 @@ void BM_GeocodeAllStops(benchmark::State& state) {
     }
     state.counters["stops"] = outcome.located + outcome.emptied;
     state.counters["located"] = outcome.located;
+    if (outcome.located == 0) {
+        state.SkipWithError("the map located no stop");
+    }
 }
 BENCHMARK(BM_GeocodeAllStops)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -147,6 +150,9 @@ void BM_GeocodeAllStudents(benchmark::State& state) {
                 db::Sql("SELECT COUNT(*) FROM STU_ADDR WHERE CHANGEDBY = 'GEOCODER' AND XPOS IS NOT NULL"))
             .toDouble();
     state.counters["messages"] = messages.shown;
+    if (state.counters["located"] == 0) {
+        state.SkipWithError("the map located no student");
+    }
 }
 BENCHMARK(BM_GeocodeAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "geo/street_paths.h"
 #include "mapdesk/requests/map_settings.h"
 #include "mapdesk/requests/street_map.h"
@@ -68,8 +69,10 @@ void BM_EligibilityAllStudents(benchmark::State& state) {
     state.counters["rows_written"] = changed;
     state.counters["walkers"] =
         routing.scalar(db::Sql("SELECT COUNT(*) FROM STUDENT WHERE ELIGIBILITY = 'WALKZONE'")).toDouble();
-    state.counters["all_done"] = allDone ? 1 : 0;
     state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
+    if (!allDone) {
+        state.SkipWithError("the eligibility of a grade group did not finish");
+    }
 }
 BENCHMARK(BM_EligibilityAllStudents)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -153,26 +156,30 @@ void BM_AssignAllTrips(benchmark::State& state) {
     window.cmdReset_Click();
     window.findChild<ui::CheckBox*>(QStringLiteral("chkRIDEKINDS"))->setTickedByCode(true);
     window.cmdSearch_Click();
-    routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
-    routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
-    const double bare = bareAssignment(district);
-    double mapCpu = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto unassign = [&] {
         routing.execute(db::Sql("UPDATE STU_ADDR_RIDEKIND SET INT_STOPID = NULL"));
         routing.execute(db::Sql("UPDATE STOP_RIDEKIND SET NUM_STUDENTS = 0"));
+    };
+    double mapCpu = 0;
+    double seconds = 0;
+    double bare = 0;
+    // The bare pass and the window's Assign Stops side by side in each iteration, from the same state.
+    for (auto _ : state) {
+        unassign();
+        bare += bareAssignment(district);
+        unassign();
         messages.shown = 0;
-        state.ResumeTiming();
         const double mapBefore = map.cpuSeconds();
         QElapsedTimer timer;
         timer.start();
         window.cmdAssignStops_Click();
-        seconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double s = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(s);
+        seconds += s;
         mapCpu += map.cpuSeconds() - mapBefore;
     }
-    seconds /= static_cast<double>(state.iterations());
-    state.counters["bare_s"] = bare;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bare_s"] = bare / iterations;
     state.counters["ratio"] = seconds / bare;
     state.counters["map_cpu_s"] = benchmark::Counter(mapCpu, benchmark::Counter::kAvgIterations);
     state.counters["trips_assigned"] =
@@ -186,7 +193,14 @@ void BM_AssignAllTrips(benchmark::State& state) {
                             "WHERE coalesce(SR.NUM_STUDENTS, 0) <> coalesce(Q.NUMPASSENGERS, 0)"))
             .toDouble();
     state.counters["counts_off"] = drift;
+    if (state.counters["trips_assigned"] == 0) {
+        state.SkipWithError("Assign Stops assigned no trip");
+    }
 }
-BENCHMARK(BM_AssignAllTrips)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AssignAllTrips)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Apply(bench::repeated<3>);
 
 }  // namespace

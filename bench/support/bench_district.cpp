@@ -1,13 +1,17 @@
 #include "bench/support/bench_district.h"
 
+#include "foundation/installation_map_link.h"
 #include "installation/installer.h"
 #include "installation/layout.h"
+#include "platform/maplink/map_link.h"
 #include "platform/system/error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -88,6 +92,17 @@ BenchMapdesk::~BenchMapdesk() {
     }
 }
 
+QString mapDoesNotAnswer(const AppContext& ctx) {
+    std::unique_ptr<maplink::MapLink> link(newMapLink(ctx, nullptr));
+    try {
+        const maplink::MapReply reply =
+            link->send(maplink::MapRequest{QStringLiteral("ShowMap"), {}, false}, 30000);
+        return reply.ok() ? QString() : QStringLiteral("the map refused ShowMap: ") + reply.text;
+    } catch (const Error& e) {
+        return QStringLiteral("the map does not answer: ") + e.description();
+    }
+}
+
 bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map) {
     const auto skip = [&](const QString& why) {
         state.SkipWithError(why.toStdString().c_str());
@@ -106,6 +121,11 @@ bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMa
     }
     if (map != nullptr && !map->ready()) {
         return skip(QStringLiteral("Mapdesk did not start"));
+    }
+    if (map != nullptr) {
+        if (const QString why = mapDoesNotAnswer(district.ctx); !why.isEmpty()) {
+            return skip(why);
+        }
     }
     return true;
 }

@@ -87,7 +87,11 @@ private:
     sys::MessageSink* m_previous;
 };
 
-// False, with the benchmark skipped and the reason given, when the district (or the map) is missing.
+// Empty when the map of `ctx`'s installation answers a request sent as its programs send one; else why not.
+QString mapDoesNotAnswer(const AppContext& ctx);
+
+// False, with the benchmark skipped and the reason given, when the district is missing or the map (if
+// given) does not answer the district's programs.
 bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map = nullptr);
 
 }  // namespace zv::bench

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace zv::bench {
 
@@ -34,6 +36,20 @@ void timeBesideBare(benchmark::State& state, Work&& work, Bare&& bare) {
         state.counters["bare_ms"] = 1000 * bareSeconds / static_cast<double>(state.iterations());
         state.counters["ratio"] = workSeconds / bareSeconds;
     }
+}
+
+// Registers a benchmark timed beside its bare counterpart to run `Repetitions` times, each a whole run
+// of its iterations, and to report the minimum and the median of the repetitions (the time and every
+// counter, the ratio among them) instead of each one: on a shared machine one run says little.
+//
+//     BENCHMARK(RunSearchAllRuns)->UseManualTime()->Apply(bench::repeated<5>);
+inline double minimumOf(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+template <int Repetitions>
+void repeated(benchmark::internal::Benchmark* b) {
+    b->Repetitions(Repetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", minimumOf);
 }
 
 }  // namespace zv::bench
