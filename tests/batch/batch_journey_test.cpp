@@ -39,9 +39,9 @@ TEST(BatchJourney, DeadHeadThroughTheMapThenRecountAndRenumber) {
     batch::DeadHeadMapWindow request(desk.ctx);
     request.show();
     desk.click(&request, "Calculate");
-    ASSERT_TRUE(eventually([&] { return !request.sending(); }, 30000));
-    ASSERT_TRUE(request.watching()) << qPrintable(request.findChild<QLabel*>("StatMsg")->text());
-    ASSERT_TRUE(eventually([&] { return !request.watching(); }, 60000));
+    // The window watches for the results once the map has answered; a map that finishes them at once
+    // leaves nothing to watch.
+    ASSERT_TRUE(eventually([&] { return !request.sending() && !request.watching(); }, 90000));
     ASSERT_EQ(request.findChild<QLabel*>("StatMsg")->text(), "Dead Head Map Results File Complete!");
 
     batch::BuildTravelMatrixWindow build(desk.ctx);
