@@ -152,27 +152,25 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     }
 
     if (program == "restore") {
-        // An archive of changed copies, made by the stock tool; both files go into the data folder.
+        // An archive of changed copies, made by the stock tool; each file goes back to its own folder.
         const QString staging = prog("staging/");
-        const QString data = inst->folder(install::Folder::Data);
         QDir().mkpath(staging);
         QFile::copy(routing(), staging + "Zivavid.mdb");
         QFile::copy(trip(), staging + "trip.mdb");
-        QFile::copy(trip(), data + "trip.mdb");
         for (const QString& copy : {staging + "Zivavid.mdb", staging + "trip.mdb"}) {
             db::Connection::open(copy, db::OpenMode::ReadWrite, db::Links::Leave)
                 ->execute("DELETE FROM BULK WHERE ID < 500");
         }
         ASSERT_EQ(runTool("zip", {"-q", "QORBACK.ZIP", "Zivavid.mdb", "trip.mdb"}, staging).exitCode, 0);
         const QString oldRouting = contentDigest(routing());
-        const QString oldTrip = contentDigest(data + "trip.mdb");
+        const QString oldTrip = contentDigest(trip());
         const QString newRouting = contentDigest(staging + "Zivavid.mdb");
         const QString newTrip = contentDigest(staging + "trip.mdb");
         arguments << "--type"
                   << "BackPath=" + staging;
         run(arguments, &point);
-        for (const auto& [live, old, restored] : {std::tuple{routing(), oldRouting, newRouting},
-                                                  std::tuple{data + "trip.mdb", oldTrip, newTrip}}) {
+        for (const auto& [live, old, restored] :
+             {std::tuple{routing(), oldRouting, newRouting}, std::tuple{trip(), oldTrip, newTrip}}) {
             expectWhole(live);
             const QString now = contentDigest(live);
             EXPECT_TRUE(now == old || now == restored) << qPrintable(live);
@@ -180,7 +178,7 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
         expectWhole(work());
         run(arguments, nullptr);
         EXPECT_EQ(contentDigest(routing()), newRouting);
-        EXPECT_EQ(contentDigest(data + "trip.mdb"), newTrip);
+        EXPECT_EQ(contentDigest(trip()), newTrip);
         return;
     }
 
