@@ -187,7 +187,6 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     QDir().mkpath(moved);
     QFile::copy(routing(), moved + "Zivavid.mdb");
     QFile::copy(trip(), moved + "Trip.mdb");
-    const QString dataSource = dataSourcePath(inst->configDir(), QString::fromLatin1(RoutingDataSource));
     const QString oldData = inst->folder(install::Folder::Data);
     const QString oldDbq = dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource));
     const auto links = [](const QString& file) {
@@ -203,10 +202,15 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
               << "--type"
               << "ZivavidPath=" + moved + "Zivavid.mdb";
     run(arguments, &point);
-    const QString datapath = sys::IniFile::load(inst->settingsFile()).valueOr("AppPaths", "datapath", {});
-    EXPECT_TRUE(datapath == oldData || datapath == moved) << qPrintable(datapath);
+    // As the next program reads them: route.ini and the data source both name the old files or both
+    // the new ones.
     const QString dbq = dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource));
-    EXPECT_TRUE(dbq == oldDbq || dbq == moved + "Zivavid.mdb") << qPrintable(dbq);
+    const sys::IniFile ini = sys::IniFile::load(inst->settingsFile());
+    const QString datapath = ini.valueOr("AppPaths", "datapath", {});
+    const QString qorpath = ini.valueOr("AppPaths", "QORpath", {});
+    EXPECT_TRUE((datapath == oldData && qorpath == inst->folder(install::Folder::Product) && dbq == oldDbq) ||
+                (datapath == moved && qorpath == moved && dbq == moved + "Zivavid.mdb"))
+        << qPrintable(datapath + " " + qorpath + " " + dbq);
     for (const QString& folder : links(work())) {
         EXPECT_TRUE(folder == oldData || folder == inst->folder(install::Folder::Product) || folder == moved)
             << qPrintable(folder);
@@ -219,7 +223,6 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     EXPECT_EQ(links(work()), QStringList({moved, moved}));
     EXPECT_EQ(dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource)),
               moved + "Zivavid.mdb");
-    (void)dataSource;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"restore", "Now restoring", 10}, KillPoint{"restore", "Now restoring", 40},
         KillPoint{"attach", "started", 0}, KillPoint{"attach", "started", 10},
         KillPoint{"attach", "Relinking work db", 0}, KillPoint{"attach", "Relinking routing db", 0},
-        KillPoint{"attach", "Relinking routing db", 5}),
+        KillPoint{"attach", "Relinking routing db", 5},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 0},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 1},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 2},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 4}),
     [](const ::testing::TestParamInfo<KillPoint>& c) {
         return std::string(c.param.program) + std::to_string(c.index);
     });
