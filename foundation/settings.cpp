@@ -1,6 +1,8 @@
 #include "foundation/settings.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QLockFile>
 
 #include "foundation/context.h"
 #include "platform/maplink/map_link.h"
@@ -48,7 +50,110 @@ int readMapTimeout(const sys::IniFile& ini) {
     return seconds * 1000;
 }
 
+// The journal of a write of several settings files, and the lock that keeps two such writes apart.
+QString settingsJournal(const QString& configDir) {
+    return withSeparator(configDir) + QStringLiteral("route.ini-journal");
+}
+
+constexpr quint32 JournalMark = 0x5a565331;  // "ZVS1"
+
+// The files are kept by name: a journal names only files of its own folder.
+std::optional<std::vector<SettingsFile>> readJournal(const QString& configDir, const QString& journal) {
+    const std::optional<QByteArray> bytes = sys::readFile(journal);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    QDataStream in(*bytes);
+    quint32 mark = 0;
+    quint32 count = 0;
+    in >> mark >> count;
+    std::vector<SettingsFile> files;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok && mark == JournalMark; ++i) {
+        QString name;
+        QByteArray content;
+        in >> name >> content;
+        if (const std::optional<QString> path = sys::fileInFolder(configDir, name)) {
+            files.push_back({*path, content});
+        }
+    }
+    if (mark != JournalMark || in.status() != QDataStream::Ok || files.size() != count) {
+        return std::vector<SettingsFile>{};  // written whole or not at all, so never seen half
+    }
+    return files;
+}
+
+void writeAll(const std::vector<SettingsFile>& files) {
+    for (const auto& [path, content] : files) {
+        sys::writeFileAtomically(path, content);
+    }
+}
+
 }  // namespace
+
+void writeSettingsTogether(const QString& configDir, const std::vector<SettingsFile>& files) {
+    const QString journal = settingsJournal(configDir);
+    QLockFile lock(journal + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);  // stale only when its program has ended
+    if (!lock.tryLock(10000)) {
+        throw Error(
+            ErrPermissionDenied,
+            QStringLiteral("The settings in %1 are being written by another program.").arg(configDir));
+    }
+    std::vector<std::optional<QByteArray>> earlier;
+    for (const auto& [path, content] : files) {
+        earlier.push_back(sys::readFile(path));
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << JournalMark << static_cast<quint32>(files.size());
+    for (const auto& [path, content] : files) {
+        if (QFileInfo(path).absolutePath() != QFileInfo(journal).absolutePath()) {
+            throw Error(ErrBadFileName,
+                        QStringLiteral("%1 is not a settings file of %2.").arg(path, configDir));
+        }
+        out << QFileInfo(path).fileName() << content;
+    }
+    sys::writeFileAtomically(journal, bytes);  // from here on, the new contents are the settings
+    size_t written = 0;
+    try {
+        for (; written < files.size(); ++written) {
+            sys::writeFileAtomically(files[written].first, files[written].second);
+        }
+    } catch (const Error&) {
+        // Those written are put back; a kill meanwhile leaves the journal, and the write is finished.
+        for (size_t i = 0; i < written; ++i) {
+            try {
+                earlier[i] ? sys::writeFileAtomically(files[i].first, *earlier[i])
+                           : static_cast<void>(sys::removeFile(files[i].first));
+            } catch (const Error&) {
+                // The failure being reported names the file that could not be written.
+            }
+        }
+        sys::removeFile(journal);
+        throw;
+    }
+    sys::removeFile(journal);
+}
+
+void finishSettingsWrite(const QString& configDir) {
+    const QString journal = settingsJournal(configDir);
+    if (!QFileInfo(journal).isFile()) {
+        return;
+    }
+    QLockFile lock(journal + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(10000)) {
+        return;  // the program writing them finishes the write itself
+    }
+    try {
+        if (const auto files = readJournal(configDir, journal)) {
+            writeAll(*files);
+            sys::removeFile(journal);
+        }
+    } catch (const Error&) {
+        // Left for the next reader: the files keep what they hold until then.
+    }
+}
 
 QString configFolder() {
     return sys::configFolder();
@@ -70,6 +175,7 @@ QString INIGetSettingString(const QString& iniFile, const QString& section, cons
 
 void SetPaths(AppContext& ctx) {
     ctx.paths.configDir = configFolder();
+    finishSettingsWrite(ctx.paths.configDir);
     ctx.paths.iniFile = sys::resolveCaseBlind(ctx.paths.configDir + QStringLiteral("route.ini"));
     const auto ini = sys::IniFile::load(ctx.paths.iniFile);  // throws, naming the file
     const auto read = [&](const char* section, const char* key) {
@@ -107,6 +213,7 @@ QString dataSourcePath(const QString& configDir, const QString& dataSourceName) 
 }
 
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName) {
+    finishSettingsWrite(configDir);
     const QString file = dataSourcePath(configDir, dataSourceName);
     try {
         return sys::IniFile::load(file).valueOr(QStringLiteral("ODBC"), QStringLiteral("DBQ"), QString());

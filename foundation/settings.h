@@ -1,7 +1,10 @@
 #pragma once
 // Reading the settings file `route.ini` and the data-source names beside it.
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -31,6 +34,16 @@ void GetMapSoftware(AppContext& ctx);
 QString dataSourcePath(const QString& configDir, const QString& dataSourceName);
 // The routing file a data-source name points at (its DBQ), "" when the name is not defined.
 QString dataSourceFile(const QString& configDir, const QString& dataSourceName);
+
+// Writes settings files of the folder (route.ini and the data-source names beside it) as one: a kill
+// at any point leaves each reader of the suite seeing all of them as they were or all as given. The
+// new contents are first kept whole in a journal beside route.ini, which SetPaths and dataSourceFile
+// finish when a program stopped before it was done. Throws zv::Error naming the file that could not
+// be written; the files are then as they were.
+using SettingsFile = std::pair<QString, QByteArray>;  // path, new content
+void writeSettingsTogether(const QString& configDir, const std::vector<SettingsFile>& files);
+// Finishes a write of writeSettingsTogether that a stopped program left; nothing when there is none.
+void finishSettingsWrite(const QString& configDir);
 
 inline constexpr const char* RoutingDataSource = "MS ACCESS ZIVAVID";
 inline constexpr const char* WorkingDataSource = "MS Access Zivavid - Working";

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -200,11 +202,73 @@ void moveEntry(const QString& from, const QString& to) {
     }
 }
 
+// A draft beside the installation it becomes, with a lock of its own beside it that its installer holds
+// while it runs: a draft whose lock is free was left by an installer that no longer runs. The lock is
+// taken before the folder is made and freed only once the folder is moved into place or removed.
+class DraftBeside {
+public:
+    explicit DraftBeside(const QString& parent) {
+        for (int attempt = 0; attempt < 100 && m_path.isEmpty(); ++attempt) {
+            const QString path = parent + QLatin1Char('/') + QLatin1String(DraftPrefix) +
+                                 QString::number(QRandomGenerator::global()->generate64() >> 16, 36);
+            m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+            m_lock->setStaleLockTime(0);  // stale only when its installer has ended
+            if (m_lock->tryLock(0) && QDir().mkdir(path, OwnerFolder)) {
+                m_path = path;
+            }
+        }
+        if (m_path.isEmpty()) {
+            throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made in %1.").arg(parent));
+        }
+    }
+    ~DraftBeside() {
+        if (!m_moved) {
+            QDir(m_path).removeRecursively();
+        }
+    }
+    DraftBeside(const DraftBeside&) = delete;
+    DraftBeside& operator=(const DraftBeside&) = delete;
+    const QString& path() const { return m_path; }
+    void moved() { m_moved = true; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;  // freed after the folder is gone
+    QString m_path;
+    bool m_moved = false;
+};
+
+// Removes the drafts in `parent` that installers killed meanwhile left, and their locks; a draft whose
+// installer still runs stays.
+void removeDeadDrafts(const QString& parent) {
+    const QString lockSuffix = QStringLiteral(".lock");
+    for (const QFileInfo& entry :
+         QDir(parent).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        if (!isDraft(name) || entry.isSymLink()) {
+            continue;
+        }
+        const bool isLock = name.endsWith(lockSuffix);
+        if (!isLock && !entry.isDir()) {
+            continue;
+        }
+        const QString draft = isLock ? entry.filePath().chopped(lockSuffix.size()) : entry.filePath();
+        if (isLock && QFileInfo::exists(draft)) {
+            continue;  // seen with its draft
+        }
+        QLockFile lock(draft + lockSuffix);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            QDir(draft).removeRecursively();
+            lock.unlock();
+        }
+    }
+}
+
 // Makes the draft of `layout` in the folder `building`, completes it with `fill` and makes it name the
 // folders it will have once moved into place.
-Layout completeDraft(const QTemporaryDir& building, const Layout& layout,
+Layout completeDraft(const QString& building, const Layout& layout,
                      const std::function<void(const Layout&)>& fill) {
-    const Layout draft = createInstallation(building.path());
+    const Layout draft = createInstallation(building);
     fill(draft);
     relocateInstallation(draft, draft.root(), layout);
     closeToOthers(draft.root());
@@ -239,7 +303,7 @@ void fillExistingFolder(const Layout& layout, const std::function<void(const Lay
         throw Error(ErrPermissionDenied,
                     QStringLiteral("No folder could be made in %1: %2").arg(root, building.errorString()));
     }
-    const Layout draft = completeDraft(building, layout, fill);
+    const Layout draft = completeDraft(building.path(), layout, fill);
 
     QStringList names =
         QDir(draft.root())
@@ -270,6 +334,7 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
     }
     const Layout layout(dir);
     const QFileInfo info(layout.root());
+    removeDeadDrafts(info.absolutePath());
     if (info.exists()) {
         if (!info.isDir()) {
             createInstallation(layout.root());  // says why not
@@ -282,16 +347,12 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
         throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(parent));
     }
     // Named apart from `dir`, so that a folder name as long as the system allows still leaves room for it.
-    QTemporaryDir building(parent + QLatin1Char('/') + QLatin1String(DraftPrefix) + QStringLiteral("XXXXXX"));
-    if (!building.isValid()) {
-        throw Error(ErrPermissionDenied, QStringLiteral("No folder could be made beside %1: %2")
-                                             .arg(layout.root(), building.errorString()));
-    }
-    const Layout draft = completeDraft(building, layout, fill);
+    DraftBeside building(parent);
+    const Layout draft = completeDraft(building.path(), layout, fill);
     // Renamed into a folder that is still missing, the installation appears whole, in one step; a folder made
     // meanwhile by another installer is not written over.
     moveEntry(draft.root(), layout.root());
-    building.setAutoRemove(false);
+    building.moved();
     return layout;
 }
 

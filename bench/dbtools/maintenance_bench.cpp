@@ -95,8 +95,9 @@ void BM_CheckedRestoreOfTheArchive(benchmark::State& state) {
         QTemporaryDir ours;
         QTemporaryDir stock;
         const double oursSeconds = timed([&] {
-            const auto prepared = dbtools::prepareRestore(
-                archive, ours.path() + "/", {dbtools::SharedFile::Routing, dbtools::SharedFile::Trip});
+            const auto prepared =
+                dbtools::prepareRestore(archive, {{dbtools::SharedFile::Routing, ours.path() + "/"},
+                                                  {dbtools::SharedFile::Trip, ours.path() + "/"}});
             dbtools::putInPlace(prepared);
         });
         const double stockSeconds =

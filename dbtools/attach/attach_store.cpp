@@ -76,27 +76,6 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
 
-// What a file held before it was rewritten, so that a later failure can put it back.
-struct Earlier {
-    QString path;
-    std::optional<QByteArray> content;
-    void put() const {
-        try {
-            if (content) {
-                sys::writeFileAtomically(path, *content);
-            } else {
-                sys::removeFile(path);
-            }
-        } catch (const Error&) {
-            // The failure already being reported names what was not written.
-        }
-    }
-};
-
-Earlier keep(const QString& path) {
-    return {path, QFileInfo(path).isFile() ? sys::readFile(path) : std::nullopt};
-}
-
 }  // namespace
 
 std::optional<Refusal> checkAttach(const Paths& current, const QString& tripTyped,
@@ -155,16 +134,18 @@ void attachDatabases(const Paths& current, const AttachPaths& paths,
                      const std::function<void(const QString&)>& status) {
     const QString work = databaseFile(current, Database::Work);
     const QString dataSource = dataSourcePath(current.configDir, QString::fromLatin1(RoutingDataSource));
-    const Earlier ini = keep(current.iniFile);
-    const Earlier source = keep(dataSource);
     std::vector<db::Connection::Link> workLinks;
     std::vector<db::Connection::Link> routingLinks;
     bool linksWritten = false;
     try {
+        // The new settings first, whole, so that one that cannot be written stops the attach before
+        // anything is changed.
         sys::IniFile settings = sys::IniFile::load(current.iniFile);
         settings.setValue(QStringLiteral("AppPaths"), QStringLiteral("QORpath"), folderOf(paths.trip));
         settings.setValue(QStringLiteral("AppPaths"), QStringLiteral("datapath"), folderOf(paths.routing));
-        settings.save();
+        sys::IniFile odbc =
+            QFileInfo(dataSource).isFile() ? sys::IniFile::load(dataSource) : sys::IniFile::empty(dataSource);
+        odbc.setValue(QStringLiteral("ODBC"), QStringLiteral("DBQ"), paths.routing);
 
         workLinks = db::Connection::open(work, db::OpenMode::ReadOnly, db::Links::Leave)->links();
         routingLinks = db::Connection::open(paths.routing, db::OpenMode::ReadOnly, db::Links::Leave)->links();
@@ -174,20 +155,22 @@ void attachDatabases(const Paths& current, const AttachPaths& paths,
         db::Connection::recordLinks(paths.routing, {{QString::fromLatin1(TripAlias), paths.trip}});
 
         // Each linked table is then read through its link, as the programs will read it.
-        auto workDb = db::Connection::open(work, db::OpenMode::ReadOnly);
-        auto routingDb = db::Connection::open(paths.routing, db::OpenMode::ReadOnly);
-        for (const Relink& r : Relinks) {
-            status(QString::fromLatin1(r.status));
-            db::Connection& db = r.link == Linked::RoutingToTrip ? *routingDb : *workDb;
-            const char* alias = r.link == Linked::WorkToRouting ? RoutingAlias : TripAlias;
-            db.scalar(db::Sql(QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\" WHERE 0")
-                                  .arg(QString::fromLatin1(alias), QString::fromLatin1(r.table))));
+        {
+            auto workDb = db::Connection::open(work, db::OpenMode::ReadOnly);
+            auto routingDb = db::Connection::open(paths.routing, db::OpenMode::ReadOnly);
+            for (const Relink& r : Relinks) {
+                status(QString::fromLatin1(r.status));
+                db::Connection& db = r.link == Linked::RoutingToTrip ? *routingDb : *workDb;
+                const char* alias = r.link == Linked::WorkToRouting ? RoutingAlias : TripAlias;
+                db.scalar(db::Sql(QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\" WHERE 0")
+                                      .arg(QString::fromLatin1(alias), QString::fromLatin1(r.table))));
+            }
         }
 
-        sys::IniFile odbc =
-            QFileInfo(dataSource).isFile() ? sys::IniFile::load(dataSource) : sys::IniFile::empty(dataSource);
-        odbc.setValue(QStringLiteral("ODBC"), QStringLiteral("DBQ"), paths.routing);
-        odbc.save();
+        // route.ini and the data source in one step: a kill leaves both naming the old files or both
+        // the new ones.
+        writeSettingsTogether(current.configDir, {{current.iniFile, settings.text().toUtf8()},
+                                                  {dataSource, odbc.text().toUtf8()}});
     } catch (const Error& e) {
         if (linksWritten) {
             try {
@@ -197,8 +180,6 @@ void attachDatabases(const Paths& current, const AttachPaths& paths,
                 // Reported below: the attach did not work.
             }
         }
-        ini.put();
-        source.put();
         throw Error(e.number(),
                     QStringLiteral("%1\n\nNothing was attached; the settings were left as they were.")
                         .arg(e.description()));

@@ -1,7 +1,7 @@
 #pragma once
-// Attaching the suite to its two shared files: the checks, then route.ini (one atomic write), the
-// links of the work and routing databases, and the data-source file that the map and the report
-// layouts read. Nothing is written before every check has passed, and a write that fails puts back
+// Attaching the suite to its two shared files: the checks, then the links of the work and routing
+// databases, and last route.ini with the data-source file that the map and the report layouts read,
+// written as one. Nothing is written before every check has passed, and a write that fails puts back
 // what the earlier ones changed.
 
 #include <QString>

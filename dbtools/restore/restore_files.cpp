@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "dbtools/archive/zip_archive.h"
@@ -61,12 +63,33 @@ QString archiveIn(const QString& typedFolder) {
     }
 }
 
-std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& targetFolder,
-                                         const std::vector<SharedFile>& chosen) {
+std::vector<RestoreTarget> restoreTargets(const Paths& paths, const QString& typedFolder,
+                                          const std::vector<SharedFile>& chosen) {
+    const QString typed = existingFolder(typedFolder, QStringLiteral("restore"));
+    const auto sameFolder = [](const QString& one, const QString& other) {
+        const QString a = QFileInfo(one).canonicalFilePath();
+        return !a.isEmpty() && a == QFileInfo(other).canonicalFilePath();
+    };
+    const bool ownPlaces = sameFolder(typed, paths.dataPath);
+    std::vector<RestoreTarget> targets;
+    for (SharedFile file : chosen) {
+        if (!ownPlaces) {
+            targets.push_back({file, typed});
+            continue;
+        }
+        const QString own = file == SharedFile::Routing ? paths.dataPath : paths.productPath;
+        targets.push_back(
+            {file, existingFolder(own, QString::fromLatin1(sharedFileInfo(file).label).toLower())});
+    }
+    return targets;
+}
+
+std::vector<PreparedFile> prepareRestore(const QString& archive, const std::vector<RestoreTarget>& targets,
+                                         qint64 maxFileBytes) {
     const ArchiveReader reader(archive);
     std::vector<std::pair<PreparedFile, ArchiveReader::Entry>> found;
-    qint64 room = 0;
-    for (SharedFile file : chosen) {
+    std::map<QString, qint64> room;  // by the root of each disk
+    for (const auto& [file, folder] : targets) {
         const SharedFileInfo& info = sharedFileInfo(file);
         const std::optional<ArchiveReader::Entry> entry = reader.find(QString::fromLatin1(info.archiveEntry));
         if (!entry) {
@@ -74,8 +97,25 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
                                              .arg(archive, QString::fromLatin1(info.archiveEntry),
                                                   QString::fromLatin1(info.label)));
         }
+        // An entry is never inflated beyond its stated size, so that size bounds what it can write.
+        const qint64 available = QStorageInfo(folder).bytesAvailable();
+        const qint64 bound = available < 0
+                                 ? maxFileBytes
+                                 : std::min(maxFileBytes, std::max<qint64>(0, available - FreeRoomMargin));
+        if (entry->size < 0 || entry->size > bound) {
+            throw Error(
+                ErrDatabaseCorrupt,
+                QStringLiteral("%1 in the backup file %2 would take %3 MB, more than %4 (%5 MB); "
+                               "it was not taken out, and nothing was restored.")
+                    .arg(entry->name, archive)
+                    .arg(entry->size < 0 ? QStringLiteral("an unknown number of")
+                                         : QString::number(entry->size / (1 << 20) + 1))
+                    .arg(bound == maxFileBytes ? QStringLiteral("any district's database file")
+                                               : QStringLiteral("the free room in %1 allows").arg(folder))
+                    .arg(bound / (1 << 20)));
+        }
         const QString named =
-            sys::resolveCaseBlind(sys::joinPath(targetFolder, QString::fromLatin1(info.fileName)));
+            sys::resolveCaseBlind(sys::joinPath(folder, QString::fromLatin1(info.fileName)));
         // A link to the file elsewhere (a folder shared by every desktop) stays: the file it names is
         // what the programs open, so that is what is replaced, by a copy written beside it.
         const QFileInfo namedInfo(named);
@@ -87,19 +127,22 @@ std::vector<PreparedFile> prepareRestore(const QString& archive, const QString& 
                                        "and try again; nothing was restored.")
                             .arg(live, holders.join(QStringLiteral(", "))));
         }
-        room += entry->size + (QFileInfo(live).isFile() ? QFileInfo(live).size() : 0);
+        room[QStorageInfo(QFileInfo(live).absolutePath()).rootPath()] +=
+            entry->size + (QFileInfo(live).isFile() ? QFileInfo(live).size() : 0);
         found.push_back({{file, live, live + QStringLiteral(".restore"),
-                          sys::joinPath(targetFolder, QString::fromLatin1(info.restoreCopy))},
+                          sys::joinPath(folder, QString::fromLatin1(info.restoreCopy))},
                          *entry});
     }
-    const qint64 available = QStorageInfo(targetFolder).bytesAvailable();
-    if (available >= 0 && available < room) {
-        throw Error(ErrPermissionDenied,
-                    QStringLiteral("There is not room enough in %1: the restore needs %2 MB, "
-                                   "%3 MB are free; nothing was restored.")
-                        .arg(targetFolder)
-                        .arg(room / (1 << 20) + 1)
-                        .arg(available / (1 << 20)));
+    for (const auto& [root, needed] : room) {
+        const qint64 available = QStorageInfo(root).bytesAvailable();
+        if (available >= 0 && available < needed) {
+            throw Error(ErrPermissionDenied,
+                        QStringLiteral("There is not room enough in %1: the restore needs %2 MB, "
+                                       "%3 MB are free; nothing was restored.")
+                            .arg(root)
+                            .arg(needed / (1 << 20) + 1)
+                            .arg(available / (1 << 20)));
+        }
     }
     std::vector<PreparedFile> prepared;
     try {
@@ -159,12 +202,21 @@ void putInPlace(const std::vector<PreparedFile>& files) {
         sys::copyFileExact(file.live, file.keptCopy);
         QFile::setPermissions(file.keptCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    QStringList restored;
     for (const PreparedFile& file : files) {
-        // A journal still there belongs to the old file: beside the new one it would be played into it.
-        if (QFileInfo::exists(journalOf(file.live))) {
-            renameOver(journalOf(file.live), journalOf(file.keptCopy));
+        try {
+            // A journal still there belongs to the old file: beside the new one it would be played into it.
+            if (QFileInfo::exists(journalOf(file.live))) {
+                renameOver(journalOf(file.live), journalOf(file.keptCopy));
+            }
+            renameOver(file.temporary, file.live);
+        } catch (const Error& e) {
+            throw Error(e.number(), restored.isEmpty()
+                                        ? QStringLiteral("%1\n\nNothing was restored.").arg(e.description())
+                                        : QStringLiteral("%1\n\nOnly %2 was restored.")
+                                              .arg(e.description(), restored.join(QStringLiteral(", "))));
         }
-        renameOver(file.temporary, file.live);
+        restored << file.live;
     }
 }
 

@@ -101,11 +101,6 @@ void RestoreWindow::OK_Click() {
             QStringLiteral("Backup File Not Found"), sys::Buttons::Ok, sys::Icon::Question);
         return;
     }
-    const std::optional<QString> target = askedFolder(m_restPath->text(), QStringLiteral("restore"),
-                                                      QStringLiteral("Restore Folder Not Found"));
-    if (!target) {
-        return;
-    }
     std::vector<SharedFile> chosen;
     if (routingTicked()) {
         chosen.push_back(SharedFile::Routing);
@@ -113,11 +108,18 @@ void RestoreWindow::OK_Click() {
     if (tripTicked()) {
         chosen.push_back(SharedFile::Trip);
     }
+    std::vector<RestoreTarget> targets;
+    try {
+        targets = restoreTargets(m_ctx.paths, m_restPath->text(), chosen);
+    } catch (const Error& e) {
+        refuseFolder(e.description(), QStringLiteral("Restore Folder Not Found"));
+        return;
+    }
     beginWork();
     showStatus(WorkingYellow, QStringLiteral("Preparing Data for restore.  This may take a few moments..."));
     std::vector<PreparedFile> prepared;
     try {
-        prepared = prepareRestore(archive, *target, chosen);
+        prepared = prepareRestore(archive, targets);
         showStatus(WorkingRed, QStringLiteral("Now restoring database...."));
         putInPlace(prepared);
     } catch (const Error& e) {

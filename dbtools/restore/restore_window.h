@@ -1,7 +1,8 @@
 #pragma once
-// "Restore Q.O.R. Zivavid Database" (frmRestore): puts the ticked databases back from QORBACK.ZIP
-// into one folder, keeping a copy of each file it replaces. It holds only the work database, opened
-// without its links, so that no connection of its own holds the files it replaces.
+// "Restore Q.O.R. Zivavid Database" (frmRestore): puts the ticked databases back from QORBACK.ZIP,
+// each where the installation keeps it while "Restore to Where?" names the data folder (else all into
+// the folder named), keeping a copy of each file it replaces beside it. It holds only the work database,
+// opened without its links, so that no connection of its own holds the files it replaces.
 
 #include "dbtools/shared/choice_window.h"
 

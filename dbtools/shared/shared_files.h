@@ -1,7 +1,6 @@
 #pragma once
 // The two database files that the maintenance programs keep copies of, back up and restore: the
-// routing database and the field-trip database, with the names of their copies and the tables
-// that the other files link to (which a file must hold to be the one it claims to be).
+// routing database and the field-trip database, with the names of their copies.
 
 #include <QString>
 #include <QStringList>
@@ -21,14 +20,14 @@ struct SharedFileInfo {
     const char* archiveEntry;  // "Zivavid.mdb": its name in the backup archive
     const char* compactCopy;   // "ZIVAVIDB4CMP.MDB": kept in the program folder before compacting
     const char* restoreCopy;   // "ZIVAVID_B4REST.MDB": kept beside it before a restore replaces it
-    QStringList linkedTables;  // the tables the other files link to
 };
 
 const SharedFileInfo& sharedFileInfo(SharedFile file);
 inline constexpr SharedFile SharedFiles[] = {SharedFile::Routing, SharedFile::Trip};
 
-// Checks that `path` is a whole database that holds the file's linked tables, opening it read-only
-// without its links. Throws zv::Error naming the file (as `shownAs`, when given) and what is wrong.
+// Checks that `path` is a whole database that holds every table, view and column of the file as a
+// new installation makes it (more is fine), opening it read-only without its links. Throws zv::Error naming
+// the file (as `shownAs`, when given) and what is wrong.
 void checkSharedFile(const QString& path, SharedFile file, const QString& shownAs = {});
 
 // The folder a person typed, made absolute and ending with "/" (a folder typed without its
@@ -38,6 +37,8 @@ QString existingFolder(const QString& typed, const QString& role);
 // The same for a window: a folder that is not there is refused with a message titled `title`, and
 // gives nothing.
 std::optional<QString> askedFolder(const QString& typed, const QString& role, const QString& title);
+// That message, saying `why`.
+void refuseFolder(const QString& why, const QString& title);
 
 // The report of a failure as the maintenance programs show it: "Error: <number>. <description>",
 // titled with the routine that failed.

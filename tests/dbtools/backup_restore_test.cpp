@@ -8,9 +8,11 @@
 
 #include "dbtools/backup/backup_store.h"
 #include "dbtools/backup/backup_window.h"
+#include "dbtools/restore/restore_files.h"
 #include "dbtools/restore/restore_window.h"
 #include "dbtools/shared/start_options.h"
 #include "installation/layout.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "tests/dbtools/dbtools_fixture.h"
 #include "tests/dbtools/maintenance_desk.h"
@@ -120,8 +122,8 @@ TEST_F(BackupTest, AMissingFolderOrAFailedWriteChangesNothing) {
 
 namespace {
 
-// Restore on an installation whose live files are named in upper case, from an archive made by the
-// stock zip tool of changed copies of them.
+// Restore on an installation whose routing file is named in upper case, from an archive made by the
+// stock zip tool of changed copies of the live files. The field-trip file lies in the product folder.
 class RestoreTest : public ::testing::Test {
 public:
     MaintenanceDesk desk{restoreOptions()};
@@ -133,9 +135,7 @@ public:
     void SetUp() override {
         routingLive = desk.ctx.paths.dataPath + "ZIVAVID.MDB";
         ASSERT_TRUE(QFile::rename(desk.routingFile(), routingLive));
-        // Both files are restored into the one target folder: the data folder.
-        tripLive = desk.ctx.paths.dataPath + "trip.mdb";
-        ASSERT_TRUE(QFile::copy(desk.tripFile(), tripLive));
+        tripLive = desk.tripFile();
         QDir().mkpath(staging);
         ASSERT_TRUE(QFile::copy(routingLive, staging + "ZIVAVID.MDB"));
         ASSERT_TRUE(QFile::copy(tripLive, staging + "TRIP.MDB"));
@@ -164,17 +164,20 @@ public:
     void expectUntouched() {
         EXPECT_EQ(fileHash(routingLive), oldRouting);
         EXPECT_EQ(fileHash(tripLive), oldTrip);
-        EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"*B4REST*", "*.restore*"}, QDir::Files),
-                  QStringList());
+        for (const QString& folder : {desk.ctx.paths.dataPath, desk.ctx.paths.productPath}) {
+            EXPECT_EQ(QDir(folder).entryList({"*B4REST*", "*.restore*"}, QDir::Files), QStringList());
+        }
     }
+    QString tripCopy() const { return desk.ctx.paths.productPath + "TRIP_B4REST.MDB"; }
     QByteArray oldRouting;
     QByteArray oldTrip;
 };
 
 }  // namespace
 
-TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOnes) {
+TEST_F(RestoreTest, RestoresEachFileWhereTheInstallationKeepsItAndKeepsACopyOfTheOldOneBesideIt) {
     EXPECT_EQ(zv::test::text(window.get(), "RestPath"), desk.ctx.paths.dataPath);
+    ASSERT_NE(desk.ctx.paths.productPath, desk.ctx.paths.dataPath);
     const QString oldDigest = contentDigest(routingLive);
     zv::test::click(window.get(), "OK");
     EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
@@ -182,10 +185,25 @@ TEST_F(RestoreTest, RestoresBothFilesUnderTheirOwnNamesAndKeepsCopiesOfTheOldOne
     EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
     EXPECT_EQ(contentDigest(tripLive), contentDigest(staging + "TRIP.MDB"));
     EXPECT_EQ(contentDigest(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldDigest);
-    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), oldTrip);
-    // One file of each name, in the case it had.
-    EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"zivavid.mdb", "trip.mdb"}, QDir::Files, QDir::Name),
-              QStringList({"ZIVAVID.MDB", "trip.mdb"}));
+    EXPECT_EQ(fileHash(tripCopy()), oldTrip);
+    // One file of each name, in the case it had, each in its own folder.
+    EXPECT_EQ(QDir(desk.ctx.paths.dataPath).entryList({"zivavid.mdb", "trip.mdb", "*B4REST*"}, QDir::Files),
+              QStringList({"ZIVAVID.MDB", "ZIVAVID_B4REST.MDB"}));
+    EXPECT_EQ(
+        QDir(desk.ctx.paths.productPath).entryList({"zivavid.mdb", "trip.mdb", "*B4REST*"}, QDir::Files),
+        QStringList({"trip.mdb", "TRIP_B4REST.MDB"}));
+}
+
+TEST_F(RestoreTest, IntoAnotherFolderBothFilesGoThereAndTheLiveOnesStay) {
+    const QString elsewhere = desk.programFile("elsewhere/");
+    QDir().mkpath(elsewhere);
+    zv::test::type(window.get(), "RestPath", elsewhere);
+    zv::test::click(window.get(), "OK");
+    EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+    EXPECT_EQ(contentDigest(elsewhere + "zivavid.mdb"), contentDigest(staging + "ZIVAVID.MDB"));
+    EXPECT_EQ(contentDigest(elsewhere + "trip.mdb"), contentDigest(staging + "TRIP.MDB"));
+    expectUntouched();
 }
 
 TEST_F(RestoreTest, ALiveFileThatIsALinkHasTheFileItNamesRestoredAndStaysALink) {
@@ -213,13 +231,13 @@ TEST_F(RestoreTest, TheSameRestoreAgainKeepsTheCopyOfWhatTheFirstOneReplaced) {
     EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
     EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
     EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
-    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), oldTrip);
+    EXPECT_EQ(fileHash(tripCopy()), oldTrip);
     // A file changed since is replaced again, and that is what is kept then.
     db::Connection::open(tripLive, db::OpenMode::ReadWrite, db::Links::Leave)
         ->execute("CREATE TABLE CHANGED (A INTEGER)");
     const QByteArray changed = fileHash(tripLive);
     zv::test::click(window.get(), "OK");
-    EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"), changed);
+    EXPECT_EQ(fileHash(tripCopy()), changed);
     EXPECT_EQ(fileHash(desk.ctx.paths.dataPath + "ZIVAVID_B4REST.MDB"), oldRouting);
     EXPECT_EQ(contentDigest(tripLive), contentDigest(staging + "TRIP.MDB"));
 }
@@ -235,12 +253,23 @@ TEST_F(RestoreTest, AFileLeftInMidWriteIsKeptAsItWasLastCommittedAndItsJournalDo
 }
 
 TEST_F(RestoreTest, AnUntickedFileIsLeftAlone) {
-    zv::test::click(window.get(), "TripDatabase");
-    zv::test::click(window.get(), "OK");
-    EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
-    EXPECT_EQ(contentDigest(routingLive), contentDigest(staging + "ZIVAVID.MDB"));
-    EXPECT_EQ(fileHash(tripLive), oldTrip);
-    EXPECT_FALSE(QFile::exists(desk.ctx.paths.dataPath + "TRIP_B4REST.MDB"));
+    for (const char* unticked : {"TripDatabase", "ZivavidDatabase"}) {
+        SCOPED_TRACE(unticked);
+        const QByteArray routingBefore = fileHash(routingLive);
+        const QByteArray tripBefore = fileHash(tripLive);
+        window = std::make_unique<RestoreWindow>(desk.ctx);  // both ticked, as a window opens
+        window->show();
+        zv::test::type(window.get(), "BackPath", staging);
+        zv::test::click(window.get(), unticked);
+        zv::test::click(window.get(), "OK");
+        EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+        const bool tripLeft = QString(unticked) == "TripDatabase";
+        EXPECT_EQ(contentDigest(tripLeft ? routingLive : tripLive),
+                  contentDigest(staging + (tripLeft ? "ZIVAVID.MDB" : "TRIP.MDB")));
+        EXPECT_EQ(fileHash(tripLeft ? tripLive : routingLive), tripLeft ? tripBefore : routingBefore);
+        EXPECT_EQ(QFile::exists(tripCopy()), !tripLeft);
+        EXPECT_FALSE(QFile::exists(desk.ctx.paths.dataPath + "trip.mdb"));
+    }
 }
 
 TEST_F(RestoreTest, EveryBadArchiveOrFolderLeavesTheLiveFilesAsTheyWere) {
@@ -394,5 +423,100 @@ TEST_F(RestoreTest, AFileThatAnotherProgramHoldsOpenIsNotReplaced) {
     ASSERT_EQ(desk.messages.shown().size(), 1u);
     EXPECT_TRUE(desk.messages.shown().front().text.contains("in use by sqlite3"))
         << qPrintable(desk.messages.shown().front().text);
+    expectUntouched();
+}
+
+TEST_F(RestoreTest, AFileWithoutEveryTableAndColumnOfTheSuiteIsRefusedNamingWhatItLacks) {
+    // Each case changes a copy of one live file, puts it into the archive beside the other one as it is,
+    // and says what the refusal must name ("" when the file is good enough to restore).
+    struct Case {
+        const char* name;
+        const char* entry;  // the archive entry the script changes
+        QString script;
+        QStringList named;
+    };
+    const std::vector<Case> cases = {
+        {"four tables of one column each, no rows",
+         "Zivavid.mdb",
+         {},
+         {"the tables RUN, ", " more, and the columns STOP."}},
+        {"a table gone from the routing file", "Zivavid.mdb", "DROP TABLE SYSTEM", {"the table SYSTEM"}},
+        {"a column gone from the routing file",
+         "Zivavid.mdb",
+         "ALTER TABLE STUDENT DROP COLUMN MIDDLENAME",
+         {"the column STUDENT.MIDDLENAME"}},
+        {"a table gone from the field-trip file", "trip.mdb", "DROP TABLE VEHICLE", {"the table VEHICLE"}},
+        {"a saved query gone", "Zivavid.mdb", "DROP VIEW QRY_NUMPASSENGERS", {"QRY_NUMPASSENGERS"}},
+        {"names in another case, and tables and columns more",
+         "Zivavid.mdb",
+         "ALTER TABLE STUDENT RENAME COLUMN EMAIL TO email; CREATE TABLE MORE (A INTEGER); "
+         "ALTER TABLE SYSTEM ADD COLUMN EXTRA TEXT",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = staging + "case/";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const bool routing = QString(c.entry) == "Zivavid.mdb";
+        if (c.script.isEmpty()) {
+            makeDatabase(folder + c.entry,
+                         "CREATE TABLE STUDENT (A INTEGER); CREATE TABLE SCHOOL (A INTEGER); "
+                         "CREATE TABLE STOP (A INTEGER); CREATE TABLE STOP_RIDEKIND (A INTEGER);");
+        } else {
+            ASSERT_TRUE(QFile::copy(staging + (routing ? "ZIVAVID.MDB" : "TRIP.MDB"), folder + c.entry));
+            db::Connection::open(folder + c.entry, db::OpenMode::ReadWrite, db::Links::Leave)
+                ->executeScript(c.script);
+        }
+        QFile::copy(staging + (routing ? "TRIP.MDB" : "ZIVAVID.MDB"),
+                    folder + (routing ? "trip.mdb" : "Zivavid.mdb"));
+        QFile::remove(staging + "QORBACK.ZIP");
+        ASSERT_EQ(
+            runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb", "trip.mdb"}, folder).exitCode,
+            0);
+        oldRouting = fileHash(routingLive);
+        oldTrip = fileHash(tripLive);
+        desk.messages.clear();
+        zv::test::click(window.get(), "OK");
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+            EXPECT_EQ(MaintenanceDesk::status(window.get()), "Database restored!");
+            EXPECT_EQ(contentDigest(routingLive), contentDigest(folder + "Zivavid.mdb"));
+            continue;
+        }
+        ASSERT_EQ(desk.messages.shown().size(), 1u);
+        const sys::Message& shown = desk.messages.shown().front();
+        EXPECT_EQ(shown.title, "Restore Failed");
+        for (const QString& part : c.named) {
+            EXPECT_TRUE(shown.text.contains(part)) << qPrintable(part + " not in: " + shown.text);
+        }
+        EXPECT_LE(shown.text.count('\n'), 6) << qPrintable(shown.text);
+        EXPECT_EQ(MaintenanceDesk::status(window.get()), "");
+        expectUntouched();
+    }
+}
+
+TEST_F(RestoreTest, AnEntryThatWouldInflateBeyondTheBoundIsRefusedBeforeItIsWritten) {
+    // Eight megabytes of zeros take a few kilobytes in the archive; the bound here stands for the
+    // largest file a district has, which the archive of a real attack goes far beyond.
+    const QString folder = staging + "bomb/";
+    QDir().mkpath(folder);
+    QFile zeros(folder + "Zivavid.mdb");
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(zeros.resize(qint64(8) << 20));
+    zeros.close();
+    QFile::remove(staging + "QORBACK.ZIP");
+    ASSERT_EQ(runTool("zip", {"-q", "-j", staging + "QORBACK.ZIP", "Zivavid.mdb"}, folder).exitCode, 0);
+    ASSERT_LT(QFileInfo(staging + "QORBACK.ZIP").size(), 64 << 10);
+    const std::vector<RestoreTarget> targets =
+        restoreTargets(desk.ctx.paths, desk.ctx.paths.dataPath, {SharedFile::Routing});
+    try {
+        prepareRestore(staging + "QORBACK.ZIP", targets, qint64(1) << 20);
+        ADD_FAILURE() << "the entry was taken out";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("more than any district's database file"))
+            << qPrintable(e.description());
+        EXPECT_TRUE(e.description().contains("Zivavid.mdb")) << qPrintable(e.description());
+    }
     expectUntouched();
 }

@@ -152,27 +152,25 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     }
 
     if (program == "restore") {
-        // An archive of changed copies, made by the stock tool; both files go into the data folder.
+        // An archive of changed copies, made by the stock tool; each file goes back to its own folder.
         const QString staging = prog("staging/");
-        const QString data = inst->folder(install::Folder::Data);
         QDir().mkpath(staging);
         QFile::copy(routing(), staging + "Zivavid.mdb");
         QFile::copy(trip(), staging + "trip.mdb");
-        QFile::copy(trip(), data + "trip.mdb");
         for (const QString& copy : {staging + "Zivavid.mdb", staging + "trip.mdb"}) {
             db::Connection::open(copy, db::OpenMode::ReadWrite, db::Links::Leave)
                 ->execute("DELETE FROM BULK WHERE ID < 500");
         }
         ASSERT_EQ(runTool("zip", {"-q", "QORBACK.ZIP", "Zivavid.mdb", "trip.mdb"}, staging).exitCode, 0);
         const QString oldRouting = contentDigest(routing());
-        const QString oldTrip = contentDigest(data + "trip.mdb");
+        const QString oldTrip = contentDigest(trip());
         const QString newRouting = contentDigest(staging + "Zivavid.mdb");
         const QString newTrip = contentDigest(staging + "trip.mdb");
         arguments << "--type"
                   << "BackPath=" + staging;
         run(arguments, &point);
-        for (const auto& [live, old, restored] : {std::tuple{routing(), oldRouting, newRouting},
-                                                  std::tuple{data + "trip.mdb", oldTrip, newTrip}}) {
+        for (const auto& [live, old, restored] :
+             {std::tuple{routing(), oldRouting, newRouting}, std::tuple{trip(), oldTrip, newTrip}}) {
             expectWhole(live);
             const QString now = contentDigest(live);
             EXPECT_TRUE(now == old || now == restored) << qPrintable(live);
@@ -180,7 +178,7 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
         expectWhole(work());
         run(arguments, nullptr);
         EXPECT_EQ(contentDigest(routing()), newRouting);
-        EXPECT_EQ(contentDigest(data + "trip.mdb"), newTrip);
+        EXPECT_EQ(contentDigest(trip()), newTrip);
         return;
     }
 
@@ -189,7 +187,6 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     QDir().mkpath(moved);
     QFile::copy(routing(), moved + "Zivavid.mdb");
     QFile::copy(trip(), moved + "Trip.mdb");
-    const QString dataSource = dataSourcePath(inst->configDir(), QString::fromLatin1(RoutingDataSource));
     const QString oldData = inst->folder(install::Folder::Data);
     const QString oldDbq = dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource));
     const auto links = [](const QString& file) {
@@ -205,10 +202,15 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
               << "--type"
               << "ZivavidPath=" + moved + "Zivavid.mdb";
     run(arguments, &point);
-    const QString datapath = sys::IniFile::load(inst->settingsFile()).valueOr("AppPaths", "datapath", {});
-    EXPECT_TRUE(datapath == oldData || datapath == moved) << qPrintable(datapath);
+    // As the next program reads them: route.ini and the data source both name the old files or both
+    // the new ones.
     const QString dbq = dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource));
-    EXPECT_TRUE(dbq == oldDbq || dbq == moved + "Zivavid.mdb") << qPrintable(dbq);
+    const sys::IniFile ini = sys::IniFile::load(inst->settingsFile());
+    const QString datapath = ini.valueOr("AppPaths", "datapath", {});
+    const QString qorpath = ini.valueOr("AppPaths", "QORpath", {});
+    EXPECT_TRUE((datapath == oldData && qorpath == inst->folder(install::Folder::Product) && dbq == oldDbq) ||
+                (datapath == moved && qorpath == moved && dbq == moved + "Zivavid.mdb"))
+        << qPrintable(datapath + " " + qorpath + " " + dbq);
     for (const QString& folder : links(work())) {
         EXPECT_TRUE(folder == oldData || folder == inst->folder(install::Folder::Product) || folder == moved)
             << qPrintable(folder);
@@ -221,7 +223,6 @@ TEST_P(KillTest, EveryDatabaseIsWholeAndAllOldOrAllNewAndTheWorkCanBeDoneAgain) 
     EXPECT_EQ(links(work()), QStringList({moved, moved}));
     EXPECT_EQ(dataSourceFile(inst->configDir(), QString::fromLatin1(RoutingDataSource)),
               moved + "Zivavid.mdb");
-    (void)dataSource;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"restore", "Now restoring", 10}, KillPoint{"restore", "Now restoring", 40},
         KillPoint{"attach", "started", 0}, KillPoint{"attach", "started", 10},
         KillPoint{"attach", "Relinking work db", 0}, KillPoint{"attach", "Relinking routing db", 0},
-        KillPoint{"attach", "Relinking routing db", 5}),
+        KillPoint{"attach", "Relinking routing db", 5},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 0},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 1},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 2},
+        KillPoint{"attach", "routing db to Field Trip Vehicle Type", 4}),
     [](const ::testing::TestParamInfo<KillPoint>& c) {
         return std::string(c.param.program) + std::to_string(c.index);
     });

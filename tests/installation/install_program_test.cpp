@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -242,28 +244,41 @@ TEST(InstallProgram, AFailedStreetFileMakesOrChangesNothing) {
     EXPECT_EQ(after.readAll(), old);
 }
 
-// Starts a demo installation into `dir` and kills it as soon as a draft of it exists below `watched`, which
-// is long before the district is complete.
-void killOnceDrafted(const QString& dir, const QString& watched) {
-    QProcess process;
+// Starts a demo installation into `dir` and waits until a draft of it exists below `watched`, which is long
+// before the district is complete. False when no draft came.
+bool startUntilDrafted(QProcess& process, const QString& dir, const QString& watched) {
+    const QStringList before = QDir(watched).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     process.setProgram(programFolder() + QStringLiteral("/zivavid-install"));
     process.setArguments({QStringLiteral("--dir"), dir, QStringLiteral("--demo")});
     process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    if (!process.waitForStarted(10000)) {
+        return false;
+    }
     QElapsedTimer waited;
     waited.start();
-    bool drafted = false;
-    while (!drafted && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
+    while (waited.elapsed() < 60000 && process.state() == QProcess::Running) {
         for (const QString& entry :
              QDir(watched).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            drafted = drafted ||
-                      QFile::exists(watched + QLatin1Char('/') + entry + QStringLiteral("/data/zivavid.mdb"));
+            if (!before.contains(entry) &&
+                QFile::exists(watched + QLatin1Char('/') + entry + QStringLiteral("/data/zivavid.mdb"))) {
+                return true;
+            }
         }
         process.waitForFinished(5);
     }
-    ASSERT_TRUE(drafted);
+    return false;
+}
+
+// The same, killing the installer then.
+void killOnceDrafted(const QString& dir, const QString& watched) {
+    QProcess process;
+    ASSERT_TRUE(startUntilDrafted(process, dir, watched));
     process.kill();
     process.waitForFinished(10000);
+}
+
+QStringList draftsIn(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".installing-*")}, QDir::AllEntries | QDir::Hidden);
 }
 
 // Killed while it fills the district, the installer leaves no installation that the programs could open.
@@ -275,6 +290,37 @@ TEST(InstallProgram, AKilledInstallerLeavesNoHalfInstallation) {
     EXPECT_FALSE(QFileInfo::exists(dir));
     const Outcome afterwards = runInstall({QStringLiteral("--dir"), dir});
     EXPECT_EQ(afterwards.exitCode, 0) << "the folder can be made afresh: " << afterwards.err.toStdString();
+    EXPECT_EQ(draftsIn(tmp.path()), QStringList()) << "nor is the killed installer's draft left";
+}
+
+// The next installation into the same folder removes the drafts that killed installers left, and never the
+// draft of an installer that still runs (one stopped for the while).
+TEST(InstallProgram, TheNextInstallRemovesOnlyTheDraftsOfInstallersThatNoLongerRun) {
+    QTemporaryDir tmp;
+    for (const char* killed : {"/first", "/second"}) {
+        killOnceDrafted(tmp.path() + QLatin1String(killed), tmp.path());
+    }
+    const QStringList left = draftsIn(tmp.path());
+    ASSERT_FALSE(left.isEmpty());
+
+    QProcess running;
+    ASSERT_TRUE(startUntilDrafted(running, tmp.path() + QStringLiteral("/running"), tmp.path()));
+    ASSERT_EQ(::kill(static_cast<pid_t>(running.processId()), SIGSTOP), 0);
+    QStringList its = draftsIn(tmp.path());
+    for (const QString& name : left) {
+        its.removeAll(name);
+    }
+    ASSERT_FALSE(its.isEmpty());
+
+    const Outcome next = runInstall({QStringLiteral("--dir"), tmp.path() + QStringLiteral("/next")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(draftsIn(tmp.path()), its) << "only the running installer's draft and lock are left";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(running.processId()), SIGCONT), 0);
+    ASSERT_TRUE(running.waitForFinished(120000));
+    EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().constData();
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/running/route.ini")));
+    EXPECT_EQ(draftsIn(tmp.path()), QStringList());
 }
 
 // An empty folder made for the installation may be a link to a share (or a mount point, or lie where the user
