@@ -165,6 +165,30 @@ TEST_F(Lookup, AFamilyFindsTheSchoolTheEligibilityAndTheStops) {
     EXPECT_EQ(nowhere->body.find("Closests Stops"), std::string::npos);
 }
 
+TEST_F(Lookup, AStopLayerWithAFileMissingIsBuiltAnew) {
+    const RidingStudent student = ridingStudent();
+    startServer();
+    Visitor visitor(m_server->port());
+    visitor.entry();
+    ASSERT_TRUE(visitor.post(student.address, student.grade));
+    std::vector<std::string> files;
+    for (const char* extension : {".shp", ".shx", ".dbf", ".prj"})
+        if (std::filesystem::exists(mapFolder() + "Stops" + extension))
+            files.push_back(mapFolder() + "Stops" + extension);
+    ASSERT_GE(files.size(), 3u);
+    for (const std::string& gone : files) {
+        std::filesystem::remove(gone);
+        auto page = visitor.post(student.address, student.grade);
+        ASSERT_TRUE(page) << gone;
+        EXPECT_EQ(page->body.find("Sorry, unable to find stops"), std::string::npos) << gone;
+        EXPECT_EQ(page->body.find("Unable to delete stop layer"), std::string::npos) << gone;
+        EXPECT_NE(page->body.find(" - " + htmlEncode(student.pickUpStop) + ", Bus #"), std::string::npos)
+            << gone;
+        for (const std::string& file : files)
+            EXPECT_TRUE(std::filesystem::exists(file)) << file << " after " << gone;
+    }
+}
+
 TEST_F(Lookup, EveryMessageReachesTheVisitorEncoded) {
     const RidingStudent student = ridingStudent();
     startServer();

@@ -342,10 +342,10 @@ LookupResponse Netlookup::Input_ChkElig_DetermineEligibility(const FormFields& f
 
         std::string failure;
         const std::string map_folder = m_session.value("MapDataPath");
-        if (!FileExists(map_folder + "STOPS.shp")) {
+        if (!hgc.StopLayerIsWhole()) {
             // One build for everyone: a request that waited finds the layer built.
             std::lock_guard build(stopLayerBuild());
-            if (!FileExists(map_folder + "STOPS.shp")) {
+            if (!hgc.StopLayerIsWhole()) {
                 step("Stops shapefile was not found on " + map_folder + ", about to call CreateStopLayer.");
                 m_state.LookupErrorText = hgc.CreateStopLayer(m_session.value("DataPath"));
                 step("Returned from CreateStopLayer, Results = " + m_state.LookupErrorText);
