@@ -102,6 +102,15 @@ void timeBesideEmptyWindow(benchmark::State& state, const QString& program, cons
 void BM_MainMenuFirstWindow(benchmark::State& state) {
     timeBesideEmptyWindow(state, "Hubmenu", {"ADMIN"});
 }
+void BM_RouteFirstWindow(benchmark::State& state) {
+    timeBesideEmptyWindow(state, "Route", {"ADMIN"});
+}
+void BM_PupilsyncFirstWindow(benchmark::State& state) {
+    timeBesideEmptyWindow(state, "Pupilsync", {"ADMIN"});
+}
+void BM_PrintcraftFirstWindow(benchmark::State& state) {
+    timeBesideEmptyWindow(state, "Printcraft", {"ADMIN"});
+}
 void BM_SignOnFirstWindow(benchmark::State& state) {
     timeBesideEmptyWindow(state, "Signgate", {"HUBMENU"});
 }
@@ -115,6 +124,9 @@ void BM_ToolkitWindowWithText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RouteFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PupilsyncFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PrintcraftFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_EmptyToolkitWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ToolkitWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

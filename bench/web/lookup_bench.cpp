@@ -3,6 +3,7 @@
 // generator is bounded in requests and in time.
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 
 #include "web/lookup/lookup_server.h"
 #include "web/netseek/netseek.h"
@@ -10,11 +11,17 @@
 #include "platform/db/database.h"
 #include "platform/system/ini_file.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -197,6 +204,116 @@ BENCHMARK(BM_WebLookups)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// A connection to a loopback port that sends its request's headers a byte at a time; -1 when
+// it cannot connect.
+int tricklingConnection(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
+// Entry pages while `trickling` visitors send their headers a byte every half second, as long as
+// the server lets them (those it cuts at its bound come back at once), each beside an entry page
+// of a second server in the same process that nobody trickles to. The time is an answer's on the
+// first; the counters give the slowest answer and how many trickling connections the server cut.
+void BM_WebEntryWhileTrickling(benchmark::State& state) {
+    const LookupDistrict& d = lookupDistrict();
+    if (!d.ready) {
+        state.SkipWithError(d.reason.c_str());
+        return;
+    }
+    const int trickling = static_cast<int>(state.range(0));
+    qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
+    const web::LookupSite site{d.program};
+    web::LookupServer busy(site), quiet(site);
+    if (!busy.bind("127.0.0.1", 0) || !quiet.bind("127.0.0.1", 0)) {
+        state.SkipWithError("cannot listen on loopback");
+        return;
+    }
+    std::thread serving_busy([&] { busy.serve(); });
+    std::thread serving_quiet([&] { quiet.serve(); });
+
+    std::mutex mutex;
+    std::condition_variable done_changed;
+    bool done = false;
+    std::atomic<long> cut{0};
+    std::thread trickler([&] {
+        const std::string head = "GET / HTTP/1.1\r\nHost: x\r\nX-Trickle: ";
+        std::vector<int> fds(static_cast<std::size_t>(trickling), -1);
+        std::vector<std::size_t> sent(fds.size(), 0);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        std::unique_lock lock(mutex);
+        while (!done && std::chrono::steady_clock::now() < bound) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (fds[i] < 0) {
+                    fds[i] = tricklingConnection(busy.port());
+                    sent[i] = 0;
+                }
+                const char byte = sent[i] < head.size() ? head[sent[i]] : 'a';
+                char scrap;
+                const bool closed = ::recv(fds[i], &scrap, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+                const ssize_t n = closed ? -1 : ::send(fds[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n == 1) {
+                    ++sent[i];
+                } else if (closed || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINPROGRESS)) {
+                    ::close(fds[i]);
+                    fds[i] = -1;
+                    ++cut;
+                }
+            }
+            done_changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return done; });
+        }
+        for (const int fd : fds)
+            if (fd >= 0)
+                ::close(fd);
+    });
+    const auto entry = [&](int port) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(10, 0);
+        client.set_read_timeout(10, 0);
+        auto page = client.Get("/");
+        return page && page->status == 200 && page->body.find("<form") != std::string::npos;
+    };
+    double slowest_ms = 0;
+    bool failed = false;
+    timeBesideBare(
+        state,
+        [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            failed = !entry(busy.port()) || failed;
+            slowest_ms = std::max(
+                slowest_ms,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        },
+        [&] { failed = !entry(quiet.port()) || failed; });
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        done_changed.notify_all();
+    }
+    trickler.join();
+    busy.stop();
+    quiet.stop();
+    serving_busy.join();
+    serving_quiet.join();
+    if (failed) {
+        state.SkipWithError("an entry page was not answered");
+        return;
+    }
+    state.counters["slowest_ms"] = slowest_ms;
+    state.counters["cut"] = static_cast<double>(cut.load());
+}
+BENCHMARK(BM_WebEntryWhileTrickling)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace zv::bench

@@ -9,6 +9,8 @@
 #include "platform/system/error.h"
 #include "platform/system/ini_file.h"
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
@@ -16,13 +18,6 @@
 #include <thread>
 
 namespace {
-
-zv::web::LookupServer* g_server = nullptr;
-
-void stopServer(int) {
-    if (g_server)
-        g_server->stop();
-}
 
 int usage() {
     std::fprintf(stderr, "Usage: Netlookup --port N [--listen ADDRESS] [--workers N]\n");
@@ -73,18 +68,38 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Each visitor's connection is an open file: as many as the system allows this user.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    // SIGINT and SIGTERM end the server through a thread of their own, blocked in every other.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+
     zv::web::LookupServer server(site, limits);
     if (!server.bind(address, port)) {
         std::fprintf(stderr, "Netlookup cannot listen on %s port %d.\n", address.c_str(), port);
         return 1;
     }
-    g_server = &server;
-    std::signal(SIGINT, stopServer);
-    std::signal(SIGTERM, stopServer);
+    std::thread signals([&] {
+        int signal = 0;
+        sigwait(&ending, &signal);
+        server.stop();
+    });
     const std::string shown = address.find(':') != std::string::npos ? "[" + address + "]" : address;
     // Scripts and tests wait for this line.
     std::printf("Netlookup listening on http://%s:%d/\n", shown.c_str(), server.port());
     std::fflush(stdout);
-    server.serve();
-    return 0;
+    const bool served = server.serve();
+    if (!served) {
+        std::fprintf(stderr, "Netlookup cannot serve on %s port %d.\n", address.c_str(), server.port());
+        pthread_kill(signals.native_handle(), SIGTERM);
+    }
+    signals.join();
+    return served ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 #include <SQLiteCpp/Transaction.h>
 #include <QFile>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -43,6 +45,12 @@ public:
             sent += static_cast<std::size_t>(n);
         }
         return true;
+    }
+    // Whether the server has closed or cut the connection, without waiting.
+    bool closedByServer() {
+        char byte;
+        const ssize_t n = ::recv(m_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
     // What the server answers until it closes (or 10 s pass).
     std::string answer() {
@@ -89,15 +97,14 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         client.Post("/Input_ChkElig/DetermineEligibility", megabyte, "application/x-www-form-urlencoded");
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
-    // A small body that swells when unpacked is measured unpacked (packed it is within the limit,
-    // and its fields are short).
+    // A packed body is never unpacked, so a small one cannot swell past the limit.
     httplib::Client packing("127.0.0.1", port);
     packing.set_compress(true);
     auto swelling = packing.Post("/Input_ChkElig/DetermineEligibility",
                                  "grade=3&addr=1+Main+St&pad=" + std::string(14 << 20, 'A'),
                                  "application/x-www-form-urlencoded");
     ASSERT_TRUE(swelling);
-    EXPECT_EQ(swelling->status, 413);
+    EXPECT_EQ(swelling->status, 415);
     auto long_field =
         client.Post("/Input_ChkElig/DetermineEligibility", "addr=" + std::string(300, 'A') + "&grade=3",
                     "application/x-www-form-urlencoded");
@@ -114,28 +121,29 @@ TEST_F(HostileInput, OversizedAndMalformedRequestsEndOnlyThemselves) {
         EXPECT_EQ(page->body.find("SQLite"), std::string::npos);
     }
 
-    const std::string malformed[] = {
-        "GARBAGE\r\n\r\n",
-        "GET / HTTP/9.9\r\n\r\n",
-        "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
-        "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Length: "
-        "99999999999999999999\r\n\r\n",
-        "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'h') + "\r\n\r\n",
-        "GET /" + std::string(20000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n",
-        [] {
-            std::string many = "GET / HTTP/1.1\r\nHost: x\r\n";
-            for (int i = 0; i < 500; ++i)
-                many += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
-            return many + "\r\n";
-        }(),
+    // Each refused as the client's fault, or, for what is no request at all, closed unanswered.
+    const std::pair<std::string, const char*> malformed[] = {
+        {"GARBAGE\r\n\r\n", ""},
+        {"GET / HTTP/9.9\r\n\r\n", "HTTP/1.1 505"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'h') + "\r\n\r\n", "HTTP/1.1 431"},
+        {"GET /" + std::string(20000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 431"},
+        {[] {
+             std::string many = "GET / HTTP/1.1\r\nHost: x\r\n";
+             for (int i = 0; i < 500; ++i)
+                 many += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
+             return many + "\r\n";
+         }(),
+         "HTTP/1.1 431"},
     };
-    for (const std::string& request : malformed) {
+    for (const auto& [request, refused] : malformed) {
         RawConnection raw(port);
         ASSERT_TRUE(raw.connected());
         raw.send(request);
         const std::string answer = raw.answer();
-        EXPECT_EQ(answer.rfind("HTTP/1.1 4", 0), 0u)
-            << request.substr(0, 60);  // refused, as the client's fault
+        if (*refused)
+            EXPECT_EQ(answer.rfind(refused, 0), 0u) << request.substr(0, 60) << "\n" << answer.substr(0, 60);
+        else
+            EXPECT_EQ(answer, "") << request.substr(0, 60);
     }
     Visitor after(port);
     auto page = after.entry();
@@ -258,6 +266,82 @@ TEST_F(HostileInput, SlowClientsDoNotStopTheOthers) {
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 200);
     }
+}
+
+TEST_F(HostileInput, TricklingConnectionsHoldNoWorkerAndAreCutWhenTheirTimeIsUp) {
+    // Each of 200 visitors sends its headers a byte at a time, and keeps at it: only the bound on
+    // a request's arrival can end them (the idle bound is far off), and meanwhile everyone else is
+    // answered. The trickle is paced by the ordinary visitors' answers.
+    web::ServerLimits limits;
+    limits.requestSeconds = 3;
+    limits.idleSeconds = 600;
+    startServer(limits);
+    constexpr std::size_t Trickling = 200;
+    constexpr std::size_t MostBytes = 8000;  // well within the headers' limit: size cuts nobody
+    std::vector<std::unique_ptr<RawConnection>> trickling;
+    for (std::size_t i = 0; i < Trickling; ++i) {
+        trickling.push_back(std::make_unique<RawConnection>(m_server->port()));
+        ASSERT_TRUE(trickling.back()->connected());
+        ASSERT_TRUE(trickling.back()->send("GET / HTTP/1.1\r\nHost: x\r\nX-Trickle: "));
+    }
+    std::vector<std::size_t> sent(Trickling, 0);
+    std::vector<bool> cut(Trickling, false);
+    std::size_t answered_while_all_open = 0, answered = 0, cut_count = 0;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (int round = 0; round < 100000 && cut_count < Trickling && std::chrono::steady_clock::now() < bound;
+         ++round) {
+        for (std::size_t i = 0; i < Trickling; ++i) {
+            if (cut[i])
+                continue;
+            if (trickling[i]->closedByServer() || (sent[i] < MostBytes && !trickling[i]->send("a"))) {
+                cut[i] = true;
+                ++cut_count;
+                continue;
+            }
+            ++sent[i];
+        }
+        Visitor visitor(m_server->port());
+        auto page = visitor.entry();
+        ASSERT_TRUE(page) << "round " << round << ", " << cut_count << " cut";
+        EXPECT_EQ(page->status, 200);
+        ++answered;
+        if (cut_count == 0)
+            ++answered_while_all_open;
+    }
+    EXPECT_GT(answered_while_all_open, 0u);
+    EXPECT_EQ(cut_count, Trickling) << answered << " answered";
+    for (std::size_t i = 0; i < Trickling; ++i)
+        EXPECT_EQ(trickling[i]->answer().find("200 OK"), std::string::npos) << i;
+}
+
+TEST_F(HostileInput, ALengthThatIsNoLengthIsRefusedAtOnce) {
+    // The bounds of arrival lie far beyond the visitor's wait for an answer: an answer at all is
+    // one given at once, without waiting for a body.
+    web::ServerLimits limits;
+    limits.requestSeconds = 600;
+    limits.idleSeconds = 600;
+    startServer(limits);
+    const std::string head =
+        "POST /Input_ChkElig/DetermineEligibility HTTP/1.1\r\nHost: x\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\n";
+    const std::pair<const char*, const char*> lengths[] = {
+        {"Content-Length: 5\r\nContent-Length: 7\r\n", "HTTP/1.1 400"},
+        {"Content-Length: 7\r\nContent-Length: 5\r\n", "HTTP/1.1 400"},
+        {"Content-Length: -5\r\n", "HTTP/1.1 400"},
+        {"Content-Length: 5, 7\r\n", "HTTP/1.1 400"},
+        {"Content-Length: 12345678901234567890123\r\n", "HTTP/1.1 413"},
+    };
+    for (const auto& [length, refused] : lengths) {
+        RawConnection raw(m_server->port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(raw.send(head + length + "\r\naddr=1"));
+        const std::string answer = raw.answer();
+        EXPECT_EQ(answer.rfind(refused, 0), 0u) << length << answer.substr(0, 40);
+    }
+    // Two that agree are one length.
+    RawConnection agreeing(m_server->port());
+    ASSERT_TRUE(agreeing.send(head + "Content-Length: 7\r\nContent-Length: 7\r\n\r\ngrade=3"));
+    EXPECT_EQ(agreeing.answer().rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(HostileInput, ManyFirstRequestsAtOnceBuildOneLayerAndAgree) {

@@ -165,6 +165,30 @@ TEST_F(Lookup, AFamilyFindsTheSchoolTheEligibilityAndTheStops) {
     EXPECT_EQ(nowhere->body.find("Closests Stops"), std::string::npos);
 }
 
+TEST_F(Lookup, AStopLayerWithAFileMissingIsBuiltAnew) {
+    const RidingStudent student = ridingStudent();
+    startServer();
+    Visitor visitor(m_server->port());
+    visitor.entry();
+    ASSERT_TRUE(visitor.post(student.address, student.grade));
+    std::vector<std::string> files;
+    for (const char* extension : {".shp", ".shx", ".dbf", ".prj"})
+        if (std::filesystem::exists(mapFolder() + "Stops" + extension))
+            files.push_back(mapFolder() + "Stops" + extension);
+    ASSERT_GE(files.size(), 3u);
+    for (const std::string& gone : files) {
+        std::filesystem::remove(gone);
+        auto page = visitor.post(student.address, student.grade);
+        ASSERT_TRUE(page) << gone;
+        EXPECT_EQ(page->body.find("Sorry, unable to find stops"), std::string::npos) << gone;
+        EXPECT_EQ(page->body.find("Unable to delete stop layer"), std::string::npos) << gone;
+        EXPECT_NE(page->body.find(" - " + htmlEncode(student.pickUpStop) + ", Bus #"), std::string::npos)
+            << gone;
+        for (const std::string& file : files)
+            EXPECT_TRUE(std::filesystem::exists(file)) << file << " after " << gone;
+    }
+}
+
 TEST_F(Lookup, EveryMessageReachesTheVisitorEncoded) {
     const RidingStudent student = ridingStudent();
     startServer();
@@ -246,16 +270,19 @@ TEST_F(Lookup, TheLogNamesTheSessionByNumberOnly) {
     ASSERT_EQ(::stat(log_file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    // A log that cannot be written: the entry page stops at once with the log writer's message.
+    // A log that cannot be written never stops a look-up: the page is whole and says nothing of it.
     setSetting("WebAppPaths", "WebLOGPath", QString::fromStdString(programFolder() + "no/such/folder/"));
     auto broken = visitor.entry();
-    EXPECT_NE(
-        broken->body.find("Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: 76."),
-        std::string::npos);
-    EXPECT_EQ(broken->body.find("<form"), std::string::npos);
+    ASSERT_TRUE(broken);
+    EXPECT_NE(broken->body.find("<form"), std::string::npos);
+    EXPECT_EQ(broken->body.find("AppendToTextFile"), std::string::npos);
+    auto looked_up = visitor.post(student.address, student.grade);
+    ASSERT_TRUE(looked_up);
+    EXPECT_NE(looked_up->body.find("<b>Eligible for Transport</b>"), std::string::npos);
+    EXPECT_EQ(looked_up->body.find("AppendToTextFile"), std::string::npos);
 
-    // A pipe in the log's place is refused the same way, without waiting for a reader: a worker
-    // held there would hold every other visitor's log line too, long after the pipe had gone.
+    // Nor does a pipe in the log's place, and nobody waits for a reader: a worker held there would
+    // hold every other visitor's log line too, long after the pipe had gone.
     setSetting("WebAppPaths", "WebLOGPath", QString::fromStdString(programFolder()));
     ASSERT_TRUE(QFile::remove(QString::fromStdString(log_file)));
     ASSERT_EQ(::mkfifo(log_file.c_str(), 0600), 0);
@@ -266,11 +293,45 @@ TEST_F(Lookup, TheLogNamesTheSessionByNumberOnly) {
     auto again = Visitor(m_server->port()).entry();
     ::close(reader);
     ASSERT_TRUE(piped);
-    EXPECT_NE(
-        piped->body.find("Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: 75."),
-        std::string::npos);
+    EXPECT_NE(piped->body.find("<form"), std::string::npos);
+    EXPECT_EQ(piped->body.find("AppendToTextFile"), std::string::npos);
     ASSERT_TRUE(again);
     EXPECT_NE(again->body.find("<form"), std::string::npos);
+}
+
+TEST_F(Lookup, TheLogBeginsAnewPastItsSizeAndKeepsOneBefore) {
+    const RidingStudent student = ridingStudent();
+    setSetting("WebAppPaths", "WebLOG", "ON");
+    setSetting("WebAppPaths", "WebLOGMaxMB", "1");
+    startServer();
+    const std::string log_file = programFolder() + "weblog.txt";
+    const std::string kept = programFolder() + "weblog.1.txt";
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string filler = std::string((1 << 20) - 100, 'x') + "\n";
+    Visitor visitor(m_server->port());
+    for (const char* round : {"first", "second"}) {
+        std::ofstream(log_file, std::ios::trunc) << round << filler;
+        visitor.entry();
+        ASSERT_TRUE(visitor.post(student.address, student.grade)) << round;
+        const std::string now = read(log_file), before = read(kept);
+        EXPECT_EQ(before.rfind(round + filler, 0), 0u) << round;
+        EXPECT_LT(before.size(), std::size_t{1} << 20) << round;
+        EXPECT_LT(now.size(), std::size_t{1} << 20) << round;
+        EXPECT_EQ(now.find(filler), std::string::npos) << round;
+        EXPECT_NE(now.find("Processing complete about to load results."), std::string::npos) << round;
+    }
+
+    // A size that makes no sense is refused by name.
+    for (const char* wrong : {"0", "ten", "-5", "99999999999999999999999"}) {
+        setSetting("WebAppPaths", "WebLOGMaxMB", QString::fromLatin1(wrong));
+        auto page = visitor.entry();
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->body.find("WebLOGMaxMB of [WebAppPaths]"), std::string::npos) << wrong;
+        EXPECT_EQ(page->body.find("<form"), std::string::npos) << wrong;
+    }
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ void log(LookupState& state, const std::string& sessionId, const char* procedure
         return;
     AppendToTextFile(
         state, state.settings.LogFile,
-        joined({"SessionID =  ", sessionId, "- Procedure: ", procedure, " of mdlNetlookup.  ", step}));
+        joined({"SessionID =  ", sessionId, "- Procedure: ", procedure, " of mdlNetlookup.  ", step}),
+        state.settings.WebLOGMaxMB);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -137,6 +139,22 @@ void SetPaths(LookupState& state) {
             if (!isNA(state.LookupErrorText))
                 return;
             s.WebLOGPath = withSeparator(s.WebLOGPath);
+            // Optional: the size in megabytes past which the log begins anew.
+            const auto limit = sys::IniFile::load(QString::fromStdString(ini))
+                                   .value(QStringLiteral("WebAppPaths"), QStringLiteral("WebLOGMaxMB"));
+            s.WebLOGMaxMB = limit ? trimmed(limit->left(255).toStdString()) : std::string();
+            unsigned megabytes = 0;
+            const char* first = s.WebLOGMaxMB.data();
+            const char* last = first + s.WebLOGMaxMB.size();
+            const auto [end, error] = std::from_chars(first, last, megabytes);
+            if (!s.WebLOGMaxMB.empty() &&
+                (error != std::errc() || end != last || megabytes < 1 || megabytes > MaxLogMegabytes)) {
+                state.LookupErrorText = joined(
+                    {"Error in Procedure: SetPaths", NetlookupModule, "WebLOGMaxMB of [WebAppPaths] in ", ini,
+                     " must be a whole number of megabytes from 1 to ", std::to_string(MaxLogMegabytes),
+                     ", not ", s.WebLOGMaxMB, "."});
+                return;
+            }
         }
         s.StreetFilename = INIGetSettingString(state, "WebMapVals", "StreetFilename", ini);
         if (!isNA(state.LookupErrorText))
@@ -189,7 +207,18 @@ std::string generalDateTime() {
     return sys::now().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")).toStdString();
 }
 
-bool AppendToTextFile(LookupState& state, const std::string& path, const std::string& text) {
+std::uintmax_t logLimitBytes(const std::string& megabytes) {
+    const std::string text = trimmed(megabytes);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > MaxLogMegabytes)
+        return std::uintmax_t{DefaultLogMegabytes} << 20;
+    return std::uintmax_t{value} << 20;
+}
+
+bool AppendToTextFile(LookupState&, const std::string& path, const std::string& text,
+                      const std::string& maxMegabytes) {
     std::string line = generalDateTime() + "  " + text;
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -199,14 +228,36 @@ bool AppendToTextFile(LookupState& state, const std::string& path, const std::st
     const std::string file = sys::resolveCaseBlind(QString::fromStdString(path)).toStdString();
     // Never waiting in the open: a pipe in the log's place would hold this worker, and with it the
     // lock that every other worker's log line waits for. Only a plain file is written to.
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const auto open = [&] {
+        return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                      0600);
+    };
+    int fd = open();
     bool ok = fd >= 0;
     int error = ok ? 0 : errno;
     struct stat info {};
     if (ok && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ok = false;
         error = ENXIO;
+    }
+    // Past its size the log is kept as weblog.1.txt (the one before goes) and a new one begins.
+    if (ok && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) + line.size() > logLimitBytes(maxMegabytes)) {
+        const std::size_t dot = file.rfind('.');
+        const std::size_t slash = file.rfind('/');
+        const std::string kept = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                     ? file + ".1"
+                                     : file.substr(0, dot) + ".1" + file.substr(dot);
+        ::close(fd);
+        if (::rename(file.c_str(), kept.c_str()) != 0) {
+            ok = false;
+            error = errno;
+            fd = -1;
+        } else {
+            fd = open();
+            ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+            error = fd < 0 ? errno : ENXIO;
+        }
     }
     if (ok) {
         const ssize_t written = ::write(fd, line.data(), line.size());
@@ -219,13 +270,12 @@ bool AppendToTextFile(LookupState& state, const std::string& path, const std::st
         ok = false;
         error = errno;
     }
-    if (!ok)
-        state.LookupErrorText =
-            joined({"Error in Procedure: AppendToTextFile of Module: mdlFileUtilitiesWeb.  Error: ",
-                    std::to_string(error == ENOENT   ? 76
-                                   : error == EACCES ? 70
-                                                     : 75),
-                    ".  ", std::strerror(error), "."});
+    // The visitor can do nothing about the server's log, and the look-up goes on without its line:
+    // the server's own output says so, once until the log can be written again.
+    static bool reported = false;
+    if (!ok && !reported)
+        std::fprintf(stderr, "Netlookup cannot write its log %s: %s\n", file.c_str(), std::strerror(error));
+    reported = !ok;
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // step to step. Nothing here shows a message or throws: a failure is written into LookupErrorText
 // ("NA" means none), which the callers test.
 
+#include <cstdint>
 #include <string>
 
 namespace zv::web {
@@ -13,6 +14,7 @@ struct LookupSettings {
     std::string StreetName, PreDir, StreetType, SufDir;
     std::string MinScore, Spelling, Offset, Squeeze, ShowStopDescAddrBoth;
     std::string LogFile;
+    std::string WebLOGMaxMB;  // [WebAppPaths] WebLOGMaxMB: the log's size in megabytes; empty for 10
 };
 
 // One request's state; each request makes its own, so nothing passes from one to the next.
@@ -38,8 +40,15 @@ void SetPaths(LookupState& state);
 
 // Appends "<date and time>  <text>" to the log, one writer at a time. Control characters of the
 // text become blanks, so a typed value cannot forge a line; a new log is readable by its owner
-// only. False, with the message in LookupErrorText, when the line cannot be written.
-bool AppendToTextFile(LookupState& state, const std::string& path, const std::string& text);
+// only. A log that would grow past `maxMegabytes` (empty or out of range: 10) is first kept beside
+// it with ".1" before its extension, replacing the one kept before, and a new one begins. False
+// when the line cannot be written; the look-up goes on all the same, and LookupErrorText stays.
+bool AppendToTextFile(LookupState& state, const std::string& path, const std::string& text,
+                      const std::string& maxMegabytes);
+inline constexpr unsigned DefaultLogMegabytes = 10;
+inline constexpr unsigned MaxLogMegabytes = 4096;
+// The limit in bytes of a WebLOGMaxMB value.
+std::uintmax_t logLimitBytes(const std::string& megabytes);
 
 // The date and time as a log line starts: "12/29/2026 7:05:09 AM".
 std::string generalDateTime();

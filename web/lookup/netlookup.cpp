@@ -100,7 +100,7 @@ void Netlookup::log(const std::string& text) {
     if (!sameText(m_session.value("WebLOG"), "ON"))
         return;
     AppendToTextFile(m_state, m_session.value("WebLOGPath") + "weblog.txt",
-                     "SessionID = " + sessionId() + text);
+                     "SessionID = " + sessionId() + text, m_session.value("WebLOGMaxMB"));
 }
 
 void Netlookup::writeTemplate(const char* file, bool entry) {
@@ -134,6 +134,7 @@ LookupResponse Netlookup::Input_ChkElig_Respond() {
         for (const auto& [key, value] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"WebLOG", upper(s.WebLOG)},
                  {"WebLOGPath", s.WebLOGPath},
+                 {"WebLOGMaxMB", s.WebLOGMaxMB},
                  {"DataPath", s.DataPath},
                  {"ESRIGeoPath", s.ESRIGeoPath},
                  {"MapDataPath", s.MapDataPath},
@@ -203,6 +204,7 @@ void Netlookup::SetPathsFromSession() {
     s.WebLOG = m_session.value("WebLOG");
     s.WebLOGPath = m_session.value("WebLOGPath");
     s.LogFile = s.WebLOGPath + "weblog.txt";
+    s.WebLOGMaxMB = m_session.value("WebLOGMaxMB");
     s.DataPath = m_session.value("DataPath");
     s.ESRIGeoPath = m_session.value("ESRIGeoPath");
     s.MapDataPath = m_session.value("MapDataPath");
@@ -232,7 +234,8 @@ LookupResponse Netlookup::Input_ChkElig_DetermineEligibility(const FormFields& f
             // The first line is written before the session number is read.
             if (sameText(m_session.value("WebLOG"), "ON"))
                 AppendToTextFile(m_state, m_session.value("WebLOGPath") + "weblog.txt",
-                                 std::string("SessionID = ") + RequestStep + "Declared hgc as new Netseek.");
+                                 std::string("SessionID = ") + RequestStep + "Declared hgc as new Netseek.",
+                                 m_session.value("WebLOGMaxMB"));
         }
         if (trimmed(m_session.value("WEBSHOWSTOPS")).empty()) {
             m_state.LookupErrorText = "NA";
@@ -342,10 +345,10 @@ LookupResponse Netlookup::Input_ChkElig_DetermineEligibility(const FormFields& f
 
         std::string failure;
         const std::string map_folder = m_session.value("MapDataPath");
-        if (!FileExists(map_folder + "STOPS.shp")) {
+        if (!hgc.StopLayerIsWhole()) {
             // One build for everyone: a request that waited finds the layer built.
             std::lock_guard build(stopLayerBuild());
-            if (!FileExists(map_folder + "STOPS.shp")) {
+            if (!hgc.StopLayerIsWhole()) {
                 step("Stops shapefile was not found on " + map_folder + ", about to call CreateStopLayer.");
                 m_state.LookupErrorText = hgc.CreateStopLayer(m_session.value("DataPath"));
                 step("Returned from CreateStopLayer, Results = " + m_state.LookupErrorText);

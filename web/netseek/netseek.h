@@ -49,6 +49,9 @@ public:
     std::string GetWALKZONE(const NetseekPoint& pt, const std::string& WALKZONE, const std::string& SCHOOL);
     std::string CreateStopLayer(const std::string& DataPath);
     void DeleteStopLayer(const std::string& lyrName);
+    // Whether every file of the stop layer is in ShapefileDirectory: a layer with a file missing is
+    // none, and the next build replaces what is left of it.
+    bool StopLayerIsWhole() const;
     std::string ExecuteSearch(const NetseekPoint& pt, const std::string& strSearchDist,
                               const std::string& sName, const std::string& strSCHOOL,
                               bool blnSCHOOLINSTOPASSIGN, const std::vector<std::string>& strRIDEKINDS,

@@ -12,6 +12,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -77,19 +78,19 @@ bool layerExists(const std::string& folder, const std::string& name) {
                        [](const std::string& f) { return std::filesystem::exists(f); });
 }
 
-// Removes a layer's files, the main file first: a layer without it is no layer to anyone who
-// looks. False when there was no main file to remove. Throws zv::Error when a file stays.
+// Removes whatever files of a layer are there, the main file first: a layer without it is no layer
+// to anyone who looks. A file already gone is no failure. False when there was none to remove.
+// Throws zv::Error when a file stays.
 bool removeLayer(const std::string& folder, const std::string& name) {
-    bool removed_main = false;
+    bool removed = false;
     for (const std::string& file : layerFiles(folder, name)) {
-        if (!std::filesystem::exists(file))
-            continue;
         std::error_code ec;
-        if (!std::filesystem::remove(file, ec))
+        if (std::filesystem::remove(file, ec))
+            removed = true;
+        else if (ec && ec != std::errc::no_such_file_or_directory)
             throw Error(ErrPermissionDenied, QString::fromStdString(ec.message()));
-        removed_main = removed_main || upper(file.substr(file.size() - 4)) == ".SHP";
     }
-    return removed_main;
+    return removed;
 }
 
 }  // namespace
@@ -130,6 +131,26 @@ std::string stopLine(const std::string& show, const std::string& stopTime, const
     return time + " - " + shown_description + ", " + bus;
 }
 
+bool clsNetseek::StopLayerIsWhole() const {
+    try {
+        std::shared_lock lock(stopLayerLock());
+        // The build writes a projection file only beside streets in degrees.
+        const bool projected = m_streets && m_streets->network.units == geo::MapUnits::Degrees;
+        for (const char* extension : Extensions) {
+            if (!projected && std::string_view(extension) == ".prj")
+                continue;
+            const auto path =
+                sys::fileInFolder(QString::fromStdString(ShapefileDirectory),
+                                  QString::fromStdString(StopLayerName + std::string(extension)));
+            if (!path || !QFileInfo(*path).isFile())
+                return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void clsNetseek::DeleteStopLayer(const std::string& lyrName) {
     try {
         std::unique_lock lock(stopLayerLock());
@@ -166,14 +187,13 @@ std::string clsNetseek::CreateStopLayer(const std::string& DataPath) {
         trace += "**look for geodataset, if exists delete**";
         // One build at a time, and no search reads the layer while it is replaced.
         std::unique_lock lock(stopLayerLock());
+        // Whatever is left of a layer goes, whole or in part; only a file that stays is a failure.
         if (layerExists(ShapefileDirectory, StopLayerName)) {
-            bool removed = false;
             try {
-                removed = removeLayer(ShapefileDirectory, StopLayerName);
+                removeLayer(ShapefileDirectory, StopLayerName);
             } catch (const std::exception&) {
-            }
-            if (!removed)
                 return failed(std::string("Unable to delete stop layer, ") + StopLayerName);
+            }
         }
 
         trace += "**about to addgeodataset**";
