@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <unistd.h>
@@ -19,10 +21,60 @@ QString builtProgram(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-BenchDistrict::BenchDistrict(const StartOptions& options) {
-    qputenv("ZIVAVID_CONFIG_DIR", districtFolder().toUtf8());
+bool copyInstallation(const QString& from, const QString& to) {
+    const QString source = QDir::cleanPath(from);
+    const QString target = QDir::cleanPath(to);
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    QStringList databases;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = target + file.mid(source.size());
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!QFile::copy(file, copy)) {
+            return false;
+        }
+        if (file.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) {
+            databases << copy;
+        }
+    }
+    for (const QString& name :
+         QDir(target).entryList({QStringLiteral("*.ini"), QStringLiteral("*.dsn")}, QDir::Files)) {
+        QFile file(QDir(target).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace(source.toUtf8() + '/', target.toUtf8() + '/');
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+            return false;
+        }
+    }
+    try {
+        for (const QString& database : databases) {
+            std::vector<db::Connection::Link> links =
+                db::Connection::open(database, db::OpenMode::ReadWrite, db::Links::Leave)->links();
+            if (links.empty()) {
+                continue;
+            }
+            for (db::Connection::Link& link : links) {
+                if (link.path.startsWith(source + u'/')) {
+                    link.path = target + link.path.mid(source.size());
+                }
+            }
+            db::Connection::recordLinks(database, links);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+BenchDistrict::BenchDistrict(const StartOptions& options, const QString& folder) {
+    const QString root = QDir(folder).absolutePath() + u'/';
+    qputenv("ZIVAVID_CONFIG_DIR", root.toUtf8());
     ctx.endProcess = [](int) {};
-    ready = QFile::exists(districtFolder() + QStringLiteral("route.ini")) &&
+    ready = QFile::exists(root + QStringLiteral("route.ini")) &&
             prepareProgram(ctx, options, {}) == StartResult::Ready;
 }
 

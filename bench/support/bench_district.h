@@ -25,13 +25,17 @@ QString districtFolder();
 // A program built beside the benchmarks.
 QString builtProgram(const QString& name);
 
+// Copies every file of the installation in `from` into `to` and points its settings and the links its
+// database files record at the copy: a benchmark that writes works on its own district.
+bool copyInstallation(const QString& from, const QString& to);
+
 struct BenchDistrict {
     AppContext ctx;
     bool ready = false;
 
-    // Reads the district's route.ini and opens its databases as `options` says; the end of the process
-    // that a failure would cause is caught.
-    explicit BenchDistrict(const StartOptions& options);
+    // Reads the route.ini of the installation in `folder` (the district by default) and opens its
+    // databases as `options` says; the end of the process that a failure would cause is caught.
+    explicit BenchDistrict(const StartOptions& options, const QString& folder = districtFolder());
     db::Connection& routing() { return ctx.connection(Database::Zivavid); }
 };
 

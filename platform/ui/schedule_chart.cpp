@@ -63,21 +63,21 @@ QRect barTextArea(const QRect& bar, const ScheduleBar& b, const QFont& font) {
     return {};
 }
 
-constexpr int LegendSwatchWidth = 22;
-constexpr int LegendGap = 14;
-
 // Lays the legend out in lines across `area`, and paints it when `painter` is given; gives the height.
 int layOutLegend(QPainter* painter, const std::vector<ScheduleLegendEntry>& entries, const QRect& area,
                  const QFontMetrics& metrics, const QColor& textColour) {
     if (entries.empty()) {
         return 0;
     }
-    const int lineHeight = metrics.height() + 4;
+    // Measured in the font, so that a printer's many dots an inch draw it as large as the screen.
+    const int lineHeight = metrics.height() * 5 / 4;
     const int swatchHeight = std::max(4, metrics.height() * 2 / 3);
+    const int LegendSwatchWidth = metrics.height() * 3 / 2;
+    const int LegendGap = metrics.height();
     int x = area.left();
     int y = area.top() + 2;
     for (const ScheduleLegendEntry& entry : entries) {
-        const int width = LegendSwatchWidth + 4 + metrics.horizontalAdvance(entry.text);
+        const int width = LegendSwatchWidth + LegendGap / 3 + metrics.horizontalAdvance(entry.text);
         if (x > area.left() && x + width > area.right()) {
             x = area.left();
             y += lineHeight;
@@ -92,7 +92,9 @@ int layOutLegend(QPainter* painter, const std::vector<ScheduleLegendEntry>& entr
                     painter->drawRect(swatch.adjusted(0, 0, -1, -1));
                     break;
                 case ScheduleLegendEntry::Kind::Marker:
-                    painter->fillRect(QRect(swatch.center().x() - 2, y + 1, 5, lineHeight - 3), entry.colour);
+                    painter->fillRect(QRect(swatch.center().x() - swatchHeight / 6, y + 1,
+                                            std::max(3, swatchHeight / 3), lineHeight - 3),
+                                      entry.colour);
                     break;
                 case ScheduleLegendEntry::Kind::Band: {
                     QColor colour = entry.colour;
@@ -364,9 +366,9 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
     for (const int width : g.widths) {
         g.listWidth += width;
     }
-    // Many wide columns never take more than two fifths of the screen: the day keeps the rest. The
+    // Many wide columns never take more than half of the chart: the day keeps the rest. The
     // widest columns give up room first, down to a common width, and their cells shorten their texts.
-    const int maxList = viewport()->width() * 2 / 5;
+    const int maxList = viewport()->width() / 2;
     if (g.listWidth > maxList && maxList > 0) {
         std::vector<int> sorted = g.widths;
         std::sort(sorted.begin(), sorted.end());
@@ -503,7 +505,9 @@ void ScheduleChart::paintHeader(QPainter& painter, const Geometry& g, const QPal
             continue;
         }
         painter.drawLine(mx, g.headerHeight - CellPadding, mx, g.headerHeight);
-        if (minute % step == 0 && minute < MinutesPerDay) {
+        // A label that would stand past the chart's edge is left out rather than cut.
+        if (minute % step == 0 && minute < MinutesPerDay &&
+            mx + 3 + metrics.horizontalAdvance(minuteText(minute)) <= width) {
             painter.drawText(QRect(mx + 3, 0, step * g.pixelsPerMinute, g.headerHeight - 2),
                              Qt::AlignVCenter | Qt::AlignLeft, minuteText(minute));
         }
