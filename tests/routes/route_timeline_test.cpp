@@ -492,6 +492,58 @@ TEST(RouteTimeLineWindow, ConflictsAreWrittenWhereTheyChangedAndADropRedrawsOnly
     EXPECT_EQ(warningIds(busy), busyIds);
 }
 
+// A district of ten thousand routes, each with a run that overlaps its other: the time line opens on all
+// of them, writes their conflicts once, and a drop still reads and writes only its two routes.
+TEST(RouteTimeLineWindow, TenThousandRoutesOpenAndADropTouchesOnlyItsTwo) {
+    DemoTimeLine d;
+    auto& z = d.routing();
+    z.execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 1");
+    {
+        db::Transaction tx(z);
+        for (int i = 0; i < 10000; ++i) {
+            z.execute(db::Sql(
+                "INSERT INTO ROUTE (ROUTEID, ROUTENAME, GARAGE_STOPID, ACTIVE) VALUES (?, 'Many', 0, 1)",
+                {QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0'))}));
+            const qint64 route = z.lastInsertId();
+            for (int k = 0; k < 2; ++k) {
+                z.execute(db::Sql(
+                    "INSERT INTO RUN (RUN, ACTIVE, INT_ROUTEID, STARTTIME, ENDTIME) VALUES (?, 1, ?, ?, ?)",
+                    {QStringLiteral("Z%1-%2").arg(i).arg(k), route, k == 0 ? "07:00:00" : "07:20:00",
+                     k == 0 ? "07:30:00" : "07:50:00"}));
+            }
+        }
+        tx.commit();
+    }
+    RouteTimeLineWindow w(d.ctx, d.state);
+    ui::ScheduleChart& chart = w.chart();
+    EXPECT_GE(chart.rowCount(), 10000);
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT' AND RUNID1 LIKE 'Z%'"),
+        10000);
+    // The first of the many routes' rows, and the one after it.
+    int row = -1;
+    for (int r = 0; r < chart.rowCount() && row < 0; ++r) {
+        row = chart.cellText(r, 0) == "Z00000" ? r : -1;
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(chart.cellText(row + 1, 0), "Z00001");
+    const quint32 commits = d.routingCommits();
+    const ui::ScheduleBar& b = chart.bar(row, 0);
+    ASSERT_EQ(runs::timeline::barData(b).kind, BarKind::Run);
+    // Z0-0 leaves its route, ending that route's conflict, and lands on Z00001 two hours later.
+    ASSERT_TRUE(w.dropBar({row, 0, row + 1, b.startMinute + 120, b.endMinute + 120}));
+    EXPECT_EQ(d.value("SELECT ROUTEID FROM ROUTE JOIN RUN ON RUN.INT_ROUTEID = ROUTE.INT_ROUTEID WHERE RUN = "
+                      "'Z0-0'")
+                  .toString(),
+              "Z00001");
+    EXPECT_EQ(d.routingCommits(), commits + 2);  // the move, then the changed warnings of the two routes
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT' AND RUNID1 LIKE 'Z%'"),
+        9999);
+    EXPECT_EQ(chart.cellText(row, 0), "Z00000");
+    EXPECT_EQ(chart.barCount(row + 1) > chart.barCount(row), true);
+}
+
 TEST(RouteTimeLineWindow, AnEmptySelectionShowsAnEmptyChart) {
     test::RouteDesk d;
     d.routing().execute("DELETE FROM SCHOOL");
