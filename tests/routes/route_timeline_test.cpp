@@ -398,6 +398,24 @@ TEST(RouteTimeLineWindow, OpensOnTheSummaryWritesConflictsAndLeavesThemInTheDeta
               pairs);
     EXPECT_EQ(d.text(&w, "Routes_With_Conflict"), "1");
     EXPECT_EQ(d.text(&w, "Runs_With_Conflict"), QString::number(pairs));
+    // The legend names the colours in use: the school types of the runs, dead head and bell markers; the
+    // time zones' bands join it while they are shown.
+    const auto legendTexts = [&] {
+        QStringList texts;
+        for (const ui::ScheduleLegendEntry& e : w.chart().legend()) {
+            texts << e.text;
+        }
+        return texts;
+    };
+    const QStringList kinds = legendTexts();
+    EXPECT_TRUE(kinds.contains("Dead head") && kinds.contains("Bell time")) << kinds.join(", ").toStdString();
+    EXPECT_EQ(kinds.size() - 2,
+              d.count("SELECT COUNT(DISTINCT COALESCE(SCHOOL.CAMPUSKIND, '')) FROM RUN LEFT JOIN "
+                      "SCHOOL ON SCHOOL.SCHOOL = RUN.SCHOOL WHERE RUN.INT_ROUTEID IS NOT NULL"));
+    d.click(&w, "chkColorBars");
+    EXPECT_EQ(legendTexts().size(), kinds.size() + d.count("SELECT COUNT(*) FROM CLOCKBELTS"));
+    d.click(&w, "ShowBell");
+    EXPECT_FALSE(legendTexts().contains("Bell time"));
 
     // The detail view counts but leaves ROUTEWARNING alone.
     z.execute("DELETE FROM ROUTEWARNING");
