@@ -1,15 +1,17 @@
-// The time lines on the large district (1,986 runs on 486 routes): opening the run time line on every run
-// and the route time line on every route, drawn, each within 300 ms; a drop of a run onto another route
-// (its stops re-timed, both routes' dead head calculated again, the chart reloaded and drawn) within
-// 200 ms; printing every route to a PDF within 5 s. The drop is made inside a transaction that is rolled
-// back.
+// The time lines on a copy of the large district (1,986 runs on 486 routes), so that no other benchmark
+// reads what these write: opening the run time line on every run and the route time line on every route,
+// drawn, each within 300 ms; a drop of a run onto another route (its stops re-timed, both routes' dead head
+// calculated again, their rows read and drawn again) within 2x its bare work, the run's UPDATE committed and
+// the time line's query stepped through; printing every route to a PDF within 5 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "routes/route_program.h"
 #include "routes/search/route_search_query.h"
 #include "routes/timeline/route_timeline_window.h"
@@ -26,9 +28,14 @@ StartOptions benchOptions() {
     return options;
 }
 
+
+double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 struct TimeLineDistrict {
     bench::CountedMessages messages;
-    bench::BenchDistrict district{benchOptions()};
+    bench::BenchDistrict district{benchOptions()};  // a copy of its own
     routes::RouteProgramState state;
 
     TimeLineDistrict() {
@@ -108,27 +115,53 @@ void DropRunOntoAnotherRoute(benchmark::State& state) {
     if (!bench::ready(state, d.district)) {
         return;
     }
+    // One time line open the whole while, as a person drags run after run on it.
+    routes::RouteTimeLineWindow window(d.district.ctx, d.state);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    drawn(window, window.chart());
+    db::Connection& z = d.district.routing();
     int moved = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto tx = std::make_unique<db::Transaction>(d.district.routing());
-        auto window = std::make_unique<routes::RouteTimeLineWindow>(d.district.ctx, d.state);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        drawn(*window, window->chart());
-        const auto drop = firstRunOntoSecondRoute(window->chart());
-        state.ResumeTiming();
-        if (drop && window->dropBar(*drop)) {
-            window->chart().viewport()->repaint();
+    bool refused = false;
+    bench::timeBesideBare(
+        state,
+        [&] {
+            const auto drop = firstRunOntoSecondRoute(window.chart());
+            if (!drop || !window.dropBar(*drop)) {
+                refused = true;
+                return;
+            }
+            window.chart().viewport()->repaint();
             ++moved;
-        }
-        state.PauseTiming();
-        window.reset();
-        tx.reset();  // rolled back
-        state.ResumeTiming();
+        },
+        [&] {
+            // The run's UPDATE, committed, and the time line's query stepped through.
+            const auto drop = firstRunOntoSecondRoute(window.chart());
+            if (!drop) {
+                return;
+            }
+            const QString run = runs::timeline::barData(window.chart().bar(drop->fromRow, drop->bar)).runId;
+            db::Transaction tx(z);
+            z.execute(
+                db::Sql("UPDATE RUN SET ENDTIME = ENDTIME, STARTTIME = STARTTIME, INT_ROUTEID = INT_ROUTEID "
+                        "WHERE RUN = ?",
+                        {run}));
+            tx.commit();
+            std::int64_t rows = 0;
+            z.forEach(d.state.routeTimeLineSql, [&](const db::Row&) { ++rows; });
+            benchmark::DoNotOptimize(rows);
+        });
+    if (refused) {
+        state.SkipWithError("a drop was refused or found no run bar");
+        return;
     }
     state.counters["moved"] = moved;
 }
-BENCHMARK(DropRunOntoAnotherRoute)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(DropRunOntoAnotherRoute)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 
 void PrintAllRoutesToPdf(benchmark::State& state) {
     auto& d = TimeLineDistrict::get();

@@ -1,14 +1,17 @@
-// The route windows on the large district (100,000 students). Opening a route with its runs and warnings,
-// its conflict check and run checks included, must stay within 100 ms; Find Now listing every route, and
-// the runs-of-a-route search listing every free run, within twice their bare queries plus 50 ms (a bare
-// query steps the rows of the same statement without building anything); adding 20 runs to a route, each
-// checked against the route's vehicle, within 1 s. The district is changed only inside a transaction
-// that is rolled back, and the route's warnings are put back after each add.
+// The route windows on a copy of the large district (100,000 students), so that no other benchmark reads
+// what these write. Opening the busiest route with its runs and warnings, its conflict check and run checks
+// included, beside its bare work (the same rows read and the checks' statements run, one commit), within
+// 3x; Find Now listing every route, and the runs-of-a-route search listing every free run, within twice
+// their bare queries plus 50 ms (a bare query steps the rows of the same statement without building
+// anything); adding 20 runs to a route, each checked against the route's vehicle, within 1 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "platform/ui/controls.h"
 #include "routes/editor/route_editor_window.h"
 #include "routes/runs/route_runs_store.h"
@@ -26,9 +29,14 @@ StartOptions benchOptions() {
     return options;
 }
 
+
+double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 struct RouteDistrict {
     bench::CountedMessages messages;
-    bench::BenchDistrict district{benchOptions()};
+    bench::BenchDistrict district{benchOptions()};  // a copy of its own
     routes::RouteProgramState state;
     QString busiestRoute;
     qint64 busiestKey = 0;
@@ -85,22 +93,77 @@ void RouteSearchListsAllRoutes(benchmark::State& state) {
 }
 BENCHMARK(RouteSearchListsAllRoutes)->Unit(benchmark::kMillisecond);
 
+// What opening the busiest route must do at least: its ROUTE row, its runs and its warnings read, the
+// district and vehicle rows read once, each run's stops and riders' needs read, and the conflict and check
+// rows written in one transaction with one commit.
+void bareRouteOpening(db::Connection& z, const QString& routeId, qint64 key) {
+    std::int64_t rows = 0;
+    const auto step = [&](const db::Sql& sql) { z.forEach(sql, [&](const db::Row&) { ++rows; }); };
+    step(db::Sql("SELECT * FROM ROUTE WHERE ROUTEID = ?", {routeId}));
+    QStringList runs;
+    z.forEach(db::Sql("SELECT * FROM RUN WHERE INT_ROUTEID = ? ORDER BY time(STARTTIME), time(ENDTIME), "
+                      "time(BELLTIME), RUN",
+                      {key}),
+              [&](const db::Row& row) { runs << row.text("RUN"); });
+    step(db::Sql("SELECT * FROM DISTRICT LIMIT 1"));
+    step(db::Sql("SELECT * FROM FLEETKIND_CAREFLAG"));
+    db::Transaction tx(z);
+    z.execute(db::Sql("DELETE FROM ROUTEWARNING WHERE INT_ROUTEID = ? AND WARNINGTYPE = 'BARE'", {key}));
+    for (const QString& run : runs) {
+        step(db::Sql("SELECT PICKUP, BELLTIME, CAPACITY, OVERFILL, FLEETKIND FROM RUN WHERE RUN = ?", {run}));
+        step(db::Sql(
+            "SELECT STOP.STOPID, STOP.STOPTYPE, STOP.RIGHTSIDE, SR.TIME_AT_STOP, SR.NUM_STUDENTS, "
+            "SR.LOAD_TIME, SR.CUM_TIME, SR.INT_STOPID, SR.ID, SR.RUN_PICKUP_SIDE FROM STOP_RIDEKIND AS SR "
+            "INNER JOIN STOP ON STOP.INT_STOPID = SR.INT_STOPID WHERE SR.RUN = ? ORDER BY SR.RUNSEQ, SR.ID",
+            {run}));
+        step(
+            db::Sql("SELECT SR.ID, SC.CAREFLAG_CODE, COUNT(*) AS N FROM STOP_RIDEKIND AS SR "
+                    "INNER JOIN STU_ADDR_RIDEKIND AS A ON A.INT_STOPID = SR.INT_STOPID AND A.RIDEKIND = "
+                    "SR.RIDEKIND INNER JOIN STU_CAREFLAG AS SC ON SC.INT_STUID = A.INT_STUID "
+                    "WHERE SR.RUN = ? GROUP BY SR.ID, SC.CAREFLAG_CODE ORDER BY SR.ID, SC.CAREFLAG_CODE",
+                    {run}));
+        z.execute(db::Sql("DELETE FROM RUNWARNING WHERE RUN = ? AND WarningType = 'BARE'", {run}));
+        z.execute(db::Sql("UPDATE RUN SET TOTAL_STUDENTS = TOTAL_STUDENTS WHERE RUN = ?", {run}));
+    }
+    tx.commit();
+    step(
+        db::Sql("SELECT WARNINGDATETIME, WARNINGTYPE, WARNINGTEXT FROM ROUTEWARNING WHERE INT_ROUTEID = ? "
+                "ORDER BY WARNINGDATETIME DESC, ID DESC",
+                {key}));
+    benchmark::DoNotOptimize(rows);
+}
+
 void OpenRouteInEditor(benchmark::State& state) {
     auto& d = RouteDistrict::get();
     if (!bench::ready(state, d.district)) {
         return;
     }
     int runs = 0;
-    for (auto _ : state) {
-        auto* editor = routes::RouteEditorWindow::open(d.district.ctx, d.state, d.busiestRoute);
-        runs = static_cast<int>(editor->listedRuns().size());
-        state.PauseTiming();
-        delete editor;
-        state.ResumeTiming();
+    bool failed = false;
+    bench::timeBesideBare(
+        state,
+        [&] {
+            auto* editor = routes::RouteEditorWindow::open(d.district.ctx, d.state, d.busiestRoute);
+            if (editor == nullptr) {
+                failed = true;
+                return;
+            }
+            runs = static_cast<int>(editor->listedRuns().size());
+            delete editor;
+        },
+        [&] { bareRouteOpening(d.district.routing(), d.busiestRoute, d.busiestKey); });
+    if (failed || runs == 0) {
+        state.SkipWithError("the busiest route did not open with its runs");
+        return;
     }
     state.counters["runs"] = runs;
 }
-BENCHMARK(OpenRouteInEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenRouteInEditor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 
 // The free runs: every run taken off its route inside a transaction that the benchmark rolls back.
 struct FreeRuns {

@@ -3,6 +3,7 @@
 #include "platform/ui/colours.h"
 #include "platform/ui/twips.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,18 +47,93 @@ int labelStep(double pixelsPerMinute, int labelWidth) {
     return 720;
 }
 
-// Where a bar's text goes: inside the bar, cut to it, or for a bar that asks for it, after the bar
-// when it does not fit inside. Empty when the text is not drawn.
+// Where a bar's text goes: inside the bar when it fits there whole, or for a bar that asks for it,
+// after the bar. Empty when it is not drawn: a text cut to "..." says nothing, and the tool tip has it.
 QRect barTextArea(const QRect& bar, const ScheduleBar& b, const QFont& font) {
     if (b.text.isEmpty() || b.isMarker) {
         return {};
     }
     const int needed = wholeTextWidth(QFontMetricsF(font), b.text);
-    if (b.textBeside && needed > bar.width() - 6) {
+    if (needed <= bar.width() - 6) {
+        return bar.adjusted(3, 0, -3, 0);
+    }
+    if (b.textBeside) {
         return {bar.right() + 4, bar.top(), needed, bar.height()};
     }
-    return bar.width() > 2 * CellPadding ? bar.adjusted(3, 0, -3, 0) : QRect();
+    return {};
 }
+
+// Lays the legend out in lines across `area`, and paints it when `painter` is given; gives the height.
+int layOutLegend(QPainter* painter, const std::vector<ScheduleLegendEntry>& entries, const QRect& area,
+                 const QFontMetrics& metrics, const QColor& textColour) {
+    if (entries.empty()) {
+        return 0;
+    }
+    // Measured in the font, so that a printer's many dots an inch draw it as large as the screen.
+    const int lineHeight = metrics.height() * 5 / 4;
+    const int swatchHeight = std::max(4, metrics.height() * 2 / 3);
+    const int LegendSwatchWidth = metrics.height() * 3 / 2;
+    const int LegendGap = metrics.height();
+    int x = area.left();
+    int y = area.top() + 2;
+    for (const ScheduleLegendEntry& entry : entries) {
+        const int width = LegendSwatchWidth + LegendGap / 3 + metrics.horizontalAdvance(entry.text);
+        if (x > area.left() && x + width > area.right()) {
+            x = area.left();
+            y += lineHeight;
+        }
+        if (painter != nullptr) {
+            const QRect swatch(x, y + (lineHeight - swatchHeight) / 2 - 1, LegendSwatchWidth, swatchHeight);
+            switch (entry.kind) {
+                case ScheduleLegendEntry::Kind::Bar:
+                    painter->fillRect(swatch, entry.colour);
+                    painter->setPen(readableTextOn(entry.colour) == Qt::white ? entry.colour : textColour);
+                    painter->setBrush(Qt::NoBrush);
+                    painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+                    break;
+                case ScheduleLegendEntry::Kind::Marker:
+                    painter->fillRect(QRect(swatch.center().x() - swatchHeight / 6, y + 1,
+                                            std::max(3, swatchHeight / 3), lineHeight - 3),
+                                      entry.colour);
+                    break;
+                case ScheduleLegendEntry::Kind::Band: {
+                    QColor colour = entry.colour;
+                    colour.setAlpha(70);
+                    painter->fillRect(swatch, colour);
+                    painter->setPen(QPen(textColour, 1, Qt::DotLine));
+                    painter->setBrush(Qt::NoBrush);
+                    painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+                    break;
+                }
+            }
+            painter->setPen(textColour);
+            painter->drawText(QRect(x + LegendSwatchWidth + 4, y, width, lineHeight),
+                              Qt::AlignVCenter | Qt::AlignLeft, entry.text);
+        }
+        x += width + LegendGap;
+    }
+    return y + lineHeight + 2 - area.top();
+}
+
+// The legend under the chart's rows.
+class LegendStrip final : public QWidget {
+public:
+    LegendStrip(const std::vector<ScheduleLegendEntry>& entries, QWidget* parent)
+        : QWidget(parent), m_entries(entries) {
+        setObjectName(QStringLiteral("Legend"));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        layOutLegend(&painter, m_entries, rect().adjusted(6, 0, -6, 0), fontMetrics(),
+                     palette().windowText().color());
+    }
+
+private:
+    const std::vector<ScheduleLegendEntry>& m_entries;
+};
 
 }  // namespace
 
@@ -79,6 +155,47 @@ ScheduleChart::ScheduleChart(const QString& name, QWidget* parent) : QAbstractSc
     horizontalScrollBar()->setSingleStep(15);
     verticalScrollBar()->setSingleStep(1);
     setVisibleRange(360, 900);
+    m_legendStrip = new LegendStrip(m_legend, this);
+    m_legendStrip->hide();
+}
+
+void ScheduleChart::setLegend(std::vector<ScheduleLegendEntry> entries) {
+    if (entries == m_legend) {
+        return;
+    }
+    m_legend = std::move(entries);
+    placeLegend();
+    m_legendStrip->update();
+}
+
+void ScheduleChart::placeLegend() {
+    const QRect area = viewport()->geometry();
+    const int height = layOutLegend(nullptr, m_legend, QRect(0, 0, std::max(1, area.width() - 12), 1),
+                                    m_legendStrip->fontMetrics(), {});
+    setViewportMargins(0, 0, 0, height);
+    const QRect placed = viewport()->geometry();
+    m_legendStrip->setGeometry(placed.left(), placed.bottom() + 1, placed.width(), height);
+    m_legendStrip->setVisible(height > 0);
+}
+
+void ScheduleChart::replaceRows(int first, int count, std::vector<ScheduleRow> rows) {
+    endDrag(false);
+    first = std::clamp(first, 0, rowCount());
+    count = std::clamp(count, 0, rowCount() - first);
+    for (ScheduleRow& row : rows) {
+        for (ScheduleBar& b : row.bars) {
+            b.startMinute = std::clamp(b.startMinute, 0, MinutesPerDay);
+            b.endMinute = std::clamp(b.endMinute, b.startMinute, MinutesPerDay);
+        }
+        measure(row);
+    }
+    const auto at = m_rows.begin() + first;
+    m_rows.erase(at, at + count);
+    m_rows.insert(m_rows.begin() + first, std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+    ++m_generation;  // a drop handler that redrew rows leaves them as it made them
+    updateScrollBars();
+    viewport()->update();
 }
 
 void ScheduleChart::clear() {
@@ -249,9 +366,9 @@ ScheduleChart::Geometry ScheduleChart::screenGeometry() const {
     for (const int width : g.widths) {
         g.listWidth += width;
     }
-    // Many wide columns never take more than two fifths of the screen: the day keeps the rest. The
+    // Many wide columns never take more than half of the chart: the day keeps the rest. The
     // widest columns give up room first, down to a common width, and their cells shorten their texts.
-    const int maxList = viewport()->width() * 2 / 5;
+    const int maxList = viewport()->width() / 2;
     if (g.listWidth > maxList && maxList > 0) {
         std::vector<int> sorted = g.widths;
         std::sort(sorted.begin(), sorted.end());
@@ -388,7 +505,9 @@ void ScheduleChart::paintHeader(QPainter& painter, const Geometry& g, const QPal
             continue;
         }
         painter.drawLine(mx, g.headerHeight - CellPadding, mx, g.headerHeight);
-        if (minute % step == 0 && minute < MinutesPerDay) {
+        // A label that would stand past the chart's edge is left out rather than cut.
+        if (minute % step == 0 && minute < MinutesPerDay &&
+            mx + 3 + metrics.horizontalAdvance(minuteText(minute)) <= width) {
             painter.drawText(QRect(mx + 3, 0, step * g.pixelsPerMinute, g.headerHeight - 2),
                              Qt::AlignVCenter | Qt::AlignLeft, minuteText(minute));
         }
@@ -558,6 +677,7 @@ void ScheduleChart::paintEvent(QPaintEvent*) {
 
 void ScheduleChart::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    placeLegend();
     updateScrollBars();
 }
 
@@ -578,7 +698,7 @@ void ScheduleChart::mousePressEvent(QMouseEvent* event) {
     if (!b.movable || b.isMarker || this->row(row).heading) {
         return;
     }
-    m_drag = Drag{row, index, event->position().toPoint().x(), row, 0, false};
+    m_drag = Drag{row, index, event->position().toPoint(), row, 0, false, false};
 }
 
 void ScheduleChart::mouseMoveEvent(QMouseEvent* event) {
@@ -586,8 +706,14 @@ void ScheduleChart::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
+    // A hand that shakes on a click moves nothing: the bar follows only past the drag distance.
+    if (!m_drag->started && (pos - m_drag->press).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_drag->started = true;
     const Geometry g = screenGeometry();
-    const int delta = static_cast<int>(std::lround((pos.x() - m_drag->pressX) / g.pixelsPerMinute));
+    // Whole minutes: the bar lands on the minute under the mouse.
+    const int delta = static_cast<int>(std::lround((pos.x() - m_drag->press.x()) / g.pixelsPerMinute));
     const int target = rowAt(pos);
     m_drag->deltaMinutes = delta;
     m_drag->moved = m_drag->moved || delta != 0 || (target >= 0 && target != m_drag->row);
@@ -648,30 +774,132 @@ void ScheduleChart::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+QString ScheduleChart::barToolTip(int row, int index) const {
+    const ScheduleBar& b = bar(row, index);
+    QString tip = b.isMarker ? minuteText(b.startMinute)
+                             : minuteText(b.startMinute) + QStringLiteral(" - ") + minuteText(b.endMinute);
+    for (const QString& line : {b.toolTip, b.text}) {
+        if (!line.isEmpty() && !tip.startsWith(line + QLatin1Char('\n'))) {
+            tip = line + QStringLiteral("\n") + tip;
+        }
+    }
+    return tip;
+}
+
+QString ScheduleChart::cellToolTip(int row, int column) const {
+    if (row < 0 || row >= rowCount()) {
+        return {};
+    }
+    const ScheduleRow& r = this->row(row);
+    QFont shown = font();
+    shown.setBold(r.heading);
+    const QString text = r.heading ? r.cells.value(0) : r.cells.value(column);
+    const QRect cell = cellTextRect(row, r.heading ? 0 : column);
+    return wholeTextWidth(QFontMetricsF(shown), text) > cell.width() ? text : QString();
+}
+
 bool ScheduleChart::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
+        QString tip;
         if (const auto hit = barAt(help->pos())) {
-            const ScheduleBar& b = bar(hit->first, hit->second);
-            QString tip = b.isMarker
-                              ? minuteText(b.startMinute)
-                              : minuteText(b.startMinute) + QStringLiteral(" - ") + minuteText(b.endMinute);
-            for (const QString& line : {b.toolTip, b.text}) {
-                if (!line.isEmpty()) {
-                    tip = line + QStringLiteral("\n") + tip;
+            tip = barToolTip(hit->first, hit->second);
+        } else if (const int row = rowAt(help->pos());
+                   row >= 0 && help->pos().x() < screenGeometry().chartLeft) {
+            const Geometry g = screenGeometry();
+            int x = 0;
+            for (std::size_t c = 0; c < g.widths.size(); ++c) {
+                if (help->pos().x() < x + g.widths[c]) {
+                    tip = cellToolTip(row, static_cast<int>(c));
+                    break;
                 }
+                x += g.widths[c];
             }
-            QToolTip::showText(help->globalPos(), tip, viewport());
-        } else {
+        }
+        if (tip.isEmpty()) {
             QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
         }
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void ScheduleChart::print(QPagedPaintDevice& device, const SchedulePrintOptions& options) const {
-    QPainter painter(&device);
+struct ScheduleChart::PrintMetrics {
+    QFont body, title;
+    int titleHeight = 0;
+    int lineHeight = 0;
+    int top = 0;
+    int legendHeight = 0;
+    int bottomReserve = 0;
+    QRect page;
+    Geometry g;
+};
+
+ScheduleChart::PrintMetrics ScheduleChart::printMetrics(const QPaintDevice& device,
+                                                        const SchedulePrintOptions& options) const {
+    PrintMetrics m;
+    m.body = font();
+    m.body.setPointSizeF(8);
+    m.title = m.body;
+    m.title.setPointSizeF(12);
+    m.title.setBold(true);
+    // The fonts measured on the device itself: a printer's resolution is not the screen's.
+    const QFontMetrics metrics(m.body, const_cast<QPaintDevice*>(&device));
+    m.page = QRect(0, 0, device.width(), device.height());
+    m.titleHeight = QFontMetrics(m.title, const_cast<QPaintDevice*>(&device)).height();
+    m.lineHeight = metrics.height();
+    m.top = m.titleHeight + (options.subtitle.isEmpty() ? 0 : m.lineHeight) + m.lineHeight / 2;
+    m.legendHeight = layOutLegend(nullptr, m_legend, QRect(0, 0, m.page.width(), 1), metrics, {});
+    m.bottomReserve = 2 * m.lineHeight + m.legendHeight;
+    m.g.headerHeight = m.lineHeight + 2 * CellPadding;
+    m.g.rowHeight = m.lineHeight + CellPadding;
+    m.g.widths = columnWidths(QFontMetricsF(m.body, const_cast<QPaintDevice*>(&device)),
+                              device.logicalDpiX() / 1440.0);
+    for (const int width : m.g.widths) {
+        m.g.listWidth += width;
+    }
+    m.g.chartLeft = m.g.listWidth;
+    m.g.chartWidth = std::max(1, m.page.width() - m.g.listWidth);
+    return m;
+}
+
+SchedulePrintLayout ScheduleChart::printLayout(const QPaintDevice& device,
+                                               const SchedulePrintOptions& options) const {
+    const PrintMetrics m = printMetrics(device, options);
+    SchedulePrintLayout layout;
+    layout.rowsPerPage =
+        std::max(1, (m.page.height() - m.top - m.bottomReserve - m.g.headerHeight) / m.g.rowHeight);
+    layout.rowPages = std::max(1, (rowCount() + layout.rowsPerPage - 1) / layout.rowsPerPage);
+    // Every bar of every row, from the hour before the first to the hour after the last; a chart
+    // without bars prints the minutes in view.
+    int first = MinutesPerDay;
+    int last = 0;
+    for (const ScheduleRow& row : m_rows) {
+        for (const ScheduleBar& b : row.bars) {
+            first = std::min(first, b.startMinute);
+            last = std::max(last, b.endMinute);
+        }
+    }
+    if (first > last) {
+        first = horizontalScrollBar()->value();
+        last = first + m_span;
+    }
+    first = std::clamp(first / 60 * 60, 0, MinutesPerDay - 60);
+    last = std::clamp((last + 59) / 60 * 60, first + 60, MinutesPerDay);
+    constexpr int MostPerPage = 12 * 60;  // past that, an hour is too narrow to read
+    const int parts = (last - first + MostPerPage - 1) / MostPerPage;
+    const int partLength = ((last - first + parts - 1) / parts + 59) / 60 * 60;
+    for (int from = first; from < last; from += partLength) {
+        layout.parts.emplace_back(from, std::min(last, from + partLength));
+    }
+    return layout;
+}
+
+void ScheduleChart::paintPrintPage(QPainter& painter, const QPaintDevice& device,
+                                   const SchedulePrintLayout& layout, int page,
+                                   const SchedulePrintOptions& options) const {
     QPalette palette;
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
@@ -680,61 +908,52 @@ void ScheduleChart::print(QPagedPaintDevice& device, const SchedulePrintOptions&
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Mid, QColor(160, 160, 160));
 
-    QFont body = font();
-    body.setPointSizeF(8);
-    painter.setFont(body);
-    const QFontMetrics metrics(body, &device);
-    const QRect page(0, 0, device.width(), device.height());
+    PrintMetrics m = printMetrics(device, options);
+    const int parts = std::max(1, static_cast<int>(layout.parts.size()));
+    const auto [firstMinute, lastMinute] = layout.parts.empty()
+                                               ? std::pair{0, MinutesPerDay}
+                                               : layout.parts[static_cast<std::size_t>(page % parts)];
+    m.g.firstMinute = firstMinute;
+    m.g.pixelsPerMinute = static_cast<double>(m.g.chartWidth) / std::max(1, lastMinute - firstMinute);
 
-    QFont titleFont = body;
-    titleFont.setPointSizeF(12);
-    titleFont.setBold(true);
-    const int titleHeight = QFontMetrics(titleFont, &device).height();
-    const int lineHeight = metrics.height();
-    const int top = titleHeight + (options.subtitle.isEmpty() ? 0 : lineHeight) + lineHeight / 2;
-    const int bottomReserve = 2 * lineHeight;
-
-    Geometry g;
-    g.headerHeight = lineHeight + 2 * CellPadding;
-    g.rowHeight = lineHeight + CellPadding;
-    g.widths = columnWidths(QFontMetricsF(body, &device), device.logicalDpiX() / 1440.0);
-    for (const int width : g.widths) {
-        g.listWidth += width;
+    painter.setFont(m.title);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, m.page.width(), m.titleHeight), options.titleAlignment | Qt::AlignVCenter,
+                     options.title);
+    painter.setFont(m.body);
+    if (!options.subtitle.isEmpty()) {
+        painter.drawText(QRect(0, m.titleHeight, m.page.width(), m.lineHeight),
+                         options.titleAlignment | Qt::AlignVCenter, options.subtitle);
     }
-    g.chartLeft = g.listWidth;
-    g.chartWidth = std::max(1, page.width() - g.listWidth);
-    g.pixelsPerMinute = static_cast<double>(g.chartWidth) / m_span;
-    g.firstMinute = horizontalScrollBar()->value();
-    const int rowsPerPage = std::max(1, (page.height() - top - bottomReserve - g.headerHeight) / g.rowHeight);
-    const int pages = std::max(1, (rowCount() + rowsPerPage - 1) / rowsPerPage);
+    painter.save();
+    painter.translate(0, m.top);
+    const int firstRow = page / parts * layout.rowsPerPage;
+    const int lastRow = std::min(rowCount(), firstRow + layout.rowsPerPage);
+    paintChart(painter, m.g, firstRow, lastRow, &options, palette);
+    paintHeader(painter, m.g, palette);
+    painter.restore();
+    const QFontMetrics metrics(m.body, const_cast<QPaintDevice*>(&device));
+    const int footerTop = m.page.height() - m.lineHeight;
+    layOutLegend(&painter, m_legend,
+                 QRect(0, footerTop - m.lineHeight / 2 - m.legendHeight, m.page.width(), 1), metrics,
+                 Qt::black);
+    painter.setPen(Qt::black);
+    const QRect footer(0, footerTop, m.page.width(), m.lineHeight);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, options.footer);
+    const QString number = QString::number(page + 1);
+    const QString caption =
+        options.pageCaption.isEmpty() ? number : options.pageCaption + QLatin1Char(' ') + number;
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, caption);
+}
 
-    for (int p = 0; p < pages; ++p) {
+void ScheduleChart::print(QPagedPaintDevice& device, const SchedulePrintOptions& options) const {
+    const SchedulePrintLayout layout = printLayout(device, options);
+    QPainter painter(&device);
+    for (int p = 0; p < layout.pageCount(); ++p) {
         if (p > 0) {
             device.newPage();
         }
-        painter.setFont(titleFont);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, page.width(), titleHeight), options.titleAlignment | Qt::AlignVCenter,
-                         options.title);
-        painter.setFont(body);
-        if (!options.subtitle.isEmpty()) {
-            painter.drawText(QRect(0, titleHeight, page.width(), lineHeight),
-                             options.titleAlignment | Qt::AlignVCenter, options.subtitle);
-        }
-        painter.save();
-        painter.translate(0, top);
-        const int firstRow = p * rowsPerPage;
-        const int lastRow = std::min(rowCount(), firstRow + rowsPerPage);
-        paintChart(painter, g, firstRow, lastRow, &options, palette);
-        paintHeader(painter, g, palette);
-        painter.restore();
-        painter.setPen(Qt::black);
-        const QRect footer(0, page.height() - lineHeight, page.width(), lineHeight);
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, options.footer);
-        const QString caption = options.pageCaption.isEmpty()
-                                    ? QString::number(p + 1)
-                                    : options.pageCaption + QLatin1Char(' ') + QString::number(p + 1);
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, caption);
+        paintPrintPage(painter, device, layout, p, options);
     }
 }
 

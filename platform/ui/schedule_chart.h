@@ -11,8 +11,11 @@
 //     chart.addBar(row, ScheduleBar::marker(470, Qt::red));          // a bell time
 //     chart.setDropHandler([&](const ScheduleDrop& drop) { return saveMove(drop); });
 //
-// Only the rows on screen are drawn, so thousands of rows cost no more than a screenful. A bar
-// dragged to another time or row is offered to the drop handler; a refused drop puts it back.
+// Only the rows on screen are drawn, so thousands of rows cost no more than a screenful. A bar moves
+// only once the mouse has gone the platform's drag distance; dragged to another time (in whole
+// minutes) or row, it is offered to the drop handler, and a refused drop puts it back. A bar's text is
+// drawn when it fits the bar and is always in the bar's tool tip; a legend under the rows says what
+// the colours in use stand for.
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -61,6 +64,15 @@ struct ScheduleBand {
     QColor colour;
 };
 
+// A line of the legend: a colour and what it stands for.
+struct ScheduleLegendEntry {
+    enum class Kind { Bar, Marker, Band };
+    QColor colour;
+    QString text;
+    Kind kind = Kind::Bar;
+    bool operator==(const ScheduleLegendEntry&) const = default;
+};
+
 struct ScheduleDrop {
     int fromRow = -1;
     int bar = -1;
@@ -85,6 +97,17 @@ struct SchedulePrintOptions {
     bool bandColours = true;  // time bands
 };
 
+// How a print lays the chart out: every row, over as many pages as it takes, and the whole time range
+// of the rows (from the hour before their first bar to the hour after their last), split into parts
+// of at most twelve hours side by side on further pages. Page n holds the rows of row page
+// n / parts and the minutes of part n % parts.
+struct SchedulePrintLayout {
+    int rowsPerPage = 1;
+    int rowPages = 1;
+    std::vector<std::pair<int, int>> parts;  // first and last minute of each
+    int pageCount() const { return rowPages * static_cast<int>(parts.size()); }
+};
+
 class ScheduleChart final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -92,6 +115,8 @@ public:
 
     // Removes rows, bars and columns; the bands, the visible range and the scroll position stay.
     void clear();
+    // Replaces `count` rows from `first` by `rows` (a redraw of the rows that changed); the others stay.
+    void replaceRows(int first, int count, std::vector<ScheduleRow> rows);
     void addColumn(const QString& title, int widthTwips);
     // Columns and rows at once: what a view of a time line draws.
     void setContent(std::vector<std::pair<QString, int>> columns, std::vector<ScheduleRow> rows);
@@ -141,8 +166,22 @@ public:
     int rowAt(QPoint viewportPos) const;
     int minuteAt(int viewportX) const;
 
-    // Prints every row over as many pages as it takes, with the visible range of minutes.
+    // The legend under the rows; empty hides it.
+    void setLegend(std::vector<ScheduleLegendEntry> entries);
+    const std::vector<ScheduleLegendEntry>& legend() const { return m_legend; }
+    QWidget* legendWidget() const { return m_legendStrip; }
+
+    // What a bar's tool tip says: its text whole, its own tip and its times.
+    QString barToolTip(int row, int bar) const;
+    // A cell's tool tip: its whole text when the cell cuts it, else empty.
+    QString cellToolTip(int row, int column) const;
+
+    // Prints every row and the whole time range of the rows, with the legend, as `printLayout` says.
     void print(QPagedPaintDevice& device, const SchedulePrintOptions& options) const;
+    SchedulePrintLayout printLayout(const QPaintDevice& device, const SchedulePrintOptions& options) const;
+    // Paints page `page` of the layout onto `painter`, which paints on a page of `device`'s size.
+    void paintPrintPage(QPainter& painter, const QPaintDevice& device, const SchedulePrintLayout& layout,
+                        int page, const SchedulePrintOptions& options) const;
     // The print dialog, then the printer; false when the person cancelled.
     bool printWithDialog(const SchedulePrintOptions& options);
     void printPreview(const SchedulePrintOptions& options);
@@ -168,11 +207,15 @@ private:
     struct Drag {
         int row = -1;
         int bar = -1;
-        int pressX = 0;
+        QPoint press;
         int targetRow = -1;
         int deltaMinutes = 0;
+        bool started = false;  // the mouse went the platform's drag distance
         bool moved = false;
     };
+    struct PrintMetrics;
+    PrintMetrics printMetrics(const QPaintDevice& device, const SchedulePrintOptions& options) const;
+    void placeLegend();
     struct Geometry {
         int headerHeight = 0;
         int rowHeight = 0;
@@ -207,6 +250,8 @@ private:
     bool m_readOnly = true;
     std::function<bool(const ScheduleDrop&)> m_dropHandler;
     std::optional<Drag> m_drag;
+    std::vector<ScheduleLegendEntry> m_legend;
+    QWidget* m_legendStrip = nullptr;
     unsigned m_generation = 0;  // counts clear(), so a drop can tell that its handler rebuilt the chart
 };
 

@@ -97,20 +97,26 @@ QString warningTabCaption(bool any) {
     return any ? QStringLiteral(" * Warnings *") : QStringLiteral("No Warnings");
 }
 
-bool checkRouteRuns(AppContext& ctx, qint64 intRouteId, const QString& routeVehicle,
-                    const QStringList& runIds) {
+bool showRouteRunChecks(const std::vector<RouteRunCheck>& checked) {
     bool any = false;
-    for (const QString& run : runIds) {
-        const QString vehicleType = routeCheckVehicleType(ctx, run, routeVehicle);
-        const auto reports = runs::checkRun(*ctx.zivavid, *ctx.trip, run, vehicleType,
-                                            QStringLiteral("YYYYYYYY"), nowStamp(), intRouteId);
-        for (const runs::CheckReport& report : reports) {
-            const runs::CheckMessage m = runs::checkRunMessage(report.check, run.trimmed());
+    for (const RouteRunCheck& run : checked) {
+        for (const runs::CheckReport& report : run.reports) {
+            const runs::CheckMessage m = runs::checkRunMessage(report.check, run.runId.trimmed());
             sys::showMessage(m.text, m.title, sys::Buttons::Ok, sys::Icon::Information);
         }
-        any = any || !reports.empty();
+        any = any || !run.reports.empty();
     }
     return any;
+}
+
+bool checkRouteRuns(AppContext& ctx, qint64 intRouteId, const QString& routeVehicle,
+                    const QStringList& runIds) {
+    // Every run's warnings are committed before the first message, so no desktop waits on an open box.
+    db::Transaction tx(*ctx.zivavid);
+    const std::vector<RouteRunCheck> checked =
+        checkRouteRunsInTransaction(ctx, intRouteId, routeVehicle, runIds, nowStamp());
+    tx.commit();
+    return showRouteRunChecks(checked);
 }
 
 RouteEditorWindow::RouteEditorWindow(AppContext& ctx, RouteProgramState& state)
@@ -359,8 +365,7 @@ bool RouteEditorWindow::openExisting(const QString& routeId) {
     m_vehDescription->setText(described(lookups::GetVehicle(m_ctx, route->vehicle)));
     m_aidName->setText(described(lookups::GetEmployee(m_ctx, route->aidEmpNum)));
     Build_Route_RunList();
-    CheckRuns();
-    CheckRunWarnings();
+    checkOnOpening();
     Build_WarnList();
     return true;
 }
@@ -508,6 +513,25 @@ void RouteEditorWindow::CheckRuns() {
         sys::showMessage(conflictMessageText(), conflictMessageTitle(), sys::Buttons::Ok,
                          sys::Icon::Information);
     }
+}
+
+void RouteEditorWindow::checkOnOpening() {
+    // CheckRuns, then CheckRunWarnings, written in one transaction; their messages follow the commit.
+    QStringList runIds;
+    for (const ListedRun& r : m_listed) {
+        runIds << r.runId;
+    }
+    const QString now = nowStamp();
+    db::Transaction tx(*m_ctx.zivavid);
+    const std::optional<int> conflicts = storeRouteConflicts(*m_ctx.zivavid, m_intRouteId, m_listed, now);
+    const std::vector<RouteRunCheck> checked =
+        checkRouteRunsInTransaction(m_ctx, m_intRouteId, m_cmbVehicle->text(), runIds, now);
+    tx.commit();
+    if (conflicts && *conflicts > 0) {
+        sys::showMessage(conflictMessageText(), conflictMessageTitle(), sys::Buttons::Ok,
+                         sys::Icon::Information);
+    }
+    showRouteRunChecks(checked);
 }
 
 bool RouteEditorWindow::CheckRunWarnings() {

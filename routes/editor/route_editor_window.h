@@ -70,6 +70,8 @@ private:
     void BuildDropDowns();
     void openNew();
     bool openExisting(const QString& routeId);
+    // The conflict check and the run checks of a saved route, in one transaction, then their messages.
+    void checkOnOpening();
     void applyRights();
     bool mayEditRuns() const;
     void setFirstGarage();
@@ -126,9 +128,11 @@ void fillRouteWarningList(ui::MultiColumnList& list, const std::vector<QStringLi
                           int textWidthTwips);
 QString warningTabCaption(bool any);
 
-// CheckRunWarnings of both route windows: CheckRun of each run against the route's vehicle, and its
-// messages. True when a run had a warning.
+// CheckRunWarnings of both route windows: CheckRun of each run against the route's vehicle, in one
+// transaction, and then its messages. True when a run had a warning.
 bool checkRouteRuns(AppContext& ctx, qint64 intRouteId, const QString& routeVehicle,
                     const QStringList& runIds);
+// The messages of the run checks, run by run in order; true when a run had a warning.
+bool showRouteRunChecks(const std::vector<RouteRunCheck>& checked);
 
 }  // namespace zv::routes

@@ -1,5 +1,6 @@
 #include "routes/editor/route_store.h"
 
+#include <map>
 #include <variant>
 
 #include "foundation/context.h"
@@ -8,6 +9,7 @@
 #include "platform/system/texts.h"
 #include "runs/rules/capacity.h"
 #include "runs/search/run_search_query.h"
+#include "runs/store/run_stops_store.h"
 
 namespace zv::routes {
 
@@ -25,9 +27,8 @@ RouteRecord routeRecord(const db::Row& row) {
     r.pathclan = noNull(row, "PATHCLAN");
     r.areamark = noNull(row, "AREAMARK");
     r.vehicle = noNull(row, "VEHICLE");
-    // No driver is 0 or Null: both show 0. No aide shows one blank.
-    r.empNum = text::doubleText(NoNullNumber(row.value(QStringLiteral("EMPNUM"))));
-    r.aidEmpNum = noNull(row, "AID_EMPNUM");
+    r.empNum = employeeNumberText(row.value(QStringLiteral("EMPNUM")));
+    r.aidEmpNum = employeeNumberText(row.value(QStringLiteral("AID_EMPNUM")));
     r.comment = noNull(row, "COMMENT");
     r.garageStopId = row.integer(QStringLiteral("GARAGE_STOPID"));
     r.active = row.flag(QStringLiteral("ACTIVE"));
@@ -53,6 +54,11 @@ bool deadHeadMark(const db::Row& row, const char* column) {
 }
 
 }  // namespace
+
+QString employeeNumberText(const QVariant& stored) {
+    const double number = NoNullNumber(stored);
+    return number == 0.0 ? QString() : text::doubleText(number);
+}
 
 std::optional<RouteRecord> readRoute(db::Connection& zivavid, const QString& routeId) {
     const auto row = zivavid.firstRow(db::Sql("SELECT * FROM ROUTE WHERE ROUTEID = ?", {routeId.trimmed()}));
@@ -184,17 +190,50 @@ std::optional<int> storeRouteConflicts(db::Connection& zivavid, qint64 intRouteI
     return static_cast<int>(conflicts.size());
 }
 
-QString routeCheckVehicleType(AppContext& ctx, const QString& runId, const QString& routeVehicle) {
-    const QString runType =
-        ctx.zivavid->scalar(db::Sql("SELECT FLEETKIND FROM RUN WHERE RUN = ?", {runId.trimmed()})).toString();
-    std::optional<QString> routeType;
-    if (!routeVehicle.trimmed().isEmpty()) {
-        const QString type = lookups::GetVehicle_Fleetkind(ctx, routeVehicle);
-        if (type != lookups::NotFound) {
-            routeType = type;
-        }
+namespace {
+
+// The type of the route's vehicle, when it names one on record.
+std::optional<QString> routeVehicleType(AppContext& ctx, const QString& routeVehicle) {
+    if (routeVehicle.trimmed().isEmpty()) {
+        return std::nullopt;
     }
-    return runs::checkedVehicleType(runType, routeType);
+    const QString type = lookups::GetVehicle_Fleetkind(ctx, routeVehicle);
+    return type == lookups::NotFound ? std::nullopt : std::optional<QString>(type);
+}
+
+QString runVehicleType(AppContext& ctx, const QString& runId) {
+    return ctx.zivavid->scalar(db::Sql("SELECT FLEETKIND FROM RUN WHERE RUN = ?", {runId.trimmed()}))
+        .toString();
+}
+
+}  // namespace
+
+QString routeCheckVehicleType(AppContext& ctx, const QString& runId, const QString& routeVehicle) {
+    return runs::checkedVehicleType(runVehicleType(ctx, runId), routeVehicleType(ctx, routeVehicle));
+}
+
+std::vector<RouteRunCheck> checkRouteRunsInTransaction(AppContext& ctx, qint64 intRouteId,
+                                                       const QString& routeVehicle, const QStringList& runIds,
+                                                       const QString& now) {
+    std::vector<RouteRunCheck> checked;
+    if (runIds.isEmpty()) {
+        return checked;
+    }
+    const runs::RunCheckDistrict district = runs::readRunCheckDistrict(*ctx.zivavid);
+    const std::optional<QString> routeType = routeVehicleType(ctx, routeVehicle);
+    std::map<QString, runs::RunCheckVehicle> vehicles;  // by vehicle type, each read once
+    for (const QString& run : runIds) {
+        const QString type = runs::checkedVehicleType(runVehicleType(ctx, run), routeType);
+        auto vehicle = vehicles.find(type.trimmed());
+        if (vehicle == vehicles.end()) {
+            vehicle =
+                vehicles.emplace(type.trimmed(), runs::readRunCheckVehicle(*ctx.zivavid, *ctx.trip, type))
+                    .first;
+        }
+        checked.push_back({run, runs::checkRun(*ctx.zivavid, run, type, district, vehicle->second,
+                                               QStringLiteral("YYYYYYYY"), now, intRouteId)});
+    }
+    return checked;
 }
 
 RouteRunSelection routeRunSelection(const QString& routeId) {

@@ -9,6 +9,7 @@
 
 #include "platform/db/database.h"
 #include "routes/rules/time_overlap.h"
+#include "runs/rules/run_checks.h"
 
 namespace zv {
 class AppContext;
@@ -16,7 +17,12 @@ class AppContext;
 
 namespace zv::routes {
 
-// The ROUTE row as the route editor shows it; texts are no-null (one blank for none).
+// A driver's or aide's employee number as the route windows show it: none (Null, blank, no number or
+// the 0 that a save without one stores) is an empty text, as no employee has that number.
+QString employeeNumberText(const QVariant& stored);
+
+// The ROUTE row as the route editor shows it; texts are no-null (one blank for none), the driver and
+// aide empty when there is none.
 struct RouteRecord {
     qint64 intRouteId = 0;
     QString routeId, routeName, pathclan, areamark, vehicle, empNum, aidEmpNum, comment;
@@ -71,6 +77,17 @@ std::optional<int> storeRouteConflicts(db::Connection& zivavid, qint64 intRouteI
 // The vehicle type that CheckRun measures a run of the route against: the type of the route's vehicle when
 // it names one, else the run's own.
 QString routeCheckVehicleType(AppContext& ctx, const QString& runId, const QString& routeVehicle);
+
+// What CheckRun found on one run of a route: the reports that found something, in order.
+struct RouteRunCheck {
+    QString runId;
+    std::vector<runs::CheckReport> reports;
+};
+// CheckRun of each run, against the route's vehicle, written into the caller's transaction (none open:
+// zv::Error): the district's switches, the route's vehicle and each vehicle type are read once for all.
+std::vector<RouteRunCheck> checkRouteRunsInTransaction(AppContext& ctx, qint64 intRouteId,
+                                                       const QString& routeVehicle, const QStringList& runIds,
+                                                       const QString& now);
 
 // The print query of the route's runs (RunSelectionSql and RunSelectionSchoolSql of the run reports).
 struct RouteRunSelection {

@@ -248,11 +248,10 @@ void RouteSearchWindow::fillList(const db::Rows& rows, bool showName) {
     cells.reserve(rows.size());
     std::vector<int> yellow;
     for (const db::Row& row : rows) {
-        const QString employee = showName
-                                     ? NoNullString(row.value(QStringLiteral("EMPNAME")))
-                                     : text::doubleText(NoNullNumber(row.value(QStringLiteral("EMPNUM"))));
+        const QString employee = showName ? NoNullString(row.value(QStringLiteral("EMPNAME")))
+                                          : employeeNumberText(row.value(QStringLiteral("EMPNUM")));
         const QString aide = showName ? NoNullString(row.value(QStringLiteral("AIDNAME")))
-                                      : NoNullString(row.value(QStringLiteral("AID_EMPNUM")));
+                                      : employeeNumberText(row.value(QStringLiteral("AID_EMPNUM")));
         if (row.flag(QStringLiteral("DEADERROR"))) {
             yellow.push_back(static_cast<int>(cells.size()));
         }

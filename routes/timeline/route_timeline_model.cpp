@@ -66,7 +66,7 @@ QColor runColour(const TimeLineData& data, const TimeLineRun& run, const RouteVi
     return own.isValid() ? own : runs::timeline::DefaultSchoolTypeColour;
 }
 
-ui::ScheduleBar deadHeadLeg(int from, int to, int run) {
+ui::ScheduleBar deadHeadLeg(int from, int to, const QString& run) {
     ui::ScheduleBar leg;
     leg.startMinute = from;
     leg.endMinute = to;
@@ -88,17 +88,17 @@ void drawRunBars(std::vector<ui::ScheduleBar>& bars, const TimeLineData& data, i
             run.deadEndMinute && (options.deadHead == DeadHeadShown::After ||
                                   (options.deadHead == DeadHeadShown::Before && run.showBothBeg));
         if (before) {
-            bars.push_back(deadHeadLeg(*run.deadStartMinute, *run.startMinute, index));
+            bars.push_back(deadHeadLeg(*run.deadStartMinute, *run.startMinute, run.runId));
         }
         if (after) {
-            bars.push_back(deadHeadLeg(*run.endMinute, *run.deadEndMinute, index));
+            bars.push_back(deadHeadLeg(*run.endMinute, *run.deadEndMinute, run.runId));
         }
         ui::ScheduleBar bar;
         bar.startMinute = *run.startMinute;
         bar.endMinute = *run.endMinute;
         bar.colour = runColour(data, run, options);
         bar.hatched = options.showConflict && !run.conflict;
-        bar.data = barValue(BarKind::Run, index);
+        bar.data = barValue(BarKind::Run, run.runId);
         bar.movable = options.movable;
         bar.toolTip = run.runId;
         switch (options.barText) {
@@ -115,7 +115,7 @@ void drawRunBars(std::vector<ui::ScheduleBar>& bars, const TimeLineData& data, i
     }
     if (options.showBell && run.bellMinute) {
         ui::ScheduleBar bell = ui::ScheduleBar::marker(*run.bellMinute, runs::timeline::BellColour,
-                                                       barValue(BarKind::Bell, index));
+                                                       barValue(BarKind::Bell, run.runId));
         const QString time = run.bellSeconds ? runs::timeOfDayText(*run.bellSeconds) : QString();
         bell.toolTip = QStringLiteral("Bell: ") + time;
         if (bellText) {
@@ -134,7 +134,8 @@ bool listed(const std::vector<qint64>& routes, qint64 route) {
 }
 
 ChartContent drawSummary(const TimeLineData& data, const std::vector<TimeLineRoute>& routes,
-                         const RouteViewOptions& options, const std::vector<qint64>& routesWithConflict) {
+                         const RouteViewOptions& options, const std::vector<qint64>& routesWithConflict,
+                         const std::vector<qint64>& onlyRoutes) {
     ChartContent content{{{QStringLiteral("Routes"), 200},
                           {QStringLiteral("Vehicles"), 200},
                           {QStringLiteral("Driver"), 200},
@@ -145,7 +146,7 @@ ChartContent drawSummary(const TimeLineData& data, const std::vector<TimeLineRou
     const auto byRoute = runsByRoute(data);
     for (const TimeLineRoute& route : routes) {
         const auto found = byRoute.find(route.intRouteId);
-        if (found == byRoute.end()) {
+        if (found == byRoute.end() || (!onlyRoutes.empty() && !listed(onlyRoutes, route.intRouteId))) {
             continue;  // a route without runs has no row
         }
         ui::ScheduleRow row;
@@ -168,12 +169,16 @@ ChartContent drawSummary(const TimeLineData& data, const std::vector<TimeLineRou
     return content;
 }
 
-ChartContent drawDetail(const TimeLineData& data, const RouteViewOptions& options) {
+ChartContent drawDetail(const TimeLineData& data, const RouteViewOptions& options,
+                        const std::vector<qint64>& onlyRoutes) {
     ChartContent content{
         {{QStringLiteral("Runs"), 100}, {QStringLiteral("Route"), 100}, {QStringLiteral("Garage Stop"), 100}},
         {}};
     for (std::size_t i = 0; i < data.runs.size(); ++i) {
         const TimeLineRun& run = data.runs[i];
+        if (!onlyRoutes.empty() && !listed(onlyRoutes, run.intRouteId)) {
+            continue;
+        }
         if (i == 0 || data.runs[i - 1].intRouteId != run.intRouteId) {
             ui::ScheduleRow heading;
             heading.cells = {run.routeId};
@@ -254,14 +259,75 @@ ConflictTotals countConflicts(TimeLineData& data, const std::vector<TimeLineRout
 }
 
 ChartContent drawRouteView(const TimeLineData& data, const std::vector<TimeLineRoute>& routes, RouteView view,
-                           const RouteViewOptions& options, const std::vector<qint64>& routesWithConflict) {
-    return view == RouteView::Summary ? drawSummary(data, routes, options, routesWithConflict)
-                                      : drawDetail(data, options);
+                           const RouteViewOptions& options, const std::vector<qint64>& routesWithConflict,
+                           const std::vector<qint64>& onlyRoutes) {
+    return view == RouteView::Summary ? drawSummary(data, routes, options, routesWithConflict, onlyRoutes)
+                                      : drawDetail(data, options, onlyRoutes);
+}
+
+std::vector<ui::ScheduleLegendEntry> routeLegend(const TimeLineData& data, RouteView view,
+                                                 const RouteViewOptions& options) {
+    using Kind = ui::ScheduleLegendEntry::Kind;
+    std::vector<ui::ScheduleLegendEntry> legend;
+    if (options.colourBySchoolType) {
+        legend = runs::timeline::schoolTypeLegend(data);
+    } else if (!data.runs.empty()) {
+        legend.push_back({PlainRunColour, QStringLiteral("Run")});
+    }
+    const auto any = [&](auto test) { return std::any_of(data.runs.begin(), data.runs.end(), test); };
+    if (options.showConflict && any([](const TimeLineRun& r) { return r.conflict; })) {
+        legend.push_back({ConflictColour, QStringLiteral("Conflict")});
+    }
+    if (options.deadHead != DeadHeadShown::None &&
+        any([](const TimeLineRun& r) { return r.deadStartMinute || r.deadEndMinute; })) {
+        legend.push_back({DeadHeadColour, QStringLiteral("Dead head")});
+    }
+    if (options.showBell && any([](const TimeLineRun& r) { return r.bellMinute.has_value(); })) {
+        legend.push_back({runs::timeline::BellColour, QStringLiteral("Bell time"), Kind::Marker});
+    }
+    if (view == RouteView::Detail && any([](const TimeLineRun& r) { return r.regenerate; })) {
+        legend.push_back(
+            {runs::timeline::RegenerateColour, QStringLiteral("Must be traced again on the map")});
+    }
+    return legend;
+}
+
+bool replaceRouteRuns(TimeLineData& data, const std::vector<qint64>& routes, std::vector<TimeLineRun> fresh) {
+    std::vector<qint64> shown;
+    for (const TimeLineRun& old : data.runs) {
+        if (listed(routes, old.intRouteId) && !listed(shown, old.intRouteId)) {
+            shown.push_back(old.intRouteId);
+        }
+    }
+    for (const TimeLineRun& run : fresh) {
+        if (!listed(shown, run.intRouteId)) {
+            return false;  // a route that had no runs: its place among the others is not known here
+        }
+    }
+    std::vector<TimeLineRun> spliced;
+    spliced.reserve(data.runs.size() + 1);
+    std::vector<qint64> placed;
+    for (TimeLineRun& old : data.runs) {
+        if (!listed(routes, old.intRouteId)) {
+            spliced.push_back(std::move(old));
+        } else if (!listed(placed, old.intRouteId)) {
+            // A route's runs stand together: its new ones go where its old ones began.
+            placed.push_back(old.intRouteId);
+            for (TimeLineRun& run : fresh) {
+                if (run.intRouteId == old.intRouteId) {
+                    spliced.push_back(std::move(run));
+                }
+            }
+        }
+    }
+    data.runs = std::move(spliced);
+    runs::timeline::recountRuns(data);
+    return true;
 }
 
 std::variant<RunMove, DropRefusal> decideDrop(const TimeLineData& data, const RouteDrop& drop) {
-    if (drop.bar.kind != BarKind::Run || drop.bar.run < 0 ||
-        drop.bar.run >= static_cast<int>(data.runs.size())) {
+    const std::optional<int> index = runs::timeline::runIndex(data, drop.bar.runId);
+    if (drop.bar.kind != BarKind::Run || !index) {
         return DropRefusal::NotARun;
     }
     if (drop.to.heading) {
@@ -274,7 +340,7 @@ std::variant<RunMove, DropRefusal> decideDrop(const TimeLineData& data, const Ro
         return DropRefusal::OutsideTheDay;
     }
     RunMove move;
-    move.runId = data.runs[static_cast<std::size_t>(drop.bar.run)].runId;
+    move.runId = data.runs[static_cast<std::size_t>(*index)].runId;
     move.startSeconds = drop.startMinute * 60;
     move.endSeconds = drop.endMinute * 60;
     if (drop.rowChanged) {

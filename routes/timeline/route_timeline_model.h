@@ -84,10 +84,21 @@ std::optional<Occupied> occupiedTime(const TimeLineRun& run);
 // takes the routes of `routes`, in their order; the detail view every run of the run table.
 ConflictTotals countConflicts(TimeLineData& data, const std::vector<TimeLineRoute>& routes, RouteView view);
 
-// The view's rows: bars of runs carry BarData (kind and index into data.runs), rows RouteRowData.
+// The view's rows, or only those of `onlyRoutes` when it names some: bars of runs carry BarData (kind and
+// run id), rows RouteRowData.
 ChartContent drawRouteView(const TimeLineData& data, const std::vector<TimeLineRoute>& routes, RouteView view,
                            const RouteViewOptions& options,
-                           const std::vector<qint64>& routesWithConflict = {});
+                           const std::vector<qint64>& routesWithConflict = {},
+                           const std::vector<qint64>& onlyRoutes = {});
+
+// What the colours of a route view stand for, as far as they are in use: school types (or the plain
+// run colour), conflicts, dead head, bell markers, runs to trace again.
+std::vector<ui::ScheduleLegendEntry> routeLegend(const TimeLineData& data, RouteView view,
+                                                 const RouteViewOptions& options);
+
+// The runs of `routes` read anew put in the place of their old ones, and everything recounted; false,
+// with nothing changed, when one of them had no runs before (its place in the order is unknown).
+bool replaceRouteRuns(TimeLineData& data, const std::vector<qint64>& routes, std::vector<TimeLineRun> fresh);
 
 // A dropped bar as the chart offers it, with the data of the two rows.
 struct RouteDrop {

@@ -1,11 +1,13 @@
 #include "routes/timeline/route_timeline_store.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/system/texts.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/store/run_stops_store.h"
+#include "runs/timeline/timeline_store.h"
 
 namespace zv::routes {
 
@@ -49,24 +51,84 @@ bool routeOverlapChecked(db::Connection& zivavid) {
     return !on.isNull() && on.toLongLong() != 0;
 }
 
-void storeTimeLineConflicts(db::Connection& zivavid, const std::vector<TimeLineRoute>& routes,
-                            const std::vector<TimeLineConflict>& conflicts, const QString& now) {
-    db::Transaction tx(zivavid);
+std::vector<qint64> storeChangedTimeLineConflicts(db::Connection& zivavid,
+                                                  const std::vector<TimeLineRoute>& routes,
+                                                  const std::vector<TimeLineConflict>& conflicts,
+                                                  const QString& now) {
+    // What each route should hold and what it holds: the pairs and texts, in order.
+    std::unordered_map<qint64, QStringList> wanted, stored;
     for (const TimeLineRoute& route : routes) {
+        wanted[route.intRouteId];
+    }
+    const auto line = [](const QString& a, const QString& b, const QString& text) {
+        return a.trimmed() + QLatin1Char('\x1f') + b.trimmed() + QLatin1Char('\x1f') + text.trimmed();
+    };
+    for (const TimeLineConflict& c : conflicts) {
+        wanted[c.intRouteId] << line(c.runId1, c.runId2, c.text);
+    }
+    zivavid.forEach(
+        "SELECT INT_ROUTEID, RUNID1, RUNID2, WARNINGTEXT FROM ROUTEWARNING "
+        "WHERE UPPER(TRIM(WARNINGTYPE)) = 'CONFLICT' ORDER BY INT_ROUTEID, ID",
+        [&](const db::Row& row) {  // by position
+            const qint64 route = row.integerAt(0);
+            if (wanted.count(route) != 0) {
+                stored[route] << line(row.textAt(1), row.textAt(2), row.textAt(3));
+            }
+        });
+    std::vector<qint64> changed;
+    for (const TimeLineRoute& route : routes) {
+        if (wanted[route.intRouteId] != stored[route.intRouteId] &&
+            std::find(changed.begin(), changed.end(), route.intRouteId) == changed.end()) {
+            changed.push_back(route.intRouteId);
+        }
+    }
+    if (changed.empty()) {
+        return changed;
+    }
+    db::Transaction tx(zivavid);
+    for (const qint64 route : changed) {
         zivavid.execute(db::Sql(
             "DELETE FROM ROUTEWARNING WHERE INT_ROUTEID = ? AND UPPER(TRIM(WARNINGTYPE)) = 'CONFLICT'",
-            {route.intRouteId}));
+            {route}));
     }
     for (const TimeLineConflict& c : conflicts) {
-        zivavid.execute(
-            db::Sql("INSERT INTO ROUTEWARNING (INT_ROUTEID, WARNINGTYPE, WARNINGDATETIME, RUNID1, RUNID2, "
-                    "WARNINGTEXT) VALUES (?, 'CONFLICT', ?, ?, ?, ?)",
-                    {c.intRouteId, now, c.runId1, c.runId2, c.text}));
+        if (std::find(changed.begin(), changed.end(), c.intRouteId) != changed.end()) {
+            zivavid.execute(db::Sql(
+                "INSERT INTO ROUTEWARNING (INT_ROUTEID, WARNINGTYPE, WARNINGDATETIME, RUNID1, RUNID2, "
+                "WARNINGTEXT) VALUES (?, 'CONFLICT', ?, ?, ?, ?)",
+                {c.intRouteId, now, c.runId1, c.runId2, c.text}));
+        }
     }
     tx.commit();
+    return changed;
 }
 
-MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross, const RunMove& move) {
+std::vector<TimeLineRun> readTimeLineRunsOfRoutes(db::Connection& zivavid, const db::Sql& timeLine,
+                                                  const std::vector<qint64>& routes) {
+    std::vector<TimeLineRun> runs;
+    if (routes.empty() || timeLine.text.trimmed().isEmpty()) {
+        return runs;
+    }
+    // The run query itself, kept to the routes asked for and in its own order.
+    QStringList marks;
+    db::Sql sql(
+        QStringLiteral("SELECT * FROM (") + timeLine.text + QStringLiteral(") AS T WHERE T.INT_ROUTEID IN ("),
+        timeLine.params);
+    for (const qint64 route : routes) {
+        marks << QStringLiteral("?");
+        sql.params.push_back(route);
+    }
+    sql.text += marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY T.ROUTEID, T.STARTTIME, T.ENDTIME");
+    zivavid.forEach(sql, [&](const db::Row& row) {
+        if (!db::isNone(row.value(QStringLiteral("RUN")))) {
+            runs.push_back(runs::timeline::runOfRow(row));
+        }
+    });
+    return runs;
+}
+
+MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross, const RunMove& move,
+                             std::vector<qint64>* changedRoutes) {
     db::Transaction tx(zivavid);
     const std::optional<db::Row> row = zivavid.firstRow(
         db::Sql("SELECT STARTTIME, ENDTIME, INT_ROUTEID FROM RUN WHERE RUN = ?", {move.runId}));
@@ -103,6 +165,9 @@ MoveResult moveRunOnTimeLine(db::Connection& zivavid, db::Connection& deadCross,
         runs::recalculateRouteDeadHead(zivavid, deadCross, route);
     }
     tx.commit();
+    if (changedRoutes != nullptr) {
+        *changedRoutes = routes;
+    }
     return MoveResult::Moved;
 }
 

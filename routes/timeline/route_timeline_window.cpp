@@ -254,17 +254,10 @@ void RouteTimeLineWindow::drawView() {
     ChartContent content;
     if (view) {
         const RouteViewOptions options = viewOptions();
-        const ConflictTotals totals = countConflicts(m_data, m_routes, *view);
-        m_runConflicts->setText(QString::number(totals.runConflicts));
-        if (*view == RouteView::Summary) {
-            m_routeConflicts->setText(QString::number(totals.routeConflicts));
-            if (routeOverlapChecked(*m_ctx.zivavid)) {
-                storeTimeLineConflicts(*m_ctx.zivavid, m_routes, totals.conflicts,
-                                       text::isoStamp(sys::now()));
-            }
-        }
-        content = drawRouteView(m_data, m_routes, *view, options, totals.routesWithConflict);
+        const std::vector<qint64> withConflict = countAndStoreConflicts(*view);
+        content = drawRouteView(m_data, m_routes, *view, options, withConflict);
         m_chart->setReadOnly(!options.movable);
+        m_legend = routeLegend(m_data, *view, options);
     } else {
         for (const auto& [button, summary] : m_summaries) {
             if (button->isChecked()) {
@@ -272,9 +265,67 @@ void RouteTimeLineWindow::drawView() {
             }
         }
         m_chart->setReadOnly(true);
+        m_legend = runs::timeline::zoneLegend(m_data, m_hideNoZone->isChecked());
     }
     m_chart->setContent(std::move(content.columns), std::move(content.rows));
+    showLegend();
     m_chart->setScrollPosition(kept);
+}
+
+std::vector<qint64> RouteTimeLineWindow::countAndStoreConflicts(RouteView view) {
+    const ConflictTotals totals = countConflicts(m_data, m_routes, view);
+    m_runConflicts->setText(QString::number(totals.runConflicts));
+    if (view == RouteView::Summary) {
+        m_routeConflicts->setText(QString::number(totals.routeConflicts));
+        if (routeOverlapChecked(*m_ctx.zivavid)) {
+            storeChangedTimeLineConflicts(*m_ctx.zivavid, m_routes, totals.conflicts,
+                                          text::isoStamp(sys::now()));
+        }
+    }
+    return totals.routesWithConflict;
+}
+
+bool RouteTimeLineWindow::redrawRoutes(const std::vector<qint64>& routes) {
+    const std::optional<RouteView> view = routeView();
+    if (!view) {
+        return false;
+    }
+    const RouteViewOptions options = viewOptions();
+    const std::vector<qint64> withConflict = countAndStoreConflicts(*view);
+    for (const qint64 route : routes) {
+        // The route's rows stand together: a row in the summary, a heading and its runs in the detail.
+        int first = -1;
+        int count = 0;
+        for (int r = 0; r < m_chart->rowCount(); ++r) {
+            if (rowData(*m_chart, r).intRouteId == route) {
+                first = first < 0 ? r : first;
+                ++count;
+            } else if (first >= 0) {
+                break;
+            }
+        }
+        ChartContent content = drawRouteView(m_data, m_routes, *view, options, withConflict, {route});
+        if (first < 0) {
+            if (!content.rows.empty()) {
+                return false;  // a route not drawn before: its place is the whole view's to say
+            }
+            continue;
+        }
+        m_chart->replaceRows(first, count, std::move(content.rows));
+    }
+    m_legend = routeLegend(m_data, *view, options);
+    showLegend();
+    return true;
+}
+
+void RouteTimeLineWindow::showLegend() {
+    std::vector<ui::ScheduleLegendEntry> legend = m_legend;
+    if (m_bands->isChecked()) {
+        for (ui::ScheduleLegendEntry& band : runs::timeline::bandLegend(m_data)) {
+            legend.push_back(std::move(band));
+        }
+    }
+    m_chart->setLegend(std::move(legend));
 }
 
 void RouteTimeLineWindow::showBands(bool on) {
@@ -285,6 +336,7 @@ void RouteTimeLineWindow::showBands(bool on) {
             m_chart->addBand(band);
         }
     }
+    showLegend();
     m_chart->setScrollPosition(kept);
 }
 
@@ -307,9 +359,10 @@ bool RouteTimeLineWindow::dropBar(const ui::ScheduleDrop& drop) {
     m_recalc->repaint();
     MoveResult result = MoveResult::Unchanged;
     QString failure;
+    std::vector<qint64> changed;
     try {
         const ui::WaitCursor wait;
-        result = moveRunOnTimeLine(*m_ctx.zivavid, *m_ctx.deadHead, move);
+        result = moveRunOnTimeLine(*m_ctx.zivavid, *m_ctx.deadHead, move, &changed);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -331,6 +384,16 @@ bool RouteTimeLineWindow::dropBar(const ui::ScheduleDrop& drop) {
                                             "The time line is loaded again."),
                          QStringLiteral("Route Time Lines"));
     }
+    if (result == MoveResult::Moved) {
+        // Only the routes the move wrote are read and drawn again; the other rows stay as they are.
+        const ui::ScheduleScroll kept = m_chart->scrollPosition();
+        if (replaceRouteRuns(m_data, changed,
+                             readTimeLineRunsOfRoutes(*m_ctx.zivavid, m_state.routeTimeLineSql, changed)) &&
+            redrawRoutes(changed)) {
+            m_chart->setScrollPosition(kept);
+            return true;
+        }
+    }
     reloadRuns();
     drawView();
     return result == MoveResult::Moved;
@@ -341,11 +404,11 @@ void RouteTimeLineWindow::barActivated(int row, int bar) {
         return;
     }
     const BarData kind = runs::timeline::barData(m_chart->bar(row, bar));
-    if (kind.kind != BarKind::Run || kind.run < 0 || kind.run >= static_cast<int>(m_data.runs.size())) {
+    if (kind.kind != BarKind::Run || !runs::timeline::runIndex(m_data, kind.runId)) {
         return;
     }
     const std::optional<runs::timeline::RunInquiry> run =
-        runs::timeline::readRunInquiry(*m_ctx.zivavid, m_data.runs[static_cast<std::size_t>(kind.run)].runId);
+        runs::timeline::readRunInquiry(*m_ctx.zivavid, kind.runId);
     if (!run) {
         return;  // deleted since the load
     }

@@ -50,6 +50,12 @@ private:
     std::optional<RouteView> routeView() const;
     void reloadRuns();
     void showBands(bool on);
+    void showLegend();
+    // The conflict totals of the view, and in the summary its warnings written where they changed; gives
+    // the routes with a conflict.
+    std::vector<qint64> countAndStoreConflicts(RouteView view);
+    // Draws anew only the rows of `routes`; false when one has no rows yet (the whole view must be drawn).
+    bool redrawRoutes(const std::vector<qint64>& routes);
 
     AppContext& m_ctx;
     RouteProgramState& m_state;
@@ -75,6 +81,7 @@ private:
     QLineEdit* m_routeConflicts = nullptr;
     QLabel* m_rebuild = nullptr;
     QLabel* m_recalc = nullptr;
+    std::vector<ui::ScheduleLegendEntry> m_legend;  // of the view drawn
 };
 
 }  // namespace zv::routes

@@ -110,6 +110,7 @@ RunTimeLineWindow::RunTimeLineWindow(AppContext& ctx, std::function<db::Sql()> s
                 m_chart->addBand(band);
             }
         }
+        showLegend();
         m_chart->setScrollPosition(kept);
     });
     connect(m_chart, &ui::ScheduleChart::barDoubleClicked, this, [this](int row, int bar) {
@@ -155,15 +156,28 @@ void RunTimeLineWindow::drawView() {
     ChartContent content;
     if (m_detail->isChecked()) {
         content = drawRunDetail(m_data, m_byRoute->isChecked() ? GroupBy::Route : GroupBy::School);
+        m_legend = runDetailLegend(m_data);
     } else {
         for (const auto& [button, summary] : m_summaries) {
             if (button->isChecked()) {
                 content = drawSummary(m_data, summary, m_hideNoZone->isChecked());
             }
         }
+        m_legend = zoneLegend(m_data, m_hideNoZone->isChecked());
     }
     m_chart->setContent(std::move(content.columns), std::move(content.rows));
+    showLegend();
     m_chart->setScrollPosition(kept);
+}
+
+void RunTimeLineWindow::showLegend() {
+    std::vector<ui::ScheduleLegendEntry> legend = m_legend;
+    if (m_bands->isChecked()) {
+        for (ui::ScheduleLegendEntry& band : bandLegend(m_data)) {
+            legend.push_back(std::move(band));
+        }
+    }
+    m_chart->setLegend(std::move(legend));
 }
 
 void RunTimeLineWindow::barActivated(int row, int bar) {
@@ -171,11 +185,10 @@ void RunTimeLineWindow::barActivated(int row, int bar) {
         return;
     }
     const BarData kind = barData(m_chart->bar(row, bar));
-    if (kind.kind != BarKind::Run || kind.run < 0 || kind.run >= static_cast<int>(m_data.runs.size())) {
+    if (kind.kind != BarKind::Run || !runIndex(m_data, kind.runId)) {
         return;
     }
-    const std::optional<RunInquiry> run =
-        readRunInquiry(*m_ctx.zivavid, m_data.runs[static_cast<std::size_t>(kind.run)].runId);
+    const std::optional<RunInquiry> run = readRunInquiry(*m_ctx.zivavid, kind.runId);
     if (!run) {
         return;  // deleted since the load
     }

@@ -44,6 +44,8 @@ public:
 
 private:
     QRadioButton* option(const QString& name, const QString& caption);
+    // The view's legend, with the time zones' bands while they are shown.
+    void showLegend();
 
     AppContext& m_ctx;
     std::function<db::Sql()> m_selection;
@@ -57,6 +59,7 @@ private:
     QCheckBox* m_bands = nullptr;
     QCheckBox* m_hideNoZone = nullptr;
     QLabel* m_rebuild = nullptr;
+    std::vector<ui::ScheduleLegendEntry> m_legend;  // of the view drawn
 };
 
 }  // namespace zv::runs::timeline

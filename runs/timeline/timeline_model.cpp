@@ -58,7 +58,7 @@ ui::ScheduleRow groupRow(const TimeLineData& data, const QString& text, const st
                                 .endMinute = cell.latest,
                                 .colour = data.zones[z].colour,
                                 .text = text::numberWithSign(cell.count),
-                                .data = barValue(BarKind::Summary, -1),
+                                .data = barValue(BarKind::Summary),
                                 .movable = false,
                                 .textBeside = true});
         }
@@ -196,7 +196,7 @@ ChartContent drawSummary(const TimeLineData& data, Summary summary, bool hideNoZ
                                         .endMinute = zone.latest,
                                         .colour = zone.colour,
                                         .text = text::numberWithSign(zone.runCount),
-                                        .data = barValue(BarKind::Summary, -1),
+                                        .data = barValue(BarKind::Summary),
                                         .movable = false,
                                         .textBeside = true});
                 }
@@ -269,15 +269,15 @@ ChartContent drawRunDetail(const TimeLineData& data, GroupBy groupBy) {
             row.text = ui::readableTextOn(RegenerateColour);
         }
         if (run.bellMinute) {
-            row.bars.push_back(ui::ScheduleBar::marker(*run.bellMinute, BellColour,
-                                                       barValue(BarKind::Bell, static_cast<int>(i))));
+            row.bars.push_back(
+                ui::ScheduleBar::marker(*run.bellMinute, BellColour, barValue(BarKind::Bell, run.runId)));
         }
         if (run.startMinute && run.endMinute) {
             row.bars.push_back(
                 {.startMinute = *run.startMinute,
                  .endMinute = *run.endMinute,
                  .colour = schoolTypeColour(data, run.campuskind),
-                 .data = barValue(BarKind::Run, static_cast<int>(i)),
+                 .data = barValue(BarKind::Run, run.runId),
                  .movable = false,
                  .toolTip = QStringLiteral("Total Students: ") + text::numberWithSign(run.totalStudents)});
         }
@@ -301,8 +301,77 @@ QColor schoolTypeColour(const TimeLineData& data, const QString& campuskind) {
     return entry ? data.campuskinds.entries[static_cast<std::size_t>(*entry)].colour : QColor();
 }
 
-QVariant barValue(BarKind kind, int run) {
-    return QVariant::fromValue(BarData{kind, run});
+QVariant barValue(BarKind kind, const QString& runId) {
+    return QVariant::fromValue(BarData{kind, runId});
+}
+
+std::optional<int> runIndex(const TimeLineData& data, const QString& runId) {
+    if (runId.isEmpty()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < data.runs.size(); ++i) {
+        if (data.runs[i].runId == runId) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void recountRuns(TimeLineData& data) {
+    std::vector<TimeLineRun> runs = std::move(data.runs);
+    clearRuns(data);
+    data.runs.reserve(runs.size());
+    for (TimeLineRun& run : runs) {
+        addRun(data, std::move(run));
+    }
+}
+
+std::vector<ui::ScheduleLegendEntry> schoolTypeLegend(const TimeLineData& data) {
+    std::vector<bool> used(data.campuskinds.entries.size(), false);
+    for (const TimeLineRun& run : data.runs) {
+        if (const std::optional<int> entry = data.campuskinds.find(run.campuskind)) {
+            used[static_cast<std::size_t>(*entry)] = true;
+        }
+    }
+    std::vector<ui::ScheduleLegendEntry> legend;
+    for (std::size_t t = 0; t < used.size(); ++t) {
+        if (used[t]) {
+            legend.push_back({data.campuskinds.entries[t].colour,
+                              labelOf(data.campuskinds, t, QStringLiteral("NO SCHOOL TYPE"))});
+        }
+    }
+    return legend;
+}
+
+std::vector<ui::ScheduleLegendEntry> zoneLegend(const TimeLineData& data, bool hideNoZone) {
+    std::vector<ui::ScheduleLegendEntry> legend;
+    for (std::size_t z = 0; z < data.zones.size(); ++z) {
+        if (data.zones[z].runCount > 0 && zoneShown(data, z, hideNoZone)) {
+            legend.push_back({data.zones[z].colour, data.zones[z].name.trimmed()});
+        }
+    }
+    return legend;
+}
+
+std::vector<ui::ScheduleLegendEntry> bandLegend(const TimeLineData& data) {
+    std::vector<ui::ScheduleLegendEntry> legend;
+    for (std::size_t z = 0; z + 1 < data.zones.size(); ++z) {
+        legend.push_back({data.zones[z].colour, data.zones[z].name.trimmed() + QStringLiteral(" (time zone)"),
+                          ui::ScheduleLegendEntry::Kind::Band});
+    }
+    return legend;
+}
+
+std::vector<ui::ScheduleLegendEntry> runDetailLegend(const TimeLineData& data) {
+    std::vector<ui::ScheduleLegendEntry> legend = schoolTypeLegend(data);
+    const auto any = [&](auto test) { return std::any_of(data.runs.begin(), data.runs.end(), test); };
+    if (any([](const TimeLineRun& r) { return r.bellMinute.has_value(); })) {
+        legend.push_back({BellColour, QStringLiteral("Bell time"), ui::ScheduleLegendEntry::Kind::Marker});
+    }
+    if (any([](const TimeLineRun& r) { return r.regenerate; })) {
+        legend.push_back({RegenerateColour, QStringLiteral("Must be traced again on the map")});
+    }
+    return legend;
 }
 
 BarData barData(const ui::ScheduleBar& bar) {

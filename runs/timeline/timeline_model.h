@@ -143,14 +143,27 @@ std::vector<ui::ScheduleBand> zoneBands(const TimeLineData& data);
 // The bar colour of a school type: its own, else the catch-all's; invalid when it is in no list.
 QColor schoolTypeColour(const TimeLineData& data, const QString& campuskind);
 
-// The run that a bar of a drawn view stands for, when the bar is a run's (not a bell, a dead-head
-// leg or a summary bar).
+// The run that a bar of a drawn view stands for (a summary bar stands for none), by its id: a view
+// whose rows are partly drawn anew keeps its other bars right.
 struct BarData {
     BarKind kind = BarKind::Summary;
-    int run = -1;  // index into TimeLineData::runs
+    QString runId;
 };
 BarData barData(const ui::ScheduleBar& bar);
-QVariant barValue(BarKind kind, int run);
+QVariant barValue(BarKind kind, const QString& runId = {});
+// The index of the run in data.runs; none when it is not there.
+std::optional<int> runIndex(const TimeLineData& data, const QString& runId);
+
+// Recounts every zone and group from the runs as they stand (after some were replaced).
+void recountRuns(TimeLineData& data);
+
+// What the colours of the views stand for, for the chart's legend: the school types of the runs, in
+// list order; the zones that hold runs (the summaries' bars), the catch-all only when shown; the zones
+// as bands; and the whole legend of the run time line's detail view.
+std::vector<ui::ScheduleLegendEntry> schoolTypeLegend(const TimeLineData& data);
+std::vector<ui::ScheduleLegendEntry> zoneLegend(const TimeLineData& data, bool hideNoZone);
+std::vector<ui::ScheduleLegendEntry> bandLegend(const TimeLineData& data);
+std::vector<ui::ScheduleLegendEntry> runDetailLegend(const TimeLineData& data);
 
 }  // namespace zv::runs::timeline
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtEndian>
 #include <limits>
 
 #include "foundation/small_routines.h"
@@ -28,7 +30,68 @@ std::unique_ptr<RouteEditorWindow, void (*)(RouteEditorWindow*)> openEditor(test
     return {RouteEditorWindow::open(d.ctx, d.state, id), [](RouteEditorWindow* w) { delete w; }};
 }
 
+// SQLite's file change counter: one more for every transaction that wrote to the file.
+quint32 commitsOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) {
+        return 0;
+    }
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? qFromBigEndian<quint32>(b.constData()) : 0;
+}
+
+// Answers every message with OK and notes, at each, whether a transaction is open and what was committed.
+class WatchingMessages final : public sys::MessageSink {
+public:
+    explicit WatchingMessages(db::Connection& db) : m_db(db), m_previous(sys::setMessageSink(this)) {}
+    ~WatchingMessages() override { sys::setMessageSink(m_previous); }
+    sys::Answer show(const sys::Message& message) override {
+        titles << message.title;
+        openAtAMessage = openAtAMessage || m_db.transactionDepth() > 0;
+        commitsAtMessages.push_back(commitsOf(m_db.path()));
+        return sys::Answer::Ok;
+    }
+    QStringList titles;
+    bool openAtAMessage = false;
+    std::vector<quint32> commitsAtMessages;
+
+private:
+    db::Connection& m_db;
+    sys::MessageSink* m_previous;
+};
+
 }  // namespace
+
+// Opening a route writes its conflicts and every run's warnings in one commit, before its first message.
+TEST(RouteEditor, OpeningARouteCommitsItsChecksOnceBeforeAnyMessage) {
+    test::RouteDesk d;
+    d.routing().execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 1, CHECKRUNNUMPASS = 1");
+    d.routing().execute("UPDATE RUN SET STARTTIME = '07:40:00' WHERE RUN = 'E001-A05'");  // a conflict
+    // Every run of R001 has more riders than seats: a passenger warning each.
+    d.routing().execute(
+        "UPDATE RUN SET CAPACITY = '1', OVERFILL = 0, FLEETKIND = NULL WHERE INT_ROUTEID = 1");
+    d.routing().execute("UPDATE ROUTE SET VEHICLE = NULL WHERE INT_ROUTEID = 1");
+    const QString file = d.routing().path();
+    const quint32 before = commitsOf(file);
+    std::unique_ptr<RouteEditorWindow, void (*)(RouteEditorWindow*)> w{nullptr, nullptr};
+    {
+        WatchingMessages watch(d.routing());
+        w = openEditor(d, "R001");
+        ASSERT_TRUE(w);
+        ASSERT_GE(watch.titles.size(), 2);
+        EXPECT_EQ(watch.titles.front(), "Time Conflicts Between Run in Routes");
+        EXPECT_TRUE(watch.titles.contains("Run Has Too Many Passengers"));
+        EXPECT_FALSE(watch.openAtAMessage);
+        for (const quint32 commits : watch.commitsAtMessages) {
+            EXPECT_EQ(commits, before + 1);
+        }
+    }
+    EXPECT_EQ(commitsOf(file), before + 1);
+    EXPECT_GE(
+        d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE INT_ROUTEID = 1 AND WARNINGTYPE = 'PASSENGERS'"), 1);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE INT_ROUTEID = 1 AND WARNINGTYPE = 'CONFLICT'"),
+              1);
+}
 
 TEST(RouteEditor, OpensARouteWithItsRunsConflictsAndWarnings) {
     test::RouteDesk d;
@@ -121,6 +184,51 @@ TEST(RouteEditor, ANewRouteIsSavedTrimmedOnceThenUpdated) {
     // The trimmed id is found again by every look-up.
     w.reset();
     EXPECT_TRUE(openEditor(d, "R100"));
+}
+
+// No driver or aide, stored as the 0 a save writes for none or as Null (routes made by the run program), is
+// shown as nothing, in the search list and in the reopened editor: no employee has the number 0.
+TEST(RouteEditor, ARouteWithoutDriverOrAideShowsEmptyCellsAndBoxes) {
+    struct Case {
+        const char* stored;  // EMPNUM and AID_EMPNUM
+        const char* shown;
+    };
+    const Case cases[] = {{"0", ""}, {"NULL", ""}, {"''", ""}, {"' '", ""}, {"0.0", ""}, {"7", "7"}};
+    test::RouteDesk d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        d.routing().execute(
+            QStringLiteral("UPDATE ROUTE SET EMPNUM = %1, AID_EMPNUM = %1 WHERE ROUTEID = 'R003'")
+                .arg(c.stored));
+        routes::RouteSearchWindow search(d.ctx);
+        search.cmdSearch_Click();
+        auto* list = ui::find<ui::MultiColumnList>(&search, "RouteList");
+        const int row = list->findRow("R003");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list->cell(row, 2).trimmed(), c.shown);  // "Employee"
+        EXPECT_EQ(list->cell(row, 6).trimmed(), c.shown);  // "Aide"
+        auto w = openEditor(d, "R003");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(d.text(w.get(), "cmbEmployee").trimmed(), c.shown);
+        EXPECT_EQ(d.text(w.get(), "cmbAid").trimmed(), c.shown);
+        if (QLatin1String(c.shown).isEmpty()) {
+            EXPECT_EQ(d.text(w.get(), "EmpName"), "");
+            EXPECT_EQ(d.text(w.get(), "AidName"), "");
+            // Saved again untouched, a route without driver and aide keeps none.
+            ASSERT_TRUE(w->OK_Click());
+            EXPECT_EQ(d.value("SELECT EMPNUM FROM ROUTE WHERE ROUTEID = 'R003'").toInt(), 0);
+            EXPECT_EQ(d.value("SELECT AID_EMPNUM FROM ROUTE WHERE ROUTEID = 'R003'").toInt(), 0);
+        }
+    }
+    // A new route saved with a driver that is no number and no aide shows none when it is opened again.
+    auto w = openEditor(d, QString());
+    d.type(w.get(), "RouteID", "R200");
+    d.type(w.get(), "cmbEmployee", "WHO");
+    ASSERT_TRUE(w->OK_Click());
+    w.reset();
+    w = openEditor(d, "R200");
+    EXPECT_EQ(d.text(w.get(), "cmbEmployee"), "");
+    EXPECT_EQ(d.text(w.get(), "cmbAid"), "");
 }
 
 TEST(RouteEditor, ChecksBeforeASave) {

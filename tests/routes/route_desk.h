@@ -2,7 +2,9 @@
 // The route program on a copy of the demo district of 2000 students (12 routes, 32 runs), signed on as its
 // administrator or as a clerk with the given rights, with scripted messages and a fake clock.
 
+#include <QFile>
 #include <QStringList>
+#include <QtEndian>
 #include <vector>
 
 #include "routes/route_program.h"
@@ -39,6 +41,15 @@ public:
             }
         }
         tx.commit();
+    }
+    // SQLite's file change counter of the routing file: one more for every transaction that wrote to it.
+    quint32 routingCommits() {
+        QFile f(routing().path());
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) {
+            return 0;
+        }
+        const QByteArray b = f.read(4);
+        return b.size() == 4 ? qFromBigEndian<quint32>(b.constData()) : 0;
     }
     // Takes the run off its route, as a free run to add.
     void freeRun(const QString& run) {

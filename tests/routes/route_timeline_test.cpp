@@ -117,7 +117,7 @@ TEST(RouteTimeLineModel, SummaryDrawsARowARouteWithLegsRunsAndBells) {
     EXPECT_EQ(row.bars[1].colour, QColor(0, 200, 0));
     EXPECT_EQ(row.bars[1].text, "LINCOLN");
     EXPECT_EQ(row.bars[2].text, "7:35:00 AM");
-    EXPECT_EQ(runs::timeline::barData(row.bars[5]).run, 1);
+    EXPECT_EQ(runs::timeline::barData(row.bars[5]).runId, "A2");
 }
 
 TEST(RouteTimeLineModel, OptionsChooseLegsColoursAndTexts) {
@@ -243,10 +243,11 @@ TEST(RouteTimeLineModel, DropsOfOtherBarsRowsOrDaysAreRefused) {
         int start;
         std::optional<DropRefusal> refusal;
     };
-    const BarData runBar{BarKind::Run, 0};
+    const BarData runBar{BarKind::Run, "A1"};
     const Case cases[] = {
-        {{BarKind::Bell, 0}, route1, false, m(7, 15), DropRefusal::NotARun},
-        {{BarKind::DeadHead, 0}, route1, false, m(7, 15), DropRefusal::NotARun},
+        {{BarKind::Bell, "A1"}, route1, false, m(7, 15), DropRefusal::NotARun},
+        {{BarKind::DeadHead, "A1"}, route1, false, m(7, 15), DropRefusal::NotARun},
+        {{BarKind::Run, "GONE"}, route1, false, m(7, 15), DropRefusal::NotARun},
         {runBar, heading, true, m(7, 15), DropRefusal::OnHeading},
         {runBar, route1, true, m(7, 15), DropRefusal::SameRoute},  // another run row of the same route
         {runBar, route1, false, -5, DropRefusal::OutsideTheDay},
@@ -397,6 +398,24 @@ TEST(RouteTimeLineWindow, OpensOnTheSummaryWritesConflictsAndLeavesThemInTheDeta
               pairs);
     EXPECT_EQ(d.text(&w, "Routes_With_Conflict"), "1");
     EXPECT_EQ(d.text(&w, "Runs_With_Conflict"), QString::number(pairs));
+    // The legend names the colours in use: the school types of the runs, dead head and bell markers; the
+    // time zones' bands join it while they are shown.
+    const auto legendTexts = [&] {
+        QStringList texts;
+        for (const ui::ScheduleLegendEntry& e : w.chart().legend()) {
+            texts << e.text;
+        }
+        return texts;
+    };
+    const QStringList kinds = legendTexts();
+    EXPECT_TRUE(kinds.contains("Dead head") && kinds.contains("Bell time")) << kinds.join(", ").toStdString();
+    EXPECT_EQ(kinds.size() - 2,
+              d.count("SELECT COUNT(DISTINCT COALESCE(SCHOOL.CAMPUSKIND, '')) FROM RUN LEFT JOIN "
+                      "SCHOOL ON SCHOOL.SCHOOL = RUN.SCHOOL WHERE RUN.INT_ROUTEID IS NOT NULL"));
+    d.click(&w, "chkColorBars");
+    EXPECT_EQ(legendTexts().size(), kinds.size() + d.count("SELECT COUNT(*) FROM CLOCKBELTS"));
+    d.click(&w, "ShowBell");
+    EXPECT_FALSE(legendTexts().contains("Bell time"));
 
     // The detail view counts but leaves ROUTEWARNING alone.
     z.execute("DELETE FROM ROUTEWARNING");
@@ -408,6 +427,139 @@ TEST(RouteTimeLineWindow, OpensOnTheSummaryWritesConflictsAndLeavesThemInTheDeta
     d.click(&w, "SchoolSummary");
     EXPECT_TRUE(w.chart().isReadOnly());
     EXPECT_TRUE(ui::find<QCheckBox>(&w, "HideNoClockbelt")->isVisible());
+}
+
+// The views write the "CONFLICT" warnings only where they changed, and a drop reads and draws again only the
+// routes it wrote: another route's run that another desktop changed meanwhile shows as loaded.
+TEST(RouteTimeLineWindow, ConflictsAreWrittenWhereTheyChangedAndADropRedrawsOnlyItsRoutes) {
+    DemoTimeLine d;
+    auto& z = d.routing();
+    z.execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 1");
+    const qint64 busy = d.key("R001");
+    z.execute(
+        db::Sql("UPDATE RUN SET STARTTIME = '07:00:00', ENDTIME = '08:00:00' WHERE INT_ROUTEID = ?", {busy}));
+    runs::recalculateRouteDeadHead(z, *d.ctx.deadHead, busy);
+    const auto warningIds = [&](std::optional<qint64> route = std::nullopt) {
+        return d
+            .value(
+                "SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT' "
+                "AND (?1 IS NULL OR INT_ROUTEID = ?1) ORDER BY ID)",
+                {route ? QVariant(*route) : QVariant()})
+            .toString();
+    };
+    auto w = std::make_unique<RouteTimeLineWindow>(d.ctx, d.state);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString first = warningIds();
+    const QString busyIds = warningIds(busy);
+    ASSERT_FALSE(busyIds.isEmpty());
+    // Opened again, and every view drawn: the warnings stand as they are, nothing is written.
+    w.reset();
+    d.clock.advance(60000);
+    const quint32 commits = d.routingCommits();
+    w = std::make_unique<RouteTimeLineWindow>(d.ctx, d.state);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(1300, 700);
+    w->show();
+    d.click(w.get(), "Detail_Line");
+    d.click(w.get(), "RouteSum");
+    EXPECT_EQ(d.routingCommits(), commits);
+    EXPECT_EQ(warningIds(), first);
+
+    // Another desktop moves a run of a third route; then a run of R002 is dropped onto R003.
+    ui::ScheduleChart& chart = w->chart();
+    const auto rowOf = [&](qint64 route) {
+        for (int r = 0; r < chart.rowCount(); ++r) {
+            if (chart.row(r).data.value<RouteRowData>().intRouteId == route) {
+                return r;
+            }
+        }
+        return -1;
+    };
+    const qint64 from = d.key("R002"), to = d.key("R003"), other = d.key("R004");
+    const QString otherRun = d.timedRun(other);
+    const auto otherStart = [&] {
+        return w->data()
+            .runs[static_cast<std::size_t>(*runs::timeline::runIndex(w->data(), otherRun))]
+            .startMinute;
+    };
+    const std::optional<int> shownStart = otherStart();
+    z.execute(db::Sql("UPDATE RUN SET STARTTIME = '04:00:00' WHERE RUN = ?", {otherRun}));
+    const int fromRow = rowOf(from), toRow = rowOf(to);
+    ASSERT_GE(fromRow, 0);
+    ASSERT_GE(toRow, 0);
+    int bar = -1;
+    for (int b = 0; b < chart.barCount(fromRow) && bar < 0; ++b) {
+        bar = kindOf(chart.bar(fromRow, b)) == BarKind::Run ? b : -1;
+    }
+    ASSERT_GE(bar, 0);
+    const QString moved = runs::timeline::barData(chart.bar(fromRow, bar)).runId;
+    const int rows = chart.rowCount();
+    const ui::ScheduleBar& b = chart.bar(fromRow, bar);
+    ASSERT_TRUE(w->dropBar({fromRow, bar, toRow, b.startMinute + 30, b.endMinute + 30}));
+    EXPECT_EQ(d.value("SELECT INT_ROUTEID FROM RUN WHERE RUN = ?", {moved}).toLongLong(), to);
+    // The two routes are drawn from the database again, the third as it was loaded.
+    EXPECT_EQ(otherStart(), shownStart);
+    const int receiving = rowOf(to);
+    bool onTarget = false;
+    for (int i = 0; i < chart.barCount(receiving); ++i) {
+        onTarget = onTarget || runs::timeline::barData(chart.bar(receiving, i)).runId == moved;
+    }
+    EXPECT_TRUE(onTarget);
+    EXPECT_EQ(chart.rowCount(), rows - (rowOf(from) < 0 ? 1 : 0));
+    // Only the routes whose conflicts changed were written; R001's stand as they were.
+    EXPECT_EQ(warningIds(busy), busyIds);
+}
+
+// A district of ten thousand routes, each with a run that overlaps its other: the time line opens on all
+// of them, writes their conflicts once, and a drop still reads and writes only its two routes.
+TEST(RouteTimeLineWindow, TenThousandRoutesOpenAndADropTouchesOnlyItsTwo) {
+    DemoTimeLine d;
+    auto& z = d.routing();
+    z.execute("UPDATE DISTRICT SET CHECKROUTEOVERLAP = 1");
+    {
+        db::Transaction tx(z);
+        for (int i = 0; i < 10000; ++i) {
+            z.execute(db::Sql(
+                "INSERT INTO ROUTE (ROUTEID, ROUTENAME, GARAGE_STOPID, ACTIVE) VALUES (?, 'Many', 0, 1)",
+                {QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0'))}));
+            const qint64 route = z.lastInsertId();
+            for (int k = 0; k < 2; ++k) {
+                z.execute(db::Sql(
+                    "INSERT INTO RUN (RUN, ACTIVE, INT_ROUTEID, STARTTIME, ENDTIME) VALUES (?, 1, ?, ?, ?)",
+                    {QStringLiteral("Z%1-%2").arg(i).arg(k), route, k == 0 ? "07:00:00" : "07:20:00",
+                     k == 0 ? "07:30:00" : "07:50:00"}));
+            }
+        }
+        tx.commit();
+    }
+    RouteTimeLineWindow w(d.ctx, d.state);
+    ui::ScheduleChart& chart = w.chart();
+    EXPECT_GE(chart.rowCount(), 10000);
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT' AND RUNID1 LIKE 'Z%'"),
+        10000);
+    // The first of the many routes' rows, and the one after it.
+    int row = -1;
+    for (int r = 0; r < chart.rowCount() && row < 0; ++r) {
+        row = chart.cellText(r, 0) == "Z00000" ? r : -1;
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(chart.cellText(row + 1, 0), "Z00001");
+    const quint32 commits = d.routingCommits();
+    const ui::ScheduleBar& b = chart.bar(row, 0);
+    ASSERT_EQ(runs::timeline::barData(b).kind, BarKind::Run);
+    // Z0-0 leaves its route, ending that route's conflict, and lands on Z00001 two hours later.
+    ASSERT_TRUE(w.dropBar({row, 0, row + 1, b.startMinute + 120, b.endMinute + 120}));
+    EXPECT_EQ(d.value("SELECT ROUTEID FROM ROUTE JOIN RUN ON RUN.INT_ROUTEID = ROUTE.INT_ROUTEID WHERE RUN = "
+                      "'Z0-0'")
+                  .toString(),
+              "Z00001");
+    EXPECT_EQ(d.routingCommits(), commits + 2);  // the move, then the changed warnings of the two routes
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM ROUTEWARNING WHERE WARNINGTYPE = 'CONFLICT' AND RUNID1 LIKE 'Z%'"),
+        9999);
+    EXPECT_EQ(chart.cellText(row, 0), "Z00000");
+    EXPECT_EQ(chart.barCount(row + 1) > chart.barCount(row), true);
 }
 
 TEST(RouteTimeLineWindow, AnEmptySelectionShowsAnEmptyChart) {
@@ -441,8 +593,7 @@ TEST(RouteTimeLineWindow, DraggingARunBarOntoAnotherRouteMovesTheRun) {
         bar = kindOf(chart.bar(0, b)) == BarKind::Run ? b : -1;
     }
     ASSERT_GE(bar, 0);
-    const QString runId =
-        w.data().runs[static_cast<std::size_t>(runs::timeline::barData(chart.bar(0, bar)).run)].runId;
+    const QString runId = runs::timeline::barData(chart.bar(0, bar)).runId;
     const qint64 target = chart.row(1).data.value<RouteRowData>().intRouteId;
     const QString startBefore = d.value("SELECT STARTTIME FROM RUN WHERE RUN = ?", {runId}).toString();
 
@@ -467,8 +618,7 @@ TEST(RouteTimeLineWindow, DraggingARunBarOntoAnotherRouteMovesTheRun) {
         }
         for (int b = 0; b < chart.barCount(r); ++b) {
             const BarData data = runs::timeline::barData(chart.bar(r, b));
-            onTarget = onTarget || (data.kind == BarKind::Run &&
-                                    w.data().runs[static_cast<std::size_t>(data.run)].runId == runId);
+            onTarget = onTarget || (data.kind == BarKind::Run && data.runId == runId);
         }
     }
     EXPECT_TRUE(onTarget);
@@ -488,9 +638,7 @@ TEST(RouteTimeLineWindow, ADropOfARunDeletedMeanwhileOrThatFailsIsReportedAndCha
         }
         return -1;
     };
-    const auto runOf = [&](int bar) {
-        return w.data().runs[static_cast<std::size_t>(runs::timeline::barData(chart.bar(0, bar)).run)].runId;
-    };
+    const auto runOf = [&](int bar) { return runs::timeline::barData(chart.bar(0, bar)).runId; };
     const auto dropLater = [&](int bar) {
         const ui::ScheduleBar& b = chart.bar(0, bar);
         return w.dropBar({0, bar, 1, b.startMinute + 20, b.endMinute + 20});

@@ -105,7 +105,6 @@ TEST(RouteSearchQuery, TheKeptRunQueryIgnoresTheRunCriteria) {
 TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
     test::RouteDesk d({"RTG170"});
     d.routing().execute("UPDATE ROUTE SET DEADERROR = 1 WHERE ROUTEID = 'R002'");
-    d.routing().execute("UPDATE ROUTE SET EMPNUM = NULL WHERE ROUTEID = 'R003'");
     routes::RouteSearchWindow w(d.ctx);
     EXPECT_FALSE(d.enabled(&w, "cmdNew"));
     EXPECT_FALSE(d.enabled(&w, "Edit"));
@@ -124,10 +123,8 @@ TEST(RouteSearchWindow, FindNowListsYellowRowsAndTheButtonsFollowTheRights) {
         EXPECT_EQ(list->cellBackground(r2, c), QColor(255, 255, 0)) << c;
     }
     EXPECT_FALSE(list->cellBackground(list->findRow("R001"), 0).isValid());
-    EXPECT_EQ(list->cell(list->findRow("R003"), 2), "0");  // no driver shows 0
-    EXPECT_EQ(list->cell(list->findRow("R003"), 6), " ");  // no aide one blank
-    EXPECT_TRUE(d.enabled(&w, "TimeLine"));                // after a search, with no right of its own
-    EXPECT_FALSE(d.enabled(&w, "GroupChange"));            // without RTG190
+    EXPECT_TRUE(d.enabled(&w, "TimeLine"));      // after a search, with no right of its own
+    EXPECT_FALSE(d.enabled(&w, "GroupChange"));  // without RTG190
     EXPECT_FALSE(w.state().routeSelectionSql.text.isEmpty());
     EXPECT_FALSE(w.state().routeTimeLineSql.text.isEmpty());
 

@@ -179,7 +179,7 @@ TEST(TimeLineModel, DetailGroupsRunsUnderCountingHeadings) {
     EXPECT_EQ(first.bars[0].startMinute, h(7, 50));
     EXPECT_EQ(barData(first.bars[0]).kind, BarKind::Bell);
     EXPECT_EQ(barData(first.bars[1]).kind, BarKind::Run);
-    EXPECT_EQ(barData(first.bars[1]).run, 0);
+    EXPECT_EQ(barData(first.bars[1]).runId, "R1");
     EXPECT_EQ(first.bars[1].colour, QColor(0, 200, 0));
     EXPECT_EQ(first.background, RegenerateColour);
     EXPECT_TRUE(bySchool.rows[2].bars.empty());

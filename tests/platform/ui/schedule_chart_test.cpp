@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/ui/colours.h"
 #include "platform/ui/schedule_chart.h"
@@ -170,25 +175,150 @@ TEST(ScheduleChart, RowColoursReadAndBarsStayInsideTheDay) {
     EXPECT_EQ(chart.cellText(row, 5), "");
 }
 
-TEST(ScheduleChart, PrintsEveryRowOverPages) {
+qsizetype pdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray pdf = file.readAll();
+    return pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>");
+}
+
+// Whether a page, painted as print paints it, shows the colour.
+bool pageShows(const ScheduleChart& chart, const QImage& blank, const SchedulePrintLayout& layout, int page,
+               QColor colour) {
+    QImage image = blank;
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        chart.paintPrintPage(painter, image, layout, page, {.title = "Demo District"});
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The print covers every row and every bar, the afternoon too: the rows over as many pages as they take,
+// and a day longer than twelve hours in parts side by side.
+TEST(ScheduleChart, PrintsEveryRowAndTheWholeTimeRangeOverPages) {
+    const QColor early(10, 120, 200), late(20, 200, 40);
     ScheduleChart chart("chart");
+    chart.resize(1000, 400);
     chart.addColumn("Runs", 1500);
     for (int i = 0; i < 400; ++i) {
-        chart.addBar(chart.addRow({QString::number(i)}), {.startMinute = 400, .endMinute = 460, .text = "X"});
+        const int row = chart.addRow({QString::number(i)});
+        chart.addBar(row, {.startMinute = 400, .endMinute = 460, .colour = early, .text = "X"});
+        if (i == 399) {  // the last row's afternoon run, out of view on screen
+            chart.addBar(row, {.startMinute = 20 * 60, .endMinute = 21 * 60, .colour = late});
+        }
     }
+    chart.setLegend({{QColor(200, 0, 200), "Late runs"}});
+    QImage page(1169, 827, QImage::Format_RGB32);  // a landscape page at 100 dots an inch
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    const SchedulePrintLayout layout = chart.printLayout(page, {});
+    ASSERT_EQ(layout.parts.size(), 2u);  // 6:00 AM to 9:00 PM: two parts of eight hours
+    EXPECT_EQ(layout.parts.front().first, 6 * 60);
+    EXPECT_EQ(layout.parts.back().second, 21 * 60);
+    EXPECT_GT(layout.rowPages, 3);
+    EXPECT_GE(layout.rowPages * layout.rowsPerPage, 400);
+    const int lastRowPage = layout.rowPages - 1;
+    EXPECT_TRUE(pageShows(chart, page, layout, 0, early));
+    EXPECT_FALSE(pageShows(chart, page, layout, 1, late));  // the afternoon of the first rows
+    EXPECT_TRUE(pageShows(chart, page, layout, lastRowPage * 2 + 1, late));  // the last row's afternoon
+    EXPECT_FALSE(pageShows(chart, page, layout, lastRowPage * 2, late));
+
     QTemporaryDir dir;
     const QString path = dir.filePath("timeline.pdf");
     {
         QPdfWriter writer(path);
         writer.setPageOrientation(QPageLayout::Landscape);
         chart.print(writer, {.title = "Demo District", .footer = "Footer", .pageCaption = "Page"});
+        EXPECT_EQ(chart.printLayout(writer, {}).parts.size(), 2u);
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
-    const qsizetype pages =
-        pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>");
-    EXPECT_GT(pages, 3);
+    QPdfWriter writer(dir.filePath("again.pdf"));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(pdfPages(path), chart.printLayout(writer, {}).pageCount());
+}
+
+// A click whose hand shakes by less than the platform's drag distance moves nothing, even across a row's
+// edge; past it the bar follows the mouse in whole minutes.
+TEST(ScheduleChart, ABarMovesOnlyPastTheDragDistanceAndLandsOnWholeMinutes) {
+    Chart c;
+    std::vector<ScheduleDrop> offered;
+    c.chart.setDropHandler([&](const ScheduleDrop& drop) {
+        offered.push_back(drop);
+        return false;
+    });
+    const int distance = QApplication::startDragDistance();
+    ASSERT_GE(distance, 4);
+    const QRect bar = c.chart.barRect(c.firstRun, 0);
+    // Pressed at the bar's lower edge, then two pixels sideways and four down: onto the next row.
+    const QPoint press(bar.center().x(), bar.bottom());
+    ASSERT_LT((QPoint(2, 4)).manhattanLength(), distance);
+    ASSERT_EQ(c.chart.rowAt(press + QPoint(2, 4)), c.firstRun + 1);
+    c.drag(press, press + QPoint(2, 4));
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(c.chart.bar(c.firstRun, 0).startMinute, 420);
+
+    const double perMinute = bar.width() / 60.0;
+    const QPoint far = press + QPoint(static_cast<int>(std::lround(17.4 * perMinute)), 0);
+    ASSERT_GE((far - press).manhattanLength(), distance);
+    c.drag(press, far);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].toRow, c.firstRun);
+    const int moved = offered[0].startMinute - 420;
+    EXPECT_NEAR(moved, 17, 1);
+    EXPECT_EQ(offered[0].endMinute - 480, moved);
+}
+
+// A bar's text is drawn only where it fits whole; the tool tip always has it, and a cut cell has its
+// whole text in its own.
+TEST(ScheduleChart, TextsThatDoNotFitAreInTheToolTipAndTheLegendSaysWhatColoursMean) {
+    ScheduleChart chart("chart");
+    chart.resize(900, 300);
+    chart.setContent({{"Routes", 200}, {"Driver", 200}},
+                     {{.cells = {"R1", "VAN DER BERGHE-MONTGOMERY, ALEXANDRA"},
+                       .bars = {{.startMinute = 420, .endMinute = 445, .text = "WASHINGTON ELEMENTARY"},
+                                {.startMinute = 480, .endMinute = 600, .text = "E"}}}});
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    EXPECT_TRUE(chart.barTextRect(0, 0).isEmpty());  // no "W..." on a bar of 25 minutes
+    EXPECT_FALSE(chart.barTextRect(0, 1).isEmpty());
+    EXPECT_TRUE(chart.barToolTip(0, 0).contains("WASHINGTON ELEMENTARY"));
+    EXPECT_TRUE(chart.barToolTip(0, 0).contains("7:00 AM - 7:25 AM"));
+    EXPECT_TRUE(chart.barToolTip(0, 1).startsWith("E\n"));
+
+    const QPoint onBar = chart.barRect(0, 0).center();
+    QHelpEvent help(QEvent::ToolTip, onBar, chart.viewport()->mapToGlobal(onBar));
+    QApplication::sendEvent(chart.viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains("WASHINGTON ELEMENTARY"));
+    QToolTip::hideText();
+
+    // The list keeps most of the width for the day: the long name is cut, and its tip has it whole.
+    chart.resize(500, 300);
+    EXPECT_EQ(chart.cellToolTip(0, 1), "VAN DER BERGHE-MONTGOMERY, ALEXANDRA");
+    EXPECT_EQ(chart.cellToolTip(0, 0), "");
+
+    // The legend under the rows takes room of its own and goes when it is emptied.
+    const int rowsHeight = chart.viewport()->height();
+    chart.setLegend({{QColor(0, 0, 255), "ELEM"},
+                     {QColor(221, 221, 221), "Dead head"},
+                     {QColor(255, 0, 0), "Bell time", ScheduleLegendEntry::Kind::Marker},
+                     {QColor(0, 200, 0), "MORNING", ScheduleLegendEntry::Kind::Band}});
+    ASSERT_NE(chart.legendWidget(), nullptr);
+    EXPECT_TRUE(chart.legendWidget()->isVisible());
+    EXPECT_LT(chart.viewport()->height(), rowsHeight);
+    EXPECT_GE(chart.legendWidget()->geometry().top(), chart.viewport()->geometry().bottom());
+    EXPECT_EQ(chart.legend().size(), 4u);
+    chart.setLegend({});
+    EXPECT_FALSE(chart.legendWidget()->isVisible());
+    EXPECT_EQ(chart.viewport()->height(), rowsHeight);
 }
 
 }  // namespace
