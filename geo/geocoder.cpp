@@ -280,9 +280,10 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 if (!zip.empty() && !side_zip.empty()) {
                     evidence = side_zip.substr(0, 5) == zip.substr(0, 5) ? ZipEvidence::Agrees
                                                                          : ZipEvidence::Differs;
+                    const auto minimum = static_cast<double>(settings.min_match_score);
                     if (evidence == ZipEvidence::Differs)
-                        score = std::max(score - kOtherZipCost,
-                                         std::min(score, static_cast<double>(settings.min_match_score)));
+                        score = score + 1e-9 >= minimum ? std::max(score - kOtherZipCost, minimum)
+                                                        : score - kOtherZipCost;
                 }
                 const double fraction = to == from ? 0.5
                                                    : std::clamp(static_cast<double>(address.number - from) /

@@ -148,6 +148,12 @@ TEST_F(QuadrantTown, AZipIsEvidenceAndNeverABar) {
     ASSERT_TRUE(other_zip.matched);
     EXPECT_EQ(other_zip.score, 95);
     EXPECT_EQ(geocodeAddress(geocoder, "150 Elm St NW", "55501", strict).score, 100);
+    // Below the minimum anyway, the miss tells the whole cost.
+    strict.min_match_score = 99;
+    const GeocodeMatch below = geocodeAddress(geocoder, "150 Oak St", "55599", strict);
+    EXPECT_EQ(below.status, MatchStatus::BelowMinimum);
+    EXPECT_EQ(below.score, 86);
+    strict.min_match_score = 95;
     // Equal names (96 each, the direction left out): the side whose zip agrees wins, however close
     // the floor brought the other.
     const GeocodeMatch agreeing = geocodeAddress(geocoder, "150 Elm St", "55503", strict);
