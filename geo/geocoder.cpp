@@ -38,6 +38,29 @@ bool inRange(int64_t number, int64_t from, int64_t to) {
 
 constexpr double kSameBlockFeet = 660;
 
+// Points a zip that differs from the side's costs; never more than takes a match below the minimum.
+constexpr double kOtherZipCost = 10;
+
+bool hasDirection(const StreetName& name) {
+    return !name.pre_dir.empty() || !name.suf_dir.empty();
+}
+// The same directions, or the one direction written on the other side of the name ("OAK AVE N" of
+// "N OAK AVE").
+bool sameDirections(const StreetName& wanted, const StreetName& found) {
+    if (wanted.pre_dir == found.pre_dir && wanted.suf_dir == found.suf_dir)
+        return true;
+    const bool one_wanted = wanted.pre_dir.empty() != wanted.suf_dir.empty();
+    const bool one_found = found.pre_dir.empty() != found.suf_dir.empty();
+    return one_wanted && one_found && wanted.pre_dir + wanted.suf_dir == found.pre_dir + found.suf_dir;
+}
+// A name with no direction (or no type) says nothing against the typed one.
+bool otherDirections(const StreetName& wanted, const StreetName& found) {
+    return hasDirection(wanted) && hasDirection(found) && !sameDirections(wanted, found);
+}
+bool otherType(const StreetName& wanted, const StreetName& found) {
+    return !wanted.type.empty() && !found.type.empty() && wanted.type != found.type;
+}
+
 }  // namespace
 
 namespace detail {
@@ -87,6 +110,9 @@ GeocodeMatch chooseCandidate(std::vector<Candidate>& candidates, const GeocodeSe
     for (std::size_t i = 1; i < candidates.size(); ++i) {
         if (candidates[i].score < best.score - 3)
             break;
+        // The typed zip tells them apart: it agrees with the best one's side and not with this one's.
+        if (best.zip == ZipEvidence::Agrees && candidates[i].zip == ZipEvidence::Differs)
+            continue;
         if (street_text(candidates[i]) != best_text)
             return unmatched(MatchStatus::Tied, best.score);
         // One name that holds the number twice, far apart and in different zips, is two towns'
@@ -112,13 +138,28 @@ struct ScoredStreet {
     const StreetName* name;  // the name, own or other, that scored
 };
 
-// Streets by every name they have; a street that two names find keeps its better score.
+// Streets by every name they have; a street that two names find keeps its better score. The typed
+// direction and type are part of the name: where a street of a found name has them, the streets of
+// that name with another direction, and then those with another type, are left out.
 std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetName& wanted,
                                         const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
     std::vector<ScoredStreet> streets;
     const GeocoderIndex& index = *geocoder.index;
-    for (const NameHit& hit : hits)
-        for (uint32_t entry : index.streets.items_of_name[hit.name]) {
+    for (const NameHit& hit : hits) {
+        const std::vector<uint32_t>& entries = index.streets.items_of_name[hit.name];
+        const auto anyEntry = [&](const auto& test) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](uint32_t entry) { return test(index.entry_name[entry]); });
+        };
+        const bool own_direction =
+            hasDirection(wanted) && anyEntry([&](const StreetName& n) { return sameDirections(wanted, n); });
+        const auto kept = [&](const StreetName& n) { return !own_direction || !otherDirections(wanted, n); };
+        const bool own_type = !wanted.type.empty() &&
+                              anyEntry([&](const StreetName& n) { return kept(n) && n.type == wanted.type; });
+        for (uint32_t entry : entries) {
+            const StreetName& name = index.entry_name[entry];
+            if (!kept(name) || (own_type && otherType(wanted, name)))
+                continue;
             const double score =
                 streetScore(wanted, index.entry_name[entry], hit.edits, settings, hit.shortened);
             if (score + 1e-9 < settings.min_candidate_score)
@@ -131,6 +172,7 @@ std::vector<ScoredStreet> scoredStreets(const Geocoder& geocoder, const StreetNa
             else if (score > same->score)
                 *same = {street, score, &index.entry_name[entry]};
         }
+    }
     return streets;
 }
 
@@ -201,6 +243,21 @@ GeocodeMatch geocodeIntersection(const Geocoder& geocoder, const ParsedAddress& 
     });
 }
 
+// The place of a house `fraction` of the way along its block: squeezed off the block's ends, and
+// `offset` off the centre line on its side and at least as far from either end, so that a corner
+// house lies on neither centre line (boundaries run along them).
+Point housePosition(const StreetNetwork& network, uint32_t segment, double fraction, Side side,
+                    const GeocodeSettings& settings) {
+    const double squeeze = std::clamp(settings.squeeze, 0.0, 49.0) / 100;
+    double along = squeeze + std::clamp(fraction, 0.0, 1.0) * (1 - 2 * squeeze);
+    const double length = network.segment_feet[segment];
+    if (settings.offset != 0 && length > 0) {
+        const double clear = std::min(std::abs(settings.offset) * network.scale.y, length / 2) / length;
+        along = std::clamp(along, clear, 1 - clear);
+    }
+    return pointAlongSegment(network, segment, along, side, settings.offset);
+}
+
 GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& address, std::string_view zip,
                               const GeocodeSettings& settings, const std::vector<NameHit>& hits) {
     const StreetNetwork& network = *geocoder.network;
@@ -216,11 +273,18 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                     continue;
                 const std::string& side_zip =
                     left ? network.segment_zip_left[s] : network.segment_zip_right[s];
-                double score = street_score;
-                if (!zip.empty() && !side_zip.empty() && side_zip.substr(0, 5) != zip.substr(0, 5))
-                    score -= 10;
-                if (score + 1e-9 < settings.min_candidate_score)
+                if (street_score + 1e-9 < settings.min_candidate_score)
                     continue;
+                double score = street_score;
+                ZipEvidence evidence = ZipEvidence::None;
+                if (!zip.empty() && !side_zip.empty()) {
+                    evidence = side_zip.substr(0, 5) == zip.substr(0, 5) ? ZipEvidence::Agrees
+                                                                         : ZipEvidence::Differs;
+                    const auto minimum = static_cast<double>(settings.min_match_score);
+                    if (evidence == ZipEvidence::Differs)
+                        score = score + 1e-9 >= minimum ? std::max(score - kOtherZipCost, minimum)
+                                                        : score - kOtherZipCost;
+                }
                 const double fraction = to == from ? 0.5
                                                    : std::clamp(static_cast<double>(address.number - from) /
                                                                     static_cast<double>(to - from),
@@ -232,7 +296,8 @@ GeocodeMatch geocodeOnStreets(const Geocoder& geocoder, const ParsedAddress& add
                 c.match.segment = s;
                 c.match.fraction = fraction;
                 c.match.side = side;
-                c.match.position = pointAlongSegment(network, s, fraction, side, settings.offset);
+                c.zip = evidence;
+                c.match.position = housePosition(network, s, fraction, side, settings);
                 c.match.matched_address = address.number_text + " " + standardStreetText(*street_name);
                 candidates.push_back(std::move(c));
             }
@@ -319,6 +384,10 @@ GeocodeMatch geocodeText(const Geocoder& geocoder, std::string_view text, std::s
 }
 
 }  // namespace
+
+double mapUnitsOfFeet(double feet, const FeetScale& scale) {
+    return scale.y > 0 ? feet / scale.y : feet;
+}
 
 Geocoder buildGeocoder(const StreetNetwork& network) {
     auto index = std::make_shared<GeocoderIndex>();

@@ -2,10 +2,15 @@
 // Addresses to places on the streets (and parcels). Candidates are scored 0-100: an exact name,
 // type, directions and zip with the number in a side's range of its parity is 100; a misspelt
 // name loses more the higher the spelling sensitivity; a differing type, direction or zip loses
-// some. A wrong match is worse than none: two different streets within 3 points of each other, or
-// one name that holds the number in two towns (zips) far apart, give no match. Equal candidates
-// of one street go to the lowest record. Names are also found by their sound ("Shumaker" for
-// "Schumacher") and by a shortened word ("Mass Ave"); such finds score by their spelling.
+// some. Directions and type are part of the name: where a street of the typed name has the typed
+// direction ("5TH ST NW"), no street of that name with another direction is a candidate, and
+// where one has the typed type, none with another type is ("ST" and "PL" are two streets). A zip
+// is evidence, never a bar: one that agrees with the side's zip beats one that differs, and a
+// differing zip alone never takes a match below the minimum. A wrong match is worse than none:
+// two different streets within 3 points of each other, or one name that holds the number in two
+// towns (zips) far apart, give no match. Equal candidates of one street go to the lowest record.
+// Names are also found by their sound ("Shumaker" for "Schumacher") and by a shortened word
+// ("Mass Ave"); such finds score by their spelling.
 // Built once, immutable; every query is const and safe from several threads.
 
 #include "geo/address.h"
@@ -18,12 +23,22 @@
 
 namespace zv::geo {
 
+// The one set of settings of every geocoding: the map's, the student and stop windows' (through the
+// map) and the look-up's.
 struct GeocodeSettings {
     int spelling_sensitivity = 80;  // 0-100
     int min_match_score = 60;       // take the best when it reaches this
     int min_candidate_score = 30;   // drop candidates below this
-    double offset = 0;              // map units toward the matched side
+    // Map units toward the matched side: the house stands off the centre line, on its own side of
+    // the street, and as far from either end of its block (off the cross street's centre line).
+    double offset = 0;
+    double squeeze = 0;  // percent of a block's length kept clear at each end (at most 49)
 };
+
+// The offset a new installation writes: half a street and a front yard.
+inline constexpr double SideOffsetFeet = 55;
+// `feet` in the map units of a street file of that scale (an offset is measured as the y axis is).
+double mapUnitsOfFeet(double feet, const FeetScale& scale);
 
 // Why an address got the match it got (or none).
 enum class MatchStatus : int8_t {
@@ -33,8 +48,8 @@ enum class MatchStatus : int8_t {
     Matched,
 };
 
-// [WebMapVals] MinScore (60), Spelling (80) and Offset (0) of route.ini. A value that is no number in its
-// range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
+// [WebMapVals] MinScore (60), Spelling (80), Offset (0) and Squeeze (0) of route.ini. A value that is
+// no number in its range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
 GeocodeSettings geocodeSettingsFromSettings(const zv::sys::IniFile& route_ini);
 
 struct GeocodeMatch {

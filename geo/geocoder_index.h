@@ -16,8 +16,12 @@ struct ParcelEntry {
     Point position;
 };
 
+// What the typed zip says of a candidate's side.
+enum class ZipEvidence : int8_t { None, Agrees, Differs };
+
 struct Candidate {
     double score = 0;
+    ZipEvidence zip = ZipEvidence::None;
     uint32_t street = 0;
     uint32_t record = 0;
     GeocodeMatch match;

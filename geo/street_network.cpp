@@ -74,18 +74,18 @@ std::size_t segmentCount(const StreetNetwork& network) {
     return network.segment_record.size();
 }
 
-StreetNetwork loadStreetNetwork(const std::string& shp_path, const StreetFields& fields) {
-    return buildStreetNetwork(readShapefile(shp_path), fields);
+namespace {
+
+MapUnits unitsOfStreets(const ShapeTable& streets, std::optional<MapUnits> units) {
+    return units ? *units : mapUnitsFromProjection(streets.projection).value_or(MapUnits::Feet);
 }
 
-StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& fields) {
-    if (streets.kind != ShapeKind::Line)
-        throw Error(ErrBadFileName, "The street file holds no lines.");
-    StreetNetwork network;
-    network.units =
-        fields.units ? *fields.units : mapUnitsFromProjection(streets.projection).value_or(MapUnits::Feet);
+}  // namespace
+
+FeetScale feetScaleOfStreets(const ShapeTable& streets, std::optional<MapUnits> units) {
+    const MapUnits unit = unitsOfStreets(streets, units);
     double latitude = 0;
-    if (network.units == MapUnits::Degrees && !streets.points.empty()) {
+    if (unit == MapUnits::Degrees && !streets.points.empty()) {
         double low = streets.points.front().y;
         double high = low;
         for (const Point& p : streets.points) {
@@ -94,7 +94,19 @@ StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& 
         }
         latitude = (low + high) / 2;
     }
-    network.scale = feetScaleOfMapUnits(network.units, latitude);
+    return feetScaleOfMapUnits(unit, latitude);
+}
+
+StreetNetwork loadStreetNetwork(const std::string& shp_path, const StreetFields& fields) {
+    return buildStreetNetwork(readShapefile(shp_path), fields);
+}
+
+StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& fields) {
+    if (streets.kind != ShapeKind::Line)
+        throw Error(ErrBadFileName, "The street file holds no lines.");
+    StreetNetwork network;
+    network.units = unitsOfStreets(streets, fields.units);
+    network.scale = feetScaleOfStreets(streets, network.units);
 
     const int name_field = findShapeField(streets, fields.street_name);
     const bool whole_name = findShapeField(streets, fields.street_type) < 0 &&

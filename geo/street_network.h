@@ -32,14 +32,14 @@ struct StreetFields {
     std::string one_way;  // 1 along the line, -1 against it, 0 or blank both ways (also FT/TF/B)
     double default_speed_mph = 25;
     std::optional<MapUnits> units;  // overrides the `.prj`
-    double offset = 0;              // geocoder's distance from the centre line, in map units
     std::string parcel_file;        // parcel shapefile (full path), empty for none
     std::string parcel_address;     // its address field
 };
 
-// [WebMapVals] of route.ini: StreetFilename's fields, FromLeft ... SufDir, Offset, and the optional
-// Speed, OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField. DefaultSpeed or Offset that is
-// no number in its range throws zv::Error (ErrSettings) with the "Error reading" text naming the key.
+// [WebMapVals] of route.ini: StreetFilename's fields, FromLeft ... SufDir, and the optional Speed,
+// OneWay, DefaultSpeed, MapUnits, ParcelFilename, ParcelAddressField (the geocoder's own settings are
+// read by geocodeSettingsFromSettings). A DefaultSpeed that is no number in its range throws zv::Error
+// (ErrSettings) with the "Error reading" text naming the key.
 StreetFields streetFieldsFromSettings(const zv::sys::IniFile& route_ini);
 // [WebAppPaths] MapDatapath joined with [WebMapVals] StreetFilename, plus ".shp".
 std::string streetFilePathFromSettings(const zv::sys::IniFile& route_ini);
@@ -81,6 +81,10 @@ std::size_t segmentCount(const StreetNetwork& network);
 // Throws zv::Error (see readShapefile) or ErrBadFileName when the file holds no lines.
 StreetNetwork loadStreetNetwork(const std::string& shp_path, const StreetFields& fields);
 StreetNetwork buildStreetNetwork(const ShapeTable& streets, const StreetFields& fields);
+
+// Feet per map unit of a street file: its units from `units` (a setting) or else its `.prj` (feet
+// when neither says), for degrees at the middle latitude of its points.
+FeetScale feetScaleOfStreets(const ShapeTable& streets, std::optional<MapUnits> units);
 
 // Where a point lies along a street: the segment, the fraction of its length from its first point,
 // the side seen along the line, the foot of the perpendicular and the distance to it in feet.

@@ -39,7 +39,6 @@ StreetFields streetFieldsFromSettings(const sys::IniFile& ini) {
     fields.one_way = setting(ini, "OneWay", "");
     fields.default_speed_mph = ini.number("WebMapVals", "DefaultSpeed", 25, 1, 200);
     fields.units = mapUnitsFromName(setting(ini, "MapUnits", ""));
-    fields.offset = ini.number("WebMapVals", "Offset", 0, -MaxOffset, MaxOffset);
     fields.parcel_file = setting(ini, "ParcelFilename", "");
     fields.parcel_address = setting(ini, "ParcelAddressField", "");
     return fields;
@@ -52,6 +51,7 @@ GeocodeSettings geocodeSettingsFromSettings(const sys::IniFile& ini) {
     settings.spelling_sensitivity =
         static_cast<int>(ini.number("WebMapVals", "Spelling", settings.spelling_sensitivity, 0, 100));
     settings.offset = ini.number("WebMapVals", "Offset", settings.offset, -MaxOffset, MaxOffset);
+    settings.squeeze = ini.number("WebMapVals", "Squeeze", settings.squeeze, 0, 100);
     return settings;
 }
 

@@ -383,7 +383,6 @@ void setStreetSettings(sys::IniFile& ini, const StreetSettings& streets) {
                                      {"ShowStopDescAddrBoth", "0"},
                                      {"MinScore", "60"},
                                      {"Spelling", "80"},
-                                     {"Offset", "0"},
                                      {"Squeeze", "0"},
                                      {"DefaultSpeed", "25"}}) {
         if (!ini.value(vals, QString::fromLatin1(key))) {

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <memory>
 
+#include "geo/geocoder.h"
 #include "geo/shapefile.h"
 #include "installation/installer.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/ini_file.h"
 
 namespace zv::install {
 namespace {
@@ -221,7 +223,23 @@ StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath) {
         closeToOthers(layout.folder(Folder::Map));
     }
     writeStreetSettings(layout, report.settings);
+    writeSideOffset(layout);
     return report;
+}
+
+void writeSideOffset(const Layout& layout) {
+    sys::IniFile ini = sys::IniFile::load(layout.settingsFile());
+    const QString vals = QStringLiteral("WebMapVals");
+    if (ini.value(vals, QStringLiteral("Offset"))) {
+        return;
+    }
+    const geo::ShapeTable streets = geo::readShapefile(geo::streetFilePathFromSettings(ini));
+    const geo::FeetScale scale = geo::feetScaleOfStreets(streets, geo::streetFieldsFromSettings(ini).units);
+    // Three figures are as exact as a front yard: 55 feet, 16.8 metres, 0.000151 degrees.
+    ini.setValue(vals, QStringLiteral("Offset"),
+                 QString::number(geo::mapUnitsOfFeet(geo::SideOffsetFeet, scale), 'g', 3));
+    ini.save();
+    QFile::setPermissions(layout.settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace zv::install

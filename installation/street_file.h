@@ -22,7 +22,12 @@ struct StreetFileReport {
 StreetFileReport inspectStreetFile(const QString& shpPath);
 
 // Points the installation's route.ini at the street file (copying a census file's roads into the
-// map folder first).
+// map folder first), and gives it the side offset when it has none.
 StreetFileReport useStreetFile(const Layout& layout, const QString& shpPath);
+
+// Writes [WebMapVals] Offset, unless route.ini has one: a matched house stands geo::SideOffsetFeet
+// off the centre line, in the map units of the street file that route.ini names (its MapUnits, else
+// its .prj; degrees at the file's latitude). Throws zv::Error when that file cannot be read.
+void writeSideOffset(const Layout& layout);
 
 }  // namespace zv::install

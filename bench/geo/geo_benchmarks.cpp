@@ -8,8 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 
 using namespace zv::geo;
@@ -89,6 +92,104 @@ void geocode100000Addresses(benchmark::State& state) {
     state.counters["wrong_street_pct"] = 100.0 * static_cast<double>(wrong_street) / total;
 }
 BENCHMARK(geocode100000Addresses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The real street files of ZIVAVID_STREET_DATA, a folder of towns, each a folder with `streets.shp`
+// in the census field names. Each side of every block with a range gets an address, its middle
+// number, written as the file names the street.
+struct StreetDataTown {
+    StreetNetwork network;
+    Geocoder geocoder;
+    std::vector<std::string> addresses;
+    std::vector<uint32_t> segments;
+    std::vector<Side> sides;
+};
+
+const std::vector<std::unique_ptr<StreetDataTown>>& streetDataTowns() {
+    static const std::vector<std::unique_ptr<StreetDataTown>> towns = [] {
+        std::vector<std::unique_ptr<StreetDataTown>> loaded;
+        const char* folder = std::getenv("ZIVAVID_STREET_DATA");
+        if (!folder || !std::filesystem::is_directory(folder))
+            return loaded;
+        StreetFields fields;
+        fields.street_name = "FULLNAME";
+        fields.pre_dir = fields.street_type = fields.suf_dir = "";
+        fields.from_left = "LFROMADD";
+        fields.to_left = "LTOADD";
+        fields.from_right = "RFROMADD";
+        fields.to_right = "RTOADD";
+        fields.left_zone = "ZIPL";
+        fields.right_zone = "ZIPR";
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (std::filesystem::exists(entry.path() / "streets.shp"))
+                files.push_back(entry.path() / "streets.shp");
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            auto town = std::make_unique<StreetDataTown>();
+            town->network = loadStreetNetwork(file.string(), fields);
+            town->geocoder = buildGeocoder(town->network);
+            const StreetNetwork& n = town->network;
+            for (uint32_t s = 0; s < segmentCount(n); ++s)
+                for (const Side side : {Side::Left, Side::Right}) {
+                    const int64_t from =
+                        side == Side::Left ? n.segment_from_left[s] : n.segment_from_right[s];
+                    const int64_t to = side == Side::Left ? n.segment_to_left[s] : n.segment_to_right[s];
+                    const std::string& name = n.street_display[n.segment_street[s]];
+                    if (from <= 0 || to <= 0 || name.empty())
+                        continue;
+                    int64_t number = (from + to) / 2;
+                    if ((from % 2) == (to % 2) && (number % 2) != (from % 2))
+                        ++number;
+                    town->addresses.push_back(std::to_string(number) + " " + name);
+                    town->segments.push_back(s);
+                    town->sides.push_back(side);
+                }
+            loaded.push_back(std::move(town));
+        }
+        return loaded;
+    }();
+    return towns;
+}
+
+// Time per address on real streets, and the share that lands on its own block and side (a block
+// that holds the number twice counts against the geocoder).
+void geocodeStreetDataAddresses(benchmark::State& state) {
+    try {
+        const auto& towns = streetDataTowns();
+        if (towns.empty()) {
+            state.SkipWithError("ZIVAVID_STREET_DATA names no folder of towns with streets.shp");
+            return;
+        }
+        std::size_t total = 0, right = 0;
+        for (auto _ : state) {
+            total = right = 0;
+            for (const auto& town : towns) {
+                // At the installation's defaults.
+                GeocodeSettings settings;
+                settings.offset = mapUnitsOfFeet(SideOffsetFeet, town->network.scale);
+                const auto matches = geocodeAddresses(town->geocoder, town->addresses, {}, settings);
+                const StreetNetwork& n = town->network;
+                for (std::size_t i = 0; i < matches.size(); ++i) {
+                    ++total;
+                    right += matches[i].matched && matches[i].side == town->sides[i] &&
+                             n.segment_record[matches[i].segment] == n.segment_record[town->segments[i]];
+                }
+            }
+        }
+        if (right == 0) {
+            state.SkipWithError("no address landed on its own block and side");
+            return;
+        }
+        state.counters["addresses"] = static_cast<double>(total);
+        state.counters["block_side_pct"] = 100.0 * static_cast<double>(right) / static_cast<double>(total);
+        state.counters["per_address"] =
+            benchmark::Counter(static_cast<double>(total),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(geocodeStreetDataAddresses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void assign100000PointsToNearestStops(benchmark::State& state) {
     const auto students = bench::randomPointsInTown(town(), 100000, 7);

@@ -1,11 +1,15 @@
 // Measures the geocoder and the bus paths on real street files:
-//   measure_geocoding <data folder>
-// where the folder holds towns, each a folder with `streets.shp` (fields FULLNAME, LFROMADD,
-// LTOADD, RFROMADD, RTOADD, ZIPL, ZIPR, and ONEWAY where streets are one-way). Addresses are made
-// from the files' own ranges and written as people write them; each must land on its block and
-// side. Prints SKIPPED and succeeds when the folder is absent.
+//   measure_geocoding [data folder]
+// where the folder (by default the one ZIVAVID_STREET_DATA names) holds towns, each a folder with
+// `streets.shp` (fields FULLNAME, LFROMADD, LTOADD, RFROMADD, RTOADD, ZIPL, ZIPR, and ONEWAY where
+// streets are one-way). Addresses are made from the files' own ranges and written as people write
+// them; each must land on its block and side. Where the town's folder holds polygon files too
+// (zones whose edges often run along streets), each clean address must also land in the zone that
+// holds its side of its block, on the centre line and at the installation's side offset. Prints
+// SKIPPED and succeeds when the folder is absent.
 
 #include "geo/geocoder.h"
+#include "geo/polygons.h"
 #include "geo/street_paths.h"
 
 #include <algorithm>
@@ -201,6 +205,12 @@ void measureTown(const std::filesystem::path& folder) {
 
     std::mt19937 random(20261228);
     Tally clean, slipped;
+    struct Placed {
+        std::string text;
+        uint32_t segment;
+        Side side;
+    };
+    std::vector<Placed> clean_addresses;
     const std::size_t segments = segmentCount(network);
     for (int trial = 0; trial < 6000; ++trial) {
         const auto s = static_cast<uint32_t>(random() % segments);
@@ -261,6 +271,7 @@ void measureTown(const std::filesystem::path& folder) {
         }
         clean.doubtful += doubtful;
         slipped.doubtful += doubtful;
+        clean_addresses.push_back({written, s, side});
         for (auto [text, tally] : {std::pair{written, &clean}, std::pair{with_slip, &slipped}}) {
             const GeocodeMatch match = geocodeAddress(geocoder, text, "");
             ++tally->total;
@@ -302,6 +313,36 @@ void measureTown(const std::filesystem::path& folder) {
     }
     clean.print("clean");
     slipped.print("one slip");
+
+    // Zones: the one that holds the middle of the address's side of its block, a few feet off the
+    // centre line, is its own. A point on an edge lies in both zones, which counts as a miss.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".shp" || entry.path().filename() == "streets.shp")
+            continue;
+        const ShapeTable table = readShapefile(entry.path().string());
+        if (table.kind != ShapeKind::Polygon || table.field_names.empty())
+            continue;
+        const PolygonLayer zones = buildPolygonLayer(table, table.field_names.front());
+        GeocodeSettings centre, beside;
+        beside.offset = mapUnitsOfFeet(SideOffsetFeet, network.scale);
+        const double near_line = mapUnitsOfFeet(10, network.scale);
+        int in_zone = 0, centre_right = 0, beside_right = 0;
+        for (const Placed& p : clean_addresses) {
+            const auto own =
+                polygonsContainingPoint(zones, pointAlongSegment(network, p.segment, 0.5, p.side, near_line));
+            if (own.size() != 1)
+                continue;
+            ++in_zone;
+            for (auto [settings, right] :
+                 {std::pair{&centre, &centre_right}, std::pair{&beside, &beside_right}}) {
+                const GeocodeMatch match = geocodeAddress(geocoder, p.text, "", *settings);
+                *right += match.matched && polygonsContainingPoint(zones, match.position) == own;
+            }
+        }
+        std::printf("  %-22s %6d  in its side's zone: on the centre line %6.2f%%, at %.0f ft %6.2f%%\n",
+                    entry.path().filename().c_str(), in_zone, 100.0 * centre_right / std::max(in_zone, 1),
+                    SideOffsetFeet, 100.0 * beside_right / std::max(in_zone, 1));
+    }
 
     // Written otherwise than in the file: the share found, the median distance from the true
     // place and the share more than a quarter mile off, and the wrong streets among them.
@@ -437,11 +478,12 @@ void measureTown(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::filesystem::is_directory(argv[1])) {
-        std::printf("SKIPPED: no data folder\n");
+    const char* folder = argc >= 2 ? argv[1] : std::getenv("ZIVAVID_STREET_DATA");
+    if (!folder || !std::filesystem::is_directory(folder)) {
+        std::printf("SKIPPED: no data folder (give one, or set ZIVAVID_STREET_DATA)\n");
         return 0;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_directory() && std::filesystem::exists(entry.path() / "streets.shp"))
             measureTown(entry.path());
     return 0;

@@ -5,6 +5,7 @@
 #include "installation/demo/demo_trace.h"
 #include "installation/demo/district_plan.h"
 #include "installation/installer.h"
+#include "installation/street_file.h"
 #include "installation/users.h"
 #include "platform/system/files.h"
 
@@ -44,6 +45,7 @@ DemoFigures fillDemoDistrict(const Layout& layout, int students, DemoRuns runs) 
     const Town town(static_cast<int>(students * SegmentsPerStudent), random);
     const DistrictPlan plan = planDistrict(town, students, random);
     writeMapFiles(layout, town, plan);
+    writeSideOffset(layout);
     storeDistrict(layout, town, plan);
     if (runs == DemoRuns::Traced) {
         traceDemoRuns(layout, QDateTime::fromString(QString::fromLatin1(DemoStamp),

@@ -52,11 +52,11 @@ void answerBatchGeocode(RequestContext& context, bool byParcel) {
     const QString folder = requestFolder(context.state.settings, r.text(3));
     const QString addressColumn = r.text(4).trimmed();
     const QString zipColumn = r.text(6).trimmed();
-    geo::GeocodeSettings settings;
-    settings.spelling_sensitivity = scoreArgument(r.text(7), 80);
-    settings.min_match_score = scoreArgument(r.text(8), 60);
-    settings.min_candidate_score = scoreArgument(r.text(9), 30);
-    settings.offset = context.state.settings.fields.offset;
+    // The scores come with the request; the place beside the street is the installation's.
+    geo::GeocodeSettings settings = context.state.settings.geocoding;
+    settings.spelling_sensitivity = scoreArgument(r.text(7), settings.spelling_sensitivity);
+    settings.min_match_score = scoreArgument(r.text(8), settings.min_match_score);
+    settings.min_candidate_score = scoreArgument(r.text(9), settings.min_candidate_score);
 
     const std::shared_ptr<const StreetMap> streets = context.state.streets();
     const db::Rows rows = readSelection(context.state.settings, r.text(0), r.text(1), r.text(2));

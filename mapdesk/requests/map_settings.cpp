@@ -48,6 +48,7 @@ MapSettings loadMapSettings(const QString& configFolder) {
     settings.reportFolder = ini.valueOr(QStringLiteral("AppPaths"), QStringLiteral("QORpath"), {});
     settings.windowTitle = ini.valueOr(QStringLiteral("AppSettings"), QStringLiteral("MAPSoftware"), {});
     settings.fields = geo::streetFieldsFromSettings(ini);
+    settings.geocoding = geo::geocodeSettingsFromSettings(ini);
     settings.streetFile = QString::fromStdString(geo::streetFilePathFromSettings(ini));
     return settings;
 }

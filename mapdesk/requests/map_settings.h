@@ -2,6 +2,7 @@
 // What the map reads of the installation's route.ini: the program and data folders, the street
 // file with its fields, and the title of its window.
 
+#include "geo/geocoder.h"
 #include "geo/street_network.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct MapSettings {
     QString windowTitle;    // [AppSettings] MAPSoftware
     QString streetFile;     // full path of the street shapefile, with ".shp"
     geo::StreetFields fields;
+    geo::GeocodeSettings geocoding;  // [WebMapVals] MinScore, Spelling, Offset, Squeeze
 };
 
 // Reads <configFolder>/route.ini. Throws zv::Error when the file is missing or garbled.

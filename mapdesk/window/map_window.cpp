@@ -382,8 +382,7 @@ void MapWindow::findTypedAddress(const QString& text) {
     if (!streets || text.trimmed().isEmpty()) {
         return;
     }
-    geo::GeocodeSettings settings;
-    settings.offset = m_state.settings.fields.offset;
+    const geo::GeocodeSettings& settings = m_state.settings.geocoding;
     const geo::GeocodeMatch match =
         m_findByParcel ? geo::geocodeAddressByParcel(streets->geocoder, text.toStdString(), {}, settings)
                        : geo::geocodeAddress(streets->geocoder, text.toStdString(), {}, settings);

@@ -67,6 +67,7 @@ TEST(StreetSettings, ComeFromRouteIni) {
     ini.setValue("WebMapVals", "StreetName", "FULLNAME");
     ini.setValue("WebMapVals", "FromLeft", "LFROMADD");
     ini.setValue("WebMapVals", "Offset", "12.5");
+    ini.setValue("WebMapVals", "Squeeze", "5");
     ini.setValue("WebMapVals", "OneWay", "ONEWAY");
     ini.setValue("WebMapVals", "MapUnits", "metres");
     ini.save();
@@ -75,7 +76,11 @@ TEST(StreetSettings, ComeFromRouteIni) {
     EXPECT_EQ(fields.street_name, "FULLNAME");
     EXPECT_EQ(fields.from_left, "LFROMADD");
     EXPECT_EQ(fields.to_left, "ToLeft");  // the default when missing
-    EXPECT_DOUBLE_EQ(fields.offset, 12.5);
+    const GeocodeSettings geocoding = geocodeSettingsFromSettings(read);
+    EXPECT_DOUBLE_EQ(geocoding.offset, 12.5);
+    EXPECT_DOUBLE_EQ(geocoding.squeeze, 5);
+    EXPECT_EQ(geocoding.min_match_score, 60);  // the defaults when missing
+    EXPECT_EQ(geocoding.spelling_sensitivity, 80);
     EXPECT_EQ(fields.one_way, "ONEWAY");
     EXPECT_EQ(fields.units, MapUnits::Metres);
     EXPECT_EQ(streetFilePathFromSettings(read), (dir.path() + "/streets.shp").toStdString());

@@ -135,9 +135,8 @@ std::string clsNetseek::PrepareGeocoder() {
             m_settings.spelling_sensitivity = static_cast<int>(std::lround(std::clamp(*v, 0.0, 100.0)));
         if (const auto v = numericValue(Offset))
             m_settings.offset = *v;
-        m_squeeze = 0;
         if (const auto v = numericValue(Squeeze))
-            m_squeeze = std::clamp(*v, 0.0, 49.0) / 100.0;
+            m_settings.squeeze = *v;
         m_settings.min_candidate_score = std::min(m_settings.min_candidate_score, m_settings.min_match_score);
         m_streets = std::move(streets);
     } catch (const std::exception& e) {
@@ -158,16 +157,8 @@ NetseekPoint clsNetseek::MatchAddress(const std::string& strAddress, const std::
                                                             UseZip == "Y" ? ZIP : std::string(), m_settings);
         m_lastStatus = match.status;
         switch (match.status) {
-            case geo::MatchStatus::Matched: {
-                geo::Point place = match.position;
-                // The squeeze keeps a house off the ends of its block, where the corner is.
-                if (!match.intersection && m_squeeze > 0) {
-                    const double fraction = m_squeeze + match.fraction * (1 - 2 * m_squeeze);
-                    place = geo::pointAlongSegment(m_streets->network, match.segment, fraction, match.side,
-                                                   m_settings.offset);
-                }
-                return {place.x, place.y};
-            }
+            case geo::MatchStatus::Matched:
+                return {match.position.x, match.position.y};
             case geo::MatchStatus::Tied:
                 fail(Member, "Geocode Partial Success.");
                 return none;

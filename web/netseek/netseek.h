@@ -73,7 +73,6 @@ private:
     std::vector<std::string> m_puStops, m_doStops;
     std::shared_ptr<const LoadedStreets> m_streets;
     geo::GeocodeSettings m_settings;
-    double m_squeeze = 0;
     geo::MatchStatus m_lastStatus = geo::MatchStatus::NotFound;
 };
 

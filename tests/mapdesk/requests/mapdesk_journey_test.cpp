@@ -5,6 +5,7 @@
 #include "platform/maplink/map_request.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/ini_file.h"
 
 #include "platform/maplink/map_link_name.h"
 
@@ -15,6 +16,7 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <map>
 #include <random>
 
 #include <sys/socket.h>
@@ -417,4 +419,51 @@ TEST(MapdeskLink, AnotherUsersListenerAtTheOldNameIsNotTakenForTheMapAndTheSocke
     kill(static_cast<pid_t>(killed.process().processId()), SIGKILL);
     killed.process().stop();
     EXPECT_FALSE(QFileInfo::exists(linkName));
+}
+
+// The installation's Offset and Squeeze place every geocoded house and stop on its side of the street
+// and off the ends of its block; an intersection stays the node where the streets meet.
+TEST(MapdeskGeocoding, PlacesHousesAndStopsOnTheirSideAtTheInstallationsOffsetAndSqueeze) {
+    MapdeskInstallation install;
+    const QString iniPath = QDir(install.config()).filePath(QStringLiteral("route.ini"));
+    sys::IniFile ini = sys::IniFile::load(iniPath);
+    ini.setValue(QStringLiteral("WebMapVals"), QStringLiteral("Offset"), QStringLiteral("10"));
+    ini.setValue(QStringLiteral("WebMapVals"), QStringLiteral("Squeeze"), QStringLiteral("10"));
+    ini.save();
+    LinkedMapdesk map{install};
+    const auto geocoded = [&](const QString& sql, const QString& kind) {
+        const maplink::MapReply reply =
+            map.send(request(QStringLiteral("Geo.BatchGeoCode"),
+                             {QStringLiteral("MS Access Zivavid"), install.connectionText(), sql,
+                              install.prog(), QStringLiteral("ADDR1"), kind, QStringLiteral("ZIP"),
+                              QStringLiteral(" 80"), QStringLiteral(" 60"), QStringLiteral(" 30")}));
+        EXPECT_TRUE(reply.ok()) << reply.line().toStdString();
+        std::map<QString, std::pair<double, double>> places;
+        for (const QString& line : linesOf(install.readProgFile(QStringLiteral("Match.txt"))).mid(1)) {
+            const QStringList fields = line.split(u',');
+            places[fields[0]] = {fields[1].toDouble(), fields[2].toDouble()};
+        }
+        return places;
+    };
+    struct Place {
+        const char* key;
+        double x, y;
+    };
+    const auto expectPlaces = [](const std::map<QString, std::pair<double, double>>& found,
+                                 std::initializer_list<Place> wanted) {
+        ASSERT_EQ(found.size(), wanted.size());
+        for (const Place& p : wanted) {
+            SCOPED_TRACE(p.key);
+            ASSERT_TRUE(found.count(QString::fromLatin1(p.key)));
+            EXPECT_NEAR(found.at(QString::fromLatin1(p.key)).first, p.x, 1e-6);
+            EXPECT_NEAR(found.at(QString::fromLatin1(p.key)).second, p.y, 1e-6);
+        }
+    };
+    // 150 and 110 Main St on its south (even) side, 110 a tenth of the block in from 100; 250 Oak Ave on
+    // the east side of the northward line.
+    expectPlaces(geocoded(QStringLiteral("SELECT * FROM STU_ADDR"), QStringLiteral("Student")),
+                 {{"17", 2000, 990}, {"18", 3010, 2000}, {"20", 1360, 990}});
+    expectPlaces(geocoded(QStringLiteral("SELECT STOP.* FROM STOP WHERE STOP.STOPTYPE = 'REGULAR'"),
+                          QStringLiteral("Stop")),
+                 {{"S41", 3000, 1000}, {"S42", 3010, 2480}});
 }
