@@ -107,7 +107,7 @@ void BM_ConvertAndImportFixedWidth(benchmark::State& state) {
     for (auto _ : state) {
         const ConvertSettings s = copies.settings();
         convertFile(s, checkLayout(s).layout);
-        rows = importStandardFile(copies.standard, copies.pupilsync);
+        rows = importStandardFile(copies.standard, copies.pupilsync).rows;
     }
     state.counters["lines"] = static_cast<double>(rows);
 }

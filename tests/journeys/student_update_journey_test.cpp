@@ -78,11 +78,13 @@ TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     files.answer(exportFolder + "students-csv.con");
     convert.openSettings();
     convert.configureAndImport();
+    ASSERT_TRUE(test::eventually([&] { return !convert.working(); }));
     const QStringList fromCsv = pupilsyncRows(pupilsync);
     files.answer(exportFolder + "students-fixed.con");
     convert.openSettings();
     EXPECT_TRUE(test::ticked(&convert, "optFixed"));
     convert.configureAndImport();
+    ASSERT_TRUE(test::eventually([&] { return !convert.working(); }));
     EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
     const QStringList fromFixed = pupilsyncRows(pupilsync);
     const QHash<QString, QString> exported = exportedAddresses(exportFolder + "students.csv");
