@@ -107,7 +107,7 @@ void BM_ConvertAndImportFixedWidth(benchmark::State& state) {
     for (auto _ : state) {
         const ConvertSettings s = copies.settings();
         convertFile(s, checkLayout(s).layout);
-        rows = importStandardFile(copies.standard, copies.pupilsync);
+        rows = importStandardFile(copies.standard, copies.pupilsync).rows;
     }
     state.counters["lines"] = static_cast<double>(rows);
 }
@@ -142,7 +142,10 @@ void BM_NewStudentsWithoutAddress(benchmark::State& state) {
         state.PauseTiming();
         auto routing = copies.routingCopy();
         state.ResumeTiming();
-        outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
+        // Without the address box: a download mostly without addresses is refused with it.
+        UpdateOptions o;
+        o.updateAddress = false;
+        outcome = runStudentUpdate(*routing, copies.pupilsync, o, QDateTime::currentDateTime());
     }
     state.counters["notices"] = static_cast<double>(outcome.notices.size());
 }

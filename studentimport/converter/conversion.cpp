@@ -173,7 +173,7 @@ QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, cons
     return out;
 }
 
-qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
+qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout, WorkProgress* progress) {
     const QString sourcePath = s.sourcePath().trimmed();
     const QString destPath = s.destPath().trimmed();
     if (sourcePath.isEmpty()) {
@@ -182,17 +182,8 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
     if (destPath.isEmpty()) {
         throw Error(ErrBadFileName, QStringLiteral("No destination file is named in the settings."));
     }
-    QFile source(sys::resolveCaseBlind(sourcePath));
-    // A pipe or a device is refused before it is opened: it may never answer or never end.
-    if (!sys::fileExists(sourcePath)) {
-        throw Error(ErrFileNotFound,
-                    QStringLiteral("The source file %1 cannot be opened: it is not a file.").arg(sourcePath));
-    }
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw Error(
-            ErrFileNotFound,
-            QStringLiteral("The source file %1 cannot be opened: %2").arg(sourcePath, source.errorString()));
-    }
+    QFile source;
+    openTextFile(source, sourcePath, QStringLiteral("The source file"));
     // Unicode text of two bytes a letter (a spreadsheet's "Unicode text") read a byte a letter would
     // give every field a zero byte and the standard file nothing a student holds: refused here, before
     // the standard file is replaced.
@@ -229,6 +220,9 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
     // count letters.
     const QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
     const bool utf8 = source.peek(utf8Mark.size()) == utf8Mark;
+    if (progress != nullptr) {
+        progress->total.store(source.size());
+    }
     // Read line by line, not mapped: the district's export may be written again meanwhile, and a
     // mapped file cut short under the reader ends the program.
     forEachTextLineOf(
@@ -237,7 +231,9 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout) {
             const QByteArray letters = utf8 ? sys::toWindows1252(QString::fromUtf8(line)) : QByteArray();
             buffer.append(convertLine(utf8 ? QByteArrayView(letters) : line, s, layout));
             buffer.append("\r\n");
-            ++lines;
+            if (++lines % 1024 == 0) {
+                reportProgress(progress, source);
+            }
             if (buffer.size() >= (1 << 20)) {
                 writeFailed = dest.write(buffer) != buffer.size();
                 buffer.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "studentimport/converter/convert_settings.h"
+#include "studentimport/converter/text_lines.h"
 
 namespace zv::studentimport {
 
@@ -41,7 +42,9 @@ QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& setting
 
 // Converts the source file into the destination file, written under a temporary name and renamed
 // when complete. Refuses a destination that is the source. Returns the number of lines written.
-// Throws zv::Error with a description to show; the destination is then as it was.
-qint64 convertFile(const ConvertSettings& settings, const CheckedLayout& layout);
+// Throws zv::Error with a description to show, also when `progress` is cancelled; the destination
+// is then as it was.
+qint64 convertFile(const ConvertSettings& settings, const CheckedLayout& layout,
+                   WorkProgress* progress = nullptr);
 
 }  // namespace zv::studentimport

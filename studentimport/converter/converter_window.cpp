@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,11 +19,15 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <system_error>
+#include <thread>
 
 #include "foundation/settings.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/ini_file.h"
 #include "platform/system/seams.h"
 #include "platform/system/windows_1252.h"
 #include "platform/ui/colours.h"
@@ -41,11 +46,6 @@ enum DestColumn { FieldColumn = 0, PositionColumn = 1, StartColumn = 2, StopColu
 void tell(const QString& text, sys::Icon icon = sys::Icon::None, const QString& title = ProgramTitle) {
     sys::showMessage(text, title, sys::Buttons::Ok, icon);
 }
-
-struct WaitPointer {
-    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // Runs a command; a failure shows its description over the program's title and the window stays.
 bool guarded(const std::function<void()>& body) {
@@ -117,15 +117,30 @@ int cellNumber(const QStandardItemModel* model, int row, int column) {
 
 }  // namespace
 
+// The conversion or import that runs beside the window.
+struct ConverterWindow::Work {
+    WorkProgress progress;
+    std::optional<Error> failure;  // written by the work's thread, read once it has ended
+    After after;
+    std::jthread thread;
+};
+
 ConverterWindow::ConverterWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ConverterTitle);
     buildWindow();
+    m_unchanged = windowSettings();
+}
+
+ConverterWindow::~ConverterWindow() {
+    stopWork();
 }
 
 void ConverterWindow::buildWindow() {
     auto* central = new QWidget(this);
-    auto* columns = new QHBoxLayout(central);
+    auto* body = new QVBoxLayout(central);
+    auto* columns = new QHBoxLayout;
+    body->addLayout(columns, 1);
 
     auto* source = new QGroupBox(QStringLiteral("Source"), central);
     source->setObjectName(QStringLiteral("frameSource"));
@@ -229,6 +244,27 @@ void ConverterWindow::buildWindow() {
 
     columns->addWidget(source, 3);
     columns->addWidget(dest, 5);
+    // The progress of a conversion or an import, with its Cancel, shown while one runs.
+    m_progressRow = new QWidget(central);
+    auto* progressLayout = new QHBoxLayout(m_progressRow);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    m_progressText = new QLabel(m_progressRow);
+    m_progressText->setObjectName(QStringLiteral("lblProgress"));
+    m_progress = new QProgressBar(m_progressRow);
+    m_progress->setObjectName(QStringLiteral("prgWork"));
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    progressLayout->addWidget(m_progressText);
+    progressLayout->addWidget(m_progress, 1);
+    progressLayout->addWidget(cancel);
+    m_progressRow->hide();
+    body->addWidget(m_progressRow);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &ConverterWindow::showProgress);
+    connect(cancel, &QPushButton::clicked, this, &ConverterWindow::cancelWork);
     setCentralWidget(central);
     resize(ui::twipsToPixels(15000), ui::twipsToPixels(8400));
 
@@ -255,6 +291,8 @@ void ConverterWindow::buildWindow() {
     QAction* only =
         conv->addAction(QStringLiteral("&Import to PUPILSYNC.mdb Only"), this, &ConverterWindow::importOnly);
     only->setObjectName(QStringLiteral("mnuPUPILSYNC_IMPORT"));
+    m_commands = {convert};
+    m_commandActions = {open, import, only};
 
     connect(srcBrowse, &QPushButton::clicked, this, [this] { browse(m_sourceFile); });
     connect(destBrowse, &QPushButton::clicked, this, [this] { browse(m_destFile); });
@@ -334,29 +372,58 @@ void ConverterWindow::loadImportUi() {
     m_delimText->setText(m_settings.delimTextAsTyped());
 }
 
-void ConverterWindow::loadImportData() {
+ConvertSettings ConverterWindow::windowSettings() {
     // Moving off a cell commits a spinner that is still open.
     m_destView->setCurrentIndex({});
     m_srcView->setCurrentIndex({});
+    ConvertSettings s = m_settings;  // source field 51 and the reserved word are carried along
     for (int r = 0; r < LayoutRowCount; ++r) {
-        m_settings.position[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, PositionColumn));
-        m_settings.start[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, StartColumn));
-        m_settings.stop[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, StopColumn));
+        s.position[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, PositionColumn));
+        s.start[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, StartColumn));
+        s.stop[r] = static_cast<std::int16_t>(cellNumber(m_dest, r, StopColumn));
     }
     for (int f = 0; f < SourceFieldCount; ++f) {
-        m_settings.sourceSize[f] = static_cast<std::int16_t>(cellNumber(m_src, f, 1));
+        s.sourceSize[f] = static_cast<std::int16_t>(cellNumber(m_src, f, 1));
     }
-    m_settings.setSourcePath(m_sourceFile->text());
-    m_settings.setDestPath(m_destFile->text());
-    m_settings.fixedWidth = m_fixed->isChecked() ? -1 : 0;
-    m_settings.delimChoice = static_cast<std::int16_t>(m_delimChoice->currentIndex());
-    m_settings.setDelimText(m_delimText->text());
+    s.setSourcePath(m_sourceFile->text());
+    s.setDestPath(m_destFile->text());
+    s.fixedWidth = m_fixed->isChecked() ? -1 : 0;
+    s.delimChoice = static_cast<std::int16_t>(m_delimChoice->currentIndex());
+    s.setDelimText(m_delimText->text());
+    return s;
+}
+
+void ConverterWindow::loadImportData() {
+    m_settings = windowSettings();
+}
+
+QString ConverterWindow::startFolder() const {
+    const QString installation = configFolder();
+    const QString exports = sys::resolveCaseBlind(installation + QStringLiteral("district-export"));
+    if (QFileInfo(exports).isDir()) {
+        return exports + QLatin1Char('/');
+    }
+    if (!m_ctx.paths.progPath.trimmed().isEmpty()) {
+        return m_ctx.paths.progPath;
+    }
+    // Before the first import has read route.ini: its program folder, read without a word.
+    try {
+        const auto ini =
+            sys::IniFile::load(sys::resolveCaseBlind(installation + QStringLiteral("route.ini")));
+        if (const auto prog = ini.value(QStringLiteral("AppPaths"), QStringLiteral("progpath"));
+            prog && QFileInfo(prog->trimmed()).isDir()) {
+            return prog->trimmed();
+        }
+    } catch (const Error&) {
+        // No installation to start in: its folder, if any.
+    }
+    return installation;
 }
 
 void ConverterWindow::openSettings() {
     const auto chosen = sys::files().choose({sys::FileQuestion::Kind::Open,
                                              QStringLiteral("Open"),
-                                             m_ctx.paths.progPath,
+                                             startFolder(),
                                              m_currentFile,
                                              SettingsFilter,
                                              {}});
@@ -367,12 +434,17 @@ void ConverterWindow::openSettings() {
         m_settings = readSettingsFile(*chosen);
         m_currentFile = *chosen;
         loadImportUi();
+        m_unchanged = windowSettings();
         setWindowTitle(QStringLiteral("[%1]     Q.O.R. Data Converter").arg(*chosen));
     });
 }
 
 bool ConverterWindow::writeSettings(const QString& path) {
-    return guarded([&] { writeSettingsFile(path, m_settings); });
+    const bool written = guarded([&] { writeSettingsFile(path, m_settings); });
+    if (written) {
+        m_unchanged = windowSettings();
+    }
+    return written;
 }
 
 bool ConverterWindow::saveSettings() {
@@ -387,7 +459,7 @@ bool ConverterWindow::saveSettingsAs() {
     loadImportData();
     const auto chosen = sys::files().choose({sys::FileQuestion::Kind::Save,
                                              QStringLiteral("Save As"),
-                                             m_ctx.paths.progPath,
+                                             startFolder(),
                                              m_currentFile,
                                              SettingsFilter,
                                              {}});
@@ -405,7 +477,7 @@ bool ConverterWindow::saveSettingsAs() {
 void ConverterWindow::browse(QLineEdit* box) {
     const auto chosen = sys::files().choose({sys::FileQuestion::Kind::Open,
                                              QStringLiteral("Browse"),
-                                             m_ctx.paths.progPath,
+                                             startFolder(),
                                              box->text().trimmed(),
                                              QStringLiteral("All Files (*)"),
                                              {}});
@@ -420,53 +492,180 @@ bool ConverterWindow::readSettings() {
     return guarded([&] { SetPaths(m_ctx); });
 }
 
-bool ConverterWindow::importFile(const QString& file) {
-    return guarded([&] {
-        const QString database = pupilsyncDatabase(m_ctx.paths.progPath);
-        if (!sys::fileExists(database)) {
-            throw Error(ErrFileNotFound, QStringLiteral("Oops, can't find the Student Update Database "
-                                                        "(Pupilsync.mdb) in %1.")
-                                             .arg(m_ctx.paths.progPath));
+void ConverterWindow::startWork(const QString& caption, Job job, After after) {
+    auto work = std::make_unique<Work>();
+    work->after = std::move(after);
+    m_work = std::move(work);
+    const quint64 token = ++m_workToken;
+    for (QWidget* w : m_commands) {
+        w->setEnabled(false);
+    }
+    for (QAction* a : m_commandActions) {
+        a->setEnabled(false);
+    }
+    m_progressText->setText(caption);
+    m_progress->setValue(0);
+    m_progressRow->show();
+    m_progressTimer->start();
+    Work* running = m_work.get();
+    auto body = [this, running, token, job = std::move(job)] {
+        try {
+            job(running->progress);
+        } catch (const Error& e) {
+            running->failure = e;
+        } catch (const std::exception& e) {
+            running->failure = Error(0, QString::fromLocal8Bit(e.what()));
         }
-        {
-            WaitPointer wait;
-            try {
-                importStandardFile(file, database);
-            } catch (const Error& e) {
-                throw Error(e.number(),
-                            QStringLiteral("%1\n\nNothing was imported: PUPILSYNC.mdb keeps the "
-                                           "students of the last import.")
-                                .arg(QFileInfo(file).fileName() + QStringLiteral(": ") + e.description()));
+        // The end arrives on the window's thread; a window gone meanwhile has waited for it.
+        QMetaObject::invokeMethod(
+            this, [this, token] { finishWork(token); }, Qt::QueuedConnection);
+    };
+    try {
+        running->thread = std::jthread(body);
+    } catch (const std::system_error&) {
+        body();  // no thread to be had: the work runs here
+    }
+}
+
+void ConverterWindow::showProgress() {
+    if (!m_work) {
+        return;
+    }
+    const qint64 total = m_work->progress.total.load();
+    const qint64 done = m_work->progress.done.load();
+    m_progress->setValue(total > 0 ? static_cast<int>(std::min<qint64>(1000, done * 1000 / total)) : 0);
+}
+
+void ConverterWindow::cancelWork() {
+    if (m_work) {
+        m_work->progress.cancelled = true;
+    }
+}
+
+void ConverterWindow::stopWork() {
+    if (!m_work) {
+        return;
+    }
+    m_work->progress.cancelled = true;
+    if (m_work->thread.joinable()) {
+        m_work->thread.join();
+    }
+    m_work.reset();
+    ++m_workToken;  // what was to follow it is dropped
+    m_progressTimer->stop();
+    m_progressRow->hide();
+    for (QWidget* w : m_commands) {
+        w->setEnabled(true);
+    }
+    for (QAction* a : m_commandActions) {
+        a->setEnabled(true);
+    }
+}
+
+void ConverterWindow::finishWork(quint64 token) {
+    if (!m_work || token != m_workToken) {
+        return;
+    }
+    if (m_work->thread.joinable()) {
+        m_work->thread.join();  // at its end already
+    }
+    const std::unique_ptr<Work> work = std::move(m_work);
+    m_progress->setValue(m_progress->maximum());
+    m_progressTimer->stop();
+    m_progressRow->hide();
+    for (QWidget* w : m_commands) {
+        w->setEnabled(true);
+    }
+    for (QAction* a : m_commandActions) {
+        a->setEnabled(true);
+    }
+    if (m_closeWhenDone) {
+        m_closeWhenDone = false;
+        Q_EMIT workEnded();
+        close();
+        return;
+    }
+    const bool cancelled = work->progress.cancelled && work->failure.has_value() &&
+                           work->failure->number() == ErrDatabaseCancelled;
+    work->after(cancelled ? std::nullopt : work->failure, cancelled);
+    if (!m_work) {
+        Q_EMIT workEnded();
+    }
+}
+
+void ConverterWindow::importFile(const QString& file) {
+    const QString database = pupilsyncDatabase(m_ctx.paths.progPath);
+    if (!sys::fileExists(database)) {
+        tell(QStringLiteral("Oops, can't find the Student Update Database (Pupilsync.mdb) in %1.")
+                 .arg(m_ctx.paths.progPath));
+        return;
+    }
+    auto result = std::make_shared<ImportResult>();
+    startWork(
+        QStringLiteral("Importing %1 into PUPILSYNC.mdb...").arg(QFileInfo(file).fileName()),
+        [file, database, result](WorkProgress& progress) {
+            *result = importStandardFile(file, database, &progress);
+        },
+        [file, result](const std::optional<Error>& failure, bool cancelled) {
+            if (cancelled) {
+                tell(
+                    QStringLiteral("The import was cancelled: PUPILSYNC.mdb keeps the students of the last "
+                                   "import."));
+                return;
             }
-        }
-        tell(QStringLiteral("File has been imported into PUPILSYNC.mdb, You are now ready to run the student "
-                            "update utility."),
-             sys::Icon::Information, QStringLiteral("Ready to Run Student Update"));
-    });
+            if (failure) {
+                tell(QStringLiteral("%1: %2\n\nNothing was imported: PUPILSYNC.mdb keeps the students of the "
+                                    "last import.")
+                         .arg(QFileInfo(file).fileName(), failure->description()));
+                return;
+            }
+            QString text = QStringLiteral(
+                "File has been imported into PUPILSYNC.mdb, You are now ready to run the student update "
+                "utility.");
+            if (const QString leftOut = leftOutText(*result); !leftOut.isEmpty()) {
+                text += QStringLiteral("\n\n") + leftOut;
+            }
+            tell(text, sys::Icon::Information, QStringLiteral("Ready to Run Student Update"));
+        });
 }
 
 void ConverterWindow::configureAndImport() {
+    if (working()) {
+        return;
+    }
     const LayoutCheck check = checkLayout(m_settings);
     if (check.refusal) {
         tell(*check.refusal);
         return;
     }
-    const bool converted = guarded([&] {
-        {
-            WaitPointer wait;
-            convertFile(m_settings, check.layout);
-        }
-        tell(m_settings.sourcePath().trimmed() + QStringLiteral(" has been imported to ") +
-             m_settings.destPath().trimmed());
-    });
-    // Import only a complete conversion, and the file it just wrote.
-    if (converted && readSettings()) {
-        importFile(m_settings.destPath().trimmed());
-    }
+    const ConvertSettings settings = m_settings;
+    startWork(
+        QStringLiteral("Converting %1...").arg(QFileInfo(settings.sourcePath().trimmed()).fileName()),
+        [settings, layout = check.layout](WorkProgress& progress) {
+            convertFile(settings, layout, &progress);
+        },
+        [this, settings](const std::optional<Error>& failure, bool cancelled) {
+            if (cancelled) {
+                tell(
+                    QStringLiteral("The conversion was cancelled: %1 is as it was, and nothing was imported.")
+                        .arg(settings.destPath().trimmed()));
+                return;
+            }
+            if (failure) {
+                tell(failure->description());
+                return;
+            }
+            tell(settings.sourcePath().trimmed() + QStringLiteral(" has been imported to ") +
+                 settings.destPath().trimmed());
+            // Import only a complete conversion, and the file it just wrote.
+            if (readSettings()) {
+                importFile(settings.destPath().trimmed());
+            }
+        });
 }
 
 void ConverterWindow::importOnly() {
-    if (!readSettings()) {
+    if (working() || !readSettings()) {
         return;
     }
     const QString file = m_destFile->text().trimmed();
@@ -482,6 +681,19 @@ void ConverterWindow::importOnly() {
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {
+    // A window closed while it works cancels the work and closes once it has ended, without a
+    // word: the files are as they were, or, had it just ended, as it left them.
+    if (working()) {
+        cancelWork();
+        m_closeWhenDone = true;
+        event->ignore();
+        return;
+    }
+    // Nothing to save when the settings are as they were opened, saved or first shown.
+    if (windowSettings() == m_unchanged) {
+        event->accept();
+        return;
+    }
     const sys::Answer answer =
         sys::showMessage(QStringLiteral("Do you want to save the configuration file?"),
                          QStringLiteral("Data Converter"), sys::Buttons::YesNoCancel, sys::Icon::Question);

@@ -15,13 +15,33 @@ namespace zv::studentimport {
 
 namespace {
 
-QString slice(QByteArrayView line, int row) {
+QByteArrayView sliceBytes(QByteArrayView line, int row) {
     const LayoutRow& r = standardLayout()[row - 1];
     const qsizetype from = r.start - 1;
     if (from >= line.size()) {
         return {};
     }
-    const QByteArrayView bytes = line.sliced(from, std::min<qsizetype>(r.size, line.size() - from));
+    return line.sliced(from, std::min<qsizetype>(r.size, line.size() - from));
+}
+
+// A byte that stands for no letter in the Windows code page: the controls, DEL and the five codes
+// the code page leaves undefined. A field holding one is no text a student's record can hold.
+bool isControlByte(unsigned char b) {
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+QString slice(QByteArrayView line, int row, qint64 lineNumber) {
+    const QByteArrayView bytes = sliceBytes(line, row);
+    for (const char c : bytes) {
+        if (const auto b = static_cast<unsigned char>(c); isControlByte(b)) {
+            throw Error(ErrTypeMismatch,
+                        QStringLiteral("Line %1 is not a line of the standard layout: its %2 holds the "
+                                       "control character %3, which no text holds.")
+                            .arg(lineNumber)
+                            .arg(QString::fromLatin1(standardLayout()[row - 1].column))
+                            .arg(QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')).toUpper()));
+        }
+    }
     return sys::fromWindows1252(bytes.data(), bytes.size()).trimmed();
 }
 
@@ -68,7 +88,7 @@ std::array<QVariant, LoadedRowCount> standardLineValues(QByteArrayView line, qin
     }
     std::array<QVariant, LoadedRowCount> values;
     for (int r = 1; r <= LoadedRowCount; ++r) {
-        const QString v = slice(line, r);
+        const QString v = slice(line, r, lineNumber);
         if (r == BirthdateRow) {
             values[r - 1] = birthdate(v);
         } else if (r == UserDate1Row || r == UserDate2Row) {
@@ -89,45 +109,90 @@ std::array<QVariant, LoadedRowCount> standardLineValues(QByteArrayView line, qin
     return values;
 }
 
+bool hasStudentId(QByteArrayView line) {
+    return !sliceBytes(line, 1).trimmed().isEmpty();
+}
+
+QString leftOutText(const ImportResult& result) {
+    if (result.leftOut == 0) {
+        return {};
+    }
+    QStringList numbers;
+    for (const qint64 n : result.firstLeftOut) {
+        numbers << QString::number(n);
+    }
+    const qint64 more = result.leftOut - static_cast<qint64>(result.firstLeftOut.size());
+    QString lines;
+    if (numbers.size() == 1 && more == 0) {
+        lines = QStringLiteral("line ") + numbers.front();
+    } else if (more == 0) {
+        const QString last = numbers.takeLast();
+        lines = QStringLiteral("lines %1 and %2").arg(numbers.join(QStringLiteral(", ")), last);
+    } else {
+        lines = QStringLiteral("lines %1 and %2 more").arg(numbers.join(QStringLiteral(", "))).arg(more);
+    }
+    return QStringLiteral("%1 %2 without a student id %3 left out: %4.")
+        .arg(result.leftOut)
+        .arg(result.leftOut == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+             result.leftOut == 1 ? QStringLiteral("was") : QStringLiteral("were"), lines);
+}
+
 QString pupilsyncDatabase(const QString& progPath) {
     return sys::resolveCaseBlind(sys::joinPath(progPath, QStringLiteral("Pupilsync.mdb")));
 }
 
-qint64 importStandardFile(const QString& standardFile, const QString& pupilsyncDb) {
-    QFile file(sys::resolveCaseBlind(standardFile));
-    if (!sys::fileExists(standardFile)) {
-        throw Error(ErrFileNotFound,
-                    QStringLiteral("The file %1 cannot be opened: it is not a file.").arg(standardFile));
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(ErrFileNotFound,
-                    QStringLiteral("The file %1 cannot be opened: %2").arg(standardFile, file.errorString()));
+ImportResult importStandardFile(const QString& standardFile, const QString& pupilsyncDb,
+                                WorkProgress* progress) {
+    QFile file;
+    openTextFile(file, standardFile, QStringLiteral("The file"));
+    if (progress != nullptr) {
+        progress->total.store(file.size());
     }
     auto db = db::Connection::open(pupilsyncDb);
     if (!db->hasTable(QStringLiteral("PUPILSYNC"))) {
         throw Error(ErrDatabase, QStringLiteral("The database %1 has no table PUPILSYNC.").arg(pupilsyncDb));
     }
     db::Transaction transaction(*db);
+    reportProgress(progress, file);  // a Cancel pressed while another program held the file
     db->execute(db::Sql(QStringLiteral("DELETE FROM PUPILSYNC")));
-    const QString insert = insertStatement();
-    qint64 rows = 0;
-    db::Sql statement(insert);
+    ImportResult result;
+    qint64 lines = 0;
+    db::Sql statement(insertStatement());
     // Read line by line, not mapped: a mapped file cut short under the reader by another program
     // ends this one.
     forEachTextLineOf(file, [&](QByteArrayView line, qint64 number) {
+        lines = number;
+        if (number % 1024 == 0) {
+            reportProgress(progress, file);
+        }
+        // A blank line, or one that names nobody, would be a student without a number, whom no
+        // update can match and who would be made anew each time.
+        if (!hasStudentId(line)) {
+            if (++result.leftOut <= LeftOutLinesNamed) {
+                result.firstLeftOut.push_back(number);
+            }
+            return true;
+        }
         const auto values = standardLineValues(line, number);
         statement.params = QVariantList(values.begin(), values.end());
         db->execute(statement);
-        ++rows;
+        ++result.rows;
         return true;
     });
-    // An empty file would leave the update a district without students, who would all be taken for
-    // missing: refused, so that the last import stays.
-    if (rows == 0) {
-        throw Error(ErrTypeMismatch, QStringLiteral("The file %1 holds no students.").arg(standardFile));
+    // A file without students would leave the update a district without students, who would all be
+    // taken for missing: refused, so that the last import stays.
+    if (result.rows == 0) {
+        throw Error(ErrTypeMismatch,
+                    lines == 0
+                        ? QStringLiteral("The file %1 holds no students: it is empty.").arg(standardFile)
+                        : QStringLiteral("The file %1 holds no students: none of its %2 lines has a "
+                                         "student id.")
+                              .arg(standardFile)
+                              .arg(lines));
     }
+    reportProgress(progress, file);
     transaction.commit();
-    return rows;
+    return result;
 }
 
 }  // namespace zv::studentimport

@@ -1,11 +1,14 @@
 #include "studentimport/converter/text_lines.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <cstring>
 #include <functional>
 
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 namespace zv::studentimport {
 
@@ -109,6 +112,39 @@ void forEachTextLine(QByteArrayView text, const TextLineCallback& line) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     forEachTextLineOf(buffer, line);
+}
+
+void openTextFile(QFile& file, const QString& path, const QString& what) {
+    const QString resolved = sys::resolveCaseBlind(path);
+    const QFileInfo info(resolved);
+    // Asked before it is opened: a pipe or a device may never answer or never end.
+    if (!info.exists()) {
+        throw Error(ErrFileNotFound, QStringLiteral("%1 %2 does not exist.").arg(what, path));
+    }
+    if (info.isDir()) {
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("%1 %2 cannot be opened: it is a folder, not a file.").arg(what, path));
+    }
+    if (!sys::fileExists(resolved)) {
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("%1 %2 cannot be opened: it is not a plain file (a pipe or a device).")
+                        .arg(what, path));
+    }
+    file.setFileName(resolved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(ErrFileNotFound,
+                    QStringLiteral("%1 %2 cannot be opened: %3").arg(what, path, file.errorString()));
+    }
+}
+
+void reportProgress(WorkProgress* progress, const QIODevice& device) {
+    if (progress == nullptr) {
+        return;
+    }
+    progress->done.store(device.pos(), std::memory_order_relaxed);
+    if (progress->cancelled.load(std::memory_order_relaxed)) {
+        throw Error(ErrDatabaseCancelled, QStringLiteral("Cancelled."));
+    }
 }
 
 }  // namespace zv::studentimport

@@ -4,8 +4,11 @@
 // a line feed does, with a carriage return just before it.
 
 #include <QByteArrayView>
+#include <QString>
+#include <atomic>
 #include <functional>
 
+class QFile;
 class QIODevice;
 
 namespace zv::studentimport {
@@ -24,5 +27,21 @@ void forEachTextLineOf(QIODevice& device, const TextLineCallback& line, qint64 f
 
 // The same over text in memory.
 void forEachTextLine(QByteArrayView text, const TextLineCallback& line);
+
+// Opens the file `path`, found without regard to case, for reading. Throws zv::Error that names it,
+// `what` first ("The source file"): when it does not exist, is a folder, or is a pipe or a device
+// (which may never answer or never end), or cannot be read.
+void openTextFile(QFile& file, const QString& path, const QString& what);
+
+// How far a long conversion or import has come, read by the window while it works, and its Cancel.
+struct WorkProgress {
+    std::atomic<qint64> done{0};   // bytes of the file read so far
+    std::atomic<qint64> total{0};  // bytes of the whole file
+    std::atomic_bool cancelled{false};
+};
+
+// Sets `progress` (when given) to the device's place, and throws zv::Error ErrDatabaseCancelled once
+// its Cancel was pressed; called from the line callbacks of long work.
+void reportProgress(WorkProgress* progress, const QIODevice& device);
 
 }  // namespace zv::studentimport

@@ -34,6 +34,8 @@ public:
                                              : QString();
     }
 
+    void requireFields();
+    void countKeptFromEmpty();
     void backup();
     void resetMarks();
     void setAllInactive();
@@ -56,6 +58,131 @@ private:
     QString m_now;
     const StatusSink& m_status;
 };
+
+// A download value that is Null, empty or blank.
+QString blank(const QString& column) {
+    return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(column);
+}
+
+// A field box of the window and what a download row lacks when it has none of its columns.
+struct FieldBox {
+    bool on;
+    const char* caption;
+    QStringList columns;
+    const char* lacking;  // "no grade"
+};
+
+std::vector<FieldBox> fieldBoxes(const UpdateOptions& o) {
+    const FieldSwitches& f = o.fields;
+    std::vector<FieldBox> boxes = {
+        {f.name, "Student Name", {"LASTNAME", "FIRSTNAME"}, "no name"},
+        {f.grade, "Grade*", {"GRADE"}, "no grade"},
+        {f.school, "School*", {"SCHOOL"}, "no school"},
+        {o.updateAddress, "Address*", {"ADDR1"}, "no address"},
+        {f.phone, "Phone", {"PHONE"}, "no phone"},
+        {f.parent, "Parent Name", {"PARENT"}, "no parent name"},
+        {f.emergContact, "Emergency Contact", {"EMERGCONTACT"}, "no emergency contact"},
+        {f.emergPhone, "Emergency Phone", {"EMERGPHONE"}, "no emergency phone"},
+        {f.birthdate, "Birthdate", {"BIRTHDATE"}, "no birthdate"},
+        {f.email, "Student EMAIL", {"EMAIL"}, "no email"},
+        {f.ethnicity, "Ethnicity", {"ETHNICITY"}, "no ethnicity"},
+        {f.gender, "Gender", {"GENDER"}, "no gender"},
+        {f.userDate1, "User Date 1", {"USERDT1"}, "no user date 1"},
+        {f.userDate2, "User Date 2", {"USERDT2"}, "no user date 2"},
+    };
+    static const char* const users[] = {"User 1", "User 2", "User 3", "User 4", "User 5"};
+    static const char* const userLacking[] = {"no user 1", "no user 2", "no user 3", "no user 4",
+                                              "no user 5"};
+    for (int i = 0; i < 5; ++i) {
+        boxes.push_back({f.user[i], users[i], {QStringLiteral("USER%1").arg(i + 1)}, userLacking[i]});
+    }
+    std::erase_if(boxes, [](const FieldBox& b) { return !b.on; });
+    return boxes;
+}
+
+// Joins "a", "b" and "c" as a person writes them.
+QString listed(const QStringList& items) {
+    if (items.size() < 2) {
+        return items.join(QString());
+    }
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.back();
+}
+
+// Wrong converter settings give a download whose lines hold the student id alone: taken field by
+// field it would empty the fields of every student. Most rows without a field the update is to
+// take refuse the whole download, before anything changes.
+void Run::requireFields() {
+    const std::vector<FieldBox> boxes = fieldBoxes(m_options);
+    if (boxes.empty()) {
+        return;
+    }
+    QStringList sums = {QStringLiteral("COUNT(*) AS ROWS_IN")};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QStringList each;
+        for (const QString& column : boxes[i].columns) {
+            each << blank(column);
+        }
+        sums << QStringLiteral("SUM(%1) AS LACK%2").arg(each.join(QStringLiteral(" AND "))).arg(i);
+    }
+    const auto counts = m_db.firstRow(db::Sql(QStringLiteral("SELECT %1 FROM Conv_UpdStus WHERE STUID <> ''")
+                                                  .arg(sums.join(QStringLiteral(", ")))));
+    const qint64 rows = counts ? counts->integer(QStringLiteral("ROWS_IN")) : 0;
+    if (rows == 0) {
+        return;
+    }
+    QStringList lacking;
+    QStringList captions;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const qint64 lack = counts->integer(QStringLiteral("LACK%1").arg(i));
+        if (2 * lack > rows) {
+            lacking << QString::fromLatin1(lacking.isEmpty() ? "%1 have %2" : "%1 %2")
+                           .arg(lack)
+                           .arg(QString::fromLatin1(boxes[i].lacking));
+            captions << QStringLiteral("\"%1\"").arg(QString::fromLatin1(boxes[i].caption));
+        }
+    }
+    if (lacking.isEmpty()) {
+        return;
+    }
+    throw DownloadRefused(
+        ErrTypeMismatch,
+        QStringLiteral(
+            "The student download was not merged, and nothing was changed: most of its %1 students "
+            "lack fields the update is to take from it.  Of them, %2.\n\nThe converter's settings "
+            "may not fit the district's file: check them, convert and import the file again, and "
+            "update.  To update the other fields from this download, clear %3.")
+            .arg(rows)
+            .arg(listed(lacking), listed(captions)));
+}
+
+// The students who keep a name, address line, school or grade that the download leaves empty
+// (updateFields and updateAddresses take no empty value for them).
+void Run::countKeptFromEmpty() {
+    const FieldSwitches& f = m_options.fields;
+    QStringList empty;
+    if (f.name) {
+        empty << blank(QStringLiteral("d.LASTNAME")) << blank(QStringLiteral("d.FIRSTNAME"));
+    }
+    if (f.school) {
+        empty << blank(QStringLiteral("d.SCHOOL"));
+    }
+    if (f.grade) {
+        empty << blank(QStringLiteral("d.GRADE"));
+    }
+    if (m_options.updateAddress) {
+        empty << blank(QStringLiteral("d.ADDR1"));
+    }
+    if (empty.isEmpty()) {
+        return;
+    }
+    outcome.keptFromEmpty =
+        m_db.scalar(db::Sql(QStringLiteral("SELECT COUNT(*) FROM STUDENT JOIN upd_download "
+                                           "d ON d.STUID = STUDENT.STUID WHERE "
+                                           "STUDENT.UPDATE_STU = 1%1 AND (%2)")
+                                .arg(protect(), empty.join(QStringLiteral(" OR ")))))
+            .toInt();
+}
 
 void Run::backup() {
     say(QStringLiteral("Creating a backup table of existing student information..."));
@@ -130,7 +257,20 @@ void Run::updateFields() {
     copy(f.userDate2, {"USERDT2"});
     QString set = QStringLiteral("CHANGEDBY = ?1, CHANGEDDT = ?2");
     for (const QString& c : columns) {
-        set += QStringLiteral(", %1 = d.%1").arg(c);
+        if (c == QLatin1String("LASTNAME") || c == QLatin1String("FIRSTNAME") ||
+            c == QLatin1String("SCHOOL") || c == QLatin1String("GRADE")) {
+            // A student cannot lack these: an empty download value leaves the stored one.
+            set +=
+                QStringLiteral(", %1 = CASE WHEN %2 THEN STUDENT.%1 ELSE d.%1 END").arg(c, blank("d." + c));
+        } else if (c == QLatin1String("MIDDLENAME")) {
+            // The middle name follows a row that brings a name, which may be without one.
+            set += QStringLiteral(
+                       ", MIDDLENAME = CASE WHEN %1 AND %2 THEN STUDENT.MIDDLENAME ELSE "
+                       "d.MIDDLENAME END")
+                       .arg(blank(QStringLiteral("d.LASTNAME")), blank(QStringLiteral("d.FIRSTNAME")));
+        } else {
+            set += QStringLiteral(", %1 = d.%1").arg(c);
+        }
     }
     const int n =
         exec(QStringLiteral("UPDATE STUDENT SET %1 FROM upd_download d WHERE d.STUID = STUDENT.STUID "
@@ -153,8 +293,9 @@ void Run::updateAddresses() {
             "AND UPPER(TRIM(e.ADDR1)) = UPPER(TRIM(w.ADDR1)))");
     }
     exec(QStringLiteral("CREATE TEMP TABLE upd_address AS SELECT s.INT_STUID AS INT_STUID, d.rowid AS DROW "
-                        "FROM STUDENT s JOIN upd_download d ON d.STUID = s.STUID WHERE s.UPDATE_STU = 1") +
-         protect(QStringLiteral("s")) + condition);
+                        "FROM STUDENT s JOIN upd_download d ON d.STUID = s.STUID WHERE s.UPDATE_STU = 1 "
+                        "AND NOT ") +
+         blank(QStringLiteral("d.ADDR1")) + protect(QStringLiteral("s")) + condition);
     exec(QStringLiteral("CREATE INDEX temp.upd_address_INT_STUID ON upd_address (INT_STUID)"));
     // A changed first line loses its map position, so that the address is located again.
     const QString moved =
@@ -181,8 +322,8 @@ void Run::updateAddresses() {
                  "ZIP = d.ZIP, COUNTRY = NULL, CHANGEDBY = ?1, CHANGEDDT = ?2 "
                  "FROM STUDENT s JOIN upd_download d ON d.STUID = s.STUID "
                  "WHERE STU_ADDR.INT_STUID = s.INT_STUID AND STU_ADDR.PLACEKIND = 'DOWNLOAD' "
-                 "AND s.UPDATE_STU = 1") +
-                 protect(QStringLiteral("s")),
+                 "AND s.UPDATE_STU = 1 AND NOT ") +
+                 blank(QStringLiteral("d.ADDR1")) + protect(QStringLiteral("s")),
              {Marker, m_now});
     say(QStringLiteral("Student download addresses have been updated, %1 rows were updated.").arg(download));
 }
@@ -434,6 +575,7 @@ UpdateOutcome runStudentUpdate(db::Connection& routing, const QString& pupilsync
     {
         db::Transaction transaction(routing);
         fillConversionTable(routing, say);
+        run.requireFields();
         run.backup();
         run.resetMarks();
         if (options.inactive == InactiveRule::SetAllInactive) {
@@ -441,6 +583,7 @@ UpdateOutcome runStudentUpdate(db::Connection& routing, const QString& pupilsync
         }
         mapSchoolCodes(routing, input);
         run.prepareDownload();
+        run.countKeptFromEmpty();
         run.updateFields();
         if (options.updateAddress) {
             run.updateAddresses();
@@ -468,6 +611,9 @@ UpdateOutcome runStudentUpdate(db::Connection& routing, const QString& pupilsync
         routing.execute(db::Sql(QStringLiteral("DROP TABLE IF EXISTS temp.upd_address")));
         transaction.commit();
     }
+    if (run.outcome.keptFromEmpty > 0) {
+        run.say(keptText(run.outcome.keptFromEmpty));
+    }
     run.say(QStringLiteral("Student Update is complete."));
     return std::move(run.outcome);
 }
@@ -485,6 +631,12 @@ int deleteInactiveStudents(db::Connection& routing, bool protectSpecialNeeds) {
         db::Sql(QStringLiteral("DELETE FROM STUDENT WHERE INT_STUID IN (%1)").arg(concerned)));
     transaction.commit();
     return n;
+}
+
+QString keptText(int students) {
+    return QStringLiteral("%1 %2 their name, address, school or grade, which the download left empty.")
+        .arg(students)
+        .arg(students == 1 ? QStringLiteral("student kept") : QStringLiteral("students kept"));
 }
 
 QString deletedStudentsText(int count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/system/error.h"
 #include "studentimport/update/update_input.h"
 #include "studentimport/update/update_options.h"
 
@@ -25,10 +26,24 @@ struct UpdateOutcome {
     std::vector<UpdateNotice> notices;  // in the order the rows came
     int created = 0;
     int marked = 0;  // students marked "C"
+    // Students who kept their name, first address line, school or grade where the download left
+    // the field empty; keptText() says so.
+    int keptFromEmpty = 0;
 };
 
-// Runs steps 6 to 20 on `routing` with the download of `pupilsyncDb`. Throws zv::Error; then every
-// table is as it was.
+// "12 students kept their name, address, school or grade, which the download left empty."
+QString keptText(int students);
+
+// A download in which most rows lack a field the update is to take (a district's file converted
+// with the wrong settings, whose lines hold only the student id): refused before anything changes.
+class DownloadRefused : public Error {
+public:
+    using Error::Error;
+};
+inline const QString DownloadRefusedTitle = QStringLiteral("Student Download Refused");
+
+// Runs steps 6 to 20 on `routing` with the download of `pupilsyncDb`. Throws zv::Error, and
+// DownloadRefused with the counts of the fields most rows lack; then every table is as it was.
 UpdateOutcome runStudentUpdate(db::Connection& routing, const QString& pupilsyncDb,
                                const UpdateOptions& options, const QDateTime& now,
                                const StatusSink& status = {});

@@ -4,6 +4,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "studentimport/converter/standard_layout.h"
 
 namespace zv::studentimport {
 
@@ -16,6 +17,92 @@ const QStringList DownloadColumns = {
     "SCHOOL",  "LASTNAME",     "FIRSTNAME",  "MIDDLENAME", "GRADE", "ADDR1",     "ADDR2", "CITY",  "STATE",
     "ZIP",     "PHONE",        "PARENT",     "USER1",      "USER2", "USER3",     "USER4", "USER5", "USERDT1",
     "USERDT2", "EMERGCONTACT", "EMERGPHONE", "BIRTHDATE",  "EMAIL", "ETHNICITY", "GENDER"};
+
+// The width the standard file gives a column (its layout row's size).
+int widthOf(const QString& column) {
+    for (const LayoutRow& row : standardLayout()) {
+        if (row.column != nullptr && column.compare(QLatin1String(row.column), Qt::CaseInsensitive) == 0) {
+            return row.size;
+        }
+    }
+    return 0;
+}
+
+bool isDateColumn(const QString& column) {
+    return column == QLatin1String("BIRTHDATE") || column == QLatin1String("USERDT1") ||
+           column == QLatin1String("USERDT2");
+}
+
+// A character that no text of a student holds: the controls (a zero byte, a tab, an escape), DEL
+// and the controls above it.
+const QString ControlPattern =
+    QStringLiteral("('*[' || char(1) || '-' || char(31) || char(127) || '-' || char(159) || ']*')");
+
+// What is wrong with a text column of the download, as a number: 1 not a text, 2 a control
+// character, 3 wider than the standard file's field, 0 nothing.
+QString problemOf(const QString& column) {
+    return QStringLiteral(
+               "CASE WHEN typeof(%1) NOT IN ('text', 'null') THEN 1 "
+               "WHEN instr(CAST(%1 AS BLOB), x'00') > 0 OR %1 GLOB %2 THEN 2 "
+               "WHEN length(%1) > %3 AND length(TRIM(%1)) > %3 THEN 3 ELSE 0 END")
+        .arg(column, ControlPattern)
+        .arg(widthOf(column));
+}
+
+// A download that another program wrote, or one written by hand, may hold what the standard file
+// cannot: a name of a megabyte, a zero byte, a number or binary data for a text. Its first such
+// row is named and the merge refused before anything changes.
+void requireStandardFields(db::Connection& routing) {
+    QStringList texts = {QStringLiteral("STUID")};
+    for (const QString& column : DownloadColumns) {
+        if (!isDateColumn(column)) {
+            texts << column;
+        }
+    }
+    QStringList problems;
+    QStringList any;
+    for (const QString& column : texts) {
+        problems << problemOf(column) + QStringLiteral(" AS ") + column;
+        any << problemOf(column) + QStringLiteral(" <> 0");
+    }
+    const auto bad = routing.firstRow(db::Sql(
+        QStringLiteral(
+            "SELECT rowid AS DOWNLOAD_ROW, CASE WHEN typeof(STUID) = 'text' THEN substr(STUID, 1, 20) "
+            "ELSE '' END AS SHOWN_STUID, %1 FROM %3.PUPILSYNC WHERE %2 LIMIT 1")
+            .arg(problems.join(QStringLiteral(", ")), any.join(QStringLiteral(" OR ")), InputSchema)));
+    if (!bad) {
+        return;
+    }
+    QString what;
+    for (const QString& column : texts) {
+        const qint64 problem = bad->integer(column);
+        if (problem == 0) {
+            continue;
+        }
+        if (problem == 1) {
+            what = QStringLiteral("its %1 is not a text (it is a number or binary data)").arg(column);
+        } else if (problem == 2) {
+            what = QStringLiteral("its %1 holds a control character, which no text holds").arg(column);
+        } else {
+            const QVariant length = routing.scalar(
+                db::Sql(QStringLiteral("SELECT length(TRIM(%1)) FROM %2.PUPILSYNC WHERE rowid = ?")
+                            .arg(column, InputSchema),
+                        {bad->value(QStringLiteral("DOWNLOAD_ROW"))}));
+            what = QStringLiteral("its %1 is %2 characters long, and the field holds at most %3")
+                       .arg(column)
+                       .arg(length.toLongLong())
+                       .arg(widthOf(column));
+        }
+        break;
+    }
+    throw Error(
+        ErrTypeMismatch,
+        QStringLiteral("The student download PUPILSYNC cannot be merged: its row %1 (student \"%2\") is "
+                       "no line of the standard file: %3.  Nothing was changed.  Convert and import "
+                       "the district's file again.")
+            .arg(bad->integer(QStringLiteral("DOWNLOAD_ROW")))
+            .arg(bad->text(QStringLiteral("SHOWN_STUID")).trimmed(), what));
+}
 
 }  // namespace
 
@@ -116,6 +203,7 @@ void fillConversionTable(db::Connection& routing, const StatusSink& status) {
     if (status) {
         status(FillingConversionText);
     }
+    requireStandardFields(routing);
     // The converter writes dates as year-month-day: anything else in a date column came from
     // elsewhere and is refused before it reaches a student.
     for (const char* column : {"BIRTHDATE", "USERDT1", "USERDT2"}) {

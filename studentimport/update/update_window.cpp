@@ -400,12 +400,22 @@ void UpdateWindow::cmdUpdate_Click() {
     }
     m_delete->setEnabled(false);
     UpdateOutcome outcome;
+    std::optional<QString> refusal;
     const bool done = trapAndContinue(m_ctx, QStringLiteral("cmdUpdate") + Module, [&] {
         WaitPointer wait;
-        outcome = runStudentUpdate(m_ctx.connection(Database::Zivavid), *database, options, sys::now(),
-                                   [this](const QString& text) { sayProgress(text); });
+        try {
+            outcome = runStudentUpdate(m_ctx.connection(Database::Zivavid), *database, options, sys::now(),
+                                       [this](const QString& text) { sayProgress(text); });
+        } catch (const DownloadRefused& e) {
+            refusal = e.description();  // no fault of the program: told, not logged
+        }
     });
     m_delete->setEnabled(true);
+    if (refusal) {
+        sys::showMessage(*refusal, DownloadRefusedTitle, sys::Buttons::Ok, sys::Icon::Critical);
+        m_status->flash(QStringLiteral("The student update was not made: every table is as it was."), 10);
+        return;
+    }
     if (!done) {
         m_status->flash(QStringLiteral("The student update was not made: every table is as it was."), 10);
         return;
@@ -413,6 +423,10 @@ void UpdateWindow::cmdUpdate_Click() {
     // The boxes of the rows left out, now that no transaction holds the files.
     for (const UpdateNotice& n : outcome.notices) {
         sys::showMessage(n.text, n.title, sys::Buttons::Ok, sys::Icon::Critical);
+    }
+    if (outcome.keptFromEmpty > 0) {
+        sys::showMessage(keptText(outcome.keptFromEmpty), QStringLiteral("Update Students"), sys::Buttons::Ok,
+                         sys::Icon::Information);
     }
     say(QStringLiteral("Running Reports..."), Qt::green);
     std::vector<ReportChoice> choices;

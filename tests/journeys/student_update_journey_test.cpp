@@ -3,7 +3,8 @@
 // program each start as a process and open their window on it. Then the converter's window converts
 // the fixed-width export and imports it, the update program's window merges it, and the files show
 // exactly the moved, new and gone students, the new students' trips and the reports laid out.
-// The delimited export gives the same table.
+// The delimited export gives the same table. A week whose export holds blank lines only, or the
+// student ids only (what a wrong delimiter or wrong settings give), loses nothing.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "foundation/startup.h"
 #include "installation/layout.h"
 #include "platform/db/database.h"
+#include "platform/system/files.h"
 #include "studentimport/converter/converter_window.h"
 #include "studentimport/converter/feedmorph_program.h"
 #include "studentimport/update/pupilsync_program.h"
@@ -49,6 +51,20 @@ QStringList pupilsyncRows(const QString& database) {
     return test::rowTexts(*db, "SELECT * FROM PUPILSYNC ORDER BY STUID");
 }
 
+// The demo district of `students`, made by the installer run as a program; empty when it failed.
+QString installedDistrict(const QTemporaryDir& tmp, int students) {
+    const QString dir = tmp.filePath("district");
+    const test::ProgramRun made = test::runProgram(
+        "zivavid-install", {"--dir", dir, "--demo", "--students", QString::number(students)}, dir);
+    EXPECT_TRUE(made.finished && made.exitCode == 0) << made.output.toStdString();
+    return made.finished && made.exitCode == 0 ? dir : QString();
+}
+
+struct SelectedInstallation {
+    explicit SelectedInstallation(const QString& root) { qputenv("ZIVAVID_CONFIG_DIR", root.toUtf8()); }
+    ~SelectedInstallation() { qunsetenv("ZIVAVID_CONFIG_DIR"); }
+};
+
 TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     QTemporaryDir tmp;
     const QString dir = tmp.filePath("district");
@@ -64,10 +80,7 @@ TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     const install::Layout layout(dir);
     const QString exportFolder = dir + "/district-export/";
     const QString pupilsync = layout.database(install::DatabaseFile::StudentUpdate);
-    struct SelectedInstallation {
-        explicit SelectedInstallation(const QString& root) { qputenv("ZIVAVID_CONFIG_DIR", root.toUtf8()); }
-        ~SelectedInstallation() { qunsetenv("ZIVAVID_CONFIG_DIR"); }
-    } selected(dir);
+    const SelectedInstallation selected(dir);
     test::ScriptedMessages messages;
     test::ChosenFiles files;
 
@@ -78,11 +91,13 @@ TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     files.answer(exportFolder + "students-csv.con");
     convert.openSettings();
     convert.configureAndImport();
+    ASSERT_TRUE(test::eventually([&] { return !convert.working(); }));
     const QStringList fromCsv = pupilsyncRows(pupilsync);
     files.answer(exportFolder + "students-fixed.con");
     convert.openSettings();
     EXPECT_TRUE(test::ticked(&convert, "optFixed"));
     convert.configureAndImport();
+    ASSERT_TRUE(test::eventually([&] { return !convert.working(); }));
     EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
     const QStringList fromFixed = pupilsyncRows(pupilsync);
     const QHash<QString, QString> exported = exportedAddresses(exportFolder + "students.csv");
@@ -173,6 +188,117 @@ TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     for (const QString& stuid : added) {
         EXPECT_TRUE(listed.contains(stuid)) << stuid.toStdString();
     }
+}
+
+TEST(StudentUpdateJourney, ABlankOrIdOnlyExportLosesNothing) {
+    QTemporaryDir tmp;
+    const QString dir = installedDistrict(tmp, 400);
+    ASSERT_FALSE(dir.isEmpty());
+    const install::Layout layout(dir);
+    const QString exportFolder = dir + "/district-export/";
+    const QString pupilsync = layout.database(install::DatabaseFile::StudentUpdate);
+    const SelectedInstallation selected(dir);
+    test::ScriptedMessages messages;
+    test::ChosenFiles files;
+
+    // The week's export, converted and imported: PUPILSYNC holds the district's students.
+    Program converter(studentimport::feedmorphStartOptions());
+    ASSERT_TRUE(converter.ready);
+    studentimport::ConverterWindow convert(converter.ctx);
+    const auto convertWith = [&](const QString& source) {
+        messages.clear();
+        files.answer(exportFolder + "students-csv.con");
+        convert.openSettings();
+        test::type(&convert, "txtSourceFile", source);
+        files.answer(exportFolder + "students-this-week.con");
+        convert.saveSettingsAs();
+        convert.configureAndImport();
+        return test::eventually([&] { return !convert.working(); });
+    };
+    ASSERT_TRUE(convertWith(exportFolder + "students.csv"));
+    ASSERT_TRUE(messages.sawText("You are now ready to run the student update utility."));
+    const QStringList week = pupilsyncRows(pupilsync);
+
+    // An export of blank lines is refused, and the week's download stays.
+    QByteArray blank;
+    for (int i = 0; i < 1000; ++i) {
+        blank += i % 3 == 0 ? QByteArray("   ,  ,\r\n") : QByteArray("\r\n");
+    }
+    sys::writeFileAtomically(exportFolder + "blank.csv", blank);
+    ASSERT_TRUE(convertWith(exportFolder + "blank.csv"));
+    EXPECT_TRUE(messages.sawText("holds no students: none of its 1000 lines has a student id"))
+        << (messages.shown().empty() ? std::string() : messages.shown().back().text.toStdString());
+    EXPECT_FALSE(messages.sawText("You are now ready"));
+    EXPECT_EQ(pupilsyncRows(pupilsync), week);
+
+    // An export whose lines hold only the student id is converted and imported as it is.
+    QByteArray ids;
+    for (const QString& row : week) {
+        ids += row.section('|', 0, 0).toLatin1() + "\r\n";
+    }
+    sys::writeFileAtomically(exportFolder + "ids.csv", ids);
+    ASSERT_TRUE(convertWith(exportFolder + "ids.csv"));
+    ASSERT_TRUE(messages.sawText("You are now ready to run the student update utility."));
+
+    // The update with the window's choices refuses it, with the counts; nothing changes.
+    auto routing = db::Connection::open(layout.database(install::DatabaseFile::Routing));
+    // Every student's fields, addresses and trips (the active flags apart).
+    const auto district = [&] {
+        return test::rowTexts(
+                   *routing,
+                   "SELECT STUID, LASTNAME, FIRSTNAME, MIDDLENAME, SCHOOL, GRADE, ADDR1, CITY, ZIP, "
+                   "PHONE, PARENT, EMERGCONTACT, EMERGPHONE, BIRTHDATE, ELIGIBILITY FROM STUDENT "
+                   "ORDER BY INT_STUID") +
+               test::rowTexts(*routing, "SELECT * FROM STU_ADDR ORDER BY INT_STUID, ADDRESSID") +
+               test::rowTexts(*routing, "SELECT * FROM STU_ADDR_RIDEKIND ORDER BY INT_STUID, RIDEKIND");
+    };
+    const auto inactive = [&] {
+        const QStringList list = test::rowTexts(*routing, "SELECT STUID FROM STUDENT WHERE ACTIVE = 0");
+        return QSet<QString>(list.begin(), list.end());
+    };
+    const QStringList before = district();
+    ASSERT_TRUE(inactive().isEmpty());
+    Program update(studentimport::pupilsyncStartOptions());
+    ASSERT_TRUE(update.ready);
+    studentimport::UpdateWindow window(update.ctx);
+    window.showReport = [](report::Document) {};
+    test::click(&window, "optSetInactive");
+    messages.clear();
+    window.cmdUpdate_Click();
+    ASSERT_FALSE(messages.shown().empty());
+    const sys::Message refusal = messages.shown().back();
+    EXPECT_EQ(refusal.title, "Student Download Refused");
+    const int students = static_cast<int>(week.size());
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("most of its %1 students").arg(students)) &&
+                refusal.text.contains(QStringLiteral("%1 have no name").arg(students)) &&
+                refusal.text.contains(QStringLiteral("%1 no school").arg(students)))
+        << refusal.text.toStdString();
+    EXPECT_EQ(district(), before);
+    EXPECT_TRUE(inactive().isEmpty());
+
+    // With the boxes it names cleared, the update runs: the students the export no longer brings
+    // become inactive, and every student keeps every field.
+    for (const char* box : {"chkUpdNAME", "chkUpdGRADE", "chkUpdSCHOOL", "chkUpdDWNLDADDR", "chkUpdPHONE",
+                            "chkUpdPARENT", "chkUpdEMERGCONTACT", "chkUpdEMERGPHONE", "chkImport"}) {
+        test::click(&window, box);
+    }
+    messages.clear();
+    window.cmdUpdate_Click();
+    EXPECT_FALSE(messages.sawText("Student Download Refused"));
+    EXPECT_EQ(update.endedWith, -1);
+    QSet<QString> inWeek;
+    for (const QString& row : week) {
+        inWeek.insert(row.section('|', 0, 0));
+    }
+    QSet<QString> gone;
+    for (const QString& stuid : test::rowTexts(*routing, "SELECT STUID FROM STUDENT")) {
+        if (!inWeek.contains(stuid)) {
+            gone.insert(stuid);
+        }
+    }
+    ASSERT_FALSE(gone.isEmpty());
+    EXPECT_EQ(inactive(), gone);
+    EXPECT_EQ(district(), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "studentimport/converter/feedmorph_program.h"
 #include "studentimport/converter/pupilsync_import.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/queries.h"
 #include "tests/support/seams.h"
 #include "tests/support/widget_driving.h"
@@ -63,17 +65,23 @@ TEST_F(ConverterFiles, ImportReplacesEveryRowAndReadsLinuxLineEnds) {
     const QString file = prog + "standard.txt";
     write(file,
           standardLine("  S1", "Ames") + "\n" + standardLine("S2", "Bo") + "\n" + standardLine("S3", "Cy"));
-    EXPECT_EQ(importStandardFile(file, database), 3);
+    EXPECT_EQ(importStandardFile(file, database).rows, 3);
     write(file, standardLine("S9", "Dee") + "\r\n");
-    EXPECT_EQ(importStandardFile(file, database), 1);
+    EXPECT_EQ(importStandardFile(file, database).rows, 1);
     auto db = db::Connection::open(database);
     EXPECT_EQ(test::value(*db, "SELECT STUID FROM PUPILSYNC").toString(), "S9");
 }
 
+// A line that the standard file cannot hold refuses the whole file, naming the line; the import
+// before it stays. A file with no line that names a student is refused the same way.
 TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
     const QString file = prog + "standard.txt";
     write(file, standardLine("S1", "Ames") + "\r\n");
     importStandardFile(file, database);
+    QByteArray blankLines;
+    for (int i = 0; i < 1000; ++i) {
+        blankLines += i % 2 == 0 ? QByteArray("\r\n") : QByteArray(871, ' ') + "\r\n";
+    }
     const struct {
         const char* what;
         QByteArray content;
@@ -85,7 +93,13 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
         {"a foreign file", QByteArray(2000, 'x') + "\r\n", "Line 1"},
         {"a zero byte", standardLine("S1", "A") + "\r\n" + standardLine(QByteArray("S\0", 2), "B"),
          "Line 2 is not a line of the standard layout: it holds a zero byte"},
-        {"an empty file", QByteArray(), "holds no students"},
+        {"a tab in a name", standardLine("S1", "A") + "\r\n" + standardLine("S2", "Bo\tb"),
+         "Line 2 is not a line of the standard layout: its LASTNAME holds the control character 0X09"},
+        {"an escape in a number", standardLine("S\x1b", "A"),
+         "Line 1 is not a line of the standard layout: its "
+         "STUID holds the control character 0X1B"},
+        {"an empty file", QByteArray(), "holds no students: it is empty"},
+        {"blank lines only", blankLines, "holds no students: none of its 1000 lines has a student id"},
     };
     for (const auto& c : cases) {
         write(file, c.content);
@@ -99,16 +113,43 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
     }
 }
 
+TEST_F(ConverterFiles, LinesWithoutAStudentIdAreLeftOutAndCounted) {
+    const QString file = prog + "standard.txt";
+    QByteArray content;
+    for (int line = 1; line <= 12; ++line) {
+        // Lines 2, 3, 5, 7, 8, 10 and 11 name nobody: empty, blank, or a name without a number.
+        const bool named = line == 1 || line == 4 || line == 6 || line == 9 || line == 12;
+        content += named           ? standardLine("S" + QByteArray::number(line), "Ames")
+                   : line % 2 == 0 ? QByteArray()
+                   : line == 5     ? standardLine("", "Nobody")
+                                   : QByteArray(300, ' ');
+        content += "\r\n";
+    }
+    write(file, content);
+    const ImportResult result = importStandardFile(file, database);
+    EXPECT_EQ(result.rows, 5);
+    EXPECT_EQ(result.leftOut, 7);
+    EXPECT_EQ(result.firstLeftOut, (std::vector<qint64>{2, 3, 5, 7, 8}));
+    EXPECT_EQ(leftOutText(result),
+              "7 lines without a student id were left out: lines 2, 3, 5, 7, 8 and 2 more.");
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(leftOutText({.rows = 4, .leftOut = 1, .firstLeftOut = {3}}),
+              "1 line without a student id was left out: line 3.");
+    EXPECT_EQ(leftOutText({.rows = 4, .leftOut = 2, .firstLeftOut = {3, 9}}),
+              "2 lines without a student id were left out: lines 3 and 9.");
+}
+
 TEST_F(ConverterFiles, ImportStoresDatesAndTrimmedTexts) {
     const QString file = prog + "standard.txt";
     QByteArray line = standardLine("  S1  ", "O'Hara", "1/2/2020");
     line.replace(450, 8, "19980315");
-    write(file, line + "\r\n" + QByteArray(5, ' ') + "\r\n");
+    write(file, line + "\r\n" + standardLine("S2", "Bo").left(30) + "\r\n");
     importStandardFile(file, database);
     auto db = db::Connection::open(database);
+    // A short line fills the fields it lacks with empty texts, its dates with none.
     EXPECT_EQ(test::rowTexts(
                   *db, "SELECT STUID, LASTNAME, BIRTHDATE, USERDT1, FIRSTNAME FROM PUPILSYNC ORDER BY rowid"),
-              (QStringList{"S1|O'Hara|1998-03-15|2020-01-02|", "||||"}));
+              (QStringList{"S1|O'Hara|1998-03-15|2020-01-02|", "S2|Bo|||"}));
 }
 
 TEST_F(ConverterFiles, WindowsOrMarkedUtf8TextCountsLettersAndIsStoredAsText) {
@@ -175,9 +216,28 @@ TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWho
     EXPECT_EQ(out.size(), 2 * (871 + 2));
     EXPECT_EQ(out.mid(871, 2), QByteArray("\r\n"));
 
-    ConvertSettings missing = delimited(prog + "gone.csv", prog + "standard.txt");
-    EXPECT_THROW(convertFile(missing, checkLayout(missing).layout), Error);
-    EXPECT_EQ(*sys::readFile(prog + "standard.txt"), out);
+    // A file that is not there, or a folder, is named for what it is.
+    const struct {
+        QString path;
+        QString said;
+    } notThere[] = {{prog + "gone.csv", "The source file " + prog + "gone.csv does not exist."},
+                    {prog, "is a folder, not a file"}};
+    for (const auto& n : notThere) {
+        ConvertSettings missing = delimited(n.path, prog + "standard.txt");
+        try {
+            convertFile(missing, checkLayout(missing).layout);
+            ADD_FAILURE() << n.path.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains(n.said)) << e.description().toStdString();
+        }
+        EXPECT_EQ(*sys::readFile(prog + "standard.txt"), out);
+    }
+    try {
+        importStandardFile(prog + "gone.txt", database);
+        ADD_FAILURE() << "imported a file that is not there";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), "The file " + prog + "gone.txt does not exist.");
+    }
 
     // The update database beside it (one click away in the dialog) is no text file to replace.
     importStandardFile(prog + "standard.txt", database);
@@ -205,11 +265,42 @@ TEST_F(ConverterFiles, APipeOrADeviceForAFileIsRefusedWithoutReadingIt) {
     }
 }
 
+TEST_F(ConverterFiles, ACancelledConversionOrImportLeavesItsFileAsItWas) {
+    const QString standard = prog + "standard.txt";
+    write(standard, standardLine("S1", "Ames") + "\r\n");
+    importStandardFile(standard, database);
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i) {
+        many += "S" + QByteArray::number(i) + ",Ames,Al,\r\n";
+    }
+    write(prog + "export.csv", many);
+    WorkProgress cancelled;
+    cancelled.cancelled = true;
+    const ConvertSettings s = delimited(prog + "export.csv", standard);
+    try {
+        convertFile(s, checkLayout(s).layout, &cancelled);
+        ADD_FAILURE() << "converted after Cancel";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDatabaseCancelled);
+    }
+    EXPECT_EQ(*sys::readFile(standard), standardLine("S1", "Ames") + "\r\n");
+    convertFile(s, checkLayout(s).layout);
+    EXPECT_THROW(importStandardFile(standard, database, &cancelled), Error);
+    EXPECT_EQ(rows(), 1);
+    WorkProgress watched;
+    EXPECT_EQ(importStandardFile(standard, database, &watched).rows, 3000);
+    EXPECT_EQ(watched.done.load(), watched.total.load());
+}
+
 class ConverterWindowTest : public ConverterFiles {
 protected:
     ConverterWindowTest() {
         inst.select();  // each import reads its route.ini
         ctx.paths.progPath = prog;
+    }
+    // The conversion and the import run beside the window: their end, within bounds.
+    static bool ended(const ConverterWindow& w) {
+        return test::eventually([&] { return !w.working(); });
     }
     AppContext ctx;
     test::ScriptedMessages messages;
@@ -311,6 +402,7 @@ TEST_F(ConverterWindowTest, BrowseCancelledLeavesTheBox) {
 
 TEST_F(ConverterWindowTest, ClosingWithAFailedSaveKeepsTheWindow) {
     window.show();
+    test::click(&window, "optDelim");  // a change, so that closing asks
     messages.answer(sys::Answer::Yes);
     files.answer(prog + "no-such-folder/x.con");
     EXPECT_FALSE(window.close());
@@ -327,6 +419,7 @@ TEST_F(ConverterWindowTest, ConfigureAndImportImportsTheFileItWroteOnlyWhenCompl
     // The box names another file: the conversion writes and imports the destination of the settings.
     window.findChild<QLineEdit*>("txtDestFile")->setText(prog + "other.txt");
     window.configureAndImport();
+    ASSERT_TRUE(ended(window));
     EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
     EXPECT_EQ(rows(), 2);
     EXPECT_FALSE(QFile::exists(prog + "other.txt"));
@@ -337,6 +430,8 @@ TEST_F(ConverterWindowTest, ConfigureAndImportImportsTheFileItWroteOnlyWhenCompl
     files.answer(prog + "broken.con");
     window.openSettings();
     window.configureAndImport();
+    ASSERT_TRUE(ended(window));
+    EXPECT_TRUE(messages.sawText("The source file " + prog + "gone.csv does not exist."));
     EXPECT_FALSE(messages.sawText("You are now ready"));
     EXPECT_EQ(rows(), 2);
 }
@@ -360,8 +455,79 @@ TEST_F(ConverterWindowTest, StartsWithoutSettingsAndReadsThemOnlyToImport) {
     inst.select();
     messages.clear();
     converter.importOnly();
+    ASSERT_TRUE(ended(converter));
     EXPECT_TRUE(messages.sawText("You are now ready to run the student update utility."));
     EXPECT_EQ(rows(), 1);
+}
+
+// Cancel, or closing the window, while the import waits for the update database (another program
+// holds it) ends the import with PUPILSYNC as it was; the wait is seen through the progress row.
+TEST_F(ConverterWindowTest, CancelOrClosingDuringTheImportLeavesPupilsyncAsItWas) {
+    const QString standard = prog + "standard.txt";
+    write(standard, standardLine("S1", "Ames") + "\r\n" + standardLine("S2", "Bo") + "\r\n");
+    importStandardFile(standard, database);
+    write(standard, standardLine("S9", "Dee") + "\r\n");
+    window.findChild<QLineEdit*>("txtDestFile")->setText(standard);
+    window.show();
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "closing" : "Cancel");
+        messages.clear();
+        {
+            auto other = db::Connection::open(database);
+            db::Transaction holding(*other);
+            window.importOnly();
+            ASSERT_TRUE(window.working());
+            EXPECT_TRUE(window.findChild<QWidget*>("prgWork")->isVisible());
+            EXPECT_FALSE(test::enabled(&window, "cmdConvert"));
+            if (byClosing) {
+                messages.answer(sys::Answer::No);  // the destination box was changed: not saved
+                EXPECT_FALSE(window.close());      // closes once the import has ended
+            } else {
+                test::click(&window, "cmdCancel");
+            }
+        }
+        ASSERT_TRUE(ended(window));
+        auto db = db::Connection::open(database);
+        EXPECT_EQ(test::rowTexts(*db, "SELECT STUID FROM PUPILSYNC ORDER BY STUID"),
+                  (QStringList{"S1", "S2"}));
+        EXPECT_EQ(messages.sawText("The import was cancelled: PUPILSYNC.mdb keeps the students of the last "
+                                   "import."),
+                  !byClosing);
+        EXPECT_EQ(window.isVisible(), !byClosing);
+        EXPECT_FALSE(window.findChild<QWidget*>("prgWork")->isVisible());
+    }
+}
+
+// File Open starts in the installation, before route.ini was read too; Exit asks to save only when
+// the settings shown differ from those last opened or saved.
+TEST_F(ConverterWindowTest, OpenStartsInTheInstallationAndExitAsksOnlyAfterAChange) {
+    AppContext started;
+    ConverterWindow converter(started);
+    const auto startsIn = [&] {
+        files.answer(QString());
+        converter.openSettings();
+        return QDir(files.asked.back().initialDir).absolutePath();
+    };
+    EXPECT_EQ(startsIn(), QDir(prog).absolutePath());
+    ASSERT_TRUE(QDir().mkpath(inst.configDir() + "/district-export"));
+    EXPECT_EQ(startsIn(), QDir(inst.configDir() + "/district-export").absolutePath());
+
+    write(prog + "standard.txt", standardLine("S1", "Ames") + "\r\n");
+    write(prog + "mapped.con", settingsFileBytes(delimited(prog + "export.csv", prog + "standard.txt")));
+    converter.show();
+    files.answer(prog + "mapped.con");
+    converter.openSettings();
+    converter.importOnly();
+    ASSERT_TRUE(ended(converter));
+    messages.clear();
+    EXPECT_TRUE(converter.close());
+    EXPECT_FALSE(messages.sawText("Do you want to save the configuration file?"));
+
+    converter.show();
+    test::click(&converter, "optFixed");
+    messages.answer(sys::Answer::Cancel);
+    EXPECT_FALSE(converter.close());
+    EXPECT_TRUE(messages.sawText("Do you want to save the configuration file?"));
 }
 
 TEST_F(ConverterWindowTest, ImportOnlyNamesAMissingFile) {

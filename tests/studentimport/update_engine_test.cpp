@@ -128,12 +128,14 @@ TEST_F(Update, ANumberMatchesTrimmedAndCaseBlindAndABlankOneMatchesNobody) {
 }
 
 TEST_F(Update, ANewNumberSentTwiceMakesOneStudentFromTheFirstRowWithAnAddress) {
+    UpdateOptions o;
+    o.updateAddress = false;  // most rows lack an address: with the box ticked the download is refused
     download({{.stuid = "N1", .last = "First", .addr1 = ""},
               {.stuid = "N2", .addr1 = ""},
               {.stuid = "N1", .last = "Second", .addr1 = "5 Ash St"},
               {.stuid = "n1", .last = "Third", .addr1 = "6 Ash St"},
               {.stuid = "", .last = "NoId", .addr1 = "7 Ash St"}});
-    const auto outcome = update();
+    const auto outcome = update(o);
     EXPECT_EQ(rows("SELECT STUID, LASTNAME FROM STUDENT"), QStringList{"N1|Second"});
     // The boxes come after the commit, in the order of their rows.
     ASSERT_EQ(outcome.notices.size(), 2u);
@@ -141,18 +143,150 @@ TEST_F(Update, ANewNumberSentTwiceMakesOneStudentFromTheFirstRowWithAnAddress) {
     EXPECT_EQ(outcome.notices[1].text, "NEW STUDENT,  NOT IMPORTED.  NO STUDENT ID.");
 }
 
+// What a student cannot lack (the name, the first address line, the school and the grade) stays
+// where the download leaves it empty, and the students who kept one are counted at the end.
+TEST_F(Update, AnEmptyDownloadValueNeverBlanksANameAddressSchoolOrGrade) {
+    const DownloadRow full = {
+        .last = "Cole", .school = "OAK", .grade = "9", .addr1 = "3 Bay Rd", .first = "Bo"};
+    auto with = [&](auto change) {
+        DownloadRow r = full;
+        change(r);
+        return r;
+    };
+    const struct {
+        const char* stuid;
+        DownloadRow row;
+        const char* after;  // last, first, middle, school, grade and address of the student
+    } cases[] = {
+        {"K1", with([](DownloadRow& r) { r.last = ""; }), "Ames|Bo||OAK|9|3 Bay Rd"},
+        // A row without a name keeps the middle name too.
+        {"K2", with([](DownloadRow& r) { r.last = r.first = ""; }), "Ames|Al|M|OAK|9|3 Bay Rd"},
+        {"K3", with([](DownloadRow& r) { r.school = " "; }), "Cole|Bo||ELM|9|3 Bay Rd"},
+        {"K4", with([](DownloadRow& r) { r.grade = ""; }), "Cole|Bo||OAK|1|3 Bay Rd"},
+        {"K5", with([](DownloadRow& r) { r.addr1 = "  "; }), "Cole|Bo||OAK|9|1 Oak St"},
+        {"K6", full, "Cole|Bo||OAK|9|3 Bay Rd"},
+        {"K7", full, "Cole|Bo||OAK|9|3 Bay Rd"},
+        {"K8", full, "Cole|Bo||OAK|9|3 Bay Rd"},
+        {"K9", full, "Cole|Bo||OAK|9|3 Bay Rd"},
+    };
+    std::vector<DownloadRow> downloaded;
+    for (const auto& c : cases) {
+        const qint64 id = addStudent({.stuid = c.stuid});
+        routing->execute(db::Sql("UPDATE STUDENT SET MIDDLENAME = 'M' WHERE INT_STUID = ?", {id}));
+        downloaded.push_back(c.row);
+        downloaded.back().stuid = c.stuid;
+    }
+    download(downloaded);
+    UpdateOptions o;
+    o.addressRule = AddressRule::Always;
+    const auto outcome = update(o);
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            rows("SELECT LASTNAME, FIRSTNAME, MIDDLENAME, SCHOOL, GRADE, ADDR1 FROM STUDENT WHERE STUID = ?",
+                 {QString::fromLatin1(c.stuid)}),
+            QStringList{c.after})
+            << c.stuid;
+    }
+    // Both addresses of the student whose download had none stay as they were.
+    EXPECT_EQ(rows("SELECT a.ADDR1 FROM STU_ADDR a JOIN STUDENT s USING (INT_STUID) WHERE s.STUID = 'K5' "
+                   "ORDER BY a.ADDRESSID"),
+              (QStringList{"1 Oak St", "1 Oak St"}));
+    EXPECT_EQ(outcome.keptFromEmpty, 5);
+    EXPECT_TRUE(outcome.statuses.contains(
+        "5 students kept their name, address, school or grade, which the download left empty."));
+}
+
+// Lines that hold only the student id (a wrong delimiter or wrong converter settings): taken with
+// the window's boxes, they would blank every matched student. Refused with the counts before
+// anything changes; with those boxes cleared, the rest of the run goes on and loses nothing.
+TEST_F(Update, ADownloadMostlyWithoutTheTickedFieldsIsRefusedUntilTheirBoxesAreCleared) {
+    for (const char* stuid : {"I1", "I2", "I3"}) {
+        addStudent({.stuid = stuid});
+    }
+    download({{.stuid = "I3"}});
+    input->execute(db::Sql("INSERT INTO PUPILSYNC (STUID) VALUES ('I1'), ('I2'), ('I4')"));
+    const QString students = "SELECT * FROM STUDENT ORDER BY INT_STUID";
+    const QStringList before = rows(students);
+    try {
+        update(missingInactive());
+        ADD_FAILURE() << "an id-only download was merged";
+    } catch (const studentimport::DownloadRefused& e) {
+        EXPECT_EQ(
+            e.description(),
+            "The student download was not merged, and nothing was changed: most of its 4 students lack "
+            "fields the update is to take from it.  Of them, 3 have no name, 3 no grade, 3 no school, 3 "
+            "no address, 3 no phone, 3 no parent name, 3 no emergency contact and 3 no emergency "
+            "phone.\n\nThe converter's settings may not fit the district's file: check them, convert "
+            "and import the file again, and update.  To update the other fields from this download, "
+            "clear \"Student Name\", \"Grade*\", \"School*\", \"Address*\", \"Phone\", \"Parent "
+            "Name\", \"Emergency Contact\" and \"Emergency Phone\".");
+    }
+    EXPECT_EQ(rows(students), before);
+    EXPECT_FALSE(routing->hasTable("TEMP_OLDStu"));
+
+    UpdateOptions cleared = missingInactive();
+    studentimport::FieldSwitches& f = cleared.fields;
+    f.name = f.grade = f.school = f.phone = f.parent = f.emergContact = f.emergPhone = false;
+    cleared.updateAddress = false;
+    cleared.addNewStudents = false;
+    update(cleared);
+    EXPECT_EQ(rows("SELECT STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, ACTIVE FROM STUDENT ORDER BY 1"),
+              (QStringList{"I1|Ames|Al|ELM|1|1 Oak St|1", "I2|Ames|Al|ELM|1|1 Oak St|1",
+                           "I3|Ames|Al|ELM|1|1 Oak St|1"}));
+}
+
+// A download that another program wrote may hold what no line of the standard file can: its first
+// such row is named, and nothing changes.
+TEST_F(Update, ADownloadHoldingWhatTheStandardFileCannotIsRefusedNamingTheRow) {
+    const qint64 id = addStudent({.stuid = "W1"});
+    const struct {
+        const char* what;
+        const char* set;  // an UPDATE of the second download row
+        const char* named;
+    } cases[] = {
+        {"a name of a megabyte", "LASTNAME = printf('%.1000000c', 'a')",
+         "its LASTNAME is 1000000 characters long, and the field holds at most 40"},
+        {"a zero byte", "FIRSTNAME = 'A' || char(0) || 'B'", "its FIRSTNAME holds a control character"},
+        {"a tab", "PARENT = 'Pat' || char(9) || 'Kay'", "its PARENT holds a control character"},
+        {"binary data", "SCHOOL = x'454C4D'", "its SCHOOL is not a text"},
+        {"a number where the file has no types", "GRADE = 9", "its GRADE is not a text"},
+    };
+    for (const auto& c : cases) {
+        if (std::string_view(c.what).find("no types") != std::string_view::npos) {
+            input->executeScript(
+                "DROP TABLE PUPILSYNC; CREATE TABLE PUPILSYNC (STUID, LASTNAME, FIRSTNAME, MIDDLENAME, "
+                "ADDR1, "
+                "ADDR2, CITY, STATE, ZIP, PHONE, EMAIL, SCHOOL, GRADE, SPECIAL_NEEDS, HOME_STOP, "
+                "LEAVE_UNATTENDED, GENDER, BIRTHDATE, PARENT, EMERGCONTACT, EMERGPHONE, ETHNICITY, USER1, "
+                "USER2, USER3, USER4, USER5, USERDT1, USERDT2);");
+        }
+        download({{.stuid = "W1", .last = "Bell"}, {.stuid = "W2"}});
+        input->execute(db::Sql(QStringLiteral("UPDATE PUPILSYNC SET %1 WHERE STUID = 'W2'").arg(c.set)));
+        try {
+            update(missingInactive());
+            ADD_FAILURE() << c.what << " was merged";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains("its row 2 (student \"W2\")") &&
+                        e.description().contains(c.named))
+                << c.what << ": " << e.description().left(300).toStdString();
+        }
+        EXPECT_EQ(value("SELECT LASTNAME FROM STUDENT WHERE INT_STUID = ?", {id}).toString(), "Ames")
+            << c.what;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), 1) << c.what;
+    }
+}
+
 TEST_F(Update, ALargeDownloadOfNewStudentsIsMadeWhole) {
     // A big city's download: the new students are made one after another while the download is read
     // (the benchmark of every student new shows the memory that takes).
     constexpr int Students = 100000;
-    input->execute(
-        db::Sql(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-                               "INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, "
-                               "CITY, STATE, ZIP, PHONE, "
-                               "PARENT) SELECT 'S' || i, 'Lastname' || i, 'Firstname', 'ELM', '1', i || ' "
-                               "Oak Street', 'Elmton', "
-                               "'OH', '45000', '555-123-4567', 'Parent Name' FROM c")
-                    .arg(Students)));
+    input->execute(db::Sql(
+        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                       "INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, "
+                       "CITY, STATE, ZIP, PHONE, PARENT, EMERGCONTACT, EMERGPHONE) SELECT 'S' || i, "
+                       "'Lastname' || i, 'Firstname', 'ELM', '1', i || ' Oak Street', 'Elmton', 'OH', "
+                       "'45000', '555-123-4567', 'Parent Name', 'Parent Name', '555-123-4567' FROM c")
+            .arg(Students)));
     input.reset();
     EXPECT_EQ(update().created, Students);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), Students);
@@ -306,6 +440,7 @@ TEST_F(Update, ADateColumnHoldingNoDateIsNamedAndNothingChanges) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM STUDENT"), 1) << c.date;
     }
     downloadWith("BIRTHDATE", "2010-03-05");
+    o.fields.userDate1 = o.fields.userDate2 = false;  // which no row brings
     update(o);
     EXPECT_EQ(value("SELECT BIRTHDATE FROM STUDENT WHERE STUID = 'D2'").toString(), "2010-03-05");
 }

@@ -41,10 +41,11 @@ qint64 UpdateFixture::addStudent(const StudentSpec& s) {
 void UpdateFixture::download(const std::vector<DownloadRow>& rows) {
     input->execute(db::Sql("DELETE FROM PUPILSYNC"));
     for (const DownloadRow& r : rows) {
-        input->execute(
-            db::Sql("INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, CITY) "
-                    "VALUES (?, ?, 'Al', ?, ?, ?, ?)",
-                    {r.stuid, r.last, r.school, r.grade, r.addr1, r.city}));
+        input->execute(db::Sql(
+            "INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, MIDDLENAME, SCHOOL, GRADE, ADDR1, CITY, "
+            "PHONE, "
+            "PARENT, EMERGCONTACT, EMERGPHONE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Pat', 'Pat', ?)",
+            {r.stuid, r.last, r.first, r.middle, r.school, r.grade, r.addr1, r.city, r.phone, r.phone}));
     }
 }
 

@@ -32,6 +32,9 @@ struct DownloadRow {
     QString grade = QStringLiteral("1");
     QString addr1 = QStringLiteral("1 Oak St");
     QString city = QStringLiteral("Elmton");
+    QString first = QStringLiteral("Al");
+    QString middle;
+    QString phone = QStringLiteral("555-0100");  // and the parent and emergency fields of the window's boxes
 };
 
 class UpdateFixture : public ::testing::Test {

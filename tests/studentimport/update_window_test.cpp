@@ -24,15 +24,15 @@ public:
     // The download: the first student with a new last name, and one new student without an address.
     void download() {
         auto input = db::Connection::open(updateDatabase());
+        QVariantList first = {value("SELECT STUID FROM STUDENT WHERE INT_STUID = 1")};
+        for (const char* column :
+             {"FIRSTNAME", "SCHOOL", "GRADE", "ADDR1", "PHONE", "PARENT", "EMERGCONTACT", "EMERGPHONE"}) {
+            first << value(QStringLiteral("SELECT %1 FROM STUDENT WHERE INT_STUID = 1").arg(column));
+        }
         input->execute(
-            db::Sql("INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1) "
-                    "SELECT ?, 'Newname', FIRSTNAME, SCHOOL, GRADE, ADDR1 FROM (SELECT 1) "
-                    "JOIN (SELECT ? AS FIRSTNAME, ? AS SCHOOL, ? AS GRADE, ? AS ADDR1)",
-                    {value("SELECT STUID FROM STUDENT WHERE INT_STUID = 1"),
-                     value("SELECT FIRSTNAME FROM STUDENT WHERE INT_STUID = 1"),
-                     value("SELECT SCHOOL FROM STUDENT WHERE INT_STUID = 1"),
-                     value("SELECT GRADE FROM STUDENT WHERE INT_STUID = 1"),
-                     value("SELECT ADDR1 FROM STUDENT WHERE INT_STUID = 1")}));
+            db::Sql("INSERT INTO PUPILSYNC (STUID, LASTNAME, FIRSTNAME, SCHOOL, GRADE, ADDR1, PHONE, "
+                    "PARENT, EMERGCONTACT, EMERGPHONE) VALUES (?, 'Newname', ?, ?, ?, ?, ?, ?, ?, ?)",
+                    first));
         input->execute(
             db::Sql("INSERT INTO PUPILSYNC (STUID, LASTNAME, ADDR1) VALUES ('NEW1', 'Nohome', '')"));
     }
