@@ -65,6 +65,7 @@ StageOutcome runStage(AppContext& ctx, PipelineState& state, const PipelineLog& 
         try {
             whenFilesAreFree(log, stage);
         } catch (const RunNotSaved& failure) {
+            log.write(errorLine + failure.message().text);
             failRun(ctx, state);
             ownFailure = failure.message();
         } catch (const Error& e) {

@@ -95,6 +95,7 @@ DirectionReport parseStage(AppContext& ctx, PipelineState& state, const Pipeline
     }
     state.tracedRunId = report.tracedRunId.isEmpty() ? *runId : report.tracedRunId;
     state.theStopCount = report.stopCount;
+    state.reportStops = report.stopNumbers;
 
     if (updateMap) {
         sendTotals(report, log, map);

@@ -6,7 +6,9 @@
 #include "platform/system/seams.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zv::runwork {
 
@@ -15,8 +17,10 @@ enum class RunMode { Together, Seperate };
 
 struct PipelineState {
     RunMode mode = RunMode::Together;
-    QString tracedRunId;    // TracedRunId: from the name of the direction report
-    int theStopCount = 0;   // TheStopCount: the report's stop lines that are not directional stops
+    QString tracedRunId;   // TracedRunId: from the name of the direction report
+    int theStopCount = 0;  // TheStopCount: the report's stop lines that are not directional stops
+    // Every stop line's number, directional stops too, when the parse stage ran in this program.
+    std::optional<QStringList> reportStops;
     QString pipelineRunId;  // PipelineRunId: the RUN of the traced stop rows being checked and saved
     QString workFileRunId;  // the run whose work files a failure removes (known once RUNNAME.TXT is read)
     QString validateFlag;   // ValidateFlag: from Validate.txt, "Seperate" mode only

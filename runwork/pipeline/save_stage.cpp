@@ -6,6 +6,8 @@
 #include "runwork/pipeline/work_tables.h"
 #include "runwork/rules/direction_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace zv::runwork {
@@ -99,6 +101,76 @@ std::vector<TracedStop> waitForTracedStops(db::Connection& work, PipelineState& 
             log.write(QStringLiteral("In Legstore / LogChanges - In Wait Loop"));
         }
         sys::clock().sleepMs(1000);
+    }
+}
+
+// The same place, as the map writes the stored one back with full precision.
+bool samePlace(const QVariant& stored, double traced) {
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    return !stored.isNull() && ok && std::fabs(value - traced) <= 1e-9 * std::max(1.0, std::fabs(value));
+}
+
+// An address as the stop list gives it: blanks run together, and no comma after the first.
+QString listedAddress(const QString& address) {
+    QString text = address.simplified();
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        text = text.left(comma + 1) + text.mid(comma + 1).replace(QLatin1Char(','), QLatin1Char(' '));
+    }
+    return text.simplified();
+}
+
+// Every traced stop is a stop of record as the map read it: its id names a stop of the same number, type,
+// address and place, and a school or garage row gets a trip type that the district has. A directional stop
+// that is not on record yet is numbered after its id. Anything else is a garbled stop list, and saving it
+// would put another stop, or none, in the place of the run's.
+void requireStoredStops(db::Connection& routing, const std::vector<TracedStop>& rows) {
+    for (const TracedStop& row : rows) {
+        const auto refuse = [&](const QString& why) {
+            throw Error(ErrGarbledWorkFile, QStringLiteral("The traced stop %1 (sequence %2, stop id %3) %4.")
+                                                .arg(row.stopId.trimmed())
+                                                .arg(row.runSeq)
+                                                .arg(row.intStopId)
+                                                .arg(why));
+        };
+        const std::optional<db::Row> stop = routing.firstRow(
+            {"SELECT STOPID, STOPTYPE, ADDR1, XPOS, YPOS FROM STOP WHERE INT_STOPID = ?", {row.intStopId}});
+        if (!stop) {
+            if (!row.directional) {
+                refuse(QStringLiteral("is no stop of record"));
+            }
+            if (row.stopId.trimmed().compare(QStringLiteral("DirStop%1").arg(row.intStopId),
+                                             Qt::CaseInsensitive) != 0) {
+                refuse(QStringLiteral("is a new directional stop whose number is not its id"));
+            }
+            continue;
+        }
+        if (stop->text(QStringLiteral("STOPID"))
+                .trimmed()
+                .compare(row.stopId.trimmed(), Qt::CaseInsensitive) != 0) {
+            refuse(
+                QStringLiteral("is stop %1 of record").arg(stop->text(QStringLiteral("STOPID")).trimmed()));
+        }
+        if (!row.directional &&
+            upperType(stop->text(QStringLiteral("STOPTYPE"))) != upperType(row.stopType)) {
+            refuse(QStringLiteral("is of the type %1 of record")
+                       .arg(upperType(stop->text(QStringLiteral("STOPTYPE")))));
+        }
+        if (listedAddress(stop->text(QStringLiteral("ADDR1"))) != listedAddress(row.addr1)) {
+            refuse(QStringLiteral("is not at the address of record, %1")
+                       .arg(stop->text(QStringLiteral("ADDR1"))));
+        }
+        if (!samePlace(stop->value(QStringLiteral("XPOS")), row.xPos) ||
+            !samePlace(stop->value(QStringLiteral("YPOS")), row.yPos)) {
+            refuse(QStringLiteral("does not lie where the stop of record lies"));
+        }
+        if (isSchoolOrGarage(row.stopType) &&
+            !routing.firstRow({"SELECT 1 FROM RIDEKIND WHERE TRIM(RIDEKIND) = ? COLLATE NOCASE",
+                               {row.rideKind.trimmed()}})) {
+            refuse(QStringLiteral("has the trip type \"%1\", which the district does not have")
+                       .arg(row.rideKind.trimmed()));
+        }
     }
 }
 
@@ -421,6 +493,7 @@ int saveStage(AppContext& ctx, PipelineState& state, const PipelineLog& log) {
     // A damaged file would take the run's rows without a word, so it is checked first; any error from here
     // on leaves the run as it was.
     routing.requireIntact();
+    requireStoredStops(routing, rows);
     // One transaction for the whole save: a failure or a kill leaves the run as it was.
     db::Transaction tx(routing);
     routing.execute("UPDATE SYSTEM SET NEEDDEADHEADBUILD = 1 WHERE rowid = (SELECT MIN(rowid) FROM SYSTEM)");

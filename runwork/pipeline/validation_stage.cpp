@@ -312,6 +312,10 @@ void validationStage(AppContext& ctx, PipelineState& state, const PipelineLog& l
         sys::clock().sleepMs(1000);
         traced = trace();
     }
+    // In one program the parse stage has seen the directional stops too, which the work table merges away.
+    if (state.reportStops) {
+        requireStopsOfReport(stops, *state.reportStops);
+    }
     std::vector<TracedStop>& rows = traced.rows;
     keepSavedStopTimes(rows, savedStopTimes(routing, runId));
     const std::vector<qint64> rowIds = writeTracedStops(work, rows, log);

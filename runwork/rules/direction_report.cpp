@@ -7,7 +7,6 @@
 
 namespace zv::runwork {
 
-using zv::text::leadingNumber;
 using zv::text::singleText;
 
 namespace {
@@ -33,10 +32,27 @@ struct Slot {
     QString timeLine;
 };
 
-// The figure after " for ", read whole.
-double figureAfterFor(const QString& line) {
+// The figure after " for ", up to the blank before its unit: "  Travel for  0.30 mi" -> "0.30".
+QString figureTextAfterFor(const QString& line) {
     const qsizetype f = line.indexOf(kFor);
-    return f < 0 ? 0.0 : leadingNumber(line.mid(f + kFor.size()));
+    return f < 0 ? QString() : line.mid(f + kFor.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+bool isDirection(const QString& kind) {
+    return kind == kDirection || kind == kTurnBack;
+}
+
+// The time report's line where the distance report's stands: the same text, but for the figure of a Detail
+// line (and the figure and its spacing on the total line).
+bool sameLineApartFromFigure(const QString& distance, const QString& time, const QString& kind) {
+    if (kind == kDetail) {
+        const qsizetype f = distance.indexOf(kFor);
+        return f >= 0 && time.left(f + kFor.size()) == distance.left(f + kFor.size());
+    }
+    if (kind == kTotal) {
+        return lineKind(time) == kTotal;
+    }
+    return time == distance;
 }
 
 // "for  0.30 mi" -> " 0.30 mi".
@@ -76,8 +92,10 @@ public:
         if (m_distance.size() < 6) {
             garbled(QStringLiteral("it has fewer than six lines"));
         }
-        if (m_time.size() < m_distance.size()) {
-            garbled(QStringLiteral("the time report is shorter than the distance report"));
+        if (m_time.size() != m_distance.size()) {
+            garbled(QStringLiteral("the time report has %1 lines where the distance report has %2")
+                        .arg(m_time.size())
+                        .arg(m_distance.size()));
         }
         while (m_next < m_distance.size()) {
             handleLine();
@@ -91,17 +109,22 @@ public:
 
 private:
     // A stretch's miles or seconds: finite, not negative, and within what a whole run can reach.
-    double miles(double value, const QString& text) {
-        return checkedFigure(value, MaxRunMiles, m_runMiles, "miles", text);
+    double miles(const QString& text) {
+        return checkedFigure(figureTextAfterFor(text), MaxRunMiles, m_runMiles, "miles", text);
     }
-    double seconds(double value, const QString& text) {
-        return checkedFigure(value, MaxRunSeconds, m_runSeconds, "seconds", text);
+    double seconds(const QString& text) {
+        return checkedFigure(figureTextAfterFor(text), MaxRunSeconds, m_runSeconds, "seconds", text);
     }
-    double checkedFigure(double value, double most, double& runTotal, const char* unit, const QString& text) {
-        if (std::isfinite(value)) {
-            runTotal += value;
+    double checkedFigure(const QString& figure, double most, double& runTotal, const char* unit,
+                         const QString& text) {
+        const std::optional<double> read = mapNumber(figure);
+        if (!read) {
+            garbled(
+                QStringLiteral("line %1 holds no figure as the map writes them: %2").arg(m_next).arg(text));
         }
-        if (!std::isfinite(value) || value < 0.0 || value > most || runTotal > most) {
+        const double value = *read;
+        runTotal += value;
+        if (value < 0.0 || value > most || runTotal > most) {
             garbled(QStringLiteral("line %1 holds a figure outside 0 to %2 %3 (for the run as for one "
                                    "stretch): %4")
                         .arg(m_next)
@@ -120,6 +143,11 @@ private:
         slot.timeLine = m_time[m_next];
         slot.row.lineType = lineKind(slot.row.lineText1);
         ++m_next;
+        if (!sameLineApartFromFigure(slot.row.lineText1, slot.timeLine, slot.row.lineType)) {
+            garbled(QStringLiteral("line %1 of the time report is not the distance report's: %2")
+                        .arg(m_next)
+                        .arg(slot.timeLine));
+        }
         return slot;
     }
 
@@ -131,6 +159,7 @@ private:
 
         if (row.lineType == kStop) {
             const QString number = stopNumberOf(slot.timeLine);
+            m_report.stopNumbers << number.trimmed();
             if (number.startsWith(QLatin1String("DirStop"))) {
                 directionalStop(std::move(slot));
                 return;
@@ -188,12 +217,14 @@ private:
         if (f < 0) {
             garbled(QStringLiteral("a detail line lacks \" for \": ") + text);
         }
-        if (n == 0) {
-            return;
+        if (n == 0 || !isDirection(m_table[static_cast<std::size_t>(n - 1)].row.lineType)) {
+            garbled(QStringLiteral("line %1 is a detail line that follows no direction: %2")
+                        .arg(m_next)
+                        .arg(text));
         }
         DirectionLine& before = m_table[static_cast<std::size_t>(n - 1)].row;
-        before.lineDist = miles(figureAfterFor(text), text);
-        before.lineTime = seconds(figureAfterFor(slot.timeLine), slot.timeLine);
+        before.lineDist = miles(text);
+        before.lineTime = seconds(slot.timeLine);
         before.lineText2 = text.mid(f + 1);
         const qsizetype blank = text.indexOf(QLatin1Char(' '), f + 6);
         m_report.log.push_back(QStringLiteral("In Tracecheck - Deriving Time, Linetime:") +
@@ -219,6 +250,7 @@ private:
         }
         if (ahead[1].row.lineText1.startsWith(kTotal)) {
             // The run's last stop: the leg to it counts only in the report's total.
+            m_endsInDirectionalStop = true;
             m_table.push_back(std::move(stopLine));
             for (Slot& slot : ahead) {
                 m_table.push_back(std::move(slot));
@@ -233,8 +265,8 @@ private:
         }
         DirectionLine& direction = m_table[static_cast<std::size_t>(n - 2)].row;
         DirectionLine& detail = m_table[static_cast<std::size_t>(n - 1)].row;
-        direction.lineDist += miles(figureAfterFor(merged.row.lineText1), merged.row.lineText1);
-        direction.lineTime += seconds(figureAfterFor(merged.timeLine), merged.timeLine);
+        direction.lineDist += miles(merged.row.lineText1);
+        direction.lineTime += seconds(merged.timeLine);
         detail.lineText1 = withFigure(detail.lineText1, singleText(direction.lineDist));
         direction.lineText2 = detail.lineText1.mid(detail.lineText1.indexOf(kFor) + 1);
         if (direction.lineType != kTurnBack) {
@@ -250,23 +282,57 @@ private:
         if (total.row.lineType != kTotal) {
             garbled(QStringLiteral("the total line is not the fifth from the end"));
         }
+        requireDirectionsInStretches();
         m_report.tracedRunId = m_table.front().row.runId;
         const qsizetype k = total.row.lineText1.size() - 26;
         m_report.totalDistanceText = QStringLiteral("Total Distance of Run: ") + total.row.lineText1.right(k);
 
-        // The seconds are the whole number before the time line's last 4 characters.
-        const QString body = total.timeLine.left(total.timeLine.size() - 4).trimmed();
-        qsizetype start = body.size();
-        while (start > 0 && (body[start - 1].isDigit() || body[start - 1] == QLatin1Char('.'))) {
-            --start;
+        // The miles follow the line's first 26 characters; the seconds are the number before the time
+        // line's last 4 characters. Both are what the stretches add up to.
+        const QString totalLine = QStringLiteral("the total line ");
+        const std::optional<double> totalMiles =
+            mapNumber(total.row.lineText1.mid(26).trimmed().section(QLatin1Char(' '), 0, 0));
+        const std::optional<double> totalSeconds =
+            mapNumber(total.timeLine.left(total.timeLine.size() - 4).trimmed().section(QLatin1Char(' '), -1));
+        if (!totalMiles || !totalSeconds) {
+            garbled(totalLine + QStringLiteral("holds no figure as the map writes them: %1 / %2")
+                                    .arg(total.row.lineText1, total.timeLine));
         }
-        const double seconds = body.mid(start).toDouble();
+        double miles = 0.0, seconds = 0.0;
+        for (const Slot& slot : m_table) {
+            miles += slot.row.lineDist;
+            seconds += slot.row.lineTime;
+        }
+        // The reports give hundredths of a mile and whole seconds.
+        if (std::fabs(miles - *totalMiles) >= 0.005 || std::fabs(seconds - *totalSeconds) >= 0.5) {
+            garbled(QStringLiteral("its stretches add up to %1 mi and %2 sec, where %3gives %4 mi and %5 sec")
+                        .arg(singleText(miles), singleText(seconds), totalLine, singleText(*totalMiles),
+                             singleText(*totalSeconds)));
+        }
         m_report.totalTimeText = QStringLiteral("Total Driving Time of Run: ") +
-                                 singleText(zv::text::roundHalfEven(seconds / 60.0, 2)) +
+                                 singleText(zv::text::roundHalfEven(*totalSeconds / 60.0, 2)) +
                                  QStringLiteral(" Min");
     }
 
+    // Each direction has its Detail line, and lies on a stop's stretch unless it leads to a directional stop
+    // that ends the run.
+    void requireDirectionsInStretches() const {
+        for (std::size_t i = 0; i < m_table.size(); ++i) {
+            const DirectionLine& row = m_table[i].row;
+            if (!isDirection(row.lineType)) {
+                continue;
+            }
+            if (i + 1 == m_table.size() || m_table[i + 1].row.lineType != kDetail) {
+                garbled(QStringLiteral("a direction has no detail line after it: ") + row.lineText1);
+            }
+            if (row.stopId.trimmed().isEmpty() && !m_endsInDirectionalStop) {
+                garbled(QStringLiteral("a direction leads to no stop: ") + row.lineText1);
+            }
+        }
+    }
+
     QString m_runId;
+    bool m_endsInDirectionalStop = false;
     const QStringList& m_distance;
     const QStringList& m_time;
     qsizetype m_next = 0;
@@ -290,6 +356,30 @@ std::optional<QString> runIdFromRunName(const QString& firstLine) {
         return std::nullopt;
     }
     return runId;
+}
+
+std::optional<double> mapNumber(const QString& text) {
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+    }
+    if (i == digitsFrom) {
+        return std::nullopt;
+    }
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        const qsizetype point = ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+        }
+        if (i == point) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    return text.toDouble();
 }
 
 QString timeReportName(const QString& runId) {

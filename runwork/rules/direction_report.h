@@ -39,7 +39,12 @@ struct DirectionReport {
     QString totalDistanceText;  // "Total Distance of Run: 4.35 mi"
     QString totalTimeText;      // "Total Driving Time of Run: 9.7 Min"
     QStringList log;            // the "Deriving Time" lines for log.txt
+    QStringList stopNumbers;    // every stop line's number in the order of the run, directional stops too
 };
+
+// A number as the map writes its figures: digits with at most one decimal point, "-" first for a
+// negative one, and nothing else (no exponent, sign "+", thousands separator or blank). None otherwise.
+std::optional<double> mapNumber(const QString& text);
 
 // The run id named by the first line of RUNNAME.TXT ("R101.txt"): the text before the first ".txt". None when
 // the line has no ".txt", names no id, or holds a path separator: the trimmed line is also the distance
@@ -54,11 +59,13 @@ QStringList workFileLines(const QString& content);
 // A report line's kind (the last matching prefix decides; an empty or blank line is "Blank").
 QString lineKind(const QString& line);
 
-// Parses both reports. Throws zv::Error (ErrGarbledWorkFile) for reports shorter than six lines, a time
-// report shorter than the distance report, a start or stop line without " @ ", a Detail line without " for ",
-// a directional stop without the lines that follow it, no total line where it belongs, or a figure that is
-// not finite, is negative or passes the bounds above (alone or summed over the run); the message names the
-// line.
+// Parses both reports. Throws zv::Error (ErrGarbledWorkFile), the message naming the line, for reports
+// shorter than six lines or not of the same length, a line of the time report that is not the distance
+// report's (but for the figure of a Detail or Total line), a start or stop line without " @ ", a Detail line
+// without " for " or not after a direction, a direction without its Detail line or outside every stop's
+// stretch, a directional stop without the lines that follow it, no total line where it belongs, a figure
+// that is not a number as the map writes them or passes the bounds above (alone or summed over the run),
+// and stretches that do not add up to the total line's miles and seconds.
 DirectionReport parseDirectionReports(const QString& runId, const QStringList& distanceLines,
                                       const QStringList& timeLines);
 

@@ -3,6 +3,7 @@
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,22 +18,22 @@ namespace {
                                             QStringLiteral(": ") + line);
 }
 
+// Every figure of the line is written as the map writes numbers; anything else is a garbled line.
 int wholeNumber(const QString& field, const QString& line) {
     bool ok = false;
     const int value = field.trimmed().toInt(&ok);
-    if (!ok) {
+    if (!ok || !mapNumber(field.trimmed())) {
         garbled(line, QStringLiteral("not a whole number"));
     }
     return value;
 }
 
 double number(const QString& field, const QString& line) {
-    bool ok = false;
-    const double value = field.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+    const std::optional<double> value = mapNumber(field.trimmed());
+    if (!value) {
         garbled(line, QStringLiteral("not a number"));
     }
-    return value;
+    return *value;
 }
 
 // A figure of the line must lie from 0 to `most`.
@@ -54,10 +55,15 @@ int count(const QString& field, const QString& line, int most, const char* what)
     return within(wholeNumber(field, line), most, field, line, what);
 }
 
-double numberOrZero(const QString& field) {
-    bool ok = false;
-    const double value = field.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+double position(const QString& field, const QString& line) {
+    const double value = number(field, line);
+    if (std::fabs(value) > MaxPosition) {
+        garbled(line, QStringLiteral("the position %1 is outside %2 to %3")
+                          .arg(field.trimmed())
+                          .arg(-MaxPosition)
+                          .arg(MaxPosition));
+    }
+    return value;
 }
 
 const QStringList& knownStopTypes() {
@@ -139,8 +145,8 @@ StopListEntry parseStopListLine(const QString& line) {
     entry.stopId = fields[0];
     entry.rideKind = fields[1];
     entry.runSeq = count(fields[2], line, MaxRunSeq, "the sequence");
-    entry.xPos = numberOrZero(fields[3]);
-    entry.yPos = numberOrZero(fields[4]);
+    entry.xPos = position(fields[3], line);
+    entry.yPos = position(fields[4], line);
     entry.numStudents = count(fields[5], line, MaxStopStudents, "the number of students");
     entry.loadMinutes = figure(fields[6], line, MaxLoadMinutes, "the load time");
     entry.intStopId =
@@ -170,6 +176,31 @@ std::vector<StopListEntry> parseStopList(const QStringList& lines) {
         stops.push_back(parseStopListLine(line));
     }
     return stops;
+}
+
+void requireStopsOfReport(const std::vector<StopListEntry>& stops, const QStringList& reportStops) {
+    const auto refuse = [](const QString& what) {
+        throw zv::Error(
+            ErrGarbledWorkFile,
+            QStringLiteral("The stop list of the run does not match its directions one for one: ") + what +
+                QStringLiteral("."));
+    };
+    const std::size_t listed = stops.empty() ? 0 : stops.size() - 1;
+    for (std::size_t k = 0; k < std::max<std::size_t>(listed, static_cast<std::size_t>(reportStops.size()));
+         ++k) {
+        const QString line = k < listed
+                                 ? QStringLiteral("line %1 of the stop list is stop %2")
+                                       .arg(k + 2)
+                                       .arg(stops[k + 1].stopId.trimmed())
+                                 : QStringLiteral("the stop list ends after %1 lines").arg(stops.size());
+        const QString reached = k < static_cast<std::size_t>(reportStops.size())
+                                    ? QStringLiteral("stop ") + reportStops[static_cast<qsizetype>(k)]
+                                    : QStringLiteral("no further stop");
+        if (k >= listed || k >= static_cast<std::size_t>(reportStops.size()) ||
+            !sameText(stops[k + 1].stopId.left(20), reportStops[static_cast<qsizetype>(k)].left(20))) {
+            refuse(line + QStringLiteral(", where the directions reach ") + reached);
+        }
+    }
 }
 
 bool isDirectionalStopNumber(const QString& stopId) {

@@ -19,7 +19,7 @@ struct StopListEntry {
     QString stopId;
     QString rideKind;
     int runSeq = 0;
-    double xPos = 0.0, yPos = 0.0;  // 0 when not a number
+    double xPos = 0.0, yPos = 0.0;
     int numStudents = 0;
     double loadMinutes = 0.0;
     int intStopId = 0;
@@ -31,12 +31,17 @@ struct StopListEntry {
 constexpr int MaxRunSeq = 32767;
 constexpr int MaxStopStudents = 9999;
 constexpr double MaxLoadMinutes = 24 * 60;
+constexpr double MaxPosition = 1e9;  // a map coordinate, in degrees or in feet
 
 // Throws zv::Error (ErrGarbledWorkFile) naming the line for one with fewer than ten fields, no stop number, a
-// number that is not one or lies outside its bounds, and, for a stop that is not directional, no trip type
-// or a stop type other than REGULAR, SCHOOL, GARAGE or DIRECTIONAL.
+// figure that is not a number as the map writes them (mapNumber) or lies outside its bounds, and, for a stop
+// that is not directional, no trip type or a stop type other than REGULAR, SCHOOL, GARAGE or DIRECTIONAL.
 StopListEntry parseStopListLine(const QString& line);
 std::vector<StopListEntry> parseStopList(const QStringList& lines);
+
+// The stops after the first, directional ones too, are the direction reports' stop lines in the same
+// order (`reportStops`: DirectionReport::stopNumbers). Throws zv::Error (ErrGarbledWorkFile) otherwise.
+void requireStopsOfReport(const std::vector<StopListEntry>& stops, const QStringList& reportStops);
 
 // Only a number beginning "DirStop" is a directional stop.
 bool isDirectionalStopNumber(const QString& stopId);

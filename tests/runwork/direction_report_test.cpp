@@ -43,9 +43,10 @@ QStringList lines(std::initializer_list<const char*> texts) {
 }
 
 // A short run with one stop: start, directions, stop, total and four lines.
-QStringList oneStop(const char* detail, const char* stopLine = "Turn right into 7 @ 1 A St") {
-    return lines({"Starting from G @ 2 B St", "Turn right onto B St", detail, stopLine, "",
-                  "Total length of this run: 1.00 mi", "", "", "", "End"});
+QStringList oneStop(const char* detail, const char* stopLine = "Turn right into 7 @ 1 A St",
+                    const char* total = "Total length of this run: 1.00 mi") {
+    return lines(
+        {"Starting from G @ 2 B St", "Turn right onto B St", detail, stopLine, "", total, "", "", "", "End"});
 }
 
 }  // namespace
@@ -280,8 +281,11 @@ TEST(DirectionReport, FiguresOutsideAnySenseAreRefusedNamingTheLine) {
             EXPECT_TRUE(e.description().contains("line 3")) << qPrintable(e.description());
         }
     }
-    EXPECT_NO_THROW(
-        parseDirectionReports("R1", oneStop("  Travel for  1000 mi"), oneStop("  Travel for  86400 sec")));
+    EXPECT_NO_THROW(parseDirectionReports(
+        "R1",
+        oneStop("  Travel for  1000 mi", "Turn right into 7 @ 1 A St", "Total length of this run: 1000 mi"),
+        oneStop("  Travel for  86400 sec", "Turn right into 7 @ 1 A St",
+                "Total length of this run: 86400 sec")));
 
     // Each stretch within bounds, the run beyond them: 2 x 600 miles.
     QStringList distance =

@@ -2,6 +2,7 @@
 // replaced.
 #include "tests/runwork/pipeline_fixture.h"
 
+#include "foundation/error_handler.h"
 #include "installation/layout.h"
 #include "platform/system/error.h"
 #include "platform/system/texts.h"
@@ -11,6 +12,9 @@
 #include "runwork/rules/direction_report.h"
 #include "tests/runwork/worked_example.h"
 #include "tests/support/seams.h"
+
+#include <QRegularExpression>
+#include <iostream>
 
 using namespace zv;
 using namespace zv::runwork;
@@ -200,8 +204,8 @@ TEST_F(LegmillTest, SchoolRowsAreRebuiltFromTheTrace) {
     auto db = routing();
     db->execute("INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE) VALUES (15, 'SCH2', 'SCHOOL')");
     db->execute("INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ) VALUES (15, 'AM', 'R101', 7)");
-    writeProgramFile("R101stops.txt",
-                     example::crlf(example::kStopList) + "SCH1,PM,5,0,0,0,0,13,1 School Ln,SCHOOL\r\n");
+    writeProgramFile("R101stops.txt", example::crlf(example::kStopList) +
+                                          "SCH1,PM,5,-82.9900,40.0480,0,0,13,1 School Ln,SCHOOL\r\n");
     // The second visit gets a leg of its own.
     const QString last = "Turn right into SCH1 @ 1 School Ln\r\n";
     for (const auto& [name, figure] :
@@ -428,3 +432,144 @@ TEST_F(LegmillTest, TheRunsRowsAreFoundWithoutRegardToCaseOrOuterBlanks) {
     EXPECT_EQ(programFile("RunDone.txt"), kSaved);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STOP_RIDEKIND WHERE INT_STOPID = 15").toInt(), 0);
 }
+
+namespace {
+
+// One work file of the worked trace, spoilt in one way.
+struct Mutation {
+    QString file;
+    QString what;
+    QString content;
+};
+
+QStringList workedLines(const char* text) {
+    return workFileLines(QString::fromLatin1(text));
+}
+
+QString joined(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// Garbage in the place of a figure or a field: no numbers, a blank, a huge and a negative number.
+const QStringList kGarbage = {"abc", "nan", "0x10", "1,5", "", "99999999999", "-5"};
+
+// Each line of each file dropped, doubled and swapped with the next; each figure of the direction reports and
+// each field of the stop list that the save reads replaced by each kind of garbage.
+std::vector<Mutation> workedMutations(const QString& ofFile) {
+    std::vector<Mutation> out;
+    const std::tuple<const char*, const char*, bool> files[] = {{"R101.txt", example::kDistanceReport, false},
+                                                                {"R101time.txt", example::kTimeReport, false},
+                                                                {"R101stops.txt", example::kStopList, true}};
+    for (const auto& [file, text, stopList] : files) {
+        if (ofFile != QLatin1String(file)) {
+            continue;
+        }
+        const QStringList lines = workedLines(text);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString at = QStringLiteral(" line %1").arg(i + 1);
+            QStringList dropped = lines, doubled = lines, swapped = lines;
+            dropped.removeAt(i);
+            doubled.insert(i, lines[i]);
+            out.push_back({file, QStringLiteral("dropped") + at, joined(dropped)});
+            out.push_back({file, QStringLiteral("doubled") + at, joined(doubled)});
+            if (i + 1 < lines.size() && lines[i] != lines[i + 1]) {
+                swapped.swapItemsAt(i, i + 1);
+                out.push_back({file, QStringLiteral("swapped with the next") + at, joined(swapped)});
+            }
+            for (const QString& garbage : kGarbage) {
+                const QString as = QStringLiteral(" as \"%1\"").arg(garbage);
+                if (stopList) {
+                    const QStringList fields = lines[i].split(u',');
+                    const bool directional = fields[0].startsWith("DirStop");
+                    for (qsizetype f = 0; f < fields.size(); ++f) {
+                        // A directional stop's trip and stop types are its own: the save reads neither.
+                        if (directional && (f == 1 || f == fields.size() - 1)) {
+                            continue;
+                        }
+                        QStringList spoilt = fields;
+                        spoilt[f] = garbage;
+                        QStringList changed = lines;
+                        changed[i] = spoilt.join(u',');
+                        out.push_back(
+                            {file, QStringLiteral("field %1 of").arg(f + 1) + at + as, joined(changed)});
+                    }
+                    continue;
+                }
+                // The figure of a Detail line, and each total.
+                static const QRegularExpression figure(
+                    QStringLiteral("^(  Travel for  |Total length of this run: *)(\\S+)( .*)$"));
+                const QRegularExpressionMatch m = figure.match(lines[i]);
+                if (m.hasMatch()) {
+                    QStringList changed = lines;
+                    changed[i] = m.captured(1) + garbage + m.captured(3);
+                    out.push_back({file, QStringLiteral("figure of") + at + as, joined(changed)});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class LegmillSpoiltFileTest : public LegmillTest, public ::testing::WithParamInterface<const char*> {};
+
+// Not one spoilt trace is saved: each leaves the run as it was, says "Run Not Saved." and gives its reason
+// in log.txt; the true trace is saved after them all.
+TEST_P(LegmillSpoiltFileTest, NoSpoiltTraceIsSaved) {
+    const auto fingerprint = [this] {
+        auto db = routing();
+        return runRows().join(u';') +
+               db->scalar(
+                     "SELECT (SELECT COUNT(*) FROM RUNDIR) || '/' || (SELECT COUNT(*) FROM RUNWARNING) || "
+                     "'/' || (SELECT COUNT(*) FROM RUNLOG) || '/' || (SELECT COUNT(*) FROM STOP) || '/' || "
+                     "(SELECT REGENERATE FROM RUN WHERE RUN = 'R101')")
+                   .toString();
+    };
+    const QString before = fingerprint();
+    const QString routingFile = inst.path(install::DatabaseFile::Routing);
+    const QString kept = routingFile + ".kept";
+    ASSERT_TRUE(QFile::copy(routingFile, kept));
+    const std::vector<Mutation> mutations = workedMutations(QString::fromLatin1(GetParam()));
+    int refused = 0;
+    bool spoilt = false;
+    for (const Mutation& m : mutations) {
+        // Each case starts from the run as it was, whatever the case before it did.
+        if (spoilt) {
+            ctx.endProcess = [](int) {};
+            ShutDown(ctx, 0);
+            QFile::remove(routingFile);
+            ASSERT_TRUE(QFile::copy(kept, routingFile));
+        }
+        writeWorkedFiles();
+        writeProgramFile(m.file, m.content);
+        writeProgramFile("log.txt", "");
+        zv::test::ScriptedMessages answers;
+        RecordingMap map;
+        const int code = run(map);
+        const QString log = programFile("log.txt");
+        const bool told = log.contains(QStringLiteral("%1  ").arg(ErrGarbledWorkFile)) ||
+                          log.contains("could not be found") || log.contains("problem finding");
+        spoilt = code != 1 || fingerprint() != before;
+        if (!spoilt && programFile("RunDone.txt") == kNotSaved && told) {
+            ++refused;
+        } else {
+            ADD_FAILURE() << qPrintable(m.file + ": " + m.what) << " was saved, or not refused cleanly";
+        }
+    }
+    writeWorkedFiles();
+    zv::test::ScriptedMessages answers;
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    RecordProperty("cases", static_cast<int>(mutations.size()));
+    RecordProperty("refused", refused);
+    std::cout << GetParam() << ": " << mutations.size() << " spoilt traces, " << refused << " refused, "
+              << mutations.size() - static_cast<std::size_t>(refused) << " saved\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkFiles, LegmillSpoiltFileTest,
+                         ::testing::Values("R101.txt", "R101time.txt", "R101stops.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& file) {
+                             return QString::fromLatin1(file.param).remove('.').toStdString();
+                         });

@@ -19,10 +19,12 @@ PipelineTest::PipelineTest() {
     inst.select();
     auto db = routing();
     db->executeScript(QStringLiteral(R"(
-        INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE, ADDR1, RIGHTSIDE) VALUES
-            (10, 'G1', 'GARAGE', '100 Depot Rd', 0), (11, '1001', 'REGULAR', '12 Elm St', 0),
-            (4711, 'DirStop4711', 'DIRECTIONAL', '250 Oak Ave', 0), (12, '1002', 'REGULAR', '7 Pine Rd, Apt 2', 1),
-            (13, 'SCH1', 'SCHOOL', '1 School Ln', 0), (14, '1003', 'REGULAR', '9 Ash St', 0);
+        INSERT INTO STOP (INT_STOPID, STOPID, STOPTYPE, ADDR1, RIGHTSIDE, XPOS, YPOS) VALUES
+            (10, 'G1', 'GARAGE', '100 Depot Rd', 0, -83.01, 40), (11, '1001', 'REGULAR', '12 Elm St', 0, -83.005, 40.012),
+            (4711, 'DirStop4711', 'DIRECTIONAL', '250 Oak Ave', 0, -82.998, 40.016),
+            (12, '1002', 'REGULAR', '7 Pine Rd, Apt 2', 1, -82.991, 40.023),
+            (13, 'SCH1', 'SCHOOL', '1 School Ln', 0, -82.99, 40.048), (14, '1003', 'REGULAR', '9 Ash St', 0, -82.98, 40.05);
+        INSERT INTO RIDEKIND (RIDEKIND, DESCRIPTION) VALUES ('AM', 'Morning'), ('PM', 'Afternoon');
         INSERT INTO STOP_RIDEKIND (INT_STOPID, RIDEKIND, RUN, RUNSEQ, NUM_STUDENTS, LOAD_TIME) VALUES
             (10, 'AM', 'R101', 0, 0, 0), (11, 'AM', 'R101', 1, 5, 1), (4711, 'DIRSTOP', 'R101', 2, 0, 0),
             (12, 'AM', 'R101', 5, 3, 1.5), (13, 'AM', 'R101', 4, 0, 2), (14, 'AM', 'R101', 6, 2, 1);

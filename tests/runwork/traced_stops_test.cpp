@@ -140,7 +140,7 @@ TEST(TracedStops, StopListFields) {
         EXPECT_EQ(e.intStopId, 11);
         EXPECT_DOUBLE_EQ(e.yPos, 2.5);
     }
-    EXPECT_DOUBLE_EQ(parseStopListLine("1,AM,1,x,,3,1,11,A,REGULAR").xPos, 0.0);
+    EXPECT_THROW(parseStopListLine("1,AM,1,x,,3,1,11,A,REGULAR"), zv::Error) << "a position is a number too";
     for (const char* bad : {"1,AM,1,0,0,3,1,11,A", "1,AM,one,0,0,3,1,11,A,REGULAR",
                             "1,AM,1,0,0,3.5,1,11,A,REGULAR", "1,AM,1,0,0,3,x,11,A,REGULAR"}) {
         EXPECT_THROW(parseStopListLine(bad), zv::Error) << bad;
@@ -232,6 +232,11 @@ TEST(TracedStops, StopListLinesOutsideAnySenseAreRefused) {
              "1,AM,1,0,0,3,1e9,11,A,REGULAR",    // a load time beyond a day
              "1,AM,1,0,0,3,1,-11,A,REGULAR",     // a negative stop id
              "1,AM,1,0,0,3,1,inf,A,REGULAR",
+             "1,AM,1,nan,inf,3,1,11,A,REGULAR",  // positions that are no numbers
+             "1,AM,1,0,1e12,3,1,11,A,REGULAR",   // in a form the map never writes
+             "1,AM,1,0,-99999999999,3,1,11,A,REGULAR",
+             "1,AM,+1,0,0,3,1,11,A,REGULAR",
+             "1,AM,1,0,0,3,1,0x10,A,REGULAR",
          }) {
         try {
             parseStopListLine(bad);
@@ -240,8 +245,7 @@ TEST(TracedStops, StopListLinesOutsideAnySenseAreRefused) {
             EXPECT_TRUE(e.description().contains(bad)) << "the message names the line: " << bad;
         }
     }
-    EXPECT_DOUBLE_EQ(parseStopListLine("1,AM,1,nan,inf,3,1,11,A,regular").xPos, 0.0)
-        << "a position that is no number reads as 0";
+    EXPECT_DOUBLE_EQ(parseStopListLine("1,AM,1,-83.0100,40.5,3,1,11,A,regular").xPos, -83.01);
     EXPECT_NO_THROW(parseStopListLine("DirStop5,,1,0,0,0,0,0,A,"))
         << "a directional stop has its own trip and stop type";
 }
