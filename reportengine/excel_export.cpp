@@ -1,7 +1,9 @@
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QLocale>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "reportengine/export.h"
 #include "reportengine/export_target.h"
@@ -35,79 +37,200 @@ QString worksheetOverflow(qsizetype rows, qsizetype columns) {
     return {};
 }
 
-// One worksheet; each line of a page a row, each text a cell in the column of its left edge. Texts
-// are written as strings, never as formulas, so data starting with "=" stays text; numbers stay numbers.
-void exportExcel(const Document& document, const QString& path) {
+namespace {
+
+// A row of a worksheet: a line of the report, or blank space kept between lines.
+struct RowPlan {
+    const TextLine* line = nullptr;
+    double height = 0;  // twips: the line's tallest text
+    int page = 0;
+};
+
+constexpr double kDefaultRowTwips = 300;  // a workbook's own row, 15 points
+
+// Twips to the workbook's column width, in characters of its default font (7 pixels and 5 of padding).
+double columnCharacters(double twips) {
+    return std::max(0.0, (twips / 15.0 - 5.0) / 7.0);
+}
+
+struct FormatKey {
+    bool bold = false;
+    bool right = false;
+    bool wrap = false;
+    uint8_t top = 0;  // border style above the cell
+    auto operator<=>(const FormatKey&) const = default;
+};
+
+}  // namespace
+
+// Each line of a page a row, each text a cell in the column of its left edge; the report's
+// horizontal rules become cell borders. Texts are written as strings, never as formulas, so data
+// starting with "=" stays text; numbers stay numbers.
+void exportExcel(const Document& document, const QString& path, const ExportOptions& options) {
     ExportTarget target(path);
     std::vector<std::vector<TextLine>> pages;
     std::map<long, int> columns;
-    qsizetype rows = 0;
+    double leftmost = std::numeric_limits<double>::max();
     for (const Page& page : document.pages) {
         pages.push_back(textLines(page));
-        rows += qsizetype(pages.back().size());
         for (const TextLine& line : pages.back())
-            for (const TextItem* item : line.items)
+            for (const TextItem* item : line.items) {
                 columns.emplace(columnKey(item->rect.left()), 0);
+                leftmost = std::min(leftmost, item->rect.left());
+            }
     }
-    // Refused before anything is written: the writer would only fail cell by cell, and say little.
-    if (const QString overflow = worksheetOverflow(rows, qsizetype(columns.size())); !overflow.isEmpty())
-        target.fail(overflow);
-    int index = 0;
-    for (auto& [key, column] : columns)
-        column = index++;
+    const int firstColumn = options.marginSpace ? 1 : 0;
+    {
+        int index = firstColumn;
+        for (auto& [key, column] : columns)
+            column = index++;
+    }
 
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    // The rows of each worksheet.
+    std::vector<std::vector<RowPlan>> sheets(1);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (options.multipleSheets && p > 0)
+            sheets.emplace_back();
+        std::vector<RowPlan>& rows = sheets.back();
+        double bottom = -1;
+        for (const TextLine& line : pages[p]) {
+            double height = 0;
+            for (const TextItem* item : line.items)
+                height = std::max(height, item->rect.height());
+            if (!options.trimEmptySpace && bottom >= 0) {
+                const int blank = int((line.top - bottom) / kDefaultRowTwips);
+                for (int b = 0; b < blank && b < 200; ++b)
+                    rows.push_back({nullptr, kDefaultRowTwips, int(p)});
+            }
+            rows.push_back({&line, height, int(p)});
+            bottom = line.top + height;
+        }
+    }
+    qsizetype mostRows = 0;
+    for (const auto& rows : sheets)
+        mostRows = std::max(mostRows, qsizetype(rows.size()) + firstColumn);
+    // Refused before anything is written: the writer would only fail cell by cell, and say little.
+    if (const QString overflow = worksheetOverflow(mostRows, qsizetype(columns.size()) + firstColumn);
+        !overflow.isEmpty())
+        target.fail(overflow);
+
+    lxw_workbook_options workbookOptions{};
+    workbookOptions.constant_memory = LXW_FALSE;
     const QByteArray file = QFile::encodeName(target.temporaryPath());
-    lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
+    lxw_workbook* workbook = workbook_new_opt(file.constData(), &workbookOptions);
     if (!workbook)
         target.fail(QStringLiteral("the workbook cannot be created"));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    lxw_format* right = workbook_add_format(workbook);
-    format_set_align(right, LXW_ALIGN_RIGHT);
+    std::map<FormatKey, lxw_format*> formats;
+    const auto formatOf = [&](const FormatKey& key) -> lxw_format* {
+        if (key == FormatKey{})
+            return nullptr;
+        auto& format = formats[key];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            if (key.bold)
+                format_set_bold(format);
+            if (key.right)
+                format_set_align(format, LXW_ALIGN_RIGHT);
+            if (key.wrap)
+                format_set_text_wrap(format);
+            if (key.top)
+                format_set_top(format, key.top);
+        }
+        return format;
+    };
+    const uint8_t rule = options.doubleBoundaries ? LXW_BORDER_DOUBLE : LXW_BORDER_THIN;
 
-    // Column widths from the distance to the next column, in characters of about 110 twips.
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        const auto next = std::next(it);
-        const double span = next == columns.end() ? 1440 : double(next->first - it->first) * kColumnGrid;
-        worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second), std::max(4.0, span / 110.0),
-                             nullptr);
-    }
-    lxw_row_t row = 0;
-    std::vector<lxw_row_t> breaks;
     lxw_error failed = LXW_NO_ERROR;  // the first cell the writer refused
-    for (const auto& lines : pages) {
-        for (const TextLine& line : lines) {
+    const auto note = [&failed](lxw_error error) {
+        if (failed == LXW_NO_ERROR)
+            failed = error;
+    };
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        const std::vector<RowPlan>& rows = sheets[s];
+        const QByteArray name =
+            options.multipleSheets ? QStringLiteral("Page %1").arg(s + 1).toUtf8() : QByteArray();
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.isEmpty() ? nullptr : name.constData());
+
+        // Column widths from the distance to the next column.
+        if (options.marginSpace && leftmost < std::numeric_limits<double>::max())
+            worksheet_set_column(sheet, 0, 0, columnCharacters(leftmost), nullptr);
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            const auto next = std::next(it);
+            const double span = next == columns.end() ? 1440 : double(next->first - it->first) * kColumnGrid;
+            const double twips = std::max(double(options.minColumnWidth), span) + options.borderSpace;
+            worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second), columnCharacters(twips),
+                                 nullptr);
+        }
+        const lxw_row_t firstRow = options.marginSpace ? 1 : 0;
+        if (options.marginSpace && !rows.empty() && rows.front().line)
+            worksheet_set_row(sheet, 0, std::max(0.0, rows.front().line->top) / 20.0, nullptr);
+
+        // The rules above each row: a horizontal line stands above the first line below it.
+        std::map<std::pair<lxw_row_t, int>, uint8_t> borders;
+        for (int p = rows.empty() ? 0 : rows.front().page; !rows.empty() && p <= rows.back().page; ++p) {
+            for (const Item& item : document.pages[size_t(p)].items) {
+                const auto* line = std::get_if<LineItem>(&item);
+                if (!line || std::abs(line->line.dy()) > 30)
+                    continue;
+                const double y = std::min(line->line.y1(), line->line.y2());
+                const double x1 = std::min(line->line.x1(), line->line.x2());
+                const double x2 = std::max(line->line.x1(), line->line.x2());
+                std::optional<lxw_row_t> below;
+                std::optional<lxw_row_t> last;
+                for (size_t r = 0; r < rows.size(); ++r) {
+                    if (rows[r].page != p || !rows[r].line)
+                        continue;
+                    last = firstRow + lxw_row_t(r);
+                    if (!below && rows[r].line->top >= y - 30)
+                        below = firstRow + lxw_row_t(r);
+                }
+                // A rule under every line stands above a row of its own.
+                const lxw_row_t row = below ? *below : (last ? *last + 1 : firstRow);
+                for (const auto& [key, column] : columns)
+                    if (double(key) * kColumnGrid >= x1 - kColumnGrid / 2 && double(key) * kColumnGrid < x2)
+                        borders[{row, column}] = rule;
+            }
+        }
+
+        std::vector<lxw_row_t> breaks;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const lxw_row_t row = firstRow + lxw_row_t(r);
+            if (!options.autoRowHeight)
+                worksheet_set_row(
+                    sheet, row,
+                    (std::max(double(options.minRowHeight), rows[r].height) + options.borderSpace) / 20.0,
+                    nullptr);
+            if (r + 1 < rows.size() && rows[r + 1].page != rows[r].page && breaks.size() < 1020)
+                breaks.push_back(row + 1);
+            if (!rows[r].line)
+                continue;
             std::map<int, std::pair<QString, const TextItem*>> cells;
-            for (const TextItem* item : line.items) {
+            for (const TextItem* item : rows[r].line->items) {
                 auto& cell = cells[columns[columnKey(item->rect.left())]];
                 cell.first = cell.first.isEmpty() ? item->text : cell.first + u' ' + item->text;
                 cell.second = cell.second ? cell.second : item;
             }
             for (const auto& [column, cell] : cells) {
                 const TextItem* item = cell.second;
-                lxw_format* format =
-                    item->font().bold ? bold : (item->align() == Align::Right ? right : nullptr);
-                lxw_error error;
-                if (item->number() && cells.size() && cell.first == item->text)
-                    error = worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(), format);
+                FormatKey key{item->font().bold, item->align() == Align::Right, options.autoRowHeight, 0};
+                if (const auto border = borders.find({row, column}); border != borders.end()) {
+                    key.top = border->second;
+                    borders.erase(border);
+                }
+                if (item->number() && cell.first == item->text)
+                    note(worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(),
+                                                formatOf(key)));
                 else
-                    error = worksheet_write_string(sheet, row, lxw_col_t(column),
-                                                   cellText(cell.first).constData(), format);
-                if (failed == LXW_NO_ERROR)
-                    failed = error;
+                    note(worksheet_write_string(sheet, row, lxw_col_t(column),
+                                                cellText(cell.first).constData(), formatOf(key)));
             }
-            ++row;
         }
-        if (row > 0 && breaks.size() < 1020)
-            breaks.push_back(row);
-    }
-    if (!breaks.empty()) {
-        breaks.pop_back();
-        breaks.push_back(0);
-        worksheet_set_h_pagebreaks(sheet, breaks.data());
+        for (const auto& [cell, style] : borders)
+            note(worksheet_write_blank(sheet, cell.first, lxw_col_t(cell.second), formatOf({.top = style})));
+        if (options.pageBreaks && !breaks.empty()) {
+            breaks.push_back(0);
+            worksheet_set_h_pagebreaks(sheet, breaks.data());
+        }
     }
     const lxw_error closed = workbook_close(workbook);
     if (failed != LXW_NO_ERROR || closed != LXW_NO_ERROR)

@@ -60,13 +60,13 @@ void exportDocument(const Document& document, ExportFormat format, const QString
         return;
     switch (format) {
         case ExportFormat::Excel:
-            return exportExcel(document, path);
+            return exportExcel(document, path, options);
         case ExportFormat::Rtf:
             return exportRtf(document, path);
         case ExportFormat::Html:
-            return exportHtml(document, path);
+            return exportHtml(document, path, options);
         case ExportFormat::Pdf:
-            return exportPdf(document, path);
+            return exportPdf(document, path, options.jpegQuality);
         case ExportFormat::Text:
             return exportText(document, path, options);
         case ExportFormat::Tiff:

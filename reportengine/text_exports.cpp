@@ -1,8 +1,8 @@
-// The exports that carry text without a drawing: plain text, RTF and HTML.
+// The exports that carry text without a drawing: plain text and RTF.
 
-#include <QBuffer>
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <limits>
 
 #include "reportengine/export.h"
@@ -61,16 +61,6 @@ QString rtfEscape(const QString& text) {
     return out;
 }
 
-QString pt(double twips) {
-    return QString::number(twips / 20.0, 'f', 1) + QStringLiteral("pt");
-}
-
-QString cssFamily(const QString& family) {
-    QString f = family;
-    f.remove(u'\'').remove(u'"').remove(u';').remove(u'<').remove(u'>').remove(u'&');
-    return f;
-}
-
 }  // namespace
 
 void exportText(const Document& document, const QString& path, const ExportOptions& options) {
@@ -110,7 +100,12 @@ void exportText(const Document& document, const QString& path, const ExportOptio
             out += text + u'\n';
         }
     }
-    writeAll(target, out.toUtf8());
+    if (!options.unicode) {
+        writeAll(target, out.toUtf8());
+        return;
+    }
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    writeAll(target, QByteArray("\xFF\xFE", 2) + QByteArray(utf16(out)));
 }
 
 void exportRtf(const Document& document, const QString& path) {
@@ -168,72 +163,6 @@ void exportRtf(const Document& document, const QString& path) {
     }
     out += QStringLiteral("}\n");
     writeAll(target, out.toLatin1());
-}
-
-void exportHtml(const Document& document, const QString& path) {
-    ExportTarget target(path);
-    QString out;
-    out += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
-               .arg(document.title.toHtmlEscaped());
-    out +=
-        QStringLiteral(
-            "<style>\nbody{background:#ddd;margin:0}\n.page{position:relative;width:%1;height:%2;margin:12pt "
-            "auto;background:#fff;overflow:hidden;color:#000}\n.page div{position:absolute;overflow:hidden;"
-            "white-space:pre-wrap;box-sizing:border-box}\n</style>\n</head>\n<body>\n")
-            .arg(pt(document.pageSize.width()), pt(document.pageSize.height()));
-    for (const Page& page : document.pages) {
-        out += QStringLiteral("<div class=\"page\">\n");
-        for (const Item& item : page.items) {
-            if (const auto* text = std::get_if<TextItem>(&item)) {
-                static const char* const aligns[] = {"left", "center", "right"};
-                out +=
-                    QStringLiteral(
-                        "<div style=\"left:%1;top:%2;width:%3;height:%4;font-family:'%5';font-size:%6pt;%7%8"
-                        "text-align:%9;color:%10;%11\">%12</div>\n")
-                        .arg(pt(text->rect.left()), pt(text->rect.top()), pt(text->rect.width()),
-                             pt(text->rect.height()), cssFamily(text->font().family),
-                             QString::number(text->font().size),
-                             text->font().bold ? QStringLiteral("font-weight:bold;") : QString(),
-                             text->font().italic ? QStringLiteral("font-style:italic;") : QString(),
-                             QLatin1String(aligns[int(text->align())]))
-                        .arg(text->color().name(),
-                             text->background().isValid()
-                                 ? QStringLiteral("background:%1;").arg(text->background().name())
-                                 : QString(),
-                             text->text.toHtmlEscaped());
-            } else if (const auto* line = std::get_if<LineItem>(&item)) {
-                const QRectF r = QRectF(line->line.p1(), line->line.p2()).normalized();
-                const bool horizontal = r.height() <= r.width();
-                out +=
-                    QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;background:%5\"></div>\n")
-                        .arg(pt(r.left()), pt(r.top()), pt(horizontal ? r.width() : line->width),
-                             pt(horizontal ? line->width : r.height()), line->color.name());
-            } else if (const auto* box = std::get_if<BoxItem>(&item)) {
-                out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;%5%6\"></div>\n")
-                           .arg(pt(box->rect.left()), pt(box->rect.top()), pt(box->rect.width()),
-                                pt(box->rect.height()),
-                                box->lineWidth > 0 ? QStringLiteral("border:%1 solid %2;")
-                                                         .arg(pt(box->lineWidth), box->line.name())
-                                                   : QString(),
-                                box->fill.isValid() ? QStringLiteral("background:%1;").arg(box->fill.name())
-                                                    : QString());
-            } else if (const auto* image = std::get_if<ImageItem>(&item)) {
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                image->image.save(&buffer, "PNG");
-                out += QStringLiteral(
-                           "<div style=\"left:%1;top:%2;width:%3;height:%4\"><img alt=\"\" "
-                           "style=\"width:100%;height:100%;"
-                           "object-fit:contain\" src=\"data:image/png;base64,%5\"></div>\n")
-                           .arg(pt(image->rect.left()), pt(image->rect.top()), pt(image->rect.width()),
-                                pt(image->rect.height()), QString::fromLatin1(png.toBase64()));
-            }
-        }
-        out += QStringLiteral("</div>\n");
-    }
-    out += QStringLiteral("</body>\n</html>\n");
-    writeAll(target, out.toUtf8());
 }
 
 }  // namespace zv::report

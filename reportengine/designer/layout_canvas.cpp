@@ -493,6 +493,15 @@ bool LayoutCanvas::event(QEvent* event) {
         }
         return true;
     }
+    // Escape first clears a selection here, before the window's own Escape (its Exit) is asked.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_drag == Drag::None &&
+            !m_selection.empty()) {
+            event->accept();
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -31,6 +31,8 @@ void PreviewRun::start() {
         return;
     m_running = true;
     m_worker = QThread::create([this] { work(); });
+    if (m_setup.handler)
+        m_setup.handler->moveToThread(m_worker);
     m_worker->start();
 }
 
@@ -65,6 +67,7 @@ void PreviewRun::work() {
     };
     // The data source's connections open and close on this thread, with the run.
     const std::shared_ptr<SqliteDataSource> source = std::move(m_setup.source);
+    const std::shared_ptr<RptHandler> handler = std::move(m_setup.handler);
     try {
         if (source)
             source->setCancelFlag(m_cancel);
@@ -90,6 +93,8 @@ void PreviewRun::work() {
         });
         PreviewHelpers vbo(source);
         report.addScriptObject(QStringLiteral("vbo"), &vbo);
+        if (handler)
+            report.addScriptObject(QStringLiteral("MyClass"), handler.get());
         Document pages = report.run();
         if (m_cancel->load())
             throw Error(ErrReportCancelled,

@@ -17,6 +17,7 @@
 #include "reportengine/data_source.h"
 #include "reportengine/document.h"
 #include "reportengine/layout.h"
+#include "reportengine/report_handler.h"
 
 namespace zv::report {
 
@@ -30,6 +31,9 @@ public:
         int scriptTimeLimitMs = 0;                 // 0: the report's own limits
         int queryTimeLimitMs = 0;
         int pageLimit = 0;
+        // The layout's "MyClass", as the program that prints the report gives it; it moves to the
+        // run's worker and is let go of there. None: the layout runs without one.
+        std::shared_ptr<RptHandler> handler;
     };
 
     explicit PreviewRun(Setup setup, QObject* parent = nullptr);

@@ -3,19 +3,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
+#include <utility>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "platform/ui/status_line.h"
 #include "reportengine/viewer/ok_cancel.h"
 
 namespace zv::report {
@@ -155,9 +160,29 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
             item->setCheckState(Qt::Unchecked);
         }
         m_noEmbed->setMaximumHeight(110);
-        form->addRow(QStringLiteral("Acrobat Version:"), m_pdfVersion);
+        // The PDF writer embeds every font it draws with and makes no file earlier than its own
+        // version: the window says so rather than taking choices that would not reach the file.
+        const QString written =
+            QStringLiteral(
+                "Each is written as PDF %1, the earliest version the PDF writer makes; every "
+                "Acrobat from 5.0 on reads it.")
+                .arg(pdfVersionWritten());
+        m_pdfVersion->setToolTip(written);
+        auto* versionNote = new QLabel(QStringLiteral("(written as PDF %1)").arg(pdfVersionWritten()), panel);
+        versionNote->setObjectName(QStringLiteral("PdfVersionNote"));
+        versionNote->setToolTip(written);
+        auto* versionRow = new QHBoxLayout;
+        versionRow->addWidget(m_pdfVersion, 1);
+        versionRow->addWidget(versionNote);
+        m_noEmbed->setEnabled(false);
+        m_noEmbed->setToolTip(
+            QStringLiteral("The PDF writer embeds every font it uses, so that the file looks the same on any "
+                           "computer; it cannot leave fonts out."));
+        m_jpgQuality->setToolTip(QStringLiteral("The quality of the pictures on the pages, stored as JPEG."));
+        form->addRow(QStringLiteral("Acrobat Version:"), versionRow);
         form->addRow(QStringLiteral("JPG Quality:"), m_jpgQuality);
         form->addRow(QStringLiteral("No Embedding Fonts:"), m_noEmbed);
+        form->labelForField(m_noEmbed)->setEnabled(false);
         m_panels->addWidget(panel);
     }
     // Workbook
@@ -181,9 +206,13 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         const char* const captions[] = {"Auto Row Height",      "Double Boundaries",
                                         "Generate Page Breaks", "Generate Multiple Sheets",
                                         "Show Margin Space",    "Trim Empty Space"};
-        for (int i = 0; i < 6; ++i)
-            checks->addWidget(check(QLatin1String(names[i]), QLatin1String(captions[i]), true, panel), i / 2,
-                              i % 2);
+        for (int i = 0; i < 6; ++i) {
+            m_xlsChecks[i] = check(QLatin1String(names[i]), QLatin1String(captions[i]), true, panel);
+            checks->addWidget(m_xlsChecks[i], i / 2, i % 2);
+        }
+        m_xlsVersion->setToolTip(
+            QStringLiteral("The workbook is written in the format of Excel 2007 and "
+                           "later (.xlsx), which every version from 2007 on opens."));
         form->addRow(checks);
         m_panels->addWidget(panel);
     }
@@ -225,12 +254,14 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         form->addRow(QStringLiteral("HTML Format:"), m_htmlFormat);
         form->addRow(QStringLiteral("TOC Format:"), m_tocFormat);
         auto* checks = new QGridLayout;
-        checks->addWidget(check(QStringLiteral("CreateCSS"), QStringLiteral("Create CSS"), false, panel), 0,
-                          0);
-        checks->addWidget(
-            check(QStringLiteral("CreateFrames"), QStringLiteral("Create Frames"), false, panel), 0, 1);
-        checks->addWidget(
-            check(QStringLiteral("CreateMIME"), QStringLiteral("Create MIME Archive"), false, panel), 1, 0);
+        m_createCss = check(QStringLiteral("CreateCSS"), QStringLiteral("Create CSS"), false, panel);
+        m_createFrames = check(QStringLiteral("CreateFrames"), QStringLiteral("Create Frames"), false, panel);
+        m_createMime =
+            check(QStringLiteral("CreateMIME"), QStringLiteral("Create MIME Archive"), false, panel);
+        m_createMime->setToolTip(QStringLiteral("Everything in one web archive file, the prefix with .mht"));
+        checks->addWidget(m_createCss, 0, 0);
+        checks->addWidget(m_createFrames, 0, 1);
+        checks->addWidget(m_createMime, 1, 0);
         m_singlePage =
             check(QStringLiteral("SinglePage"), QStringLiteral("Single Page Output"), false, panel);
         checks->addWidget(m_singlePage, 1, 1);
@@ -255,13 +286,48 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
     }
     m_panels->setCurrentIndex(5);  // the Text panel stands there until a format is chosen
     outer->addWidget(m_panels, 1);
-    connect(m_format, &QComboBox::currentIndexChanged, m_panels, [this](int index) {
-        if (index >= 0)
-            m_panels->setCurrentIndex(index);
-    });
+    connect(m_format, &QComboBox::currentIndexChanged, this, &ExportWindow::formatChanged);
+    for (QLineEdit* name : m_files)
+        connect(name, &QLineEdit::textEdited, this, [this] { m_status->hideNow(); });
 
+    m_status = new ui::StatusLine(QStringLiteral("Status"), this);
+    outer->addWidget(m_status);
     addOkCancel(*this, *outer, [this] { btnOK_Click(); });
     resize(560, 460);
+}
+
+void ExportWindow::formatChanged(int index) {
+    if (index < 0)
+        return;
+    m_panels->setCurrentIndex(index);
+    m_status->hideNow();
+    // The name typed for the format shown before goes with the new one: its own extension is
+    // exchanged for the new format's, and the HTML pages take its folder and name as their prefix.
+    const int before = std::exchange(m_shownFormat, index);
+    if (before < 0 || before == index)
+        return;
+    const ExportFormat from = formats()[before];
+    const ExportFormat to = formats()[index];
+    QString name = m_files[before]->text().trimmed();
+    if (name.isEmpty())
+        return;
+    if (from == ExportFormat::Html) {
+        const QString folder = m_htmlFolder->text().trimmed();
+        name = (folder.isEmpty() ? name : sys::joinPath(folder, name)) + u'.' + exportExtension(to);
+    } else {
+        const QString extension = u'.' + exportExtension(from);
+        if (name.endsWith(extension, Qt::CaseInsensitive) && name.size() > extension.size())
+            name = name.left(name.size() - extension.size());
+        if (to == ExportFormat::Html) {
+            const QFileInfo info(name);
+            if (name.contains(u'/') && m_htmlFolder->text().trimmed().isEmpty())
+                m_htmlFolder->setText(info.path());
+            name = info.fileName();
+        } else {
+            name += u'.' + exportExtension(to);
+        }
+    }
+    m_files[index]->setText(name);
 }
 
 void ExportWindow::chooseFormat(ExportFormat format) {
@@ -300,35 +366,127 @@ QString ExportWindow::targetPath() const {
         return {};
     if (format != ExportFormat::Html)
         return name;  // as typed: no extension is added
-    // The pages go into the HTML folder, or the program's folder when none is given.
-    const QString folder = m_htmlFolder->text().trimmed();
-    return sys::joinPath(folder.isEmpty() ? sys::executableFolder() : folder, name + QStringLiteral(".htm"));
+    // The pages go into the HTML folder, or the program's folder when none is given; a web archive
+    // is one file.
+    return sys::joinPath(
+        htmlFolder(), name + (m_createMime->isChecked() ? QStringLiteral(".mht") : QStringLiteral(".htm")));
 }
 
-ExportOptions ExportWindow::options() const {
+QString ExportWindow::programFolder() const {
+    return m_programFolder.trimmed().isEmpty() ? sys::executableFolder() : m_programFolder.trimmed();
+}
+
+QString ExportWindow::htmlFolder() const {
+    const QString folder = m_htmlFolder->text().trimmed();
+    return folder.isEmpty() ? programFolder() : folder;
+}
+
+namespace {
+
+// A length box of the workbook panel: blank is 0; anything else must be a number of twips, rounded
+// to whole ones, from 0 to `most`.
+std::optional<int> twipsIn(const QLineEdit* box, const QString& caption, int most) {
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value < 0 || value > most) {
+        sys::showMessage(QStringLiteral("\"%1\" holds \"%2\": enter a number of twips from 0 to %3 (1440 "
+                                        "twips are an inch).")
+                             .arg(caption, text, QLocale(QLocale::English).toString(most)),
+                         QStringLiteral("Export"), sys::Buttons::Ok, sys::Icon::Warning);
+        return std::nullopt;
+    }
+    return qRound(value);
+}
+
+}  // namespace
+
+std::optional<ExportOptions> ExportWindow::options() {
     ExportOptions options;
     options.textDelimiter = m_delimiter->text();
     options.suppressEmptyLines = m_suppressEmpty->isChecked();
+    options.unicode = m_unicode->isChecked();
+
+    options.jpegQuality = m_jpgQuality->currentIndex() < 0 ? 0 : m_jpgQuality->currentText().toInt();
+
+    // A column is at most 255 characters wide and a row 409 points high.
+    const auto border = twipsIn(m_borderSpace, QStringLiteral("Border Space:"), 1440);
+    if (!border)
+        return std::nullopt;
+    const auto width = twipsIn(m_colWidth, QStringLiteral("Min. col. width:"), 26850);
+    if (!width)
+        return std::nullopt;
+    const auto height = twipsIn(m_rowHeight, QStringLiteral("Min. row height:"), 8180);
+    if (!height)
+        return std::nullopt;
+    options.borderSpace = *border;
+    options.minColumnWidth = *width;
+    options.minRowHeight = *height;
+    options.autoRowHeight = m_xlsChecks[0]->isChecked();
+    options.doubleBoundaries = m_xlsChecks[1]->isChecked();
+    options.pageBreaks = m_xlsChecks[2]->isChecked();
+    options.multipleSheets = m_xlsChecks[3]->isChecked();
+    options.marginSpace = m_xlsChecks[4]->isChecked();
+    options.trimEmptySpace = m_xlsChecks[5]->isChecked();
+
+    const QString images = m_imagesFolder->text().trimmed();
+    options.htmlImagesFolder = images.isEmpty() ? programFolder() : images;
+    options.htmlCharset = m_charset->text().trimmed();
+    if (!knownCharset(options.htmlCharset)) {
+        sys::showMessage(
+            QStringLiteral("The character set \"%1\" is not known. Enter one such as UTF-8, ISO-8859-1 or "
+                           "windows-1252, or leave \"Charset:\" empty for UTF-8.")
+                .arg(options.htmlCharset),
+            QStringLiteral("Export"), sys::Buttons::Ok, sys::Icon::Warning);
+        return std::nullopt;
+    }
+    options.htmlFormat = m_htmlFormat->currentIndex() == 0 ? ExportOptions::HtmlFormat::Plain
+                                                           : ExportOptions::HtmlFormat::Dynamic;
+    options.tocFormat = m_tocFormat->currentIndex() < 0
+                            ? ExportOptions::TocFormat::None
+                            : ExportOptions::TocFormat(m_tocFormat->currentIndex());
+    options.createCss = m_createCss->isChecked();
+    options.createFrames = m_createFrames->isChecked();
+    options.mimeArchive = m_createMime->isChecked();
+    options.singlePage = m_singlePage->isChecked();
     return options;
 }
 
 bool ExportWindow::btnOK_Click() {
-    const QString path = targetPath();
-    if (Pages.empty() || path.isEmpty())
+    m_status->hideNow();
+    const auto tell = [](const QString& text) {
+        sys::showMessage(text, QStringLiteral("Export"), sys::Buttons::Ok, sys::Icon::Information);
         return false;
+    };
+    if (Pages.empty())
+        return tell(QStringLiteral("There are no pages to export: preview the report first."));
+    if (m_format->currentIndex() < 0)
+        return tell(QStringLiteral("Choose the Export Format first."));
     const ExportFormat format = formats()[m_format->currentIndex()];
+    const QString path = targetPath();
+    if (path.isEmpty()) {
+        return tell(
+            format == ExportFormat::Html
+                ? QStringLiteral("Enter the File Prefix of the HTML pages first.")
+                : QStringLiteral("Enter the Filename of the %1 file first.").arg(exportCaption(format)));
+    }
+    const std::optional<ExportOptions> chosen = options();
+    if (!chosen)
+        return false;
     Document pages = Pages;
     if (format == ExportFormat::Html && !m_htmlTitle->text().trimmed().isEmpty())
         pages.title = m_htmlTitle->text().trimmed();
     try {
-        exportDocument(pages, format, path, options());
+        exportDocument(pages, format, path, *chosen);
     } catch (const Error& error) {
         sys::showMessage(QStringLiteral(" %1 - %2").arg(error.number()).arg(error.description()),
                          QStringLiteral("Error Exporting Document"), sys::Buttons::Ok, sys::Icon::Critical);
         return false;
     }
-    sys::showMessage(QStringLiteral("The report was exported to %1.").arg(QDir::toNativeSeparators(path)),
-                     QStringLiteral("Export"), sys::Buttons::Ok, sys::Icon::Information);
+    m_status->showText(QStringLiteral("The report was exported to %1.").arg(QDir::toNativeSeparators(path)));
+    m_status->setToolTip(QDir::toNativeSeparators(path));
     return true;
 }
 

@@ -121,17 +121,25 @@ QString layoutPath(const QString& reportFolder, const QString& stored) {
 }
 
 bool layoutInCatalogue(db::Connection& report, const QString& reportFolder, const QString& path) {
-    bool named = false;
-    report.forEach(
-        db::Sql("SELECT RptFormat, RptSub, RptSubSub, RptSubSub2 FROM RptProfile"), [&](const db::Row& row) {
-            for (const QString& column : kLayoutColumns) {
-                const QString stored = trimmedText(row, column);
-                // Layout files are matched without regard to case, as they are opened.
-                named = named || (!stored.isEmpty() &&
-                                  layoutPath(reportFolder, stored).compare(path, Qt::CaseInsensitive) == 0);
-            }
-        });
-    return named;
+    return reportOfLayout(report, reportFolder, path).has_value();
+}
+
+std::optional<ReportProfile> reportOfLayout(db::Connection& report, const QString& reportFolder,
+                                            const QString& path) {
+    QString id;
+    report.forEach(db::Sql("SELECT ID, RptFormat, RptSub, RptSubSub, RptSubSub2 FROM RptProfile ORDER BY ID"),
+                   [&](const db::Row& row) {
+                       for (const QString& column : kLayoutColumns) {
+                           const QString stored = trimmedText(row, column);
+                           // Layout files are matched without regard to case, as they are opened.
+                           if (id.isEmpty() && !stored.isEmpty() &&
+                               layoutPath(reportFolder, stored).compare(path, Qt::CaseInsensitive) == 0)
+                               id = row.text(QStringLiteral("ID"));
+                       }
+                   });
+    if (id.isEmpty())
+        return std::nullopt;
+    return readProfile(report, id);
 }
 
 DeleteResult deleteReport(db::Connection& report, const QString& reportFolder, const QString& id) {

@@ -38,6 +38,10 @@ QString layoutPath(const QString& reportFolder, const QString& stored);
 // Whether a report of the catalogue names the layout file at `path` of the report folder (the file
 // itself may be missing).
 bool layoutInCatalogue(db::Connection& report, const QString& reportFolder, const QString& path);
+// The report of the catalogue that names the layout file at `path` among its layouts; the first by
+// ID when several do.
+std::optional<ReportProfile> reportOfLayout(db::Connection& report, const QString& reportFolder,
+                                            const QString& path);
 
 struct DeleteResult {
     bool deleted = false;   // the rows are gone

@@ -188,8 +188,9 @@ void CatalogueWindow::Add_Click() {
         openProperties();
     });
     connect(m_copy, &CopyWindow::closed, this, &CatalogueWindow::comeBack);
+    // A dialog over the catalogue, which stays in sight under it.
+    m_copy->setWindowModality(Qt::ApplicationModal);
     m_copy->show();
-    hide();
 }
 
 void CatalogueWindow::Edit_Click() {

@@ -1,7 +1,7 @@
 #pragma once
 // "Work With Reports": the reports of the catalogue, found by group, name and custom flag, and the
-// way to their copy, properties and deletion. The program's main window: it hides while the copy or
-// properties window is open and shows again when that closes.
+// way to their copy, properties and deletion. The program's main window: the copy window stands over
+// it as a dialog; it hides while the properties window is open and shows again when that closes.
 
 #include <QPointer>
 #include <QWidget>

@@ -66,6 +66,9 @@ PropertiesWindow::PropertiesWindow(AppContext& ctx, const QString& id, DesignerO
         m_work[i] = new QPushButton(QLatin1String(captions[i]), this);
         m_work[i]->setObjectName(QLatin1String(buttons[i]));
         m_work[i]->setAutoDefault(false);
+        // A click leaves the focus where it was, so that Enter still presses OK once the designer is
+        // back behind this window; Tab still reaches the button.
+        m_work[i]->setFocusPolicy(Qt::TabFocus);
         form.row(QLatin1String(labels[i]), {m_files[i], m_work[i]});
         connect(m_work[i], &QPushButton::clicked, this, [this, i] {
             trap(m_ctx, procedure(QLatin1String(buttons[i]) + QStringLiteral("_Click")),

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -19,6 +18,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "platform/ui/form_builder.h"
 #include "reportengine/designer/layout_designer.h"
 #include "reportengine/designer/preview_run.h"
 #include "reportengine/document_file.h"
@@ -81,6 +81,14 @@ void DesignerWindow::build() {
                        "border-radius:3px;font-weight:bold}QPushButton:hover{background:#37a65b}"));
     bannerLayout->addSpacing(12);
     bannerLayout->addWidget(m_save, 0, Qt::AlignVCenter);
+    // Exit closes the window as its title bar does, asking first about a changed layout; Escape
+    // presses it. While a preview is prepared, Escape cancels that instead.
+    m_exit = new QPushButton(QStringLiteral("Exit"), banner);
+    m_exit->setObjectName(QStringLiteral("Exit"));
+    m_exit->setAutoDefault(false);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    ui::setCancelButton(m_exit);
+    bannerLayout->addWidget(m_exit, 0, Qt::AlignVCenter);
     bannerLayout->addStretch(1);
     m_title = new QLabel(QStringLiteral("Q.O.R. Report Designer"), banner);
     m_title->setObjectName(QStringLiteral("lblTitle"));
@@ -215,10 +223,7 @@ QWidget* DesignerWindow::buildPreparing() {
     m_cancel->setObjectName(QStringLiteral("PreviewCancel"));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &DesignerWindow::cancelPreview);
-    // Escape cancels too, as it does in a wait window.
-    auto* escape = new QShortcut(QKeySequence::Cancel, page);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &DesignerWindow::cancelPreview);
+    ui::setCancelButton(m_cancel);  // Escape cancels, as it does in a wait window
     column->addWidget(m_preparing);
     column->addWidget(m_progress);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
@@ -231,6 +236,8 @@ void DesignerWindow::showPages(int index) {
     const QSignalBlocker blocker(m_tabs);
     m_tabs->setCurrentIndex(index == 0 ? 0 : 1);
     m_pages->setCurrentIndex(index);
+    // One button answers Escape at a time: the preview's Cancel while it is prepared, else Exit.
+    m_exit->setEnabled(index != 2);
 }
 
 void DesignerWindow::selectTab(int index) {
@@ -271,8 +278,11 @@ bool DesignerWindow::PreviewReport() {
     report::PreviewRun::Setup setup;
     setup.layout = m_designer->currentLayout();
     setup.path = m_designer->path();
-    // Its own connections, on the worker; without "MyClass" a customised layout runs its own query.
+    // Its own connections, on the worker.
     setup.source = reports::reportDataSource(m_ctx);
+    // A layout of the catalogue gets the "MyClass" that the run program prints it with, on the
+    // query it holds now: its district name, comment and date, and the report's other layouts.
+    setup.handler = previewHandler(setup.layout.sql);
     setup.scriptTimeLimitMs = m_scriptTimeLimitMs;
     setup.queryTimeLimitMs = m_ctx.reportQuerySeconds * 1000;
     setup.pageLimit = m_ctx.reportPageLimit;
@@ -293,6 +303,23 @@ bool DesignerWindow::PreviewReport() {
     m_cancel->setFocus();
     m_run->start();
     return true;
+}
+
+std::shared_ptr<report::RptHandler> DesignerWindow::previewHandler(const QString& sql) {
+    std::optional<ReportProfile> profile;
+    try {
+        profile =
+            reportOfLayout(m_ctx.connection(Database::Report), m_ctx.paths.reportPath, m_designer->path());
+    } catch (const Error&) {
+        return nullptr;  // a catalogue that cannot be read now: the layout runs on its own
+    }
+    if (!profile)
+        return nullptr;
+    const reports::CatalogueEntry entry{profile->name,       profile->description, profile->layouts[0],
+                                        profile->layouts[1], profile->layouts[2],  profile->layouts[3],
+                                        profile->alias};
+    // No title is typed here: the report's own name stands as its comment.
+    return reports::reportHandler(m_ctx, entry, sql, profile->name);
 }
 
 void DesignerWindow::previewProgressed(int rowsDone, int rowsTotal, int pages) {
@@ -319,9 +346,7 @@ void DesignerWindow::previewFailed(int number, const QString& description) {
 void DesignerWindow::toolClicked(int id) {
     switch (id) {
         case ToolExport: {
-            report::ExportWindow window(this);
-            window.Pages = m_viewer->document();
-            window.exec();
+            newExportWindow()->exec();
             return;
         }
         case ToolSave: {
@@ -336,6 +361,13 @@ void DesignerWindow::toolClicked(int id) {
         default:
             return;
     }
+}
+
+std::unique_ptr<report::ExportWindow> DesignerWindow::newExportWindow() {
+    auto window = std::make_unique<report::ExportWindow>(this);
+    window->setProgramFolder(m_ctx.paths.progPath);
+    window->Pages = m_viewer->document();
+    return window;
 }
 
 void DesignerWindow::LoadRDF() {

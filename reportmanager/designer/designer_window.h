@@ -17,8 +17,10 @@ class QStackedWidget;
 class QTabBar;
 
 namespace zv::report {
+class ExportWindow;
 class LayoutDesigner;
 class PreviewRun;
+class RptHandler;
 class ReportViewer;
 }  // namespace zv::report
 
@@ -58,10 +60,14 @@ public:
     // How long one script event of a preview may run (the report's own limit by default).
     void setScriptTimeLimitMs(int ms) { m_scriptTimeLimitMs = ms; }
     void toolClicked(int id);
+    // The export window of the Export tool, on the pages shown; its HTML goes to the program folder
+    // when no folder is given.
+    std::unique_ptr<report::ExportWindow> newExportWindow();
     void LoadRDF();
 
     report::LayoutDesigner* designer() const { return m_designer; }
     QPushButton* previewCancelButton() const { return m_cancel; }
+    QPushButton* exitButton() const { return m_exit; }
     report::ReportViewer* viewer() const { return m_viewer; }
     QTabBar* tabs() const { return m_tabs; }
 
@@ -76,6 +82,8 @@ private:
     void build();
     QWidget* buildPreparing();
     void updateTitle();
+    // The "MyClass" of a preview of the layout shown; none for a layout of no report.
+    std::shared_ptr<report::RptHandler> previewHandler(const QString& sql);
     void previewProgressed(int rowsDone, int rowsTotal, int pages);
     void previewFailed(int number, const QString& description);
     void showPages(int index);
@@ -92,6 +100,7 @@ private:
     QTabBar* m_tabs;
     QLabel* m_title;
     QPushButton* m_save;
+    QPushButton* m_exit;
     QLabel* m_preparing;
     QProgressBar* m_progress;
     QPushButton* m_cancel;

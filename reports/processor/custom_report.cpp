@@ -46,6 +46,24 @@ void useInstallation(const AppContext& ctx, report::Report& report) {
     report.setPageLimit(ctx.reportPageLimit);
 }
 
+std::shared_ptr<report::RptHandler> reportHandler(AppContext& ctx, const CatalogueEntry& entry,
+                                                  const QString& sql, const QString& comment) {
+    auto handler = std::make_shared<report::RptHandler>();
+    handler->MySQL = sql;
+    handler->MyComment = comment;
+    handler->MyDate = sys::now();
+    handler->MyDistrict = lookups::GetDistrictName(ctx);
+    QString folder = ctx.paths.reportPath;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    handler->MyPath = folder;
+    handler->MyReport = entry.format;
+    handler->MySubReport = entry.sub;
+    handler->MySubSubReport1 = entry.subSub;
+    handler->MySubSubReport2 = entry.subSub2;
+    return handler;
+}
+
 CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, RunReportProcessor& processor,
                              const QString& title, StatusWindow* status) {
     return runCustomReport(
@@ -75,22 +93,8 @@ CustomReport runCustomReport(AppContext& ctx, const CatalogueEntry& entry, const
             (*connection)->releaseCacheMemory();
 
     CustomReport result;
-    result.handler = std::make_shared<report::RptHandler>();
-    report::RptHandler& handler = *result.handler;
-    handler.MySQL = sql;
-    handler.MyComment = title;
-    handler.MyDate = sys::now();
-    handler.MyDistrict = lookups::GetDistrictName(ctx);
-    QString folder = ctx.paths.reportPath;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    handler.MyPath = folder;
-    handler.MyReport = entry.format;
-    handler.MySubReport = entry.sub;
-    handler.MySubSubReport1 = entry.subSub;
-    handler.MySubSubReport2 = entry.subSub2;
-
-    std::unique_ptr<report::Report> report = handler.loadReport();
+    result.handler = reportHandler(ctx, entry, sql, title);
+    std::unique_ptr<report::Report> report = result.handler->loadReport();
     useInstallation(ctx, *report);
     if (status) {
         // Laying out a large report takes a while too: the step bar follows its rows.

@@ -36,6 +36,12 @@ struct CustomReport {
     report::Document pages;
 };
 
+// The handler ("MyClass") a report of the catalogue runs with: the query its preparation gave, the
+// comment (the title typed for it), the district's name, the time, and the report's layout files in
+// the report folder. The run program's print and the designer's preview both make it here.
+std::shared_ptr<report::RptHandler> reportHandler(AppContext& ctx, const CatalogueEntry& entry,
+                                                  const QString& sql, const QString& comment);
+
 // Prepares the data of a report alias and returns the query its layout runs (a program's processor).
 using PrepareReport = std::function<QString(const QString& alias, StatusWindow* status)>;
 

@@ -206,7 +206,9 @@ TEST_F(CatalogueWindowTest, CopyRefusesBadNamesAndTitleBarCloseReturns) {
     window.Add_Click();
     CopyWindow* copy = window.copyWindow();
     ASSERT_NE(copy, nullptr);
-    EXPECT_FALSE(window.isVisible());
+    // A dialog over the catalogue, which stays in sight under it.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(copy->windowModality(), Qt::ApplicationModal);
 
     copy->newShort()->setText(QStringLiteral("a.b"));
     copy->Create_Click();

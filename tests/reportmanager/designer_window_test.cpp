@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -10,8 +12,10 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "foundation/lookups/getters.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "platform/ui/status_line.h"
 #include "reportengine/designer/layout_designer.h"
 #include "reportengine/document_file.h"
 #include "reportengine/layout_file.h"
@@ -93,6 +97,31 @@ TEST_F(DesignerWindowTest, PreviewRunsTheCurrentDesignAndTheToolsComeFirst) {
               QStringLiteral("Seq"));
 }
 
+// The preview prints a report of the catalogue with what the run program gives it: the district's name
+// and a comment in the page header (the report's name, no title being typed here), and the date.
+TEST_F(DesignerWindowTest, ThePreviewCarriesTheDistrictAndCommentOfThePrint) {
+    const QString district = lookups::GetDistrictName(desk.ctx);
+    ASSERT_FALSE(district.trimmed().isEmpty());
+    for (const char* layout : {"SimpleRunStop.rpx", "RunRpt.rpx"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(window.LoadReport(desk.file(QString::fromUtf8(layout))));
+        preview();
+        const QStringList texts = pageTexts(window.viewer()->document());
+        EXPECT_TRUE(texts.contains(district)) << texts.mid(0, 8).join(u'|').toStdString();
+        const auto profile =
+            reportOfLayout(desk.catalogue(), desk.folder(), desk.file(QString::fromUtf8(layout)));
+        ASSERT_TRUE(profile);
+        EXPECT_TRUE(texts.contains(profile->name));
+    }
+    // A layout of no report runs on its own, as before.
+    desk.writeFile(QStringLiteral("Loose.rpx"),
+                   *sys::readFile(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("Loose.rpx"))));
+    preview();
+    EXPECT_GT(window.viewer()->document().pageCount(), 0);
+    EXPECT_FALSE(pageTexts(window.viewer()->document()).contains(district));
+}
+
 TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
     const report::Layout loaded = designer()->currentLayout();
@@ -171,35 +200,87 @@ TEST_F(DesignerWindowTest, CustomLayoutSavesAndDocumentsOpenAgainOrAreRefused) {
     EXPECT_EQ(window.viewer()->document().pageCount(), shown.pageCount());
 }
 
-TEST_F(DesignerWindowTest, ExportSaysSuccessOnlyOnceWritten) {
+// The export window of the Export tool says what is missing or wrong and what it wrote, and stays
+// open with its entries; a name typed for one format goes with the next.
+TEST_F(DesignerWindowTest, ExportSaysWhatIsMissingWrongOrWritten) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
     preview();
-    report::ExportWindow exporter;
-    exporter.Pages = window.viewer()->document();
-    EXPECT_FALSE(exporter.btnOK_Click());  // no format chosen
+    const std::unique_ptr<report::ExportWindow> made = window.newExportWindow();
+    report::ExportWindow& exporter = *made;
+    const auto refused = [&](const char* saying) {
+        desk.messages.clear();
+        EXPECT_FALSE(exporter.btnOK_Click());
+        EXPECT_TRUE(desk.messages.sawText(QString::fromUtf8(saying))) << saying;
+        EXPECT_FALSE(exporter.status()->isShowing());
+    };
+    refused("Choose the Export Format first.");
     exporter.chooseFormat(report::ExportFormat::Pdf);
-    EXPECT_FALSE(exporter.btnOK_Click());  // no file name
-    EXPECT_TRUE(desk.messages.shown().empty());
+    refused("Enter the Filename of the PDF file first.");
 
     const QString pdf = desk.file(QStringLiteral("runs"));  // used as typed: no extension is added
     exporter.fileBox(report::ExportFormat::Pdf)->setText(pdf);
-    ASSERT_TRUE(exporter.btnOK_Click());
-    EXPECT_TRUE(QFile(pdf).open(QIODevice::ReadOnly));
-    EXPECT_TRUE(sys::readFile(pdf)->startsWith("%PDF"));
-    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("exported to")));
-
-    // A folder that does not exist: the failure is shown, no success.
     desk.messages.clear();
+    ASSERT_TRUE(exporter.btnOK_Click());
+    EXPECT_TRUE(desk.messages.shown().empty());
+    EXPECT_TRUE(sys::readFile(pdf)->startsWith("%PDF-1.4"));
+    EXPECT_TRUE(exporter.status()->isShowing());
+    EXPECT_TRUE(exporter.status()->text().contains(QStringLiteral("exported to ") + pdf));
+    EXPECT_EQ(exporter.fileBox(report::ExportFormat::Pdf)->text(), pdf);
+
+    // The typed name goes with a format change, under the new format's extension where it had the old.
+    exporter.fileBox(report::ExportFormat::Pdf)->setText(desk.file(QStringLiteral("runs.pdf")));
+    exporter.chooseFormat(report::ExportFormat::Excel);
+    EXPECT_EQ(exporter.fileBox(report::ExportFormat::Excel)->text(), desk.file(QStringLiteral("runs.xlsx")));
+    EXPECT_FALSE(exporter.status()->isShowing());
+
+    // Bad entries: a message naming the box, no file, and the entries stay.
+    for (const char* bad : {"12 twips", "abc", "1e9", "-5"}) {
+        exporter.findChild<QLineEdit*>(QStringLiteral("BorderSpace"))->setText(QString::fromUtf8(bad));
+        refused("\"Border Space:\" holds");
+        EXPECT_FALSE(QFileInfo::exists(desk.file(QStringLiteral("runs.xlsx"))));
+        EXPECT_EQ(exporter.findChild<QLineEdit*>(QStringLiteral("BorderSpace"))->text(),
+                  QString::fromUtf8(bad));
+    }
+    exporter.findChild<QLineEdit*>(QStringLiteral("BorderSpace"))->setText(QStringLiteral("59.4"));
+    exporter.findChild<QLineEdit*>(QStringLiteral("MinRowHeight"))->setText(QStringLiteral("99999"));
+    refused("\"Min. row height:\" holds \"99999\": enter a number of twips from 0 to 8,180");
+    exporter.findChild<QLineEdit*>(QStringLiteral("MinRowHeight"))->clear();  // blank is 0
+    ASSERT_TRUE(exporter.btnOK_Click());
+    EXPECT_TRUE(QFileInfo::exists(desk.file(QStringLiteral("runs.xlsx"))));
+
+    // A folder that does not exist: the failure is shown, and nothing is written.
     exporter.chooseFormat(report::ExportFormat::Text);
     exporter.fileBox(report::ExportFormat::Text)->setText(desk.file(QStringLiteral("nowhere/runs.txt")));
+    desk.messages.clear();
     EXPECT_FALSE(exporter.btnOK_Click());
     ASSERT_EQ(desk.messages.shown().size(), 1u);
     EXPECT_EQ(desk.messages.shown()[0].title, QStringLiteral("Error Exporting Document"));
+    EXPECT_TRUE(desk.messages.shown()[0].text.contains(QStringLiteral("folder does not exist")));
 
-    // HTML with no folder given goes to the program's folder under its prefix.
+    // HTML with no folder given goes to the installation's program folder under its prefix, its
+    // picture files too; a character set that is not known is refused first.
     exporter.chooseFormat(report::ExportFormat::Html);
-    exporter.fileBox(report::ExportFormat::Html)->setText(QStringLiteral("runs"));
-    EXPECT_EQ(exporter.targetPath(), sys::joinPath(sys::executableFolder(), QStringLiteral("runs.htm")));
+    EXPECT_EQ(exporter.fileBox(report::ExportFormat::Html)->text(), QStringLiteral("runs"));
+    auto* folder = exporter.findChild<QLineEdit*>(QStringLiteral("HTMLFolder"));
+    EXPECT_EQ(folder->text(), desk.file(QStringLiteral("nowhere")));  // the typed name's folder
+    folder->clear();
+    EXPECT_EQ(exporter.targetPath(), sys::joinPath(desk.ctx.paths.progPath, QStringLiteral("runs.htm")));
+    exporter.findChild<QLineEdit*>(QStringLiteral("Charset"))->setText(QStringLiteral("klingon"));
+    refused("The character set \"klingon\" is not known.");
+    exporter.findChild<QLineEdit*>(QStringLiteral("Charset"))->clear();
+    ASSERT_TRUE(exporter.btnOK_Click());
+    EXPECT_TRUE(sys::readFile(sys::joinPath(desk.ctx.paths.progPath, QStringLiteral("runs.htm")))
+                    ->contains("Simple Run / Stop Report"));
+}
+
+// What the PDF writer cannot do is not offered as if it could: the version it writes is named, and
+// the fonts it always embeds cannot be ticked.
+TEST_F(DesignerWindowTest, ThePdfPanelSaysWhatTheWriterMakes) {
+    const std::unique_ptr<report::ExportWindow> exporter = window.newExportWindow();
+    EXPECT_TRUE(exporter->findChild<QLabel*>(QStringLiteral("PdfVersionNote"))->text().contains("PDF 1.4"));
+    const auto* fonts = exporter->findChild<QWidget*>(QStringLiteral("NoEmbedFonts"));
+    EXPECT_FALSE(fonts->isEnabled());
+    EXPECT_TRUE(fonts->toolTip().contains(QStringLiteral("cannot leave fonts out")));
 }
 
 TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
