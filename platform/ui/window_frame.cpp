@@ -183,25 +183,36 @@ public:
         QWidget* opener = openerOf(window);
         const auto settings = memory();
         settings->beginGroup(keyOf(window));
-        const QSize size = settings->value(QStringLiteral("size")).toSize();
-        const QVariant position = settings->value(QStringLiteral("position"));
+        const QByteArray geometry = settings->value(QStringLiteral("geometry")).toByteArray();
         settings->endGroup();
-        if (size.isValid() && window->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed) {
-            window->resize(size.expandedTo(window->minimumSizeHint()));
+        // The toolkit's own record of the place holds the frame and the client area apart, so that a
+        // window comes back where it was closed under any window manager, its title bar on the screen.
+        const QSize given = window->size();
+        const bool restored =
+            !isToolkitDialog(window) && !geometry.isEmpty() && window->restoreGeometry(geometry);
+        if (restored) {
+            const QSize size = window->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed
+                                   ? given
+                                   : window->size().expandedTo(window->minimumSizeHint());
+            if (size != window->size()) {
+                window->resize(size);
+            }
         }
         fitToScreen(window, screenFor(window, opener));
         if (opener != nullptr && opener->isVisible()) {
             const QRect around = opener->frameGeometry();
             window->move(around.center() - QPoint(window->width() / 2, window->height() / 2));
-        } else if (position.isValid()) {
-            window->move(position.toPoint());
-        } else if (!window->testAttribute(Qt::WA_Moved)) {
+        } else if (!restored && !window->testAttribute(Qt::WA_Moved)) {
             const QRect free = screenFor(window, nullptr)->availableGeometry();
             window->move(free.center() -
                          QPoint(window->width() / 2, (window->height() + TitleBarAllowance) / 2) +
                          QPoint(0, TitleBarAllowance));
         }
-        keepOnScreen(window);
+        // A restored place is on the screen already, title bar and all: the toolkit checks that
+        // against the frame it recorded, which this window does not know before it is shown.
+        if (!restored || opener != nullptr) {
+            keepOnScreen(window);
+        }
         assignMnemonics(window);
         if (!isToolkitDialog(window)) {
             keepOnlyGivenDefaults(window);
@@ -223,15 +234,17 @@ public:
     }
 
     void remember(const QWidget* window) const {
-        if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) {
+        if (window->isMaximized() || window->isMinimized() || window->isFullScreen() ||
+            isToolkitDialog(window)) {
             return;
         }
         const auto settings = memory();
         settings->beginGroup(keyOf(window));
-        settings->setValue(QStringLiteral("size"), window->size());
-        if (openerOf(window) == nullptr) {
-            settings->setValue(QStringLiteral("position"), window->pos());
-        }
+        settings->setValue(QStringLiteral("geometry"), window->saveGeometry());
+        // The client area's size and place, as kept before: read back as the frame's, they moved
+        // a window by its title bar at each opening.
+        settings->remove(QStringLiteral("size"));
+        settings->remove(QStringLiteral("position"));
         settings->endGroup();
     }
 
