@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/system/seams.h"
 
@@ -95,10 +97,44 @@ sys::Answer answerOf(int button, sys::Buttons buttons) {
     }
 }
 
+// The window that had the focus last, other than the toolkit's own boxes: right after a box closes,
+// and before the window manager has made its window active again, no window is active.
+QPointer<QWidget>& lastActive() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+bool isOwnWindow(const QWidget* window) {
+    return window != nullptr && window->isVisible() && qobject_cast<const QMessageBox*>(window) == nullptr &&
+           qobject_cast<const QFileDialog*>(window) == nullptr;
+}
+
+void noteActive(QWindow* now) {
+    if (now == nullptr) {
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == now && isOwnWindow(window)) {
+            lastActive() = window;
+        }
+    }
+}
+
+// The window a box or a dialog belongs to, so that it opens centred on it.
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr) {
+        return active;
+    }
+    return isOwnWindow(lastActive()) ? lastActive().data() : nullptr;
+}
+
 class MessageBoxes final : public sys::MessageSink {
 public:
     sys::Answer show(const sys::Message& m) override {
-        QMessageBox box(iconOf(m.icon), m.title, m.text, buttonsOf(m.buttons), QApplication::activeWindow());
+        QMessageBox box(iconOf(m.icon), m.title, m.text, buttonsOf(m.buttons), ownerWindow());
         box.setObjectName(QStringLiteral("messageBox"));
         // Messages carry no markup: the names they quote (a report's, a file's) are shown as they stand.
         box.setTextFormat(Qt::PlainText);
@@ -110,7 +146,7 @@ public:
 class FileDialogs final : public sys::FileChooser {
 public:
     std::optional<QString> choose(const sys::FileQuestion& q) override {
-        QFileDialog dialog(QApplication::activeWindow(), q.title, q.initialDir);
+        QFileDialog dialog(ownerWindow(), q.title, q.initialDir);
         dialog.setObjectName(QStringLiteral("fileDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         switch (q.kind) {
@@ -154,6 +190,13 @@ FileDialogs g_dialogs;
 }  // namespace
 
 void installWidgetSeams() {
+    static QMetaObject::Connection focus;
+    if (!focus) {
+        focus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &noteActive);
+    }
+    if (isOwnWindow(QApplication::activeWindow())) {
+        lastActive() = QApplication::activeWindow();
+    }
     sys::setMessageSink(&g_boxes);
     sys::setFileChooser(&g_dialogs);
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +35,7 @@ const char* const MnemonicsDueProperty = "zvMnemonicsDue";
 const char* const MnemonicSeenProperty = "zvMnemonicSeen";
 const char* const MainWindowProperty = "zvMainWindow";
 const char* const OpenedFromProperty = "zvOpenedFrom";
+const char* const ReturnFocusProperty = "zvReturnFocus";
 
 // Before the window manager has framed a window its title bar is unknown; this much height is kept
 // free for it, so that a window that fits here fits under a real title bar too.
@@ -148,6 +151,10 @@ public:
                 }
                 break;
             case QEvent::Hide:
+                if (isFramedKind(widget) && widget->property(FramedProperty).toBool()) {
+                    returnFocus(widget);
+                }
+                [[fallthrough]];
             case QEvent::Close:
                 if (isFramedKind(widget) && widget->property(FramedProperty).toBool() &&
                     widget->isVisible()) {
@@ -181,30 +188,67 @@ public:
             }
         }
         QWidget* opener = openerOf(window);
+        if (opener != nullptr && !isToolkitDialog(window)) {
+            window->setProperty(ReturnFocusProperty,
+                                QVariant::fromValue(QPointer<QWidget>(opener->focusWidget())));
+        }
         const auto settings = memory();
         settings->beginGroup(keyOf(window));
-        const QSize size = settings->value(QStringLiteral("size")).toSize();
-        const QVariant position = settings->value(QStringLiteral("position"));
+        const QByteArray geometry = settings->value(QStringLiteral("geometry")).toByteArray();
         settings->endGroup();
-        if (size.isValid() && window->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed) {
-            window->resize(size.expandedTo(window->minimumSizeHint()));
+        // The toolkit's own record of the place holds the frame and the client area apart, so that a
+        // window comes back where it was closed under any window manager, its title bar on the screen.
+        const QSize given = window->size();
+        const bool restored =
+            !isToolkitDialog(window) && !geometry.isEmpty() && window->restoreGeometry(geometry);
+        if (restored) {
+            const QSize size = window->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed
+                                   ? given
+                                   : window->size().expandedTo(window->minimumSizeHint());
+            if (size != window->size()) {
+                window->resize(size);
+            }
         }
         fitToScreen(window, screenFor(window, opener));
         if (opener != nullptr && opener->isVisible()) {
             const QRect around = opener->frameGeometry();
             window->move(around.center() - QPoint(window->width() / 2, window->height() / 2));
-        } else if (position.isValid()) {
-            window->move(position.toPoint());
-        } else if (!window->testAttribute(Qt::WA_Moved)) {
+        } else if (!restored && !window->testAttribute(Qt::WA_Moved)) {
             const QRect free = screenFor(window, nullptr)->availableGeometry();
             window->move(free.center() -
                          QPoint(window->width() / 2, (window->height() + TitleBarAllowance) / 2) +
                          QPoint(0, TitleBarAllowance));
         }
-        keepOnScreen(window);
+        // A restored place is on the screen already, title bar and all: the toolkit checks that
+        // against the frame it recorded, which this window does not know before it is shown.
+        if (!restored || opener != nullptr) {
+            keepOnScreen(window);
+        }
         assignMnemonics(window);
         if (!isToolkitDialog(window)) {
             keepOnlyGivenDefaults(window);
+        }
+    }
+
+    // When a window opened from another goes, the focus goes back to the control of the opener that
+    // had it (a refresh while the window was open may have moved it), or to the opener's default
+    // button when that control can no longer take it, so that Enter does what it did before.
+    static void returnFocus(QWidget* window) {
+        const QVariant recorded = window->property(ReturnFocusProperty);
+        QWidget* opener = openerOf(window);
+        if (!recorded.isValid() || opener == nullptr || !opener->isVisible()) {
+            return;
+        }
+        QWidget* control = recorded.value<QPointer<QWidget>>().data();
+        const auto takesFocus = [opener](const QWidget* w) {
+            return w != nullptr && w->window() == opener && w->isVisible() && w->isEnabled() &&
+                   w->focusPolicy() != Qt::NoFocus;
+        };
+        if (!takesFocus(control)) {
+            control = defaultButtonOf(opener);
+        }
+        if (takesFocus(control)) {
+            control->setFocus(Qt::OtherFocusReason);
         }
     }
 
@@ -223,15 +267,17 @@ public:
     }
 
     void remember(const QWidget* window) const {
-        if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) {
+        if (window->isMaximized() || window->isMinimized() || window->isFullScreen() ||
+            isToolkitDialog(window)) {
             return;
         }
         const auto settings = memory();
         settings->beginGroup(keyOf(window));
-        settings->setValue(QStringLiteral("size"), window->size());
-        if (openerOf(window) == nullptr) {
-            settings->setValue(QStringLiteral("position"), window->pos());
-        }
+        settings->setValue(QStringLiteral("geometry"), window->saveGeometry());
+        // The client area's size and place, as kept before: read back as the frame's, they moved
+        // a window by its title bar at each opening.
+        settings->remove(QStringLiteral("size"));
+        settings->remove(QStringLiteral("position"));
         settings->endGroup();
     }
 
@@ -376,36 +422,34 @@ QWidget* tabPageOf(QWidget* widget, const QWidget* window) {
     return page;
 }
 
+// A caption that may get a mnemonic: a control's text, a tab's or a menu's; `order` is when it claims
+// a letter (push buttons first, then tabs, check boxes and options, then labels).
 struct Caption {
-    QWidget* widget;
     QString text;
+    int order;
+    std::function<void(const QString&)> set;
 };
 
-void setCaption(const Caption& caption, const QString& text) {
-    if (auto* button = qobject_cast<QAbstractButton*>(caption.widget)) {
-        button->setText(text);
-    } else {
-        static_cast<QLabel*>(caption.widget)->setText(text);
+Caption captionOf(QWidget* widget) {
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+        auto* button = static_cast<QAbstractButton*>(widget);
+        return {button->text(), 0, [button](const QString& t) { button->setText(t); }};
     }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return {button->text(), 1, [button](const QString& t) { button->setText(t); }};
+    }
+    auto* label = static_cast<QLabel*>(widget);
+    return {label->text(), 2, [label](const QString& t) { label->setText(t); }};
 }
 
-// The order in which captions claim letters: push buttons, then check boxes and options, then labels.
-int claimOrder(const Caption& caption) {
-    if (qobject_cast<QPushButton*>(caption.widget) != nullptr) {
-        return 0;
-    }
-    return qobject_cast<QAbstractButton*>(caption.widget) != nullptr ? 1 : 2;
-}
-
-// Push buttons claim their letters first, then check boxes and options, then labels. Within each
-// kind given mnemonics keep their letters (the first of a repeated letter keeps it) and the others
-// get one of their own that `taken` does not hold; one with no free letter keeps none, so that no
-// letter stands for two controls.
+// Within each claim order given mnemonics keep their letters (the first of a repeated letter keeps
+// it) and the others get one of their own that `taken` does not hold; one with no free letter keeps
+// none, so that no letter stands for two captions.
 void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
     for (int order = 0; order <= 2; ++order) {
         std::vector<Caption*> unassigned;
         for (Caption& caption : captions) {
-            if (claimOrder(caption) != order) {
+            if (caption.order != order) {
                 continue;
             }
             const QChar c = mnemonicOf(caption.text);
@@ -418,10 +462,27 @@ void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
         for (Caption* caption : unassigned) {
             const QString marked = withMnemonic(withoutMnemonic(caption->text), taken);
             if (marked != caption->text) {
-                setCaption(*caption, marked);
+                caption->set(marked);
             }
         }
     }
+}
+
+// The items of a menu, and of each menu it opens, have letters of their own.
+void giveMenuMnemonics(QMenu* menu, QSet<const QMenu*>& done) {
+    if (menu == nullptr || done.contains(menu)) {
+        return;
+    }
+    done.insert(menu);
+    std::vector<Caption> items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && !action->text().trimmed().isEmpty()) {
+            items.push_back({action->text(), 0, [action](const QString& t) { action->setText(t); }});
+        }
+        giveMenuMnemonics(action->menu(), done);
+    }
+    QSet<QChar> taken;
+    giveMnemonics(items, taken);
 }
 
 }  // namespace
@@ -429,50 +490,60 @@ void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
 void assignMnemonics(QWidget* window) {
     std::vector<Caption> outside;
     std::vector<std::pair<QWidget*, std::vector<Caption>>> pages;
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (child->window() != window) {
-            continue;
-        }
-        std::optional<Caption> caption;
-        auto* button = qobject_cast<QAbstractButton*>(child);
-        const bool captioned = qobject_cast<QPushButton*>(child) != nullptr ||
-                               qobject_cast<QCheckBox*>(child) != nullptr ||
-                               qobject_cast<QRadioButton*>(child) != nullptr;
-        if (captioned && !button->text().trimmed().isEmpty()) {
-            caption = Caption{button, button->text()};
-        } else if (auto* label = qobject_cast<QLabel*>(child);
-                   label != nullptr && label->buddy() != nullptr && label->textFormat() != Qt::RichText) {
-            caption = Caption{label, label->text()};
-        }
-        if (!caption) {
-            continue;
-        }
-        child->setProperty(MnemonicSeenProperty, true);
-        QWidget* page = tabPageOf(child, window);
+    const auto add = [&](QWidget* widget, Caption caption) {
+        QWidget* page = tabPageOf(widget, window);
         if (page == nullptr) {
-            outside.push_back(*caption);
-            continue;
+            outside.push_back(std::move(caption));
+            return;
         }
         auto it = std::find_if(pages.begin(), pages.end(), [page](const auto& p) { return p.first == page; });
         if (it == pages.end()) {
             pages.emplace_back(page, std::vector<Caption>{});
             it = std::prev(pages.end());
         }
-        it->second.push_back(*caption);
-    }
+        it->second.push_back(std::move(caption));
+    };
     QSet<QChar> taken;
-    for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (const QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull()) {
-                taken.insert(c);
-            }
+    QSet<const QMenu*> menus;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window) {
+            continue;
         }
-    }
-    for (const QMenuBar* menus : window->findChildren<QMenuBar*>()) {
-        for (const QAction* action : menus->actions()) {
-            if (const QChar c = mnemonicOf(action->text()); !c.isNull()) {
-                taken.insert(c);
+        const bool captioned = qobject_cast<QPushButton*>(child) != nullptr ||
+                               qobject_cast<QCheckBox*>(child) != nullptr ||
+                               qobject_cast<QRadioButton*>(child) != nullptr;
+        if (captioned && !static_cast<QAbstractButton*>(child)->text().trimmed().isEmpty()) {
+            child->setProperty(MnemonicSeenProperty, true);
+            add(child, captionOf(child));
+        } else if (auto* label = qobject_cast<QLabel*>(child);
+                   label != nullptr && label->buddy() != nullptr && label->textFormat() != Qt::RichText) {
+            child->setProperty(MnemonicSeenProperty, true);
+            add(child, captionOf(child));
+        } else if (auto* tabs = qobject_cast<QTabBar*>(child)) {
+            // A tab bar stands beside the controls around it, not on the pages it shows.
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (const QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull()) {
+                    taken.insert(c);
+                } else if (!tabs->tabText(i).trimmed().isEmpty()) {
+                    add(tabs->parentWidget() != nullptr ? tabs->parentWidget() : tabs,
+                        {tabs->tabText(i), 1, [tabs, i](const QString& t) { tabs->setTabText(i, t); }});
+                }
             }
+        } else if (auto* bar = qobject_cast<QMenuBar*>(child)) {
+            // The menus' titles keep their letters first; the items of each menu have their own.
+            for (QAction* action : bar->actions()) {
+                if (const QChar c = mnemonicOf(action->text()); !c.isNull()) {
+                    taken.insert(c);
+                }
+                giveMenuMnemonics(action->menu(), menus);
+            }
+            std::vector<Caption> titles;
+            for (QAction* action : bar->actions()) {
+                if (mnemonicOf(action->text()).isNull() && !action->text().trimmed().isEmpty()) {
+                    titles.push_back({action->text(), 0, [action](const QString& t) { action->setText(t); }});
+                }
+            }
+            giveMnemonics(titles, taken);
         }
     }
     giveMnemonics(outside, taken);

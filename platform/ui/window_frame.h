@@ -4,8 +4,9 @@
 //
 // - a window opens no larger than the screen's free area, and on it;
 // - a window opened from another (a dialog, an editor) opens centred on its opener;
-// - a window remembers its size, and a main window its position too, per user (QSettings), under
-//   its object name;
+// - a window remembers its place, frame and all, per user (QSettings), under its object name, through
+//   the toolkit's own geometry record: a main window comes back exactly where it was closed, its
+//   title bar on the screen, and a window opened from another keeps its size;
 // - Escape never closes a main window: only a window opened from another answers it;
 // - Enter, where no control takes it, presses the button that has the focus, or else the window's
 //   default button (QPushButton::setDefault); a window without one does nothing, and a list keeps

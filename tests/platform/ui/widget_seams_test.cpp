@@ -66,6 +66,31 @@ TEST_F(WidgetSeams, AMessageShowsItsTextAsTextWhateverStoredNamesItHolds) {
     EXPECT_LT(height, 300);
 }
 
+TEST_F(WidgetSeams, EveryMessageBoxOpensCentredOnTheWindowItBelongsTo) {
+    // Two questions in a row, as an update asks them: the second comes while the first has just
+    // closed, before its window is active again.
+    QWidget window;
+    window.setObjectName("frmAsking");
+    window.setGeometry(60, 80, 500, 300);
+    zv::test::showActive(window);
+    std::vector<QPoint> centres;
+    const auto answer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        centres.push_back(box->frameGeometry().center());
+        box->button(QMessageBox::Yes)->click();
+    };
+    zv::test::whenModal(answer);
+    sys::showMessage("Student information is about to be changed.", "Warning", sys::Buttons::YesNo);
+    zv::test::whenModal(answer);
+    sys::showMessage("How should system identify INACTIVE students?", "Question", sys::Buttons::YesNo);
+    ASSERT_EQ(centres.size(), 2U);
+    for (const QPoint& centre : centres) {
+        EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 4)
+            << centre.x() << "," << centre.y();
+    }
+}
+
 TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -149,6 +152,42 @@ TEST(WindowFrame, CaptionsGetMnemonicsThatRepeatNeitherInAWindowNorBesideATab) {
     }
     EXPECT_EQ(mnemonicOf(one->text()), mnemonicOf(two->text()));
     EXPECT_FALSE(outside.contains(mnemonicOf(one->text())));
+    // The tabs stand beside the controls around them: a letter each, none of theirs.
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QChar c = mnemonicOf(tabs->tabText(i));
+        ASSERT_FALSE(c.isNull()) << tabs->tabText(i).toStdString();
+        EXPECT_FALSE(outside.contains(c)) << tabs->tabText(i).toStdString();
+        outside.insert(c);
+    }
+}
+
+TEST(WindowFrame, MenuItemsGetMnemonicsOfTheirOwnInEachMenu) {
+    // The main menu's Maintain items: a given letter stays, the others get free ones of that menu,
+    // and a menu opened from it has its own.
+    QMainWindow window;
+    QMenu* maintain = window.menuBar()->addMenu("Maintain");
+    QAction* update = maintain->addAction("Student &Update");
+    QAction* recalc = maintain->addAction("Recalc Passenger Counts");
+    QAction* renumber = maintain->addAction("Renumber Runs");
+    QAction* deadHead = maintain->addAction("Prepare Dead Head");
+    QMenu* database = maintain->addMenu("Database");
+    QAction* compact = database->addAction("Compact Databases");
+    assignMnemonics(&window);
+
+    EXPECT_FALSE(mnemonicOf(maintain->title()).isNull());
+    EXPECT_EQ(update->text(), "Student &Update");
+    QSet<QChar> letters;
+    for (const QAction* action : maintain->actions()) {
+        const QChar c = mnemonicOf(action->text());
+        ASSERT_FALSE(c.isNull()) << action->text().toStdString();
+        EXPECT_FALSE(letters.contains(c)) << action->text().toStdString();
+        letters.insert(c);
+    }
+    EXPECT_EQ(withoutMnemonic(recalc->text()), "Recalc Passenger Counts");
+    EXPECT_EQ(withoutMnemonic(renumber->text()), "Renumber Runs");
+    EXPECT_EQ(withoutMnemonic(deadHead->text()), "Prepare Dead Head");
+    EXPECT_EQ(withoutMnemonic(database->title()), "Database");
+    EXPECT_FALSE(mnemonicOf(compact->text()).isNull());
 }
 
 TEST(WindowFrame, AControlMadeAfterTheWindowShowedGetsAMnemonicOfItsOwnWhenItShows) {
@@ -232,6 +271,35 @@ struct EnterWindow {
     QStringList clicked;
     int activated = 0;
 };
+
+TEST(WindowFrame, WhenAWindowOpenedFromAnotherGoesTheFocusReturnsToTheControlThatHadIt) {
+    // The opener's focus moved while the window was open (a refresh of its list); it comes back to
+    // the control that had it, or to the default button when that control can no longer take it.
+    for (const bool controlStaysEnabled : {true, false}) {
+        SCOPED_TRACE(controlStaysEnabled ? "control enabled" : "control disabled");
+        Conventions conventions;
+        QWidget search;
+        search.setObjectName("frmSearch");
+        auto* layout = new QVBoxLayout(&search);
+        auto* list = new QListWidget;
+        auto* fresh = new QPushButton("New");
+        auto* find = new QPushButton("Find Now");
+        find->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{list, fresh, find}) {
+            layout->addWidget(w);
+        }
+        zv::test::showActive(search);
+        list->setFocus();
+        auto* editor = new ExitWindow;  // a window of its own, opened from the active search
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        zv::test::showActive(*editor);
+        fresh->setFocus();
+        list->setEnabled(controlStaysEnabled);
+        editor->close();
+        zv::test::showActive(search);
+        EXPECT_EQ(search.focusWidget(), controlStaysEnabled ? static_cast<QWidget*>(list) : find);
+    }
+}
 
 TEST(WindowFrame, EnterPressesTheFocusedButtonOrTheDefaultAndADialogChoosesNoDefaultOfItsOwn) {
     Conventions conventions;

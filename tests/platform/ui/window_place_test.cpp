@@ -1,0 +1,139 @@
+// A window comes back where it was closed under a real window manager: Xvfb and openbox on a free
+// display, started and ended by the test, and a window of the frame in a process of its own.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "tests/support/programs.h"
+
+namespace {
+
+// An X server of its own on the first free display, with openbox managing its windows.
+class Desktop {
+public:
+    Desktop() {
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        // The server chooses a free display and writes its number to standard output.
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Nobody reads what the server and the window manager say: a full pipe would stop them.
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start();
+        QByteArray number;
+        QDeadlineTimer deadline(30000);
+        while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
+            m_server.waitForReadyRead(500);
+            number += m_server.readAllStandardOutput();
+        }
+        if (!number.contains('\n')) {
+            return;
+        }
+        m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        // Once it manages windows, openbox runs its start-up command: the mark that it is ready.
+        const QString ready = m_folder.filePath(QStringLiteral("ready"));
+        m_manager.setProgram(QStringLiteral("openbox"));
+        m_manager.setArguments(
+            {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_manager.setProcessEnvironment(env);
+        m_manager.setStandardOutputFile(QProcess::nullDevice());
+        m_manager.setStandardErrorFile(QProcess::nullDevice());
+        m_manager.start();
+        m_ready = zv::test::eventually([&] { return QFileInfo::exists(ready); }, 30000);
+    }
+    ~Desktop() {
+        for (QProcess* process : {&m_manager, &m_server}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(10000)) {
+                    process->kill();
+                    process->waitForFinished(10000);
+                }
+            }
+        }
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool ready() const { return m_ready && m_manager.state() == QProcess::Running; }
+    const QString& display() const { return m_display; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_server;
+    QProcess m_manager;
+    QString m_display;
+    bool m_ready = false;
+};
+
+// What one opening of the probe window printed: its frame when opened, moved and closed.
+struct Opening {
+    int exitCode = -1;
+    std::map<QString, QRect> frames;
+    QString output;
+};
+
+Opening openWindow(const Desktop& desktop, const QTemporaryDir& dir, std::optional<QPoint> moveTo) {
+    QStringList arguments{dir.filePath(QStringLiteral("windows.ini"))};
+    if (moveTo) {
+        arguments << QString::number(moveTo->x()) << QString::number(moveTo->y());
+    }
+    const zv::test::ProgramRun run = zv::test::runProgram(
+        QStringLiteral("window_place_probe"), arguments, dir.path(),
+        {QStringLiteral("DISPLAY=") + desktop.display(), QStringLiteral("QT_QPA_PLATFORM=xcb")}, 60000);
+    Opening opening{.exitCode = run.finished ? run.exitCode : -1, .output = run.output};
+    static const QRegularExpression line(QStringLiteral(R"(^(\w+) (-?\d+) (-?\d+) (\d+) (\d+)$)"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(run.output); it.hasNext();) {
+        const auto m = it.next();
+        opening.frames[m.captured(1)] =
+            QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+    }
+    return opening;
+}
+
+TEST(WindowPlace, AWindowComesBackWhereItWasClosedFrameAndAllAndNeverWithItsTitleBarOffTheScreen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Desktop desktop;
+    ASSERT_TRUE(desktop.ready()) << "Xvfb and openbox did not start";
+
+    // Five openings, each moved somewhere else before it closes; the last moved near the top edge.
+    const std::vector<QPoint> moves = {{300, 200}, {41, 77}, {700, 310}, {123, 450}, {520, 0}};
+    std::optional<QRect> closedAt;
+    for (const QPoint& to : moves) {
+        SCOPED_TRACE(QStringLiteral("moved to %1,%2").arg(to.x()).arg(to.y()).toStdString());
+        const Opening opening = openWindow(desktop, dir, to);
+        ASSERT_EQ(opening.exitCode, 0) << opening.output.toStdString();
+        ASSERT_TRUE(opening.frames.count(QStringLiteral("opened")) &&
+                    opening.frames.count(QStringLiteral("closed")))
+            << opening.output.toStdString();
+        if (closedAt) {
+            EXPECT_EQ(opening.frames.at(QStringLiteral("opened")), *closedAt) << opening.output.toStdString();
+        }
+        closedAt = opening.frames.at(QStringLiteral("closed"));
+        EXPECT_EQ(closedAt->topLeft(), to) << "the window manager did not take the move";
+    }
+
+    // Closed with its title bar above the screen, it comes back with the title bar on it.
+    const Opening above = openWindow(desktop, dir, QPoint(400, -60));
+    ASSERT_EQ(above.exitCode, 0) << above.output.toStdString();
+    const Opening back = openWindow(desktop, dir, std::nullopt);
+    ASSERT_EQ(back.exitCode, 0) << back.output.toStdString();
+    ASSERT_TRUE(back.frames.count(QStringLiteral("opened"))) << back.output.toStdString();
+    EXPECT_GE(back.frames.at(QStringLiteral("opened")).top(), 0) << above.output.toStdString();
+    EXPECT_EQ(back.frames.at(QStringLiteral("opened")).size(), closedAt->size());
+}
+
+}  // namespace

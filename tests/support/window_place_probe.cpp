@@ -1,0 +1,93 @@
+// A window of the suite's frame on a real display, for the test of remembered places: it opens a
+// window that remembers its place in MEMORY, waits until the window manager has framed it, prints
+// its frame, moves it to X,Y (its frame's top left) when given, prints the frame again and closes it.
+//
+//     window_place_probe MEMORY [X Y]
+//
+// Each line is "opened|moved|closed LEFT TOP WIDTH HEIGHT"; the exit code is 2 when the window was
+// never framed.
+
+#include <xcb/xcb.h>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/window_frame.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    // A tick wakes the wait for conditions that no event of this process announces.
+    QTimer tick;
+    tick.start(50);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void print(const char* what, const QRect& frame) {
+    QTextStream(stdout) << what << ' ' << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' '
+                        << frame.height() << Qt::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("WindowPlaceProbe"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        return 1;
+    }
+    zv::ui::installWindowConventions(args.at(1));
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmPlaced"));
+    window.setWindowTitle(QStringLiteral("Placed"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("A window that remembers its place.")));
+    window.resize(420, 260);
+    window.show();
+    // The frame as the window manager drew it, asked of the display.
+    const auto frame = [&] { return window.windowHandle()->frameGeometry(); };
+    const auto framed = [&] { return window.isVisible() && window.windowHandle()->frameMargins().top() > 0; };
+    if (!waitFor(framed, 20000)) {
+        return 2;
+    }
+    // The frame settles once the window manager has placed it: two reads a turn apart agree.
+    QRect last;
+    waitFor(
+        [&] {
+            const QRect now = frame();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        },
+        2000);
+    print("opened", frame());
+    if (args.size() >= 4) {
+        const QPoint target(args.at(2).toInt(), args.at(3).toInt());
+        // As a person drags it: a move that the window manager placed otherwise (its frame not
+        // known yet) is mended by the difference.
+        window.move(target);
+        for (int attempt = 0; attempt < 5 && !waitFor([&] { return frame().topLeft() == target; }, 1000);
+             ++attempt) {
+            window.move(window.pos() + (target - frame().topLeft()));
+        }
+        print("moved", frame());
+    }
+    print("closed", frame());
+    window.close();
+    return 0;
+}
