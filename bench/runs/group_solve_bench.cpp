@@ -60,12 +60,7 @@ void GroupSolveOfRuns(benchmark::State& state) {
         [&](const db::Row& r) { runs << r.text("RUN"); });
 
     bench::BenchMapdesk map(copy.folder());
-    if (!map.ready()) {
-        state.SkipWithError("Mapdesk did not start");
-        return;
-    }
-    if (const QString why = bench::mapDoesNotAnswer(ctx); !why.isEmpty()) {
-        state.SkipWithError(why.toStdString().c_str());
+    if (!bench::mapAnswers(state, map, ctx)) {
         return;
     }
 

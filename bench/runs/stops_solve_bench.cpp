@@ -90,12 +90,7 @@ void StopsOkToSavedRun30Stops(benchmark::State& state) {
         "COALESCE(STOP.XPOS, 0) <> 0 AND COALESCE(STOP.YPOS, 0) <> 0 ORDER BY STOP.XPOS LIMIT 30)");
 
     bench::BenchMapdesk map(layout.root());
-    if (!map.ready()) {
-        state.SkipWithError("Mapdesk did not start");
-        return;
-    }
-    if (const QString why = bench::mapDoesNotAnswer(ctx); !why.isEmpty()) {
-        state.SkipWithError(why.toStdString().c_str());
+    if (!bench::mapAnswers(state, map, ctx)) {
         return;
     }
 

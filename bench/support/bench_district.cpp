@@ -103,6 +103,14 @@ QString mapDoesNotAnswer(const AppContext& ctx) {
     }
 }
 
+bool mapAnswers(benchmark::State& state, const BenchMapdesk& map, const AppContext& ctx) {
+    const QString why = map.ready() ? mapDoesNotAnswer(ctx) : QStringLiteral("Mapdesk did not start");
+    if (!why.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+    }
+    return why.isEmpty();
+}
+
 bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMapdesk* map) {
     const auto skip = [&](const QString& why) {
         state.SkipWithError(why.toStdString().c_str());
@@ -119,15 +127,7 @@ bool ready(benchmark::State& state, const BenchDistrict& district, const BenchMa
     if (!district.ready) {
         return skip(QStringLiteral("the copy of the large district did not open"));
     }
-    if (map != nullptr && !map->ready()) {
-        return skip(QStringLiteral("Mapdesk did not start"));
-    }
-    if (map != nullptr) {
-        if (const QString why = mapDoesNotAnswer(district.ctx); !why.isEmpty()) {
-            return skip(why);
-        }
-    }
-    return true;
+    return map == nullptr || mapAnswers(state, *map, district.ctx);
 }
 
 }  // namespace zv::bench

@@ -89,6 +89,9 @@ private:
 
 // Empty when the map of `ctx`'s installation answers a request sent as its programs send one; else why not.
 QString mapDoesNotAnswer(const AppContext& ctx);
+// False, with the benchmark skipped and the reason given, when `map` did not start or does not answer
+// the programs of `ctx`.
+bool mapAnswers(benchmark::State& state, const BenchMapdesk& map, const AppContext& ctx);
 
 // False, with the benchmark skipped and the reason given, when the district is missing or the map (if
 // given) does not answer the district's programs.
