@@ -28,7 +28,6 @@ StartOptions benchOptions() {
     return options;
 }
 
-
 double minimum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
