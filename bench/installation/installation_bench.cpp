@@ -40,7 +40,7 @@ void DemoDistrict(benchmark::State& state) {
     state.counters["segments"] = figures.streetSegments;
 }
 BENCHMARK(DemoDistrict)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(DemoDistrict)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(DemoDistrict)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

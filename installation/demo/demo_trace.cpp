@@ -162,6 +162,7 @@ void saveRun(AppContext& ctx, const QString& runId, const mapdesk::TracedRun& tr
     handOff(ctx, runId);
     runwork::PipelineState state;
     state.mode = runwork::RunMode::Together;
+    state.checksRoutingFile = false;  // checked once, after the last run
     // The trace keeps no log: its work folder goes at the end, and a failure says what went wrong.
     const runwork::PipelineLog log([](const QString&) {});
     NoMap map;
@@ -294,6 +295,7 @@ TraceFigures traceDemoRuns(const Layout& layout, const QDateTime& stamp) {
         ++figures.runs;
     }
     transaction.commit();
+    ctx.zivavid->requireIntact();
 
     auto deadCross = db::Connection::open(layout.database(DatabaseFile::Deadhead));
     figures.deadHeadPairs = fillDeadHeadMatrix(*ctx.zivavid, *deadCross, network);

@@ -25,6 +25,9 @@ struct PipelineState {
     QString workFileRunId;  // the run whose work files a failure removes (known once RUNNAME.TXT is read)
     QString validateFlag;   // ValidateFlag: from Validate.txt, "Seperate" mode only
     bool clearsRegenerate = true;  // the save clears RUN.REGENERATE (the stand-alone save leaves it alone)
+    // The save checks the routing file whole first. The installer, which has just written the file
+    // and saves every run of its district in turn, checks it once at the end instead.
+    bool checksRoutingFile = true;
 };
 
 // log.txt of the program folder. A locked file is tried again 5 times, 3 seconds apart.

@@ -492,7 +492,9 @@ int saveStage(AppContext& ctx, PipelineState& state, const PipelineLog& log) {
 
     // A damaged file would take the run's rows without a word, so it is checked first; any error from here
     // on leaves the run as it was.
-    routing.requireIntact();
+    if (state.checksRoutingFile) {
+        routing.requireIntact();
+    }
     requireStoredStops(routing, rows);
     // One transaction for the whole save: a failure or a kill leaves the run as it was.
     db::Transaction tx(routing);
