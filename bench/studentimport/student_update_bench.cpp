@@ -5,28 +5,37 @@
 //     ZIVAVID_BENCH_DIR=DIR build/bin/bench_studentimport
 //
 // BM_ConvertAndImportFixedWidth converts the fixed-width export into the standard layout and imports
-// it into PUPILSYNC. BM_UpdateEveryFieldSwitch merges it with every field switch on, addresses
-// always, missing students inactive, their stops removed and both kinds of trips rebuilt (the copy
-// of the routing database, its students with a DOWNLOAD address each, is made outside the timing).
-// BM_ChangedReports lays out the six reports an update prints afterwards.
-// BM_NewStudentsWithoutAddress merges the same export with every number new and every first address
-// line blank, as a settings file that maps the address to nothing gives it: each row is left out
-// with its "No Address" box. BM_EveryStudentNew merges it with every number new, so that each of
-// its rows makes a student; its counter is how far the peak of the process's memory rose meanwhile.
+// it into PUPILSYNC. BM_ConfigureAndImportBesideShell does the same (the converter's "Configure and
+// Import") and BM_ImportBesideShell the import alone, each beside the database shell's ".import" of
+// the same rows into the same table and index, in the same iteration; their argument is how many
+// times over the export is taken (1: 101,000 students), so that the time a line shows it linear.
+// BM_UpdateEveryFieldSwitch merges it with every field switch on, addresses always, missing students
+// inactive, their stops removed and both kinds of trips rebuilt (the copy of the routing database, its
+// students with a DOWNLOAD address each, is made outside the timing). BM_ChangedReports lays out the six
+// reports an update prints afterwards. BM_NewStudentsWithoutAddress merges the same export with every number
+// new and every first address line blank, as a settings file that maps the address to nothing gives it: each
+// row is left out with its "No Address" box. BM_EveryStudentNew merges it with every number new, so that each
+// of its rows makes a student; its counter is how far the peak of the process's memory rose meanwhile.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "installation/demo/demo_export.h"
 #include "installation/layout.h"
 #include "platform/db/database.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/pupilsync_import.h"
+#include "studentimport/converter/text_lines.h"
 #include "studentimport/update/update_engine.h"
 #include "studentimport/update/update_reports.h"
 
@@ -112,6 +121,161 @@ void BM_ConvertAndImportFixedWidth(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ConvertAndImportFixedWidth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The export `times` over, its standard file, and the rows the import stores as a CSV file for the
+// shell, with a fresh update database for the shell to import into.
+struct ShellImport {
+    QString settingsFile;
+    ConvertSettings settings;
+    QString csv;
+    QString shellDatabase;
+    QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    qint64 rows = 0;
+
+    // False with the reason when something is missing.
+    bool prepare(Copies& copies, int times, QString& why) {
+        if (!copies.ready) {
+            why = QStringLiteral("no large district in ZIVAVID_BENCH_DIR");
+            return false;
+        }
+        if (shell.isEmpty()) {
+            why = QStringLiteral("the database shell sqlite3 is not installed");
+            return false;
+        }
+        settings = copies.settings();
+        const auto source = sys::readFile(settings.sourcePath().trimmed());
+        if (!source) {
+            why = QStringLiteral("the district's export cannot be read");
+            return false;
+        }
+        QByteArray many;
+        for (int i = 0; i < times; ++i) {
+            many += *source;
+        }
+        const QString exportCopy = copies.dir.filePath(QStringLiteral("export.txt"));
+        sys::writeFileAtomically(exportCopy, many);
+        settings.setSourcePath(exportCopy);
+        convertFile(settings, checkLayout(settings).layout);
+        QFile standard(copies.standard);
+        QFile out(copies.dir.filePath(QStringLiteral("rows.csv")));
+        if (!standard.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            why = QStringLiteral("the standard file or the CSV file cannot be opened");
+            return false;
+        }
+        csv = out.fileName();
+        QByteArray text;
+        forEachTextLineOf(standard, [&](QByteArrayView line, qint64 number) {
+            if (!hasStudentId(line)) {
+                return true;
+            }
+            QStringList fields;
+            for (const QVariant& v : standardLineValues(line, number)) {
+                fields << QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                              QLatin1Char('"');
+            }
+            text += fields.join(QLatin1Char(',')).toUtf8() + '\n';
+            ++rows;
+            if (text.size() > (1 << 20)) {
+                out.write(text);
+                text.clear();
+            }
+            return true;
+        });
+        out.write(text);
+        out.close();
+        shellDatabase = copies.dir.filePath(QStringLiteral("shell.mdb"));
+        QFile::remove(shellDatabase);
+        if (!QFile::copy(copies.district.database(install::DatabaseFile::StudentUpdate), shellDatabase)) {
+            why = QStringLiteral("the update database cannot be copied");
+            return false;
+        }
+        return true;
+    }
+    // The shell's import of the same rows, the earlier ones deleted first, as the converter does.
+    QString importByShell() const {
+        QProcess process;
+        process.start(shell, {QStringLiteral("-bail"), shellDatabase});
+        process.write(
+            QStringLiteral("DELETE FROM PUPILSYNC;\n.import --csv %1 PUPILSYNC\n").arg(csv).toUtf8());
+        process.closeWriteChannel();
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            return QStringLiteral("sqlite3 failed: ") +
+                   QString::fromLocal8Bit(process.readAllStandardError());
+        }
+        return {};
+    }
+};
+
+// Ours beside the shell's import; a failure of either is reported, not timed.
+void besideShell(benchmark::State& state, bool convertToo) {
+    Copies copies;
+    ShellImport shell;
+    QString why;
+    try {
+        if (!shell.prepare(copies, static_cast<int>(state.range(0)), why)) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+    } catch (const Error& e) {
+        state.SkipWithError(e.description().toStdString().c_str());
+        return;
+    }
+    const CheckedLayout layout = checkLayout(shell.settings).layout;
+    qint64 rows = 0;
+    QString failure;
+    bench::timeBesideBare(
+        state,
+        [&] {
+            try {
+                if (convertToo) {
+                    convertFile(shell.settings, layout);
+                }
+                rows = importStandardFile(copies.standard, copies.pupilsync).rows;
+            } catch (const Error& e) {
+                failure = e.description();
+            }
+        },
+        [&] {
+            if (const QString shellFailure = shell.importByShell(); !shellFailure.isEmpty()) {
+                failure = shellFailure;
+            }
+        });
+    if (!failure.isEmpty() || rows != shell.rows) {
+        state.SkipWithError(
+            (failure.isEmpty() ? QStringLiteral("%1 rows imported of %2").arg(rows).arg(shell.rows) : failure)
+                .toStdString()
+                .c_str());
+        return;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+double minimumOf(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+void BM_ConfigureAndImportBesideShell(benchmark::State& state) {
+    besideShell(state, true);
+}
+BENCHMARK(BM_ConfigureAndImportBesideShell)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimumOf);
+
+void BM_ImportBesideShell(benchmark::State& state) {
+    besideShell(state, false);
+}
+BENCHMARK(BM_ImportBesideShell)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimumOf);
 
 void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
     Copies copies;

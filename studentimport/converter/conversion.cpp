@@ -1,5 +1,8 @@
 #include "studentimport/converter/conversion.h"
 
+#include <algorithm>
+
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -22,10 +25,18 @@ void contribute(QByteArray& out, QByteArrayView value, int size) {
     // A value longer than its row gives blanks, not a cut value: the districts' files rely on it.
     if (value.size() <= size) {
         out.append(value);
-        out.append(QByteArray(size - value.size(), ' '));
+        out.append(size - value.size(), ' ');
     } else {
-        out.append(QByteArray(size, ' '));
+        out.append(size, ' ');
     }
+}
+
+bool isBlank(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+bool isDigits(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The Other text without its leading and trailing blanks; a tab or another character stays.
@@ -107,8 +118,14 @@ LayoutCheck checkLayout(const ConvertSettings& s) {
 }
 
 QByteArray fixDate(const QByteArray& slice) {
-    if (slice.isEmpty() || isDate(slice)) {
+    // Digits alone (as "031598" or "03151998") are never a date as they stand, and blanks never
+    // become one: both are told without parsing a text, as a large file holds them on every line.
+    const bool digits = !slice.isEmpty() && isDigits(slice);
+    if (slice.isEmpty() || (!digits && isDate(slice))) {
         return slice;
+    }
+    if (isBlank(slice)) {
+        return {};
     }
     const QByteArray mm = slice.left(2);
     const QByteArray dd = slice.mid(2, 2);
@@ -122,6 +139,9 @@ QByteArray fixDate(const QByteArray& slice) {
         year = slice.right(4);
     }
     const QByteArray repaired = mm + '/' + dd + '/' + year;
+    if (digits && slice.size() >= 4) {
+        return QDate(year.toInt(), mm.toInt(), dd.toInt()).isValid() ? repaired : QByteArray();
+    }
     return isDate(repaired) ? repaired : QByteArray();
 }
 
@@ -138,10 +158,8 @@ void splitFields(QByteArrayView line, const QByteArray& delimiter, std::vector<Q
     }
 }
 
-QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, const CheckedLayout& layout) {
-    QByteArray out;
-    out.reserve(StandardLineLength);
-    std::vector<QByteArrayView> fields;
+void appendConvertedLine(QByteArray& out, QByteArrayView sourceLine, const ConvertSettings& s,
+                         const CheckedLayout& layout, std::vector<QByteArrayView>& fields) {
     if (!layout.fixedWidth) {
         splitFields(sourceLine, layout.delimiter, fields);
     }
@@ -149,20 +167,21 @@ QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, cons
         const int size = standardLayout()[r].size;
         const int p = s.position[r];
         if (p == 0) {
-            out.append(QByteArray(size, ' '));
+            out.append(size, ' ');
             continue;
         }
         if (layout.fixedWidth) {
             const qsizetype from = layout.sourceOffset[r] - 1;
             const qsizetype length = s.stop[r] - s.start[r] + 1;
-            QByteArray value;
+            QByteArrayView value;
             if (from < sourceLine.size()) {
-                value = sourceLine.sliced(from, std::min(length, sourceLine.size() - from)).toByteArray();
+                value = sourceLine.sliced(from, std::min(length, sourceLine.size() - from));
             }
             if (isDateRow(r + 1)) {
-                value = fixDate(value);
+                contribute(out, fixDate(value.toByteArray()), size);
+            } else {
+                contribute(out, value, size);
             }
-            contribute(out, value, size);
         } else {
             // A line with fewer fields than the position gives the row blanks.
             const QByteArrayView value =
@@ -170,6 +189,13 @@ QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, cons
             contribute(out, value, size);
         }
     }
+}
+
+QByteArray convertLine(QByteArrayView sourceLine, const ConvertSettings& s, const CheckedLayout& layout) {
+    QByteArray out;
+    out.reserve(StandardLineLength);
+    std::vector<QByteArrayView> fields;
+    appendConvertedLine(out, sourceLine, s, layout, fields);
     return out;
 }
 
@@ -213,7 +239,8 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout, WorkPr
     }
     qint64 lines = 0;
     QByteArray buffer;
-    buffer.reserve(1 << 20);
+    buffer.reserve((1 << 20) + StandardLineLength + 2);
+    std::vector<QByteArrayView> fields;
     bool writeFailed = false;
     // A file marked as UTF-8 (as spreadsheets save one) is read as such: the mark is no part of the
     // first line, and each letter is the one byte the standard file holds it in, so that fixed widths
@@ -229,7 +256,7 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout, WorkPr
         source,
         [&](QByteArrayView line, qint64) {
             const QByteArray letters = utf8 ? sys::toWindows1252(QString::fromUtf8(line)) : QByteArray();
-            buffer.append(convertLine(utf8 ? QByteArrayView(letters) : line, s, layout));
+            appendConvertedLine(buffer, utf8 ? QByteArrayView(letters) : line, s, layout, fields);
             buffer.append("\r\n");
             if (++lines % 1024 == 0) {
                 reportProgress(progress, source);

@@ -254,17 +254,17 @@ void ConverterWindow::buildWindow() {
     m_progress->setObjectName(QStringLiteral("prgWork"));
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     progressLayout->addWidget(m_progressText);
     progressLayout->addWidget(m_progress, 1);
-    progressLayout->addWidget(cancel);
+    progressLayout->addWidget(m_cancel);
     m_progressRow->hide();
     body->addWidget(m_progressRow);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
     connect(m_progressTimer, &QTimer::timeout, this, &ConverterWindow::showProgress);
-    connect(cancel, &QPushButton::clicked, this, &ConverterWindow::cancelWork);
+    connect(m_cancel, &QPushButton::clicked, this, &ConverterWindow::cancelWork);
     setCentralWidget(central);
     resize(ui::twipsToPixels(15000), ui::twipsToPixels(8400));
 
@@ -504,6 +504,7 @@ void ConverterWindow::startWork(const QString& caption, Job job, After after) {
         a->setEnabled(false);
     }
     m_progressText->setText(caption);
+    m_cancel->setEnabled(true);
     m_progress->setValue(0);
     m_progressRow->show();
     m_progressTimer->start();
@@ -539,6 +540,9 @@ void ConverterWindow::showProgress() {
 void ConverterWindow::cancelWork() {
     if (m_work) {
         m_work->progress.cancelled = true;
+        // The work stops at its next line, or once another program lets go of the database.
+        m_progressText->setText(QStringLiteral("Cancelling..."));
+        m_cancel->setEnabled(false);
     }
 }
 
@@ -585,8 +589,8 @@ void ConverterWindow::finishWork(quint64 token) {
         close();
         return;
     }
-    const bool cancelled = work->progress.cancelled && work->failure.has_value() &&
-                           work->failure->number() == ErrDatabaseCancelled;
+    // Whatever ended work that was cancelled (another program's lock, say), the user asked for it.
+    const bool cancelled = work->progress.cancelled && work->failure.has_value();
     work->after(cancelled ? std::nullopt : work->failure, cancelled);
     if (!m_work) {
         Q_EMIT workEnded();

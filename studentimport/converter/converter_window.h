@@ -102,6 +102,7 @@ private:
     QWidget* m_progressRow = nullptr;
     QLabel* m_progressText = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
     QTimer* m_progressTimer = nullptr;
     // The window as last opened, saved or shown first: Exit asks to save only when it differs.
     ConvertSettings m_unchanged;

@@ -1,7 +1,10 @@
 #include "studentimport/converter/pupilsync_import.h"
 
+#include <QDate>
 #include <QFile>
 #include <QStringList>
+#include <cstdio>
+#include <optional>
 
 #include "platform/db/database.h"
 #include "platform/system/error.h"
@@ -32,28 +35,71 @@ bool isControlByte(unsigned char b) {
 
 QString slice(QByteArrayView line, int row, qint64 lineNumber) {
     const QByteArrayView bytes = sliceBytes(line, row);
-    for (const char c : bytes) {
-        if (const auto b = static_cast<unsigned char>(c); isControlByte(b)) {
+    // The blanks around a value are cut before it is looked at (a line holds hundreds of them):
+    // a control character, being no blank, stays inside what is left.
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && bytes[from] == ' ') {
+        ++from;
+    }
+    while (to > from && bytes[to - 1] == ' ') {
+        --to;
+    }
+    for (qsizetype i = from; i < to; ++i) {
+        if (const auto b = static_cast<unsigned char>(bytes[i]); isControlByte(b)) {
             throw Error(ErrTypeMismatch,
                         QStringLiteral("Line %1 is not a line of the standard layout: its %2 holds the "
-                                       "control character %3, which no text holds.")
+                                       "control character 0x%3, which no text holds.")
                             .arg(lineNumber)
-                            .arg(QString::fromLatin1(standardLayout()[row - 1].column))
-                            .arg(QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')).toUpper()));
+                            .arg(QString::fromLatin1(standardLayout()[row - 1].column),
+                                 QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
         }
     }
-    return sys::fromWindows1252(bytes.data(), bytes.size()).trimmed();
+    QString value = sys::fromWindows1252(bytes.data() + from, to - from);
+    // A letter the code page makes a space of (a no-break space) goes too.
+    if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace())) {
+        value = value.trimmed();
+    }
+    return value;
+}
+
+// "1998-03-15": written digit by digit, as the import writes one or three a line.
+QString isoDateOf(const QDate& date) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text, n);
+}
+
+// "03/15/1998", as the fixed-width conversion writes a date, read without a pattern.
+std::optional<QDate> americanDate(const QString& b) {
+    const auto digit = [&](int i) { return b.at(i).unicode() >= '0' && b.at(i).unicode() <= '9'; };
+    if (b.size() != 10 || b.at(2) != QLatin1Char('/') || b.at(5) != QLatin1Char('/')) {
+        return std::nullopt;
+    }
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!digit(i)) {
+            return std::nullopt;
+        }
+    }
+    const QDate date(b.mid(6, 4).toInt(), b.mid(0, 2).toInt(), b.mid(3, 2).toInt());
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 QVariant birthdate(const QString& b) {
+    if (b.isEmpty()) {
+        return QVariant(QMetaType::fromType<QString>());
+    }
+    if (const auto date = americanDate(b)) {
+        return isoDateOf(*date);
+    }
     if (const auto date = text::parseDate(b)) {
-        return text::isoDate(*date);
+        return isoDateOf(*date);
     }
     // Year, month and day run together: "19980315".
     const QString ymd =
         b.mid(4, 2).trimmed() + QLatin1Char('/') + b.right(2) + QLatin1Char('/') + b.left(4).trimmed();
     if (const auto date = text::parseDate(ymd); date && b.size() >= 6) {
-        return text::isoDate(*date);
+        return isoDateOf(*date);
     }
     return QVariant(QMetaType::fromType<QString>());
 }
@@ -95,7 +141,7 @@ std::array<QVariant, LoadedRowCount> standardLineValues(QByteArrayView line, qin
             if (v.isEmpty()) {
                 values[r - 1] = QVariant(QMetaType::fromType<QString>());
             } else if (const auto date = text::parseDate(v)) {
-                values[r - 1] = text::isoDate(*date);
+                values[r - 1] = isoDateOf(*date);
             } else {
                 throw Error(ErrTypeMismatch,
                             QStringLiteral("Line %1: %2 \"%3\" is not a date.")

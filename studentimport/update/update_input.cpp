@@ -1,6 +1,9 @@
 #include "studentimport/update/update_input.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -35,23 +38,36 @@ bool isDateColumn(const QString& column) {
 
 // A character that no text of a student holds: the controls (a zero byte, a tab, an escape), DEL
 // and the controls above it.
-const QString ControlPattern =
-    QStringLiteral("('*[' || char(1) || '-' || char(31) || char(127) || '-' || char(159) || ']*')");
+bool isControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
 
-// What is wrong with a text column of the download, as a number: 1 not a text, 2 a control
-// character, 3 wider than the standard file's field, 0 nothing.
-QString problemOf(const QString& column) {
-    return QStringLiteral(
-               "CASE WHEN typeof(%1) NOT IN ('text', 'null') THEN 1 "
-               "WHEN instr(CAST(%1 AS BLOB), x'00') > 0 OR %1 GLOB %2 THEN 2 "
-               "WHEN length(%1) > %3 AND length(TRIM(%1)) > %3 THEN 3 ELSE 0 END")
-        .arg(column, ControlPattern)
-        .arg(widthOf(column));
+// What the standard file cannot hold in a text field of `width`: empty when the value fits.
+QString problemOf(const QVariant& value, const QString& column, int width) {
+    if (!value.isValid() || value.isNull()) {
+        return {};
+    }
+    if (value.typeId() != QMetaType::QString) {
+        return QStringLiteral("its %1 is not a text (it is a number or binary data)").arg(column);
+    }
+    const QString text = value.toString();
+    if (std::any_of(text.begin(), text.end(), isControl)) {
+        return QStringLiteral("its %1 holds a control character, which no text holds").arg(column);
+    }
+    if (text.size() > width && text.trimmed().size() > width) {
+        return QStringLiteral("its %1 is %2 characters long, and the field holds at most %3")
+            .arg(column)
+            .arg(text.trimmed().size())
+            .arg(width);
+    }
+    return {};
 }
 
 // A download that another program wrote, or one written by hand, may hold what the standard file
 // cannot: a name of a megabyte, a zero byte, a number or binary data for a text. Its first such
-// row is named and the merge refused before anything changes.
+// row is named and the merge refused before anything changes. Read once, row by row: a test in
+// SQL of every column takes several times as long.
 void requireStandardFields(db::Connection& routing) {
     QStringList texts = {QStringLiteral("STUID")};
     for (const QString& column : DownloadColumns) {
@@ -59,49 +75,40 @@ void requireStandardFields(db::Connection& routing) {
             texts << column;
         }
     }
-    QStringList problems;
-    QStringList any;
+    std::vector<int> widths;
     for (const QString& column : texts) {
-        problems << problemOf(column) + QStringLiteral(" AS ") + column;
-        any << problemOf(column) + QStringLiteral(" <> 0");
+        widths.push_back(widthOf(column));
     }
-    const auto bad = routing.firstRow(db::Sql(
-        QStringLiteral(
-            "SELECT rowid AS DOWNLOAD_ROW, CASE WHEN typeof(STUID) = 'text' THEN substr(STUID, 1, 20) "
-            "ELSE '' END AS SHOWN_STUID, %1 FROM %3.PUPILSYNC WHERE %2 LIMIT 1")
-            .arg(problems.join(QStringLiteral(", ")), any.join(QStringLiteral(" OR ")), InputSchema)));
-    if (!bad) {
-        return;
+    std::optional<QString> refusal;
+    routing.forEach(db::Sql(QStringLiteral("SELECT rowid, %1 FROM %2.PUPILSYNC")
+                                .arg(texts.join(QStringLiteral(", ")), InputSchema)),
+                    [&](const db::Row& row) {
+                        if (refusal) {
+                            return;
+                        }
+                        for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+                            const QString what = problemOf(row.at(i + 1), texts[i], widths[i]);
+                            if (what.isEmpty()) {
+                                continue;
+                            }
+                            const QVariant stuid = row.at(1);
+                            const QString shown = stuid.typeId() == QMetaType::QString &&
+                                                          problemOf(stuid, texts[0], widths[0]).isEmpty()
+                                                      ? stuid.toString().trimmed()
+                                                      : QString();
+                            refusal =
+                                QStringLiteral(
+                                    "The student download PUPILSYNC cannot be merged: its row %1 (student "
+                                    "\"%2\") is no line of the standard file: %3.  Nothing was changed.  "
+                                    "Convert and import the district's file again.")
+                                    .arg(row.integerAt(0))
+                                    .arg(shown, what);
+                            return;
+                        }
+                    });
+    if (refusal) {
+        throw Error(ErrTypeMismatch, *refusal);
     }
-    QString what;
-    for (const QString& column : texts) {
-        const qint64 problem = bad->integer(column);
-        if (problem == 0) {
-            continue;
-        }
-        if (problem == 1) {
-            what = QStringLiteral("its %1 is not a text (it is a number or binary data)").arg(column);
-        } else if (problem == 2) {
-            what = QStringLiteral("its %1 holds a control character, which no text holds").arg(column);
-        } else {
-            const QVariant length = routing.scalar(
-                db::Sql(QStringLiteral("SELECT length(TRIM(%1)) FROM %2.PUPILSYNC WHERE rowid = ?")
-                            .arg(column, InputSchema),
-                        {bad->value(QStringLiteral("DOWNLOAD_ROW"))}));
-            what = QStringLiteral("its %1 is %2 characters long, and the field holds at most %3")
-                       .arg(column)
-                       .arg(length.toLongLong())
-                       .arg(widthOf(column));
-        }
-        break;
-    }
-    throw Error(
-        ErrTypeMismatch,
-        QStringLiteral("The student download PUPILSYNC cannot be merged: its row %1 (student \"%2\") is "
-                       "no line of the standard file: %3.  Nothing was changed.  Convert and import "
-                       "the district's file again.")
-            .arg(bad->integer(QStringLiteral("DOWNLOAD_ROW")))
-            .arg(bad->text(QStringLiteral("SHOWN_STUID")).trimmed(), what));
 }
 
 }  // namespace

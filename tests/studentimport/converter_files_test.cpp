@@ -94,10 +94,10 @@ TEST_F(ConverterFiles, ABadLineLeavesTheEarlierImport) {
         {"a zero byte", standardLine("S1", "A") + "\r\n" + standardLine(QByteArray("S\0", 2), "B"),
          "Line 2 is not a line of the standard layout: it holds a zero byte"},
         {"a tab in a name", standardLine("S1", "A") + "\r\n" + standardLine("S2", "Bo\tb"),
-         "Line 2 is not a line of the standard layout: its LASTNAME holds the control character 0X09"},
+         "Line 2 is not a line of the standard layout: its LASTNAME holds the control character 0x09"},
         {"an escape in a number", standardLine("S\x1b", "A"),
          "Line 1 is not a line of the standard layout: its "
-         "STUID holds the control character 0X1B"},
+         "STUID holds the control character 0x1B"},
         {"an empty file", QByteArray(), "holds no students: it is empty"},
         {"blank lines only", blankLines, "holds no students: none of its 1000 lines has a student id"},
     };
