@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "dbtools/shared/shared_files.h"
 #include "foundation/error_handler.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
 
@@ -63,6 +65,7 @@ void BackupWindow::build() {
     label->setBuddy(m_backPath);
     auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
     browse->setObjectName(QStringLiteral("Browse"));
+    m_browse = browse;
     row->addWidget(label);
     row->addWidget(m_backPath, 1);
     row->addWidget(browse);
@@ -127,6 +130,8 @@ void BackupWindow::start(const QString& folder) {
     m_run->folder = folder;
     m_ok->setEnabled(false);
     m_exit->setEnabled(false);
+    m_backPath->setEnabled(false);
+    m_browse->setEnabled(false);
     m_progress->setValue(0);
     m_progress->show();
     m_cancel->setEnabled(true);
@@ -182,6 +187,8 @@ void BackupWindow::endRun() {
     m_cancel->hide();
     m_ok->setEnabled(true);
     m_exit->setEnabled(true);
+    m_backPath->setEnabled(true);
+    m_browse->setEnabled(true);
 }
 
 void BackupWindow::finish(int number, const QString& failure) {
@@ -194,9 +201,14 @@ void BackupWindow::finish(int number, const QString& failure) {
     trap(m_ctx, QStringLiteral("OK_Click of Module: frmBackup."), [&] {
         if (!failure.isEmpty()) {
             if (cancelled) {
+                const bool earlier =
+                    QFileInfo(sys::joinPath(folder, QString::fromLatin1(BackupArchiveName))).isFile();
                 sys::showMessage(
-                    QStringLiteral("The backup was cancelled.\n\nAn earlier backup in %1 was kept as it was.")
-                        .arg(folder),
+                    earlier
+                        ? QStringLiteral(
+                              "The backup was cancelled.\n\nThe earlier backup in %1 was kept as it was.")
+                              .arg(folder)
+                        : QStringLiteral("The backup was cancelled; nothing was written in %1.").arg(folder),
                     QStringLiteral("Backup Cancelled"), sys::Buttons::Ok, sys::Icon::Information);
             } else {
                 sys::showMessage(

@@ -47,6 +47,7 @@ private:
     AppContext& m_ctx;
     QLineEdit* m_backPath = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_browse = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_exit = nullptr;
