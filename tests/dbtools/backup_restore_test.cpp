@@ -144,12 +144,13 @@ TEST_F(BackupTest, ABackupCancelledOrClosedLeavesTheEarlierArchiveWholeAndNothin
         SCOPED_TRACE(byClosing ? "the window closed" : "Cancel pressed");
         desk.messages.clear();
         zv::test::type(&window, "BackPath", desk.ctx.paths.progPath);
-        zv::test::click(&window, "OK");
+        // Pressed without a return to the event loop, which is where the work starts: the Cancel or
+        // the closing below comes before the backup has written anything.
+        window.OK_Click();
         ASSERT_TRUE(window.busy());
         EXPECT_TRUE(window.findChild<QProgressBar*>("Progress")->isVisible());
         EXPECT_FALSE(zv::test::enabled(&window, "OK"));
         EXPECT_FALSE(zv::test::enabled(&window, "Exit"));
-        // Pressed before the event loop has started the work: the backup stops before it writes.
         if (byClosing) {
             window.close();
             EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
