@@ -2,13 +2,13 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QLockFile>
 
 #include "foundation/context.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/config_folder.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/held_lock.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/seams.h"
 
@@ -50,7 +50,10 @@ int readMapTimeout(const sys::IniFile& ini) {
     return seconds * 1000;
 }
 
-// The journal of a write of several settings files, and the lock that keeps two such writes apart.
+// The journal of a write of several settings files. Two such writes are kept apart by a lock on the
+// folder, which a reader that finds a journal waits for at most this long.
+constexpr int SettingsWaitMs = 10000;
+
 QString settingsJournal(const QString& configDir) {
     return withSeparator(configDir) + QStringLiteral("route.ini-journal");
 }
@@ -92,9 +95,8 @@ void writeAll(const std::vector<SettingsFile>& files) {
 
 void writeSettingsTogether(const QString& configDir, const std::vector<SettingsFile>& files) {
     const QString journal = settingsJournal(configDir);
-    QLockFile lock(journal + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);  // stale only when its program has ended
-    if (!lock.tryLock(10000)) {
+    const sys::HeldLock lock = sys::HeldLock::take(configDir, SettingsWaitMs);
+    if (!lock.held()) {
         throw Error(
             ErrPermissionDenied,
             QStringLiteral("The settings in %1 are being written by another program.").arg(configDir));
@@ -140,10 +142,10 @@ void finishSettingsWrite(const QString& configDir) {
     if (!QFileInfo(journal).isFile()) {
         return;
     }
-    QLockFile lock(journal + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(10000)) {
-        return;  // the program writing them finishes the write itself
+    // A program writing them now finishes the write itself; its lock ends with it however it ends.
+    const sys::HeldLock lock = sys::HeldLock::take(configDir, SettingsWaitMs);
+    if (!lock.held()) {
+        return;
     }
     try {
         if (const auto files = readJournal(configDir, journal)) {

@@ -19,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/system/held_lock.h"
 #include "platform/system/ini_file.h"
 
 namespace zv::install {
@@ -202,19 +203,28 @@ void moveEntry(const QString& from, const QString& to) {
     }
 }
 
-// A draft beside the installation it becomes, with a lock of its own beside it that its installer holds
-// while it runs: a draft whose lock is free was left by an installer that no longer runs. The lock is
-// taken before the folder is made and freed only once the folder is moved into place or removed.
+// A draft beside the installation it becomes, locked by its installer while it runs, and named so: a
+// draft of that name that no program holds was left by an installer that no longer runs. The system
+// lets go of the lock however the installer ends. A draft of another name (one that an installer which
+// does not lock its drafts made) is never taken for a dead one.
+constexpr const char* LockedDraftPrefix = ".installing-locked-";
+
 class DraftBeside {
 public:
     explicit DraftBeside(const QString& parent) {
         for (int attempt = 0; attempt < 100 && m_path.isEmpty(); ++attempt) {
-            const QString path = parent + QLatin1Char('/') + QLatin1String(DraftPrefix) +
+            const QString path = parent + QLatin1Char('/') + QLatin1String(LockedDraftPrefix) +
                                  QString::number(QRandomGenerator::global()->generate64() >> 16, 36);
-            m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-            m_lock->setStaleLockTime(0);  // stale only when its installer has ended
-            if (m_lock->tryLock(0) && QDir().mkdir(path, OwnerFolder)) {
+            if (!QDir().mkdir(path, OwnerFolder)) {
+                continue;
+            }
+            sys::HeldLock lock = sys::HeldLock::tryTake(path);
+            // Another installer may have swept the draft before it was locked: then one is made anew.
+            if (lock.held() && lock.stillAt(path)) {
+                m_lock = std::move(lock);
                 m_path = path;
+            } else if (!lock.held()) {
+                QDir().rmdir(path);  // unless the sweeper that holds it has removed it already
             }
         }
         if (m_path.isEmpty()) {
@@ -232,34 +242,21 @@ public:
     void moved() { m_moved = true; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;  // freed after the folder is gone
     QString m_path;
+    sys::HeldLock m_lock;  // let go after the folder is moved or removed
     bool m_moved = false;
 };
 
-// Removes the drafts in `parent` that installers killed meanwhile left, and their locks; a draft whose
-// installer still runs stays.
+// Removes the drafts in `parent` that installers killed meanwhile left; a draft whose installer still
+// runs stays.
 void removeDeadDrafts(const QString& parent) {
-    const QString lockSuffix = QStringLiteral(".lock");
     for (const QFileInfo& entry :
-         QDir(parent).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString name = entry.fileName();
-        if (!isDraft(name) || entry.isSymLink()) {
+         QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!entry.fileName().startsWith(QLatin1String(LockedDraftPrefix)) || entry.isSymLink()) {
             continue;
         }
-        const bool isLock = name.endsWith(lockSuffix);
-        if (!isLock && !entry.isDir()) {
-            continue;
-        }
-        const QString draft = isLock ? entry.filePath().chopped(lockSuffix.size()) : entry.filePath();
-        if (isLock && QFileInfo::exists(draft)) {
-            continue;  // seen with its draft
-        }
-        QLockFile lock(draft + lockSuffix);
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0)) {
-            QDir(draft).removeRecursively();
-            lock.unlock();
+        if (const sys::HeldLock lock = sys::HeldLock::tryTake(entry.filePath()); lock.held()) {
+            QDir(entry.filePath()).removeRecursively();
         }
     }
 }
@@ -334,7 +331,6 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
     }
     const Layout layout(dir);
     const QFileInfo info(layout.root());
-    removeDeadDrafts(info.absolutePath());
     if (info.exists()) {
         if (!info.isDir()) {
             createInstallation(layout.root());  // says why not
@@ -346,6 +342,7 @@ Layout makeInstallation(const QString& dir, const std::function<void(const Layou
     if (!QDir().mkpath(parent)) {
         throw Error(ErrPermissionDenied, QStringLiteral("The folder %1 could not be made.").arg(parent));
     }
+    removeDeadDrafts(parent);
     // Named apart from `dir`, so that a folder name as long as the system allows still leaves room for it.
     DraftBeside building(parent);
     const Layout draft = completeDraft(building.path(), layout, fill);

@@ -38,7 +38,7 @@ struct ArchiveReader::Zip {
     }
 };
 
-void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries) {
+void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries, const ArchiveWatch& watch) {
     const QString temporary = path + QStringLiteral(".part");
     QFile::remove(temporary);
     const auto fail = [&](const QString& why) {
@@ -66,9 +66,25 @@ void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries)
             fail(why);
         }
     }
+    // The entries are deflated while the archive closes: that is where it tells how far it is and
+    // where a cancellation stops it.
+    const auto progress = [](zip_t*, double done, void* watching) {
+        static_cast<const ArchiveWatch*>(watching)->progress(done);
+    };
+    const auto cancelled = [](zip_t*, void* watching) {
+        return static_cast<const ArchiveWatch*>(watching)->isCancelled() ? 1 : 0;
+    };
+    if (watch.progress) {
+        zip_register_progress_callback_with_state(zip, 0.01, progress, nullptr,
+                                                  const_cast<ArchiveWatch*>(&watch));
+    }
+    if (watch.cancelled) {
+        zip_register_cancel_callback_with_state(zip, cancelled, nullptr, const_cast<ArchiveWatch*>(&watch));
+    }
     // The archive is written to a file of its own and renamed onto the temporary name here.
-    if (zip_close(zip) != 0) {
-        const QString why = archiveErrorText(zip);
+    if (watch.isCancelled() || zip_close(zip) != 0) {
+        const QString why =
+            watch.isCancelled() ? QStringLiteral("the backup was cancelled") : archiveErrorText(zip);
         zip_discard(zip);
         fail(why);
     }
@@ -78,6 +94,9 @@ void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries)
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0) {
             fail(QStringLiteral("it could not be flushed to the disk"));
         }
+    }
+    if (watch.isCancelled()) {
+        fail(QStringLiteral("the backup was cancelled"));
     }
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
         fail(QStringLiteral("it could not be renamed into place"));

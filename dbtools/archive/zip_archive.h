@@ -4,6 +4,8 @@
 // format gives (sizes, CRC).
 
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,9 +18,19 @@ struct ArchiveEntry {
     qint64 size = 0;
 };
 
-// Writes `path` holding the entries. A failure (a full disk among them) throws zv::Error naming the
-// file and leaves an earlier archive of that name as it was, with no temporary file behind.
-void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries);
+// Who watches an archive being written: told how far it is (0 to 1, on the writing thread, about
+// every hundredth), and able to stop it by setting the flag from any thread.
+struct ArchiveWatch {
+    std::function<void(double)> progress;
+    std::shared_ptr<const std::atomic_bool> cancelled;
+    bool isCancelled() const { return cancelled && cancelled->load(); }
+};
+
+// Writes `path` holding the entries. A failure (a full disk among them) or a cancellation throws
+// zv::Error naming the file and leaves an earlier archive of that name as it was, with no temporary
+// file behind.
+void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries,
+                  const ArchiveWatch& watch = {});
 
 class ArchiveReader {
 public:

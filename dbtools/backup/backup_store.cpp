@@ -5,6 +5,7 @@
 #include "foundation/connections.h"
 #include "foundation/small_routines.h"
 #include "platform/db/snapshot.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 
 namespace zv::dbtools {
@@ -22,7 +23,16 @@ void SaveBackupPath(db::Connection& work, const QString& folder) {
     transaction.commit();
 }
 
-QString writeBackup(const Paths& paths, const QString& folder) {
+QString writeBackup(const Paths& paths, const QString& folder, const ArchiveWatch& watch) {
+    const QString archive = sys::joinPath(folder, QString::fromLatin1(BackupArchiveName));
+    const auto stopIfCancelled = [&] {
+        if (watch.isCancelled()) {
+            throw Error(
+                ErrPermissionDenied,
+                QStringLiteral("The backup file %1 was not written: the backup was cancelled.").arg(archive));
+        }
+    };
+    stopIfCancelled();
     QStringList files;
     for (SharedFile file : SharedFiles) {
         files << databaseFile(paths, sharedFileInfo(file).database);
@@ -33,8 +43,8 @@ QString writeBackup(const Paths& paths, const QString& folder) {
         entries.push_back({QString::fromLatin1(sharedFileInfo(SharedFiles[i]).archiveEntry), images[i].data(),
                            images[i].size()});
     }
-    const QString archive = sys::joinPath(folder, QString::fromLatin1(BackupArchiveName));
-    writeArchive(archive, entries);
+    stopIfCancelled();
+    writeArchive(archive, entries, watch);
     return archive;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "dbtools/archive/zip_archive.h"
 #include "foundation/context.h"
 
 namespace zv::dbtools {
@@ -17,7 +18,8 @@ void SaveBackupPath(db::Connection& work, const QString& folder);
 
 // Writes `folder`/QORBACK.ZIP from consistent copies of the two files, replacing an earlier archive
 // only once the new one is whole. Throws zv::Error naming the file; the earlier archive then stays.
-// Gives the archive's path.
-QString writeBackup(const Paths& paths, const QString& folder);
+// Gives the archive's path. `watch` is told how far the archive is and can cancel it; a cancelled
+// backup throws zv::Error as a failed one does.
+QString writeBackup(const Paths& paths, const QString& folder, const ArchiveWatch& watch = {});
 
 }  // namespace zv::dbtools

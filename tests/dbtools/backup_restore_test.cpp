@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <algorithm>
 
 #include "dbtools/backup/backup_store.h"
 #include "dbtools/backup/backup_window.h"
@@ -36,6 +40,15 @@ public:
     MaintenanceDesk desk{backupOptions()};
     BackupWindow window{desk.ctx};
     void SetUp() override { window.show(); }
+    // OK, and the end of the backup it started (written on a thread of its own).
+    void backUp() {
+        QSignalSpy ended(&window, &BackupWindow::backupEnded);
+        zv::test::click(&window, "OK");
+        if (window.busy()) {
+            ASSERT_TRUE(ended.wait(120000));
+        }
+        EXPECT_FALSE(window.busy());
+    }
     QString archiveDigest(const QString& archive, const QString& entry) {
         const QString out = desk.programFile("unzipped/");
         QDir(out).removeRecursively();
@@ -49,7 +62,7 @@ public:
 
 TEST_F(BackupTest, BacksUpIntoTheProgramFolderStampsAndRemembersIt) {
     EXPECT_EQ(zv::test::text(&window, "BackPath"), desk.ctx.paths.progPath);
-    zv::test::click(&window, "OK");
+    backUp();
     EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
     const QString archive = desk.programFile("QORBACK.ZIP");
     const ToolRun tested = runTool("unzip", {"-t", archive});
@@ -79,7 +92,7 @@ TEST_F(BackupTest, TakesTheFilesAsTheyStoodWhileAnotherProgramWrites) {
 TEST_F(BackupTest, AFileLeftInMidWriteIsBackedUpAsItWasLastCommitted) {
     const QString committed = contentDigest(desk.routingFile(), {"SYSTEM"});
     ASSERT_TRUE(leaveInMidWrite(desk.routingFile(), "DELETE FROM STUDENT"));
-    zv::test::click(&window, "OK");
+    backUp();
     EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
     archiveDigest(desk.programFile("QORBACK.ZIP"), "Zivavid.mdb");
     EXPECT_EQ(contentDigest(desk.programFile("unzipped/Zivavid.mdb"), {"SYSTEM"}), committed);
@@ -89,7 +102,7 @@ TEST_F(BackupTest, AFolderTypedWithoutItsSeparatorIsTheFolderItself) {
     const QString folder = desk.programFile("my 'backups\"");
     QDir().mkpath(folder);
     zv::test::type(&window, "BackPath", folder);
-    zv::test::click(&window, "OK");
+    backUp();
     EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
     EXPECT_TRUE(QFile::exists(folder + "/QORBACK.ZIP"));
     EXPECT_FALSE(QFile::exists(folder + "QORBACK.ZIP"));
@@ -108,7 +121,7 @@ TEST_F(BackupTest, AMissingFolderOrAFailedWriteChangesNothing) {
                                         std::pair{desk.ctx.paths.progPath, "Backup Failed"}}) {
         desk.messages.clear();
         zv::test::type(&window, "BackPath", folder);
-        zv::test::click(&window, "OK");
+        backUp();
         ASSERT_EQ(desk.messages.shown().size(), 1u);
         EXPECT_EQ(desk.messages.shown().front().title, title);
         EXPECT_TRUE(desk.messages.shown().front().text.contains(folder))
@@ -118,6 +131,73 @@ TEST_F(BackupTest, AMissingFolderOrAFailedWriteChangesNothing) {
     EXPECT_EQ(sys::readFile(earlier.fileName()), QByteArray("the earlier backup"));
     EXPECT_TRUE(desk.stamp(desk.routingFile(), "LASTBACKUP").isNull());
     EXPECT_TRUE(storedBackupFolder(desk).isEmpty());
+}
+
+TEST_F(BackupTest, ABackupCancelledOrClosedLeavesTheEarlierArchiveWholeAndNothingHalfWritten) {
+    backUp();
+    const QString archive = desk.programFile("QORBACK.ZIP");
+    const QByteArray earlier = fileHash(archive);
+    const QVariant stamp = desk.stamp(desk.routingFile(), "LASTBACKUP");
+    const QString other = desk.programFile("other/");
+    QDir().mkpath(other);
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "the window closed" : "Cancel pressed");
+        desk.messages.clear();
+        zv::test::type(&window, "BackPath", desk.ctx.paths.progPath);
+        // Pressed without a return to the event loop, which is where the work starts: the Cancel or
+        // the closing below comes before the backup has written anything.
+        window.OK_Click();
+        ASSERT_TRUE(window.busy());
+        EXPECT_TRUE(window.findChild<QProgressBar*>("Progress")->isVisible());
+        EXPECT_FALSE(zv::test::enabled(&window, "OK"));
+        EXPECT_FALSE(zv::test::enabled(&window, "Exit"));
+        if (byClosing) {
+            window.close();
+            EXPECT_TRUE(desk.messages.shown().empty()) << qPrintable(desk.shownMessages().join('\n'));
+            window.show();
+        } else {
+            ASSERT_TRUE(zv::test::enabled(&window, "Cancel"));
+            QSignalSpy ended(&window, &BackupWindow::backupEnded);
+            zv::test::click(&window, "Cancel");
+            ASSERT_TRUE(ended.wait(120000));
+            ASSERT_EQ(desk.messages.shown().size(), 1u);
+            EXPECT_EQ(desk.messages.shown().front().title, "Backup Cancelled");
+        }
+        EXPECT_FALSE(window.busy());
+        EXPECT_FALSE(window.findChild<QProgressBar*>("Progress")->isVisible());
+        EXPECT_FALSE(window.findChild<QPushButton*>("Cancel")->isVisible());
+        EXPECT_TRUE(zv::test::enabled(&window, "OK"));
+        EXPECT_EQ(fileHash(archive), earlier);
+        EXPECT_EQ(QDir(desk.ctx.paths.progPath).entryList({"QORBACK.ZIP*"}, QDir::Files),
+                  QStringList{"QORBACK.ZIP"});
+        EXPECT_EQ(desk.stamp(desk.routingFile(), "LASTBACKUP"), stamp);
+    }
+}
+
+TEST_F(BackupTest, TheArchiveTellsHowFarItIsAndACancelAtAnyPointOfItLeavesTheEarlierOneWhole) {
+    const QString archive = desk.programFile("QORBACK.ZIP");
+    std::vector<double> told;
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    writeBackup(desk.ctx.paths, desk.ctx.paths.progPath,
+                {[&](double done) { told.push_back(done); }, cancelled});
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_DOUBLE_EQ(told.back(), 1.0);
+    const QByteArray earlier = fileHash(archive);
+    for (const double at : {0.0, 0.5, 0.99, 1.0}) {
+        SCOPED_TRACE(at);
+        cancelled->store(false);
+        const ArchiveWatch watch{[&](double done) {
+                                     if (done >= at) {
+                                         cancelled->store(true);
+                                     }
+                                 },
+                                 cancelled};
+        EXPECT_THROW(writeBackup(desk.ctx.paths, desk.ctx.paths.progPath, watch), Error);
+        EXPECT_EQ(fileHash(archive), earlier);
+        EXPECT_EQ(QDir(desk.ctx.paths.progPath).entryList({"QORBACK.ZIP*"}, QDir::Files),
+                  QStringList{"QORBACK.ZIP"});
+    }
 }
 
 namespace {

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<QWidget> window;
     std::function<void()> ok;
+    zv::dbtools::BackupWindow* backup = nullptr;  // ends its work later, on a thread of its own
     if (program == QLatin1String("zevavad")) {
         auto* w = new zv::dbtools::ZevavadWindow(ctx);
         ok = [w] { w->OK_Click(); };
@@ -77,9 +78,9 @@ int main(int argc, char** argv) {
         ok = [w] { w->OK_Click(); };
         window.reset(w);
     } else if (program == QLatin1String("backup")) {
-        auto* w = new zv::dbtools::BackupWindow(ctx);
-        ok = [w] { w->OK_Click(); };
-        window.reset(w);
+        backup = new zv::dbtools::BackupWindow(ctx);
+        ok = [backup] { backup->OK_Click(); };
+        window.reset(backup);
     } else if (program == QLatin1String("restore")) {
         zv::dbtools::openRestoreConnection(ctx);
         auto* w = new zv::dbtools::RestoreWindow(ctx);
@@ -112,13 +113,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dbtools_driver: the window was not shown\n");
         return 1;
     }
+    const auto finished = [] {
+        std::printf("finished\n");
+        std::fflush(stdout);
+        QApplication::quit();
+    };
+    if (backup != nullptr) {
+        QObject::connect(backup, &zv::dbtools::BackupWindow::backupEnded, finished);
+    }
     QTimer::singleShot(0, [&] {
         std::printf("started\n");
         std::fflush(stdout);
         ok();
-        std::printf("finished\n");
-        std::fflush(stdout);
-        QApplication::quit();
+        if (backup == nullptr) {
+            finished();
+        }
     });
     return QApplication::exec();
 }

@@ -314,7 +314,7 @@ TEST(InstallProgram, TheNextInstallRemovesOnlyTheDraftsOfInstallersThatNoLongerR
 
     const Outcome next = runInstall({QStringLiteral("--dir"), tmp.path() + QStringLiteral("/next")});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
-    EXPECT_EQ(draftsIn(tmp.path()), its) << "only the running installer's draft and lock are left";
+    EXPECT_EQ(draftsIn(tmp.path()), its) << "only the running installer's draft is left";
 
     ASSERT_EQ(::kill(static_cast<pid_t>(running.processId()), SIGCONT), 0);
     ASSERT_TRUE(running.waitForFinished(120000));
