@@ -1,8 +1,9 @@
 #include "batch/deadhead/travel_matrix.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/system/texts.h"
 
@@ -10,17 +11,35 @@ namespace zv::batch {
 
 namespace {
 
-QStringList lines(const QByteArray& bytes) {
-    QStringList out = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString& line : out) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
+// The files are read as bytes, field by field, with no copy of a line: a district's matrix is some hundred
+// thousand pairs, and a garbled file of millions is read through once.
+using Bytes = std::string_view;
+
+// The lines of a file, CR LF or LF alike; the end of the last line opens no further one.
+class Lines {
+public:
+    explicit Lines(const QByteArray& bytes)
+        : m_rest(bytes.constData(), static_cast<std::size_t>(bytes.size())) {}
+    static qsizetype count(const QByteArray& bytes) {
+        const qsizetype breaks = bytes.count('\n');
+        return breaks + (!bytes.isEmpty() && !bytes.endsWith('\n') ? 1 : 0);
+    }
+    Bytes next() {
+        const std::size_t end = m_rest.find('\n');
+        Bytes line = m_rest.substr(0, end);
+        m_rest = end == Bytes::npos ? Bytes() : m_rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
+        return line;
     }
-    if (!out.isEmpty() && out.back().isEmpty()) {
-        out.removeLast();  // the end of the last line
-    }
-    return out;
+
+private:
+    Bytes m_rest;
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 // A stop id that the id columns (32-bit integers) can take, once rounded.
@@ -33,28 +52,74 @@ bool isTravelFigure(double value) {
     return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
-// The number at the start of a field, leading blanks skipped.
-std::optional<double> leadingNumber(const QString& field) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(field);
-    if (!m.hasMatch()) {
+// The number at the start of a field, as a lenient reader takes it: leading blanks skipped, a sign, digits
+// with one decimal point, an exponent when digits follow it, and nothing read past the first other
+// character. None when the field begins with no number.
+std::optional<double> leadingNumber(Bytes field) {
+    std::size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\r' || field[i] == '\n' ||
+                                field[i] == '\f' || field[i] == '\v')) {
+        ++i;
+    }
+    const std::size_t from = i;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
+        ++i;
+    }
+    const std::size_t digits = i;
+    while (i < field.size() && isDigit(field[i])) {
+        ++i;
+    }
+    bool any = i > digits;
+    if (i < field.size() && field[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < field.size() && isDigit(field[i])) {
+            ++i;
+        }
+        any = any || i > fraction;
+    }
+    if (!any) {
         return std::nullopt;
     }
-    return m.captured(1).toDouble();
+    if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < field.size() && (field[e] == '-' || field[e] == '+')) {
+            ++e;
+        }
+        const std::size_t exponent = e;
+        while (e < field.size() && isDigit(field[e])) {
+            ++e;
+        }
+        if (e > exponent) {
+            i = e;
+        }
+    }
+    const bool negative = field[from] == '-';
+    const char* first = field.data() + from + (field[from] == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto read = std::from_chars(first, field.data() + i, value);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Beyond a double no column takes it; below the smallest it is as good as 0.
+        const Bytes number(first, static_cast<std::size_t>(field.data() + i - first));
+        const std::size_t e = number.find_first_of("eE");
+        const bool tiny = e != Bytes::npos && e + 1 < number.size() && number[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -value : value;
+    }
+    return value;
 }
 
 struct Fields {
-    QString first, second, rest;
+    Bytes first, second, rest;
 };
 
-std::optional<Fields> cut(const QString& line) {
-    const qsizetype a = line.indexOf(QLatin1Char(','));
-    const qsizetype b = a < 0 ? -1 : line.indexOf(QLatin1Char(','), a + 1);
-    if (b < 0) {
+// Field 1 before the first comma, field 2 up to the second, field 3 the rest.
+std::optional<Fields> cut(Bytes line) {
+    const std::size_t a = line.find(',');
+    const std::size_t b = a == Bytes::npos ? Bytes::npos : line.find(',', a + 1);
+    if (b == Bytes::npos) {
         return std::nullopt;
     }
-    return Fields{line.left(a), line.mid(a + 1, b - a - 1), line.mid(b + 1)};
+    return Fields{line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
 }
 
 TravelMatrixProblem badLine(const QString& file, qsizetype index, const QString& why) {
@@ -76,28 +141,34 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
                     .arg(name)};
         }
     }
-    const QStringList time = lines(*seconds);
-    const QStringList distance = lines(*miles);
-    if (time.isEmpty() || distance.isEmpty()) {
+    const qsizetype timeLines = Lines::count(*seconds);
+    const qsizetype distanceLines = Lines::count(*miles);
+    if (timeLines == 0 || distanceLines == 0) {
         return TravelMatrixProblem{
             QStringLiteral("The map's result file %1 is empty; the dead head cross reference "
                            "was not changed.  Please run step 2 again.")
-                .arg(time.isEmpty() ? DeadHeadSecondsFile : DeadHeadMilesFile)};
+                .arg(timeLines == 0 ? DeadHeadSecondsFile : DeadHeadMilesFile)};
     }
-    if (time.size() != distance.size()) {
+    if (timeLines != distanceLines) {
         return TravelMatrixProblem{
             QStringLiteral(
                 "The map's result files do not match: %1 has %2 lines and %3 has %4; the dead head "
                 "cross reference was not changed.  Please run step 2 again.")
                 .arg(DeadHeadSecondsFile)
-                .arg(time.size())
+                .arg(timeLines)
                 .arg(DeadHeadMilesFile)
-                .arg(distance.size())};
+                .arg(distanceLines)};
     }
     TravelMatrix matrix;
-    matrix.rows.reserve(static_cast<std::size_t>(time.size()));
-    for (qsizetype i = 1; i < time.size(); ++i) {  // line 1 is the heading of each file
-        const std::optional<Fields> t = cut(time[i]);
+    matrix.rows.reserve(static_cast<std::size_t>(timeLines - 1));
+    Lines time(*seconds);
+    Lines distance(*miles);
+    time.next();  // line 1 is the heading of each file
+    distance.next();
+    for (qsizetype i = 1; i < timeLines; ++i) {
+        const Bytes timeLine = time.next();
+        const Bytes distanceLine = distance.next();
+        const std::optional<Fields> t = cut(timeLine);
         if (!t) {
             return badLine(DeadHeadSecondsFile, i, QStringLiteral("does not hold three fields"));
         }
@@ -111,7 +182,7 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
         }
         TravelRow row;
         row.dest = text::roundHalfEvenToInt(*dest);
-        if (t->second == QLatin1String("NONE FOUND")) {
+        if (t->second == "NONE FOUND") {
             row.endpoint = static_cast<qint64>(NotOnNetwork);
             row.minutes = NotOnNetwork;
             row.miles = NotOnNetwork;
@@ -123,7 +194,7 @@ std::variant<TravelMatrix, TravelMatrixProblem> parseTravelMatrix(const std::opt
         if (!endpoint) {
             return badLine(DeadHeadSecondsFile, i, QStringLiteral("does not hold a second stop id"));
         }
-        const std::optional<Fields> m = cut(distance[i]);
+        const std::optional<Fields> m = cut(distanceLine);
         if (!m || leadingNumber(m->first) != dest || leadingNumber(m->second) != endpoint) {
             return badLine(
                 DeadHeadMilesFile, i,

@@ -33,6 +33,7 @@
 #include "runs/groups/merge_runs_window.h"
 #include "runs/groups/run_log_inquiry_window.h"
 #include "runs/handoff/hand_off_files.h"
+#include "runs/handoff/map_result_waiter.h"
 #include "runs/rules/run_checks.h"
 #include "runs/rules/time_of_day.h"
 #include "runs/stops/stops_windows.h"
@@ -1156,10 +1157,26 @@ void RunEditorWindow::giveBackAfterTrace() {
 }
 
 void RunEditorWindow::takeOverTracedRun() {
+    const QString& prog = m_ctx.paths.progPath;
+    const auto logStep = [&](const QString& step) { MapResultWaiter::logTakeOver(prog, step); };
+    logStep(QStringLiteral("about to do Command1_Click "));
     rebuildLists();
+    logStep(QStringLiteral("performed Command1_Click and about to see if Build_StopList should be run.  "
+                           "TotSavedRuns: ") +
+            QString::number(readRunDone(prog).stopsSaved));
     m_status->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));
     m_status->showText(QStringLiteral("Information Received from Mapping Software."));
     setEnabled(true);
+    // Legmill wrote RunDone.txt after its save had committed, so one rebuild of each list shows the saved
+    // run.
+    Build_StopList();
+    logStep(QStringLiteral("after Build_StopList"));
+    Build_WarnList();
+    logStep(QStringLiteral("after Build_WarnList"));
+    Build_DirList();
+    logStep(QStringLiteral("after Build_DirList"));
+    Build_CareflagList();
+    logStep(QStringLiteral("after Build_CareflagList"));
     CalcTimes_Click();
     m_regenerate = false;
     m_traceTakenIn = true;

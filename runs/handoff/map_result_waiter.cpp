@@ -28,6 +28,11 @@ void MapResultWaiter::log(const QString& text) {
                      text + text::dateTimeText(sys::now()));
 }
 
+void MapResultWaiter::logTakeOver(const QString& progPath, const QString& step) {
+    AppendToTextFile(sys::joinPath(progPath.trimmed(), QStringLiteral("log.txt")),
+                     QStringLiteral("In Legdesk, in Timer2 ") + step);
+}
+
 void MapResultWaiter::poll() {
     if (m_state == State::Idle) {
         return;

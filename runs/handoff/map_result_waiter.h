@@ -48,6 +48,11 @@ public:
     // Finished or cancelled: it will signal no more.
     bool ended() const { return m_over; }
 
+    // One line of the take-over that follows a saved trace, "In Legdesk, in Timer2 " and `step`, in log.txt
+    // of the program folder: whichever window takes the run over writes its steps so, in the run program
+    // and the route program alike.
+    static void logTakeOver(const QString& progPath, const QString& step);
+
 Q_SIGNALS:
     void resultFound(const QString& text);  // the take-over is about to begin (after the delay)
     void finished(zv::runs::RunDone result);

@@ -161,6 +161,58 @@ TEST_F(DeadHeadTest, TheMatrixIsReplacedWholeOrNotAtAll) {
     EXPECT_TRUE(status(window).startsWith("Dead Head Cross Reference Table Built!"));
 }
 
+// A million pairs with garbled lines: lines the lenient reader still reads are stored, a line it cannot read
+// refuses the whole, naming the line, and leaves the matrix as it was.
+TEST_F(DeadHeadTest, AMillionPairsWithGarbledLinesAreBuiltWholeOrRefusedWhole) {
+    batch::BuildTravelMatrixWindow window(desk.ctx);
+    writeProgramFile("DeadResSDone.txt", "Done\r\n");
+    writeProgramFile("DeadResSDone_Miles.txt", "Done\r\n");
+    constexpr int pairs = 1000000;
+    QList<QByteArray> seconds{"DEST,ORIG,SECONDS"}, miles{"DEST,ORIG,MILES"};
+    for (int i = 0; i < pairs; ++i) {
+        const QByteArray pair = QByteArray::number(1 + i % 300) + ',' + QByteArray::number(i) + ',';
+        seconds << pair + "120";
+        miles << pair + "0.5";
+    }
+    seconds[10] = "10,9,abc";       // no number: 0 minutes
+    seconds[20] = "20,19, 90 sec";  // the number the field begins with
+    miles[30] = "30,29,1e400";      // beyond the column: the row is left out
+    const auto write = [&] {
+        writeProgramFile("DeadResS.txt", seconds.join("\r\n") + "\r\n");
+        writeProgramFile("DeadResS_Miles.txt", miles.join("\r\n") + "\r\n");
+    };
+    write();
+    desk.click(&window, "Build_DeadCross");
+    ASSERT_TRUE(status(window).startsWith("Dead Head Cross Reference Table Built!"))
+        << qPrintable(status(window));
+    EXPECT_EQ(test::value(*desk.ctx.deadHead, "SELECT COUNT(*) FROM DEADHEAD_CROSS").toInt(), pairs - 1);
+    EXPECT_EQ(test::value(*desk.ctx.deadHead,
+                          "SELECT TRAVEL_MINUTES || '/' || (SELECT TRAVEL_MINUTES FROM DEADHEAD_CROSS WHERE "
+                          "ENDPOINT_INT_STOPID = 19) FROM DEADHEAD_CROSS WHERE ENDPOINT_INT_STOPID = 9")
+                  .toString(),
+              "0.0/1.5");
+    const QString built = matrix();
+
+    const std::pair<const char*, std::function<void()>> garbled[] = {
+        {"Line 700001 of DeadResS.txt does not hold three fields", [&] { seconds[700000] = "1;699999;120"; }},
+        {"Line 999999 of DeadResS_Miles.txt is not the pair", [&] { miles[999998] = "1,5,0.5"; }},
+        {"Line 500001 of DeadResS.txt does not begin with a stop id",
+         [&] { seconds[500000] = ",499999,120"; }},
+    };
+    for (const auto& [problem, spoil] : garbled) {
+        const auto keptSeconds = seconds;
+        const auto keptMiles = miles;
+        spoil();
+        write();
+        desk.messages.clear();
+        desk.click(&window, "Build_DeadCross");
+        EXPECT_TRUE(desk.messages.sawText(problem)) << problem;
+        EXPECT_EQ(matrix(), built) << problem;
+        seconds = keptSeconds;
+        miles = keptMiles;
+    }
+}
+
 // The map writes both files a destination at a time and its done flags last: files without both flags
 // are the map still at work, or a map that stopped half-way, and never a whole matrix.
 TEST_F(DeadHeadTest, ResultsTheMapHasNotFinishedAreNotBuilt) {

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/system/files.h"
 #include "platform/system/texts.h"
 #include "platform/ui/controls.h"
 #include "runs/editor/run_editor_window.h"
@@ -517,6 +519,32 @@ TEST(EditorWindow, SavingARunDeletedMeanwhileIsNotReportedAsSaved) {
     EXPECT_EQ(f.messages.shown()[0].title, "Run Not Found");
     EXPECT_FALSE(f.state.runListNeedsRefresh);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM RUN WHERE RUN = 'GOING'"), 0);
+}
+
+// The take-over of a saved trace logs each of its steps, in the route program's build as in the run
+// program's.
+TEST(EditorWindow, TheTakeOverOfATraceLogsEachStep) {
+    for (const bool routeBuild : {true, false}) {
+        SCOPED_TRACE(routeBuild ? "route program" : "run program");
+        test::RunProgramFixture f;
+        const QString prog = f.ctx.paths.progPath;
+        sys::writeFileAtomically(sys::joinPath(prog, "RunDone.txt"), "3,Run Saved.\r\n3,Run Saved.\r\n");
+        QFile::remove(sys::joinPath(prog, "log.txt"));
+        std::unique_ptr<RunEditorWindow> editor(RunEditorWindow::open(
+            f.ctx, f.state, test::RunProgramFixture::firstRun(), nullptr, {.routeBuild = routeBuild}));
+        ASSERT_NE(editor, nullptr);
+        editor->takeOverTracedRun();
+        const QStringList lines =
+            QString::fromUtf8(sys::readFile(sys::joinPath(prog, "log.txt")).value_or(""))
+                .split("\r\n", Qt::SkipEmptyParts);
+        const QString in = "In Legdesk, in Timer2 ";
+        EXPECT_EQ(lines,
+                  (QStringList{in + "about to do Command1_Click ",
+                               in + "performed Command1_Click and about to see if Build_StopList should be "
+                                    "run.  TotSavedRuns: 3",
+                               in + "after Build_StopList", in + "after Build_WarnList",
+                               in + "after Build_DirList", in + "after Build_CareflagList"}));
+    }
 }
 
 // Another desktop changed the run's stops meanwhile and left it marked to be traced: a save of this
