@@ -1,7 +1,7 @@
 // The time lines on a copy of the large district (1,986 runs on 486 routes), so that no other benchmark
 // reads what these write: opening the run time line on every run and the route time line on every route,
 // drawn, each within 300 ms; a drop of a run onto another route (its stops re-timed, both routes' dead head
-// calculated again, their rows read and drawn again) within 2x its bare work, the run's UPDATE committed and
+// calculated again, their rows read and drawn again) beside its bare work, the run's UPDATE committed and
 // the time line's query stepped through; printing every route to a PDF within 5 s.
 #include <benchmark/benchmark.h>
 

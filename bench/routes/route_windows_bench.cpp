@@ -1,9 +1,10 @@
 // The route windows on a copy of the large district (100,000 students), so that no other benchmark reads
-// what these write. Opening the busiest route with its runs and warnings, its conflict check and run checks
-// included, beside its bare work (the same rows read and the checks' statements run, one commit), within
-// 3x; Find Now listing every route, and the runs-of-a-route search listing every free run, within twice
-// their bare queries plus 50 ms (a bare query steps the rows of the same statement without building
-// anything); adding 20 runs to a route, each checked against the route's vehicle, within 1 s.
+// what these write. Opening the busiest route with its runs and warnings, its conflict check and run
+// checks included, beside its bare work (the same rows read and the checks' statements run, one commit),
+// and its checks alone beside their statements; Find Now listing every route, and the runs-of-a-route
+// search listing every free run, within twice their bare queries plus 50 ms (a bare query steps the rows
+// of the same statement without building anything); adding 20 runs to a route, each checked against the
+// route's vehicle, within 1 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include "bench/support/beside_bare.h"
 #include "platform/ui/controls.h"
 #include "routes/editor/route_editor_window.h"
+#include "routes/editor/route_store.h"
 #include "routes/runs/route_runs_store.h"
 #include "routes/runs/route_runs_window.h"
 #include "routes/search/route_search_query.h"
@@ -91,13 +93,12 @@ void RouteSearchListsAllRoutes(benchmark::State& state) {
 }
 BENCHMARK(RouteSearchListsAllRoutes)->Unit(benchmark::kMillisecond);
 
-// What opening the busiest route must do at least: its ROUTE row, its runs and its warnings read, the
-// district and vehicle rows read once, each run's stops and riders' needs read, and the conflict and check
-// rows written in one transaction with one commit.
-void bareRouteOpening(db::Connection& z, const QString& routeId, qint64 key) {
+// The checks' own statements on the route's runs: the runs listed, the district and vehicle rows read once,
+// each run's row, stops and riders' needs read, and the conflict and check rows written in one transaction,
+// one commit.
+void bareRouteChecks(db::Connection& z, qint64 key) {
     std::int64_t rows = 0;
     const auto step = [&](const db::Sql& sql) { z.forEach(sql, [&](const db::Row&) { ++rows; }); };
-    step(db::Sql("SELECT * FROM ROUTE WHERE ROUTEID = ?", {routeId}));
     QStringList runs;
     z.forEach(db::Sql("SELECT * FROM RUN WHERE INT_ROUTEID = ? ORDER BY time(STARTTIME), time(ENDTIME), "
                       "time(BELLTIME), RUN",
@@ -124,10 +125,32 @@ void bareRouteOpening(db::Connection& z, const QString& routeId, qint64 key) {
         z.execute(db::Sql("UPDATE RUN SET TOTAL_STUDENTS = TOTAL_STUDENTS WHERE RUN = ?", {run}));
     }
     tx.commit();
-    step(
-        db::Sql("SELECT WARNINGDATETIME, WARNINGTYPE, WARNINGTEXT FROM ROUTEWARNING WHERE INT_ROUTEID = ? "
-                "ORDER BY WARNINGDATETIME DESC, ID DESC",
-                {key}));
+    benchmark::DoNotOptimize(rows);
+}
+
+// What opening the busiest route reads besides: the combos' rows, its ROUTE row and its warnings.
+void bareRouteOpening(AppContext& ctx, const QString& routeId, qint64 key) {
+    std::int64_t rows = 0;
+    const auto step = [&](db::Connection& c, const db::Sql& sql) {
+        c.forEach(sql, [&](const db::Row&) { ++rows; });
+    };
+    db::Connection& z = *ctx.zivavid;
+    step(z, db::Sql("SELECT PATHCLAN, DESCRIPTION FROM PATHCLAN ORDER BY PATHCLAN"));
+    step(z, db::Sql("SELECT AREAMARK, DESCRIPTION FROM AREAMARK WHERE ACTIVE <> 0 ORDER BY AREAMARK"));
+    for (int combo = 0; combo < 2; ++combo) {  // driver and aide
+        step(*ctx.trip,
+             db::Sql("SELECT EMPNUM, LASTNAME, FIRSTNAME FROM EMPLOYEE ORDER BY LASTNAME, FIRSTNAME"));
+    }
+    step(*ctx.trip, db::Sql("SELECT VEHICLE, VEHDESC FROM VEHICLE ORDER BY VEHICLE"));
+    step(z,
+         db::Sql("SELECT STOPID, DESCRIPTION, INT_STOPID FROM STOP WHERE STOPTYPE = 'GARAGE' AND ACTIVE <> 0 "
+                 "ORDER BY STOPID"));
+    step(z, db::Sql("SELECT * FROM ROUTE WHERE ROUTEID = ?", {routeId}));
+    bareRouteChecks(z, key);
+    step(z,
+         db::Sql("SELECT WARNINGDATETIME, WARNINGTYPE, WARNINGTEXT FROM ROUTEWARNING WHERE INT_ROUTEID = ? "
+                 "ORDER BY WARNINGDATETIME DESC, ID DESC",
+                 {key}));
     benchmark::DoNotOptimize(rows);
 }
 
@@ -149,7 +172,7 @@ void OpenRouteInEditor(benchmark::State& state) {
             runs = static_cast<int>(editor->listedRuns().size());
             delete editor;
         },
-        [&] { bareRouteOpening(d.district.routing(), d.busiestRoute, d.busiestKey); });
+        [&] { bareRouteOpening(d.district.ctx, d.busiestRoute, d.busiestKey); });
     if (failed || runs == 0) {
         state.SkipWithError("the busiest route did not open with its runs");
         return;
@@ -162,6 +185,57 @@ BENCHMARK(OpenRouteInEditor)
     ->Iterations(20)
     ->Repetitions(5)
     ->ComputeStatistics("min", minimum);
+
+// The conflict check and every run's checks of the busiest route, as its opening makes them, in one
+// transaction, beside the checks' own statements.
+void ChecksOfARouteOpening(benchmark::State& state) {
+    auto& d = RouteDistrict::get();
+    if (!bench::ready(state, d.district)) {
+        return;
+    }
+    db::Connection& z = d.district.routing();
+    const std::vector<routes::ListedRouteRun> listed = routes::readRouteRuns(z, d.busiestKey);
+    std::vector<routes::ListedRun> runs;
+    QStringList ids;
+    for (const routes::ListedRouteRun& r : listed) {
+        runs.push_back(r.run);
+        ids << r.run.runId;
+    }
+    const auto route = routes::readRouteByKey(z, d.busiestKey);
+    if (!route || runs.empty()) {
+        state.SkipWithError("the busiest route has no runs");
+        return;
+    }
+    bench::timeBesideBare(
+        state,
+        [&] {
+            db::Transaction tx(z);
+            routes::storeRouteConflicts(z, d.busiestKey, runs, QStringLiteral("2026-01-01 07:00:00"));
+            benchmark::DoNotOptimize(routes::checkRouteRunsInTransaction(
+                d.district.ctx, d.busiestKey, route->vehicle, ids, QStringLiteral("2026-01-01 07:00:00")));
+            tx.commit();
+        },
+        [&] { bareRouteChecks(z, d.busiestKey); });
+    state.counters["runs"] = static_cast<double>(runs.size());
+}
+BENCHMARK(ChecksOfARouteOpening)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
+
+// The route editor on a new route: the window and its combos, without a route to read or check.
+void OpenNewRouteInEditor(benchmark::State& state) {
+    auto& d = RouteDistrict::get();
+    if (!bench::ready(state, d.district)) {
+        return;
+    }
+    for (auto _ : state) {
+        delete routes::RouteEditorWindow::open(d.district.ctx, d.state, QString());
+    }
+}
+BENCHMARK(OpenNewRouteInEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The free runs: every run taken off its route inside a transaction that the benchmark rolls back.
 struct FreeRuns {

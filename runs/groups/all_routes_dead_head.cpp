@@ -38,9 +38,11 @@ TravelTable readTravel(db::Connection& deadCross, const std::vector<int>& stops 
             marks << QStringLiteral("?");
             ids << stop;
         }
-        const QString in = marks.join(QLatin1Char(','));
-        sql.text += QStringLiteral(" WHERE DEST_INT_STOPID IN (%1) OR ENDPOINT_INT_STOPID IN (%1)").arg(in);
-        sql.params = ids + ids;
+        // Every pair of two of the stops has one of them as its destination, and an unplaced destination's
+        // row is its own: the destinations alone find them all, through the pair index (the endpoints have
+        // none, and asking for them too read the whole matrix).
+        sql.text += QStringLiteral(" WHERE DEST_INT_STOPID IN (%1)").arg(marks.join(QLatin1Char(',')));
+        sql.params = ids;
     }
     deadCross.forEach(sql, [&](const db::Row& row) {
         const auto minutes = row.isNull(QStringLiteral("TRAVEL_MINUTES"))
