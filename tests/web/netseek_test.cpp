@@ -4,6 +4,8 @@
 #include "tests/web/web_fixture.h"
 
 #include "geo/shapefile.h"
+#include "geo/street_network.h"
+#include "platform/system/ini_file.h"
 #include "web/routing_file.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -72,6 +74,44 @@ TEST_F(Netseek, MatchAddressFindsTheHomeOrSaysWhy) {
     n.MinScore = "60x";
     ASSERT_EQ(n.PrepareGeocoder(), "NA");
     EXPECT_NE(n.MatchAddress(slipped, "")[0], web::NotFoundCoordinate);
+}
+
+// The look-up and the map match with one geocoder and one set of settings: given the installation's
+// MinScore, Spelling, Offset and Squeeze, the look-up puts each house where the map puts it, off the
+// centre line on its side.
+TEST_F(Netseek, PlacesAHouseWhereTheMapPlacesIt) {
+    sys::IniFile ini = sys::IniFile::load(m_demo->settingsFile());
+    ini.setValue("WebMapVals", "Squeeze", "10");
+    const geo::GeocodeSettings settings = geo::geocodeSettingsFromSettings(ini);
+    ASSERT_GT(settings.offset, 0) << "the installation's side offset";
+    const geo::StreetNetwork network =
+        geo::loadStreetNetwork(geo::streetFilePathFromSettings(ini), geo::streetFieldsFromSettings(ini));
+    const geo::Geocoder map = geo::buildGeocoder(network);
+
+    clsNetseek n = preparedNetseek();
+    const auto value = [&](const char* key) { return ini.valueOr("WebMapVals", key, "").toStdString(); };
+    n.MinScore = value("MinScore");
+    n.Spelling = value("Spelling");
+    n.Offset = value("Offset");
+    n.Squeeze = value("Squeeze");
+    ASSERT_EQ(n.PrepareGeocoder(), "NA");
+    const auto addresses = routing()->rows(db::Sql("SELECT ADDR1 FROM STU_ADDR ORDER BY ADDRESSID LIMIT 40"));
+    ASSERT_FALSE(addresses.empty());
+    for (const db::Row& row : addresses) {
+        const std::string address = row.text("ADDR1").toStdString();
+        SCOPED_TRACE(address);
+        const geo::GeocodeMatch there = geo::geocodeAddress(map, address, "", settings);
+        const NetseekPoint here = n.MatchAddress(address, "");
+        ASSERT_EQ(there.matched, here[0] != web::NotFoundCoordinate);
+        if (!there.matched)
+            continue;
+        EXPECT_DOUBLE_EQ(here[0], there.position.x);
+        EXPECT_DOUBLE_EQ(here[1], there.position.y);
+        if (!there.intersection) {
+            EXPECT_NEAR(geo::snapToStreet(network, {here[0], here[1]})->feet_from_street, geo::SideOffsetFeet,
+                        1);
+        }
+    }
 }
 
 TEST_F(Netseek, SchoolAndWalkZone) {
