@@ -171,15 +171,19 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         auto* versionNote = new QLabel(QStringLiteral("(written as PDF %1)").arg(pdfVersionWritten()), panel);
         versionNote->setObjectName(QStringLiteral("PdfVersionNote"));
         versionNote->setToolTip(written);
-        auto* versionRow = new QHBoxLayout;
-        versionRow->addWidget(m_pdfVersion, 1);
-        versionRow->addWidget(versionNote);
+        auto* versionRow = new QWidget(panel);
+        auto* versionLayout = new QHBoxLayout(versionRow);
+        versionLayout->setContentsMargins(0, 0, 0, 0);
+        versionLayout->addWidget(m_pdfVersion, 1);
+        versionLayout->addWidget(versionNote);
+        versionRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_noEmbed->setEnabled(false);
         m_noEmbed->setToolTip(
             QStringLiteral("The PDF writer embeds every font it uses, so that the file looks the same on any "
                            "computer; it cannot leave fonts out."));
         m_jpgQuality->setToolTip(QStringLiteral("The quality of the pictures on the pages, stored as JPEG."));
         form->addRow(QStringLiteral("Acrobat Version:"), versionRow);
+        qobject_cast<QLabel*>(form->labelForField(versionRow))->setBuddy(m_pdfVersion);
         form->addRow(QStringLiteral("JPG Quality:"), m_jpgQuality);
         form->addRow(QStringLiteral("No Embedding Fonts:"), m_noEmbed);
         form->labelForField(m_noEmbed)->setEnabled(false);
