@@ -97,6 +97,7 @@ QWidget* ExportWindow::filePanel(ExportFormat format, const QString& label, QLin
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel") + exportExtension(format).toUpper());
     auto* form = new QFormLayout(panel);
+    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);  // spare room below, not between the rows
     *fileBox = box(QStringLiteral("Filename") + exportExtension(format).toUpper(), QString(), panel);
     auto* browseButton = new QPushButton(QStringLiteral("..."), panel);
     browseButton->setObjectName(QStringLiteral("btnBrowse") + exportExtension(format).toUpper());
@@ -159,7 +160,8 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        m_noEmbed->setMaximumHeight(110);
+        m_noEmbed->setFixedHeight(110);
+        m_noEmbed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         // The PDF writer embeds every font it draws with and makes no file earlier than its own
         // version: the window says so rather than taking choices that would not reach the file.
         const QString written =
@@ -225,6 +227,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         auto* panel = new QWidget(this);
         panel->setObjectName(QStringLiteral("PanelHTM"));
         auto* form = new QFormLayout(panel);
+        form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_files[3] = box(QStringLiteral("FilePrefix"), QString(), panel);
         form->addRow(QStringLiteral("File Prefix:"), m_files[3]);
         const auto folderRow = [&](const QString& name, const QString& label, const QString& title) {
