@@ -123,6 +123,28 @@ TEST_F(DesignerWindowTest, ThePreviewCarriesTheDistrictAndCommentOfThePrint) {
     EXPECT_FALSE(pageTexts(window.viewer()->document()).contains(district));
 }
 
+// Every layout of every delivered report previews with the handler the run program gives it, the
+// sub-layouts alone too.
+TEST_F(DesignerWindowTest, EveryDeliveredLayoutPreviewsWithItsHandler) {
+    QStringList files;
+    desk.catalogue().forEach(
+        db::Sql("SELECT RptFormat, RptSub, RptSubSub, RptSubSub2 FROM RptProfile"), [&](const db::Row& row) {
+            for (const char* column : {"RptFormat", "RptSub", "RptSubSub", "RptSubSub2"})
+                if (const QString file = row.value(QLatin1String(column)).toString().trimmed();
+                    !file.isEmpty())
+                    files << file;
+        });
+    ASSERT_GT(files.size(), 20);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(window.LoadReport(desk.file(file)));
+        desk.messages.clear();
+        preview();
+        EXPECT_TRUE(desk.messages.shown().empty()) << desk.messages.shown().front().text.toStdString();
+        EXPECT_GT(window.viewer()->document().pageCount(), 0);
+    }
+}
+
 TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
     ASSERT_TRUE(window.LoadReport(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
     const report::Layout loaded = designer()->currentLayout();
