@@ -97,6 +97,7 @@ QWidget* ExportWindow::filePanel(ExportFormat format, const QString& label, QLin
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel") + exportExtension(format).toUpper());
     auto* form = new QFormLayout(panel);
+    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);  // spare room below, not between the rows
     *fileBox = box(QStringLiteral("Filename") + exportExtension(format).toUpper(), QString(), panel);
     auto* browseButton = new QPushButton(QStringLiteral("..."), panel);
     browseButton->setObjectName(QStringLiteral("btnBrowse") + exportExtension(format).toUpper());
@@ -159,7 +160,8 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        m_noEmbed->setMaximumHeight(110);
+        m_noEmbed->setFixedHeight(110);
+        m_noEmbed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         // The PDF writer embeds every font it draws with and makes no file earlier than its own
         // version: the window says so rather than taking choices that would not reach the file.
         const QString written =
@@ -171,15 +173,19 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         auto* versionNote = new QLabel(QStringLiteral("(written as PDF %1)").arg(pdfVersionWritten()), panel);
         versionNote->setObjectName(QStringLiteral("PdfVersionNote"));
         versionNote->setToolTip(written);
-        auto* versionRow = new QHBoxLayout;
-        versionRow->addWidget(m_pdfVersion, 1);
-        versionRow->addWidget(versionNote);
+        auto* versionRow = new QWidget(panel);
+        auto* versionLayout = new QHBoxLayout(versionRow);
+        versionLayout->setContentsMargins(0, 0, 0, 0);
+        versionLayout->addWidget(m_pdfVersion, 1);
+        versionLayout->addWidget(versionNote);
+        versionRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_noEmbed->setEnabled(false);
         m_noEmbed->setToolTip(
             QStringLiteral("The PDF writer embeds every font it uses, so that the file looks the same on any "
                            "computer; it cannot leave fonts out."));
         m_jpgQuality->setToolTip(QStringLiteral("The quality of the pictures on the pages, stored as JPEG."));
         form->addRow(QStringLiteral("Acrobat Version:"), versionRow);
+        qobject_cast<QLabel*>(form->labelForField(versionRow))->setBuddy(m_pdfVersion);
         form->addRow(QStringLiteral("JPG Quality:"), m_jpgQuality);
         form->addRow(QStringLiteral("No Embedding Fonts:"), m_noEmbed);
         form->labelForField(m_noEmbed)->setEnabled(false);
@@ -221,6 +227,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
         auto* panel = new QWidget(this);
         panel->setObjectName(QStringLiteral("PanelHTM"));
         auto* form = new QFormLayout(panel);
+        form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_files[3] = box(QStringLiteral("FilePrefix"), QString(), panel);
         form->addRow(QStringLiteral("File Prefix:"), m_files[3]);
         const auto folderRow = [&](const QString& name, const QString& label, const QString& title) {

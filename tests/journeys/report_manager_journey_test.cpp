@@ -1,12 +1,14 @@
 // The office keeps its own version of a standard run report. The report manager starts as a process
 // on the demo district; in a process of their own its windows copy "Run / Stop Short List Report"
-// under a new name, the designer moves a field and renames a label and saves; the report manager and
-// the run program start again as processes on the changed files, and in another process the run
-// program's report chooser prints the copy: its PDF carries the new label, and the field stands where
-// the designer put it. The windows are driven by processes of this test program, as the programs'
-// main() opens them, since neither program prints a chosen report without a person at the screen.
+// under a new name, the designer moves a field and renames a label and saves, and exports its
+// preview as HTML pages with a style sheet and as Unicode text, both carrying the district's name;
+// the report manager and the run program start again as processes on the changed files, and in another
+// process the run program's report chooser prints the copy: its PDF carries the new label, and the field
+// stands where the designer put it. The windows are driven by processes of this test program, as the
+// programs' main() opens them, since neither program prints a chosen report without a person at the screen.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "reportengine/designer/layout_designer.h"
 #include "reportengine/designer/property_grid.h"
 #include "reportengine/export.h"
+#include "reportengine/viewer/export_window.h"
 #include "reportengine/viewer/report_viewer.h"
 #include "reportengine/viewer/report_viewer_window.h"
 #include "reportmanager/catalogue/catalogue_window.h"
@@ -116,6 +119,22 @@ void redesignInReportManager() {
     report::PropertyModel* grid = designer->properties()->propertyModel();
     grid->setData(grid->index(grid->rowOf("Text"), 1), "Bus:", Qt::EditRole);
     ASSERT_TRUE(designerWindow->SaveRpt_Click());
+
+    // Its preview exported with options chosen: HTML pages with their style sheet in the program
+    // folder (no folder given), and the text in Unicode.
+    designerWindow->selectTab(1);
+    ASSERT_TRUE(test::eventually([&] { return !designerWindow->isPreviewing(); }, 60000));
+    ASSERT_GT(designerWindow->viewer()->document().pageCount(), 0);
+    const std::unique_ptr<report::ExportWindow> exporter = designerWindow->newExportWindow();
+    exporter->chooseFormat(report::ExportFormat::Html);
+    exporter->fileBox(report::ExportFormat::Html)->setText("office");
+    exporter->findChild<QCheckBox*>("CreateCSS")->setChecked(true);
+    ASSERT_TRUE(exporter->btnOK_Click());
+    exporter->chooseFormat(report::ExportFormat::Text);
+    exporter->fileBox(report::ExportFormat::Text)
+        ->setText(sys::joinPath(manager.ctx.paths.progPath, "office.txt"));
+    exporter->findChild<QCheckBox*>("Unicode")->setChecked(true);
+    ASSERT_TRUE(exporter->btnOK_Click());
     designerWindow->close();
 }
 
@@ -186,6 +205,24 @@ TEST(ReportManagerJourney, ACopiedRunReportIsRedesignedAndPrintedByTheRunProgram
     startsOnIt("Printcraft");
     runStep(inst->configDir(), "redesign");
     ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // The designer's exports lie in the program folder, with the district's name in their header.
+    const QString program = inst->folder(install::Folder::Program);
+    const QString district =
+        db::Connection::open(inst->path(install::DatabaseFile::Routing), db::OpenMode::ReadOnly)
+            ->scalar("SELECT DistName FROM DISTRICT")
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(district.isEmpty());
+    const QString html = QString::fromUtf8(sys::readFile(program + "/office.htm").value_or(QByteArray()));
+    EXPECT_TRUE(html.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"office.css\">"));
+    EXPECT_TRUE(html.contains(district.toHtmlEscaped())) << html.left(600).toStdString();
+    EXPECT_TRUE(sys::readFile(program + "/office.css").value_or(QByteArray()).contains(".page div{"));
+    const QByteArray unicode = sys::readFile(program + "/office.txt").value_or(QByteArray());
+    ASSERT_TRUE(unicode.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(unicode.constData() + 2),
+                                   (unicode.size() - 2) / 2)
+                    .contains(district));
 
     // Both programs start again on the changed files, and the run program's chooser prints the copy.
     startsOnIt("Printcraft");

@@ -372,3 +372,28 @@ TEST(HtmlExportRefusals, NothingIsWrittenForABadCharsetOrImagesFolder) {
         EXPECT_TRUE(filesIn(dir.path()).isEmpty());
     }
 }
+
+// HTML of many files that runs out of room leaves none of them: the page already there stays as it
+// was, and no other page, style sheet, contents or picture is left behind.
+TEST(HtmlExportRefusals, AFullDiskLeavesNoneOfTheFiles) {
+    QTemporaryDir dir;
+    Document document;
+    for (int p = 0; p < 3; ++p) {
+        document.pages.emplace_back();
+        document.pages.back().items.push_back(
+            TextItem{QRectF(0, 0, 900, 200), QStringLiteral("page %1").arg(p)});
+    }
+    document.pages[0].items.push_back(ImageItem{QRectF(0, 300, 900, 900), photo()});
+    writeText(dir.filePath("r.htm"), "the previous export");
+    ExportOptions options;
+    options.singlePage = false;
+    options.createCss = true;
+    options.tocFormat = ExportOptions::TocFormat::Simple;
+    options.htmlImagesFolder = dir.path();
+    {
+        const FileSizeLimit full(2048);
+        EXPECT_THROW(exportDocument(document, ExportFormat::Html, dir.filePath("r.htm"), options), Error);
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"r.htm"});
+    EXPECT_EQ(readText(dir.filePath("r.htm")), "the previous export");
+}

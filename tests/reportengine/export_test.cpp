@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "report_fixture.h"
 #include "reportengine/document_file.h"
@@ -173,32 +171,6 @@ TEST_F(Exports, AnUnwritableTargetGivesAMessageAndLeavesTheOldFile) {
     EXPECT_EQ(readText(path("old.xlsx")), "the previous export");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp").size(), 0);
 }
-
-namespace {
-
-// While it lives, no file of this process may grow past `bytes`: a write beyond fails as on a full
-// disk (EFBIG instead of the signal that would end the process).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-};
-
-}  // namespace
 
 TEST_F(Exports, AWriteThatRunsOutOfRoomFailsAndLeavesTheOldFile) {
     for (ExportFormat format : {ExportFormat::Excel, ExportFormat::Rtf, ExportFormat::Html, ExportFormat::Pdf,

@@ -2,8 +2,10 @@
 // Shared pieces of the report engine's tests: a run/stop/student database, layouts on disk, and
 // reading pages and exported files back.
 
+#include <sys/resource.h>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <memory>
 
 #include "platform/db/database.h"
@@ -30,5 +32,27 @@ QString programOutput(const QString& program, const QStringList& arguments);
 // bound by stop id, sums in the group footer, page n of m in the footer.
 QString stopLayoutXml(const QString& subreportFile = QStringLiteral("students.rpx"));
 QString studentLayoutXml();
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails as on a full
+// disk (EFBIG instead of the signal that would end the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
 
 }  // namespace zv::report::test

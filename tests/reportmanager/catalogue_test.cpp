@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -331,6 +332,60 @@ TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave)
     properties->close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
+}
+
+// Enter presses OK in the properties window after its designer button was clicked and the designer
+// came and went, as it did before; the designer buttons are still reached by Tab.
+TEST_F(CatalogueWindowTest, EnterPressesOkAfterTheDesignerWasOpened) {
+    int opened = 0;
+    window.setDesignerOpener([&](const QString&, bool) { ++opened; });
+    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
+                   {QStringLiteral("RUNS")});
+    window.show();
+    window.Find_Click();
+    window.selectRow(rowOf(QStringLiteral("Mine")));
+    window.Edit_Click();
+    PropertiesWindow* properties = window.propertiesWindow();
+    ASSERT_NE(properties, nullptr);
+    properties->activateWindow();
+    ASSERT_TRUE(zv::test::eventually([&] { return properties->isActiveWindow(); }, 5000));
+    zv::test::click(properties, QStringLiteral("Mod_Format"));
+    EXPECT_EQ(opened, 1);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused->objectName(), QStringLiteral("Mod_Format"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(properties->statusLine()->text(), QStringLiteral("Report: Mine saved."));
+    EXPECT_EQ(properties->findChild<QPushButton*>(QStringLiteral("Mod_Format"))->focusPolicy(), Qt::TabFocus);
+}
+
+// After a copy the catalogue selects the new report, whether its properties were saved or left, and
+// also once an earlier save has asked the catalogue to refresh on its return.
+TEST_F(CatalogueWindowTest, ACopyIsSelectedWhenTheCatalogueComesBack) {
+    window.show();
+    for (const char* leave : {"OK", "ExitIt"}) {
+        SCOPED_TRACE(leave);
+        window.selectRow(rowOf(QStringLiteral("RunRpt")));
+        window.Add_Click();
+        const QString id = QStringLiteral("Copy") + QString::fromLatin1(leave);
+        window.copyWindow()->newName()->setText(QStringLiteral("Aaa ") + id);
+        window.copyWindow()->newShort()->setText(id);
+        window.copyWindow()->Create_Click();
+        QApplication::processEvents();
+        PropertiesWindow* properties = window.propertiesWindow();
+        ASSERT_NE(properties, nullptr);
+        if (QLatin1String(leave) == QLatin1String("OK")) {
+            properties->descriptionBox()->setPlainText(QStringLiteral("Mine"));
+            properties->OK_Click();
+            properties->statusLine()->timer().start(0);
+        } else {
+            properties->ExitIt_Click();
+        }
+        ASSERT_TRUE(zv::test::eventually([&] { return window.isVisible() && !window.propertiesWindow(); }));
+        EXPECT_EQ(window.selReport(), id);
+        EXPECT_EQ(window.list()->cell(window.list()->currentRow(), 0), id);
+    }
 }
 
 // A report deleted while one of its layouts is open in the designer, by this program's Delete or by

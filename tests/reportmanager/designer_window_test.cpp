@@ -16,6 +16,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/ui/status_line.h"
+#include "reportengine/designer/layout_canvas.h"
 #include "reportengine/designer/layout_designer.h"
 #include "reportengine/document_file.h"
 #include "reportengine/layout_file.h"
@@ -120,6 +121,28 @@ TEST_F(DesignerWindowTest, ThePreviewCarriesTheDistrictAndCommentOfThePrint) {
     preview();
     EXPECT_GT(window.viewer()->document().pageCount(), 0);
     EXPECT_FALSE(pageTexts(window.viewer()->document()).contains(district));
+}
+
+// Every layout of every delivered report previews with the handler the run program gives it, the
+// sub-layouts alone too.
+TEST_F(DesignerWindowTest, EveryDeliveredLayoutPreviewsWithItsHandler) {
+    QStringList files;
+    desk.catalogue().forEach(
+        db::Sql("SELECT RptFormat, RptSub, RptSubSub, RptSubSub2 FROM RptProfile"), [&](const db::Row& row) {
+            for (const char* column : {"RptFormat", "RptSub", "RptSubSub", "RptSubSub2"})
+                if (const QString file = row.value(QLatin1String(column)).toString().trimmed();
+                    !file.isEmpty())
+                    files << file;
+        });
+    ASSERT_GT(files.size(), 20);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(window.LoadReport(desk.file(file)));
+        desk.messages.clear();
+        preview();
+        EXPECT_TRUE(desk.messages.shown().empty()) << desk.messages.shown().front().text.toStdString();
+        EXPECT_GT(window.viewer()->document().pageCount(), 0);
+    }
 }
 
 TEST_F(DesignerWindowTest, FailuresAreShownAndTheWindowStaysAsItWas) {
@@ -281,6 +304,41 @@ TEST_F(DesignerWindowTest, ThePdfPanelSaysWhatTheWriterMakes) {
     const auto* fonts = exporter->findChild<QWidget*>(QStringLiteral("NoEmbedFonts"));
     EXPECT_FALSE(fonts->isEnabled());
     EXPECT_TRUE(fonts->toolTip().contains(QStringLiteral("cannot leave fonts out")));
+}
+
+// Escape closes the designer as its Exit does: a changed layout is offered for saving first, and
+// Cancel keeps the window; a selection on the canvas is cleared by an Escape of its own first.
+TEST_F(DesignerWindowTest, EscapeClosesAsExitDoesAfterAskingAboutChanges) {
+    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
+                   {QStringLiteral("RUNS")});
+    desk.writeFile(QStringLiteral("Mine.rpx"),
+                   *sys::readFile(desk.file(QStringLiteral("SimpleRunStop.rpx"))));
+    ASSERT_TRUE(window.openLayout(desk.file(QStringLiteral("Mine.rpx")), true));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(zv::test::eventually([&] { return window.isActiveWindow(); }, 5000));
+    report::LayoutCanvas* canvas = designer()->canvas();
+    canvas->setFocus();
+    canvas->setSelection({report::ControlRef{0, 0}});
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_TRUE(canvas->selection().empty());
+    EXPECT_TRUE(window.isVisible());
+
+    report::Layout changed = designer()->currentLayout();
+    changed.findControl(QStringLiteral("lblSeq"))->text = QStringLiteral("Order");
+    designer()->change(changed, QStringLiteral("Edit"));
+    desk.messages.answer(sys::Answer::Cancel);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("has changed. Do you want to save it?")));
+    EXPECT_TRUE(window.isVisible());
+
+    desk.messages.answer(sys::Answer::No);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(report::readLayoutFile(desk.file(QStringLiteral("Mine.rpx")))
+                  .findControl(QStringLiteral("lblSeq"))
+                  ->text,
+              QStringLiteral("Seq"));
 }
 
 TEST_F(DesignerWindowTest, CancelStopsAPreviewAtOnceAndTheWindowGoesOn) {
