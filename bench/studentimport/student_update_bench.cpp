@@ -19,8 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,6 +26,7 @@
 
 #include "bench/support/bench_district.h"
 #include "bench/support/beside_bare.h"
+#include "bench/support/peak_memory.h"
 #include "installation/demo/demo_export.h"
 #include "installation/layout.h"
 #include "platform/db/database.h"
@@ -321,43 +320,23 @@ void BM_EveryStudentNew(benchmark::State& state) {
         return;
     }
     db::Connection::open(copies.pupilsync)->execute(db::Sql("UPDATE PUPILSYNC SET STUID = 'N' || STUID"));
-    // The kernel's peak of resident memory, and its reset ("5" to clear_refs), from /proc/self.
-    const auto statusKb = [](const char* field) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return -1L;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(field)) {
-                return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                    .trimmed()
-                    .split(' ')
-                    .front()
-                    .toLong();
-            }
-        }
-        return -1L;
-    };
-    const auto resetPeak = [] {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-    };
     UpdateOutcome outcome;
-    long rise = 0;
+    double rise = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto routing = copies.routingCopy();
-        if (!resetPeak()) {
+        // What the copy and the import before it left in the allocator is handed back first.
+        bench::PeakMemory peak;
+        if (!peak.start()) {
             state.SkipWithError("the peak of resident memory cannot be reset here");
             return;
         }
-        const long before = statusKb("VmRSS:");
         state.ResumeTiming();
         outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
-        rise = statusKb("VmHWM:") - before;
+        rise = peak.riseMegabytes();
     }
     state.counters["created"] = outcome.created;
-    state.counters["peak_rise_MB"] = static_cast<double>(rise) / 1024.0;
+    state.counters["peak_rise_MB"] = rise;
 }
 BENCHMARK(BM_EveryStudentNew)->Unit(benchmark::kMillisecond)->Iterations(1);
 
