@@ -1,6 +1,7 @@
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QLocale>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -167,7 +168,13 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
 
         // The rules above each row: a horizontal line stands above the first line below it.
         std::map<std::pair<lxw_row_t, int>, uint8_t> borders;
-        for (int p = rows.empty() ? 0 : rows.front().page; !rows.empty() && p <= rows.back().page; ++p) {
+        // The rows of each page, which follow one another.
+        std::map<int, std::pair<size_t, size_t>> pageRows;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            auto [it, added] = pageRows.try_emplace(rows[r].page, r, r + 1);
+            it->second.second = r + 1;
+        }
+        for (const auto& [p, range] : pageRows) {
             for (const Item& item : document.pages[size_t(p)].items) {
                 const auto* line = std::get_if<LineItem>(&item);
                 if (!line || std::abs(line->line.dy()) > 30)
@@ -177,18 +184,18 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
                 const double x2 = std::max(line->line.x1(), line->line.x2());
                 std::optional<lxw_row_t> below;
                 std::optional<lxw_row_t> last;
-                for (size_t r = 0; r < rows.size(); ++r) {
-                    if (rows[r].page != p || !rows[r].line)
+                for (size_t r = range.first; r < range.second && !below; ++r) {
+                    if (!rows[r].line)
                         continue;
                     last = firstRow + lxw_row_t(r);
-                    if (!below && rows[r].line->top >= y - 30)
+                    if (rows[r].line->top >= y - 30)
                         below = firstRow + lxw_row_t(r);
                 }
                 // A rule under every line stands above a row of its own.
-                const lxw_row_t row = below ? *below : (last ? *last + 1 : firstRow);
-                for (const auto& [key, column] : columns)
-                    if (double(key) * kColumnGrid >= x1 - kColumnGrid / 2 && double(key) * kColumnGrid < x2)
-                        borders[{row, column}] = rule;
+                const lxw_row_t row = below ? *below : (last ? *last + 1 : firstRow + lxw_row_t(range.first));
+                for (auto it = columns.lower_bound(long(std::ceil((x1 - kColumnGrid / 2) / kColumnGrid)));
+                     it != columns.end() && double(it->first) * kColumnGrid < x2; ++it)
+                    borders[{row, it->second}] = rule;
             }
         }
 

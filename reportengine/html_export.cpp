@@ -45,8 +45,11 @@ QByteArray encoded(const QString& text, const QString& charset) {
         return text.toUtf8();
     QStringEncoder encoder(charset.trimmed().toLatin1().constData());
     QStringDecoder decoder(charset.trimmed().toLatin1().constData());
-    if (encoder.isValid() && QByteArray(encoder(QStringLiteral("<a>"))) != "<a>")
-        return encoder(text);  // a set of the whole of Unicode, in units wider than a byte
+    if (encoder.isValid() && QByteArray(encoder(QStringLiteral("<a>"))) != "<a>") {
+        // A set of the whole of Unicode in units wider than a byte, which a reader knows by its mark.
+        QStringEncoder wide(charset.trimmed().toLatin1().constData(), QStringConverter::Flag::WriteBom);
+        return wide(text);
+    }
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -403,6 +403,8 @@ bool DesignerWindow::saveStillAllowed() {
 }
 
 bool DesignerWindow::settleChanges() {
+    if (m_designer->isLoaded())
+        m_designer->currentLayout();  // a query or script being typed counts as a change
     if (!m_designer->isModified() || !saveStillAllowed())
         return true;
     switch (sys::showMessage(QStringLiteral("The layout %1 has changed. Do you want to save it?")

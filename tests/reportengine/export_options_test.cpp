@@ -196,6 +196,17 @@ const std::vector<OptionCase>& optionCases() {
              EXPECT_TRUE(bytesOf(off.path).contains("charset=utf-8"));
              EXPECT_TRUE(bytesOf(off.path).contains("Zo\xC3\xAB"));
          }},
+        {"Charset wide", ExportFormat::Html, "r.htm",
+         [](ExportOptions& o, bool on) { o.htmlCharset = on ? QStringLiteral("UTF-16") : QString(); },
+         [](const Written& off, const Written& on) {
+             const QByteArray wide = bytesOf(on.path);
+             ASSERT_TRUE(wide.startsWith("\xFF\xFE"));
+             const QString page = QString::fromUtf16(reinterpret_cast<const char16_t*>(wide.constData() + 2),
+                                                     (wide.size() - 2) / 2);
+             EXPECT_TRUE(page.contains("charset=UTF-16"));
+             EXPECT_TRUE(page.contains(QStringLiteral("Zoë Ångström →")));
+             EXPECT_FALSE(bytesOf(off.path).startsWith("\xFF\xFE"));
+         }},
         {"HTML Format", ExportFormat::Html, "r.htm",
          [](ExportOptions& o, bool on) {
              o.htmlFormat = on ? ExportOptions::HtmlFormat::Plain : ExportOptions::HtmlFormat::Dynamic;

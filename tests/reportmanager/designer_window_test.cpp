@@ -2,10 +2,12 @@
 // viewer's Open, Save and Export tools, and their failures.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -18,6 +20,7 @@
 #include "platform/ui/status_line.h"
 #include "reportengine/designer/layout_canvas.h"
 #include "reportengine/designer/layout_designer.h"
+#include "reportengine/designer/property_grid.h"
 #include "reportengine/document_file.h"
 #include "reportengine/layout_file.h"
 #include "reportengine/viewer/export_window.h"
@@ -324,13 +327,34 @@ TEST_F(DesignerWindowTest, EscapeClosesAsExitDoesAfterAskingAboutChanges) {
     EXPECT_TRUE(canvas->selection().empty());
     EXPECT_TRUE(window.isVisible());
 
+    // An edit in the property grid is cancelled by Escape, and the window stays.
+    report::PropertyGrid* grid = designer()->properties();
+    canvas->setSelection({report::ControlRef{0, 0}});
+    grid->setFocus();
+    grid->edit(grid->model()->index(0, 1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(grid->isPersistentEditorOpen(grid->model()->index(0, 1)));
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    canvas->setSelection({});
+    canvas->setFocus();
+
+    // A script being typed is a change too.
+    auto* script = designer()->findChild<QPlainTextEdit*>(QStringLiteral("ScriptText"));
+    script->setFocus();
+    QTest::keyClicks(script, QStringLiteral("// mine"));
+    desk.messages.answer(sys::Answer::Cancel);
+    QTest::keyClick(script, Qt::Key_Escape);
+    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("has changed. Do you want to save it?")));
+    EXPECT_TRUE(window.isVisible());
+
     report::Layout changed = designer()->currentLayout();
     changed.findControl(QStringLiteral("lblSeq"))->text = QStringLiteral("Order");
     designer()->change(changed, QStringLiteral("Edit"));
-    desk.messages.answer(sys::Answer::Cancel);
-    QTest::keyClick(canvas, Qt::Key_Escape);
-    EXPECT_TRUE(desk.messages.sawText(QStringLiteral("has changed. Do you want to save it?")));
-    EXPECT_TRUE(window.isVisible());
+    canvas->setFocus();
 
     desk.messages.answer(sys::Answer::No);
     QTest::keyClick(canvas, Qt::Key_Escape);
