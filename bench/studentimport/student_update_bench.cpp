@@ -9,9 +9,9 @@
 // Import") and BM_ImportBesideShell the import alone, each beside the database shell's ".import" of
 // the same rows into the same table and index, in the same iteration; their argument is how many
 // times over the export is taken (1: 101,000 students), so that the time a line shows it linear.
-// BM_UpdateEveryFieldSwitch merges it with every field switch on, addresses always, missing students
-// inactive, their stops removed and both kinds of trips rebuilt (the copy of the routing database, its
-// students with a DOWNLOAD address each, is made outside the timing). BM_ChangedReports lays out the six
+// BM_UpdateEveryFieldSwitch merges it with the switch of every field it brings on, addresses always, missing
+// students inactive, their stops removed and both kinds of trips rebuilt (the copy of the routing database,
+// its students with a DOWNLOAD address each, is made outside the timing). BM_ChangedReports lays out the six
 // reports an update prints afterwards. BM_NewStudentsWithoutAddress merges the same export with every number
 // new and every first address line blank, as a settings file that maps the address to nothing gives it: each
 // row is left out with its "No Address" box. BM_EveryStudentNew merges it with every number new, so that each
@@ -93,11 +93,12 @@ struct Copies {
     }
 };
 
+// The switches of every field the export brings (a download that most rows lack a ticked field in is
+// refused).
 UpdateOptions everySwitch() {
     UpdateOptions o;
     FieldSwitches& f = o.fields;
-    f.birthdate = f.email = f.ethnicity = f.gender = f.userDate1 = f.userDate2 = true;
-    f.user = {true, true, true, true, true};
+    f.birthdate = f.gender = true;
     o.addressRule = AddressRule::Always;
     o.inactive = InactiveRule::SetMissingInactive;
     o.removeStops = true;
@@ -276,6 +277,18 @@ BENCHMARK(BM_ImportBesideShell)
     ->Repetitions(5)
     ->ComputeStatistics("min", minimumOf);
 
+// The update, or false with the benchmark stopped and the reason given.
+bool updated(benchmark::State& state, db::Connection& routing, const QString& pupilsync,
+             const UpdateOptions& o, UpdateOutcome& outcome) {
+    try {
+        outcome = runStudentUpdate(routing, pupilsync, o, QDateTime::currentDateTime());
+        return true;
+    } catch (const Error& e) {
+        state.SkipWithError(e.description().toStdString().c_str());
+        return false;
+    }
+}
+
 void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
     Copies copies;
     if (!copies.imported(state)) {
@@ -286,7 +299,9 @@ void BM_UpdateEveryFieldSwitch(benchmark::State& state) {
         state.PauseTiming();
         auto routing = copies.routingCopy();
         state.ResumeTiming();
-        outcome = runStudentUpdate(*routing, copies.pupilsync, everySwitch(), QDateTime::currentDateTime());
+        if (!updated(state, *routing, copies.pupilsync, everySwitch(), outcome)) {
+            return;
+        }
     }
     state.counters["created"] = outcome.created;
     state.counters["marked"] = outcome.marked;
@@ -308,7 +323,9 @@ void BM_NewStudentsWithoutAddress(benchmark::State& state) {
         // Without the address box: a download mostly without addresses is refused with it.
         UpdateOptions o;
         o.updateAddress = false;
-        outcome = runStudentUpdate(*routing, copies.pupilsync, o, QDateTime::currentDateTime());
+        if (!updated(state, *routing, copies.pupilsync, o, outcome)) {
+            return;
+        }
     }
     state.counters["notices"] = static_cast<double>(outcome.notices.size());
 }
@@ -332,7 +349,9 @@ void BM_EveryStudentNew(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
-        outcome = runStudentUpdate(*routing, copies.pupilsync, UpdateOptions(), QDateTime::currentDateTime());
+        if (!updated(state, *routing, copies.pupilsync, UpdateOptions(), outcome)) {
+            return;
+        }
         rise = peak.riseMegabytes();
     }
     state.counters["created"] = outcome.created;
@@ -346,7 +365,10 @@ void BM_ChangedReports(benchmark::State& state) {
         return;
     }
     auto routing = copies.routingCopy();
-    runStudentUpdate(*routing, copies.pupilsync, everySwitch(), QDateTime::currentDateTime());
+    UpdateOutcome outcome;
+    if (!updated(state, *routing, copies.pupilsync, everySwitch(), outcome)) {
+        return;
+    }
     const UpdateReportKind kinds[] = {UpdateReportKind::StudentInfo,    UpdateReportKind::CriticalInfo,
                                       UpdateReportKind::ContactInfo,    UpdateReportKind::NewStudents,
                                       UpdateReportKind::AddressChanged, UpdateReportKind::Missing};

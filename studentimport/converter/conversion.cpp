@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -232,8 +235,16 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout, WorkPr
                                    "destination, so that the database is not overwritten.")
                         .arg(destPath));
     }
-    QSaveFile dest(sys::resolveCaseBlind(destPath));
-    if (!dest.open(QIODevice::WriteOnly)) {
+    // Written under a temporary name beside it and renamed when complete, so that a failure or a
+    // kill leaves the file as it was. It is not forced to the disk: it is made anew by every
+    // conversion and read at once by the import, whose rows the database keeps safe; forcing some
+    // hundred megabytes out took as long as the whole import. A link is followed, and stays.
+    QString finalPath = sys::resolveCaseBlind(destPath);
+    if (const QFileInfo info(finalPath); info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
+        finalPath = info.canonicalFilePath();
+    }
+    QTemporaryFile dest(finalPath + QStringLiteral(".XXXXXX"));
+    if (!dest.open()) {
         throw Error(ErrPermissionDenied, QStringLiteral("The destination file %1 cannot be written: %2")
                                              .arg(destPath, dest.errorString()));
     }
@@ -271,12 +282,16 @@ qint64 convertFile(const ConvertSettings& s, const CheckedLayout& layout, WorkPr
     if (!writeFailed && !buffer.isEmpty()) {
         writeFailed = dest.write(buffer) != buffer.size();
     }
-    if (writeFailed || !dest.commit()) {
-        const QString why = dest.errorString();
-        dest.cancelWriting();
+    if (writeFailed || !dest.flush() ||
+        std::rename(QFile::encodeName(dest.fileName()).constData(),
+                    QFile::encodeName(finalPath).constData()) != 0) {
+        const QString why = writeFailed || dest.error() != QFileDevice::NoError
+                                ? dest.errorString()
+                                : QString::fromLocal8Bit(std::strerror(errno));
         throw Error(ErrPermissionDenied,
                     QStringLiteral("The destination file %1 could not be written: %2").arg(destPath, why));
     }
+    dest.setAutoRemove(false);  // it is the destination now
     return lines;
 }
 

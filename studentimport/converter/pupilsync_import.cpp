@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QFile>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/db/database.h"
@@ -37,13 +39,26 @@ QString slice(QByteArrayView line, int row, qint64 lineNumber) {
     const QByteArrayView bytes = sliceBytes(line, row);
     // The blanks around a value are cut before it is looked at (a line holds hundreds of them):
     // a control character, being no blank, stays inside what is left.
+    // Most of a line is blanks: they are passed eight at a time.
+    constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
+    const auto eightBlanks = [&](qsizetype at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        return word == Blanks;
+    };
     qsizetype from = 0;
     qsizetype to = bytes.size();
-    while (from < to && bytes[from] == ' ') {
-        ++from;
+    while (to - from >= 8 && eightBlanks(to - 8)) {
+        to -= 8;
     }
     while (to > from && bytes[to - 1] == ' ') {
         --to;
+    }
+    while (to - from >= 8 && eightBlanks(from)) {
+        from += 8;
+    }
+    while (from < to && bytes[from] == ' ') {
+        ++from;
     }
     for (qsizetype i = from; i < to; ++i) {
         if (const auto b = static_cast<unsigned char>(bytes[i]); isControlByte(b)) {

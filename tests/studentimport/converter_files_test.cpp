@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -244,6 +245,15 @@ TEST_F(ConverterFiles, ConversionRefusesItsOwnSourceAndReplacesTheDestinationWho
     const ConvertSettings ontoDatabase = delimited(source, database);
     EXPECT_THROW(convertFile(ontoDatabase, checkLayout(ontoDatabase).layout), Error);
     EXPECT_EQ(rows(), 2);
+
+    // A destination that is a link: the file it names is replaced, and the link stays.
+    ASSERT_TRUE(QFile::link(prog + "standard.txt", prog + "linked.txt"));
+    const ConvertSettings linked = delimited(source, prog + "linked.txt");
+    write(source, "S7,Ames,Al,031598\n");
+    EXPECT_EQ(convertFile(linked, checkLayout(linked).layout), 1);
+    EXPECT_TRUE(QFileInfo(prog + "linked.txt").isSymLink());
+    EXPECT_EQ(sys::readFile(prog + "standard.txt")->left(2), "S7");
+    EXPECT_EQ(QDir(prog).entryList({"standard.txt.*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A pipe or a device given for a file would hold the window forever (a pipe without a writer) or
