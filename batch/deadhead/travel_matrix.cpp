@@ -1,5 +1,6 @@
 #include "batch/deadhead/travel_matrix.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -223,14 +224,31 @@ TravelMatrixProblem unfinishedTravelMatrix() {
 }
 
 qint64 storeTravelMatrix(db::Connection& deadCross, const std::vector<TravelRow>& rows) {
+    // Rows go in by statements of many rows each: one statement a pair would cost more than the map's own
+    // work on a large district.
+    constexpr std::size_t RowsPerStatement = 250;
+    const auto statement = [](std::size_t count) {
+        QString text = QStringLiteral(
+            "INSERT INTO DEADHEAD_CROSS (DEST_INT_STOPID, ENDPOINT_INT_STOPID, TRAVEL_MINUTES, TRAVEL_MILES) "
+            "VALUES ");
+        for (std::size_t i = 0; i < count; ++i) {
+            text += i == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        }
+        return text;
+    };
+    const QString full = statement(RowsPerStatement);
     db::Transaction tx(deadCross);
     deadCross.execute("DELETE FROM DEADHEAD_CROSS");
     qint64 stored = 0;
-    for (const TravelRow& r : rows) {
-        stored += deadCross.execute(db::Sql(
-            "INSERT INTO DEADHEAD_CROSS (DEST_INT_STOPID, ENDPOINT_INT_STOPID, TRAVEL_MINUTES, TRAVEL_MILES) "
-            "VALUES (?, ?, ?, ?)",
-            {r.dest, r.endpoint, r.minutes, r.miles}));
+    for (std::size_t from = 0; from < rows.size(); from += RowsPerStatement) {
+        const std::size_t count = std::min(RowsPerStatement, rows.size() - from);
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(count * 4));
+        for (std::size_t i = from; i < from + count; ++i) {
+            const TravelRow& r = rows[i];
+            values << r.dest << r.endpoint << r.minutes << r.miles;
+        }
+        stored += deadCross.execute(db::Sql(count == RowsPerStatement ? full : statement(count), values));
     }
     tx.commit();
     return stored;

@@ -6,7 +6,8 @@
 //     ZIVAVID_BENCH_DIR=DIR bench_batch
 //
 // - the whole dead-head preparation: end points, the travel matrix through the map program, the matrix
-//   stored, the dead head of every route;
+//   read and stored, the dead head of every route, beside the map's own computing of the matrix; and the
+//   reading of result files of up to a million pairs, good or with a garbled last line;
 // - the passenger recount of every stop, beside the bare UPDATE ... SELECT count(*) that gives the same
 //   counts (its time and the ratio are counters of the recount);
 // - renumbering a run of 60 stops and 200 students, forth and back.
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <chrono>
 #include <variant>
 
 #include "batch/deadhead/dead_head_map_request.h"
@@ -76,6 +79,10 @@ std::unique_ptr<Copy> copyDistrict() {
     return copy;
 }
 
+// The whole preparation as Idlemiles runs its four steps, beside its bare counterpart in the same
+// iteration: the map computing the travel matrix (from the request to both done flags). The time is the
+// whole preparation's, map included; bare_ms is the map's, and ratio the one over the other. Repeated, with
+// the min and the median of each.
 void BM_DeadHeadPreparation(benchmark::State& state) {
     auto copy = copyDistrict();
     bench::BenchMapdesk map(copy->dir.path() + u'/');
@@ -84,12 +91,21 @@ void BM_DeadHeadPreparation(benchmark::State& state) {
         return;
     }
     maplink::MapLink link(maplink::mapLinkName(copy->dir.path() + u'/'));
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
     qint64 pairs = 0;
     batch::EndPointResult ends;
     runs::DeadHeadBuildResult routes;
+    double mapSeconds = 0, parseSeconds = 0, wholeSeconds = 0, endSeconds = 0, storeSeconds = 0,
+           routeSeconds = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         ends = batch::identifyRunEndPoints(*copy->zivavid);
+        endSeconds += since(start);
         batch::clearDeadHeadResults(copy->paths.progPath);
+        const Clock::time_point mapStart = Clock::now();
         for (const maplink::MapRequest& request : batch::deadHeadMapRequests(copy->paths)) {
             if (!link.send(request, 60000).ok()) {
                 state.SkipWithError("the map refused a request");
@@ -97,26 +113,95 @@ void BM_DeadHeadPreparation(benchmark::State& state) {
             }
         }
         while (!batch::deadHeadResultsDone(copy->paths.progPath)) {
-            QThread::msleep(5);
+            QThread::msleep(1);
         }
+        mapSeconds += since(mapStart);
         const auto read = [&](const QString& name) {
             return sys::readFile(sys::joinPath(copy->paths.progPath, name));
         };
+        const Clock::time_point parseStart = Clock::now();
         const auto parsed =
             batch::parseTravelMatrix(read(batch::DeadHeadSecondsFile), read(batch::DeadHeadMilesFile));
+        parseSeconds += since(parseStart);
         if (!std::holds_alternative<batch::TravelMatrix>(parsed)) {
             state.SkipWithError(qPrintable(std::get<batch::TravelMatrixProblem>(parsed).text));
             return;
         }
+        const Clock::time_point storeStart = Clock::now();
         pairs = batch::storeTravelMatrix(*copy->deadCross, std::get<batch::TravelMatrix>(parsed).rows);
+        storeSeconds += since(storeStart);
+        if (pairs == 0) {
+            state.SkipWithError("the map gave no pairs");
+            return;
+        }
+        const Clock::time_point routeStart = Clock::now();
         routes = runs::recalculateAllRoutesDeadHead(*copy->zivavid, *copy->deadCross,
                                                     QDateTime::currentDateTime());
+        routeSeconds += since(routeStart);
+        const double whole = since(start);
+        wholeSeconds += whole;
+        state.SetIterationTime(whole);
     }
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["runs"] = static_cast<double>(ends.runs);
     state.counters["pairs"] = static_cast<double>(pairs);
     state.counters["routes"] = routes.routes;
+    state.counters["bare_ms"] = 1000 * mapSeconds / iterations;
+    state.counters["ends_ms"] = 1000 * endSeconds / iterations;
+    state.counters["parse_ms"] = 1000 * parseSeconds / iterations;
+    state.counters["store_ms"] = 1000 * storeSeconds / iterations;
+    state.counters["routes_ms"] = 1000 * routeSeconds / iterations;
+    state.counters["ratio"] = wholeSeconds / mapSeconds;
 }
-BENCHMARK(BM_DeadHeadPreparation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DeadHeadPreparation)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+// Result files of `pairs` pairs as the map writes them, with a garbled line at the end when asked: the
+// parse reads them through once, so its time grows with their size and no faster.
+std::pair<QByteArray, QByteArray> travelFiles(qint64 pairs, bool garbledAtEnd) {
+    QByteArray seconds = "DEST,ORIG,SECONDS\r\n";
+    QByteArray miles = "DEST,ORIG,MILES\r\n";
+    seconds.reserve(pairs * 20);
+    miles.reserve(pairs * 22);
+    for (qint64 i = 0; i < pairs; ++i) {
+        const QByteArray pair = QByteArray::number(1000 + i % 500) + ',' + QByteArray::number(i) + ',';
+        seconds += pair + QByteArray::number(60 + i % 900) + "\r\n";
+        miles += pair + QByteArray::number(0.25 + static_cast<double>(i % 97) / 10, 'f', 2) + "\r\n";
+    }
+    if (garbledAtEnd) {
+        seconds += "12;garbled\r\n";
+        miles += "12;garbled\r\n";
+    }
+    return {seconds, miles};
+}
+
+void BM_TravelMatrixParse(benchmark::State& state) {
+    const qint64 pairs = state.range(0);
+    const bool garbled = state.range(1) != 0;
+    const auto [seconds, miles] = travelFiles(pairs, garbled);
+    for (auto _ : state) {
+        const auto parsed = batch::parseTravelMatrix(seconds, miles);
+        const auto* matrix = std::get_if<batch::TravelMatrix>(&parsed);
+        // Good files give every pair; a garbled line refuses the whole.
+        if (garbled ? matrix != nullptr : (matrix == nullptr || std::ssize(matrix->rows) != pairs)) {
+            state.SkipWithError("the parse did not give what the files hold");
+            return;
+        }
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetComplexityN(pairs);
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TravelMatrixParse)
+    ->ArgsProduct({{125000, 250000, 500000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Every stop trip type's count, for telling that the two passes agree.
 QString counts(db::Connection& db) {

@@ -121,6 +121,15 @@ QString listedAddress(const QString& address) {
     return text.simplified();
 }
 
+// A stop number as the map's files give it: commas and "@" (which end a number in the directions) as
+// blanks, blanks run together, and "-" for none.
+QString listedNumber(const QString& number) {
+    QString text = number;
+    text.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char('@'), QLatin1Char(' '));
+    text = text.simplified();
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
 // Every traced stop is a stop of record as the map read it: its id names a stop of the same number, type,
 // address and place, and a school or garage row gets a trip type that the district has. A directional stop
 // that is not on record yet is numbered after its id. Anything else is a garbled stop list, and saving it
@@ -146,9 +155,13 @@ void requireStoredStops(db::Connection& routing, const std::vector<TracedStop>& 
             }
             continue;
         }
-        if (stop->text(QStringLiteral("STOPID"))
-                .trimmed()
-                .compare(row.stopId.trimmed(), Qt::CaseInsensitive) != 0) {
+        // A directional stop's number may be made of its id.
+        const bool sameNumber =
+            listedNumber(stop->text(QStringLiteral("STOPID")))
+                    .compare(row.stopId.trimmed(), Qt::CaseInsensitive) == 0 ||
+            (row.directional && row.stopId.trimmed().compare(QStringLiteral("DirStop%1").arg(row.intStopId),
+                                                             Qt::CaseInsensitive) == 0);
+        if (!sameNumber) {
             refuse(
                 QStringLiteral("is stop %1 of record").arg(stop->text(QStringLiteral("STOPID")).trimmed()));
         }

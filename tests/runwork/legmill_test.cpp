@@ -573,3 +573,18 @@ INSTANTIATE_TEST_SUITE_P(WorkFiles, LegmillSpoiltFileTest,
                          [](const ::testing::TestParamInfo<const char*>& file) {
                              return QString::fromLatin1(file.param).remove('.').toStdString();
                          });
+
+// The map writes a stop number's commas and "@" as blanks, and may number a directional stop after its id:
+// such a trace is of the stops of record.
+TEST_F(LegmillTest, StopNumbersAsTheMapWritesThemAreTheStopsOfRecord) {
+    auto db = routing();
+    db->execute("UPDATE STOP SET STOPID = '10@0,1' WHERE INT_STOPID = 11");
+    db->execute("UPDATE STOP SET STOPID = 'D-4711' WHERE INT_STOPID = 4711");
+    for (const char* name : {"R101.txt", "R101time.txt", "R101stops.txt"}) {
+        writeProgramFile(name, programFile(name).replace("1001", "10 0 1"));
+    }
+    RecordingMap map;
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(programFile("RunDone.txt"), kSaved);
+    EXPECT_EQ(db->scalar("SELECT RUNSEQ FROM STOP_RIDEKIND WHERE INT_STOPID = 11").toInt(), 1);
+}
