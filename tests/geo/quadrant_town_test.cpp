@@ -107,6 +107,8 @@ TEST_F(QuadrantTown, EachHouseLandsOnItsOwnStreetBlockAndSideInItsOwnZone) {
         // SE has no 300s, and NW's are another street: nothing, never the house miles away.
         {"350 Elm St SE", "", None, Side::Right, ""},
         {"350 Elm St Se", "55503", None, Side::Right, ""},
+        {"350 Elm Se", "", None, Side::Right, ""},
+        {"150 Elm Nw", "", 0, Side::Right, "NW3", 99},
         // Without a direction both quadrants hold it, unless the zip tells them apart.
         {"150 Elm St", "", None, Side::Right, ""},
         {"150 Elm St", "55503", 2, Side::Right, "SE2"},
