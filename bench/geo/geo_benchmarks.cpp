@@ -189,7 +189,12 @@ void geocodeStreetDataAddresses(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(geocodeStreetDataAddresses)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Only when ZIVAVID_STREET_DATA names street files: they are never part of the project.
+[[maybe_unused]] const bool streetDataRegistered =
+    std::getenv("ZIVAVID_STREET_DATA") != nullptr &&
+    benchmark::RegisterBenchmark("geocodeStreetDataAddresses", geocodeStreetDataAddresses)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3) != nullptr;
 
 void assign100000PointsToNearestStops(benchmark::State& state) {
     const auto students = bench::randomPointsInTown(town(), 100000, 7);
