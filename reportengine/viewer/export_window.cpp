@@ -16,6 +16,7 @@
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
+#include "platform/ui/window_frame.h"
 #include "reportengine/viewer/ok_cancel.h"
 
 namespace zv::report {
@@ -111,13 +112,8 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export"));
     auto* outer = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("Select the export file format options"), this);
-    banner->setObjectName(QStringLiteral("lblBanner"));
-    QFont bannerFont = banner->font();
-    bannerFont.setBold(true);
-    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.3);
-    banner->setFont(bannerFont);
-    outer->addWidget(banner);
+    outer->addWidget(ui::heading(QStringLiteral("lblBanner"),
+                                 QStringLiteral("Select the export file format options"), this));
 
     auto* top = new QFormLayout;
     m_format = new QComboBox(this);

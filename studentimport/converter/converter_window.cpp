@@ -27,6 +27,7 @@
 #include "platform/system/windows_1252.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_frame.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/pupilsync_import.h"
 
@@ -125,7 +126,10 @@ ConverterWindow::ConverterWindow(AppContext& ctx, QWidget* parent) : QMainWindow
 
 void ConverterWindow::buildWindow() {
     auto* central = new QWidget(this);
-    auto* columns = new QHBoxLayout(central);
+    auto* rows = new QVBoxLayout(central);
+    rows->addWidget(ui::heading(QStringLiteral("lblHeading"), ConverterTitle, central));
+    auto* columns = new QHBoxLayout;
+    rows->addLayout(columns, 1);
 
     auto* source = new QGroupBox(QStringLiteral("Source"), central);
     source->setObjectName(QStringLiteral("frameSource"));

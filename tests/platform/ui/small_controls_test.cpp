@@ -66,6 +66,34 @@ TEST(StatusLine, AFlashHidesItselfAfterTheGivenSecondsKeepingItsPlace) {
     EXPECT_TRUE(status->isShowing());
 }
 
+TEST(StatusLine, ADoneLineTakesTheOneStatusLineStyleWhateverAStepPaintedBefore) {
+    // A box painted yellow while working, or green by a style sheet, reads a done line in the
+    // window's own colours, as the run editor's line does.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    StatusLine model("Status", &window);
+    auto* painted = new QLabel(&window);
+    auto* styled = new QLabel(&window);
+    layout->addWidget(&model);
+    layout->addWidget(painted);
+    layout->addWidget(styled);
+    paintStatus(*painted, QColor(255, 255, 0));
+    styled->setStyleSheet("background-color: #00ff00; color: black;");
+    window.show();
+    model.flash("Run E001-A01 saved.");
+    for (QLabel* status : {painted, styled}) {
+        showDone(*status, "Database compacted!");
+        EXPECT_EQ(status->text(), "Database compacted!");
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_TRUE(status->styleSheet().isEmpty());
+        EXPECT_FALSE(status->autoFillBackground());
+        EXPECT_EQ(status->frameShape(), model.frameShape());
+        for (const auto role : {QPalette::Window, QPalette::WindowText}) {
+            EXPECT_EQ(status->palette().color(role), model.palette().color(role));
+        }
+    }
+}
+
 TEST(Tabs, CaptionsSetByCodeShowAsWritten) {
     Tabs tabs("SSTab1");
     QWidget* general = tabs.addPage("General", "General");
