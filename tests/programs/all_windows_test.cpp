@@ -638,8 +638,18 @@ void expectMenusAndTabsHaveMnemonics(QWidget& window) {
             }
         }
     }
-    // A tab keeps no letter only when the captions in sight with it hold every one of its letters.
+    // A tab is in sight with every page it shows: it keeps no letter only when the window's other
+    // captions, on any page, hold every one of its letters.
     QSet<QChar> taken;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (const auto* button = qobject_cast<QAbstractButton*>(child);
+            button != nullptr && child->window() == &window) {
+            taken.insert(ui::mnemonicOf(button->text()));
+        } else if (const auto* label = qobject_cast<QLabel*>(child);
+                   label != nullptr && label->buddy() != nullptr) {
+            taken.insert(ui::mnemonicOf(label->text()));
+        }
+    }
     for (const QString& caption : captionsInSight(window)) {
         taken.insert(ui::mnemonicOf(caption));
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/colours.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/window_frame.h"
 #include "tests/platform/ui/widget_helpers.h"
 
 using namespace zv::ui;
@@ -105,6 +106,26 @@ TEST(Tabs, CaptionsSetByCodeShowAsWritten) {
     EXPECT_EQ(tabs.caption(0), "Warnings (3)");
     tabs.showTab(1);
     EXPECT_EQ(tabs.shownTab(), 1);
+
+    // A caption set by code keeps the tab's letter where it holds it, on a word's start if it can;
+    // one that does not hold it gets a letter of its own from the window.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* warnings = new Tabs("RouteTab");
+    layout->addWidget(warnings);
+    warnings->addPage("General", "General");
+    warnings->addPage("Warnings", "No Warnings");
+    window.show();
+    assignMnemonics(&window);
+    ASSERT_EQ(mnemonicOf(warnings->tabText(1)), u'n');
+    warnings->setCaption(1, " * Warnings *");
+    EXPECT_EQ(warnings->caption(1), " * Warnings *");
+    EXPECT_EQ(mnemonicOf(warnings->tabText(1)), u'n');
+    warnings->setCaption(1, "No Warnings");
+    EXPECT_EQ(warnings->tabText(1), "&No Warnings");
+    warnings->setCaption(1, "Alerts");
+    EXPECT_EQ(warnings->caption(1), "Alerts");
+    EXPECT_FALSE(mnemonicOf(warnings->tabText(1)).isNull());
 }
 
 TEST(Tabs, FittedTabsAreAsTallAsTheShownPage) {
