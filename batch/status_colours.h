@@ -1,5 +1,6 @@
 #pragma once
-// The status colours of the batch utilities: yellow while working, red while resetting, green when done.
+// The status colours of the batch utilities: yellow while working, red while resetting; a done line
+// takes the suite's status line style (ui::showDone).
 
 #include <QColor>
 
@@ -7,6 +8,5 @@ namespace zv::batch {
 
 inline const QColor StatusYellow{255, 255, 0};
 inline const QColor StatusRed{255, 0, 0};
-inline const QColor StatusGreen{0, 255, 0};
 
 }  // namespace zv::batch

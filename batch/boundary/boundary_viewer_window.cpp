@@ -15,6 +15,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/status_line.h"
 
 namespace zv::batch {
 
@@ -109,7 +110,7 @@ void BoundaryViewerWindow::loadResults() {
         text +=
             QStringLiteral("  Lines that held no student key and school, passed over: %1.").arg(file.skipped);
     }
-    showStatus(text, StatusGreen);
+    ui::showDone(*m_status, text);
     m_recalc->setEnabled(true);
     m_print->setEnabled(true);
 }

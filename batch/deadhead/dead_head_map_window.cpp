@@ -97,7 +97,7 @@ void DeadHeadMapWindow::Timer2_Timer() {
     if (deadHeadResultsDone(m_ctx.paths.progPath)) {
         m_watch.stop();
         actionButton()->setEnabled(true);
-        showStatus(QStringLiteral("Dead Head Map Results File Complete!"), StatusGreen);
+        showDone(QStringLiteral("Dead Head Map Results File Complete!"));
         return;
     }
     if (++m_watchedSeconds > ResultTimeoutSeconds) {

@@ -45,7 +45,7 @@ void IdentifyEndPointsWindow::Identify_Click() {
             }
         });
         setProgress(100);
-        showStatus(endPointDoneText(result), StatusGreen);
+        showDone(endPointDoneText(result));
         m_closeTimer.start();
     });
 }
@@ -87,7 +87,7 @@ void BuildTravelMatrixWindow::Build_DeadCross_Click() {
             showStatus(QStringLiteral("Building Dead Head Cross Reference Table"), StatusYellow);
             const qint64 stored = storeTravelMatrix(*m_ctx.deadHead, matrix.rows);
             setProgress(100);
-            showStatus(travelMatrixDoneText(stored, matrix.notFound), StatusGreen);
+            showDone(travelMatrixDoneText(stored, matrix.notFound));
         });
     if (!built) {
         showStatus(QStringLiteral("The Dead Head Cross Reference Table was not changed."), StatusRed);

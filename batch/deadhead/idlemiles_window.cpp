@@ -16,7 +16,6 @@ IdlemilesWindow::IdlemilesWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     setWindowTitle(QStringLiteral("Dead Head Preparation"));
     auto* outer = new QVBoxLayout(this);
     auto* heading = ui::heading(QStringLiteral("Label1"), QStringLiteral("Dead Head Preparation"), this);
-    heading->setAlignment(Qt::AlignCenter);
     outer->addWidget(heading);
     const auto step = [&](const char* name, const char* caption, auto open) {
         auto* button = new QPushButton(QString::fromUtf8(caption), this);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/status_line.h"
 
 namespace zv::batch {
 
@@ -39,6 +40,10 @@ StepWindow::StepWindow(AppContext& ctx, const QString& objectName, const QString
 
 void StepWindow::showStatus(const QString& text, const QColor& colour) {
     ui::showStatus(*m_status, text, colour);
+}
+
+void StepWindow::showDone(const QString& text) {
+    ui::showDone(*m_status, text);
 }
 
 void StepWindow::setProgress(int percent) {

@@ -28,6 +28,8 @@ public:
 
 protected:
     void showStatus(const QString& text, const QColor& colour);
+    // The step's done line, in the suite's status line style.
+    void showDone(const QString& text);
     void setProgress(int percent);
     AppContext& m_ctx;
 

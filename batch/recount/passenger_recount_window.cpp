@@ -12,6 +12,7 @@
 #include "platform/system/seams.h"
 #include "platform/system/texts.h"
 #include "platform/ui/colours.h"
+#include "platform/ui/status_line.h"
 #include "platform/ui/window_frame.h"
 
 namespace zv::batch {
@@ -22,7 +23,6 @@ PassengerRecountWindow::PassengerRecountWindow(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Ridertally"));
     auto* layout = new QVBoxLayout(this);
     auto* heading = ui::heading(QStringLiteral("Label6"), QStringLiteral("Passenger Totals by Stop"), this);
-    heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
     auto* note =
         new QLabel(QStringLiteral("Sets the passenger count of every stop and trip type to the number "
@@ -59,7 +59,7 @@ void PassengerRecountWindow::cmdUpdateNumStus_Click() {
         recountPassengers(*m_ctx.zivavid, stamp, [this](const QString& status, bool resetting) {
             showStatus(status, resetting ? StatusRed : StatusYellow);
         });
-        showStatus(RecountDoneText, StatusGreen);
+        ui::showDone(*m_status, RecountDoneText);
     });
     m_update->setEnabled(true);
     QApplication::restoreOverrideCursor();

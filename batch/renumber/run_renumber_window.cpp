@@ -17,6 +17,7 @@
 #include "platform/system/error.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/status_line.h"
 
 namespace zv::batch {
 
@@ -26,7 +27,6 @@ RunRenumberWindow::RunRenumberWindow(AppContext& ctx, QWidget* parent) : QWidget
     auto* outer = new QVBoxLayout(this);
 
     auto* title = ui::heading(QStringLiteral("Label1"), QStringLiteral("Run ID Renumber Routine"), this);
-    title->setAlignment(Qt::AlignCenter);
     outer->addWidget(title);
 
     auto* warning =
@@ -142,7 +142,7 @@ void RunRenumberWindow::Renumber_Run() {
     }
     m_progress->setValue(100);
     m_status->setText(renumberDoneText(newId));
-    ui::paintStatus(*m_status, StatusGreen);
+    ui::paintDone(*m_status);
     m_run->clearRows();
     lookups::Load_cmbRUN(m_ctx, *this);
     m_run->setText(newId);

@@ -18,6 +18,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/status_line.h"
 
 namespace zv::dbtools {
 
@@ -148,7 +149,7 @@ void AttachWindow::Attach_Click() {
     QApplication::restoreOverrideCursor();
     m_attach->setEnabled(true);
     trap(m_ctx, QStringLiteral("Attach_Click of Module: frmAttach."), [&] { SetPaths(m_ctx); });
-    setStatus(DoneGreen, QStringLiteral("Q.O.R. Zivavid Software now attached to databases!"));
+    ui::showDone(*m_status, QStringLiteral("Q.O.R. Zivavid Software now attached to databases!"));
     m_timer.start();
 }
 

@@ -13,16 +13,13 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/status_line.h"
 #include "platform/ui/window_frame.h"
 
 namespace zv::dbtools {
 
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = ui::heading(name, text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, HeadingMagenta);
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
 }
@@ -152,7 +149,7 @@ void ChoiceWindow::showStatus(const QColor& colour, const QString& text) {
 
 void ChoiceWindow::endWork(bool everyStepWorked, const QString& completion) {
     if (everyStepWorked) {
-        showStatus(DoneGreen, completion);
+        ui::showDone(*m_status, completion);
         m_timer.start();
     } else {
         m_status->hide();

@@ -1,7 +1,7 @@
 #pragma once
 // The window that the compacting, repair and restore programs share: a heading, a note, the frame of
 // the two database check boxes (one of which always stays ticked), a warning, OK and Exit, and the
-// status box that is yellow while working, green when done and hides 5 seconds later. Exit (or
+// status box that is yellow while working, the suite's done line when done, hidden 5 seconds later. Exit (or
 // closing the window) starts the main menu again.
 
 #include <QColor>
@@ -22,8 +22,6 @@ namespace zv::dbtools {
 
 inline const QColor WorkingYellow{255, 255, 0};
 inline const QColor WorkingRed{255, 0, 0};
-inline const QColor DoneGreen{0, 255, 0};
-inline const QColor HeadingMagenta{255, 0, 255};
 
 struct ChoiceWindowTexts {
     QString objectName;           // "frmZevavad"
@@ -55,7 +53,7 @@ protected:
     void beginWork();
     // The status box, visible, in `colour`, painted at once.
     void showStatus(const QColor& colour, const QString& text);
-    // Ends a run: with every step done, the completion text in green for 5 seconds; otherwise the
+    // Ends a run: with every step done, the completion text as a done line for 5 seconds; otherwise the
     // status box is hidden (each failure has shown its own message). The buttons come back.
     void endWork(bool everyStepWorked, const QString& completion);
     QString procedure(const QString& handler) const;
@@ -79,7 +77,7 @@ private:
     bool m_exited = false;
 };
 
-// The heading every maintenance window shows: large, bold, magenta.
+// The heading every maintenance window shows: the suite's one heading, wrapped.
 QLabel* headingLabel(const QString& name, const QString& text, QWidget* parent);
 // A wrapped line in a colour of its own (the warnings).
 QLabel* colouredLine(const QString& name, const QString& text, const QColor& colour, QWidget* parent);

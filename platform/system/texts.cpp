@@ -275,4 +275,8 @@ QString numberWithSign(double value) {
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + body;
 }
 
+QString minutesText(double minutes) {
+    return doubleText(roundHalfEven(minutes, 1));
+}
+
 }  // namespace zv::text

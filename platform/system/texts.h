@@ -50,5 +50,8 @@ QString numberWithSign(double value);
 QString singleText(double value);
 // The shortest text of a double (at most 15 significant digits), without exponent for ordinary sizes.
 QString doubleText(double value);
+// Minutes as a person reads them: to a tenth at most, halves to the even neighbour, "4" for
+// 3.98333333333333 and "12.5" for 12.5.
+QString minutesText(double minutes);
 
 }  // namespace zv::text

@@ -2,10 +2,18 @@
 
 namespace zv::ui {
 
+namespace {
+
+void panel(QFrame& frame) {
+    frame.setFrameShape(QFrame::StyledPanel);
+    frame.setFrameShadow(QFrame::Sunken);
+}
+
+}  // namespace
+
 StatusLine::StatusLine(const QString& name, QWidget* parent) : QLabel(parent) {
     setObjectName(name);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
+    panel(*this);
     setMargin(2);
     setTextFormat(Qt::PlainText);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -32,6 +40,22 @@ void StatusLine::hideNow() {
     m_timer.stop();
     hide();
     clear();
+}
+
+void paintDone(QWidget& status) {
+    status.setStyleSheet(QString());
+    status.setAutoFillBackground(false);
+    status.setPalette(QPalette());
+    if (auto* frame = qobject_cast<QFrame*>(&status)) {
+        panel(*frame);
+    }
+}
+
+void showDone(QLabel& status, const QString& text) {
+    paintDone(status);
+    status.setText(text);
+    status.show();
+    status.repaint();
 }
 
 }  // namespace zv::ui

@@ -26,4 +26,11 @@ private:
     QTimer m_timer;
 };
 
+// The suite's one status line style on any status box (a label, a text box): a sunken panel in the
+// window's own colours, as the run editor's "Run ... saved." line shows. A "saved" or "done" line is
+// drawn so, also on a box that a working step painted yellow before.
+void paintDone(QWidget& status);
+// Shows `text` as a done line at once, also in the middle of a long step.
+void showDone(QLabel& status, const QString& text);
+
 }  // namespace zv::ui

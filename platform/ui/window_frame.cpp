@@ -40,6 +40,8 @@ const char* const ReturnFocusProperty = "zvReturnFocus";
 // Before the window manager has framed a window its title bar is unknown; this much height is kept
 // free for it, so that a window that fits here fits under a real title bar too.
 constexpr int TitleBarAllowance = 40;
+// Of that height, this much is kept below the window for its lower border.
+constexpr int LowerBorderAllowance = 10;
 
 bool isFramedKind(const QWidget* widget) {
     const Qt::WindowType type = widget->windowType();
@@ -505,6 +507,7 @@ void assignMnemonics(QWidget* window) {
     };
     QSet<QChar> taken;
     QSet<const QMenu*> menus;
+    std::vector<Caption> tabCaptions;
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->window() != window) {
             continue;
@@ -520,13 +523,14 @@ void assignMnemonics(QWidget* window) {
             child->setProperty(MnemonicSeenProperty, true);
             add(child, captionOf(child));
         } else if (auto* tabs = qobject_cast<QTabBar*>(child)) {
-            // A tab bar stands beside the controls around it, not on the pages it shows.
+            // A tab is in sight with every page it shows: it takes a letter that none of them uses,
+            // after their controls have theirs.
             for (int i = 0; i < tabs->count(); ++i) {
                 if (const QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull()) {
                     taken.insert(c);
                 } else if (!tabs->tabText(i).trimmed().isEmpty()) {
-                    add(tabs->parentWidget() != nullptr ? tabs->parentWidget() : tabs,
-                        {tabs->tabText(i), 1, [tabs, i](const QString& t) { tabs->setTabText(i, t); }});
+                    tabCaptions.push_back(
+                        {tabs->tabText(i), 0, [tabs, i](const QString& t) { tabs->setTabText(i, t); }});
                 }
             }
         } else if (auto* bar = qobject_cast<QMenuBar*>(child)) {
@@ -547,10 +551,13 @@ void assignMnemonics(QWidget* window) {
         }
     }
     giveMnemonics(outside, taken);
+    QSet<QChar> anywhere = taken;
     for (auto& [page, captions] : pages) {
         QSet<QChar> pageTaken = taken;
         giveMnemonics(captions, pageTaken);
+        anywhere.unite(pageTaken);
     }
+    giveMnemonics(tabCaptions, anywhere);
 }
 
 void keepOnScreen(QWidget* window) {
@@ -562,11 +569,14 @@ void keepOnScreen(QWidget* window) {
     const QRect free = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     const bool framed = frame.size() != window->size();
-    const int bottomRoom = framed ? 0 : TitleBarAllowance;
+    // Before the window manager has framed it, a window is placed by its client area: its title bar
+    // will stand above that and its lower border below, so room for both is kept.
+    const int above = framed ? 0 : TitleBarAllowance - LowerBorderAllowance;
+    const int below = framed ? 0 : LowerBorderAllowance;
     QPoint at = frame.topLeft();
     at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
-    at.setY(std::clamp(at.y(), free.top(),
-                       std::max(free.top(), free.bottom() + 1 - frame.height() - bottomRoom)));
+    at.setY(std::clamp(at.y(), free.top() + above,
+                       std::max(free.top() + above, free.bottom() + 1 - frame.height() - below)));
     if (at != frame.topLeft()) {
         window->move(at);
     }

@@ -21,6 +21,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/ui/status_line.h"
+#include "platform/ui/window_frame.h"
 #include "reportengine/viewer/ok_cancel.h"
 
 namespace zv::report {
@@ -117,13 +118,8 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export"));
     auto* outer = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("Select the export file format options"), this);
-    banner->setObjectName(QStringLiteral("lblBanner"));
-    QFont bannerFont = banner->font();
-    bannerFont.setBold(true);
-    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.3);
-    banner->setFont(bannerFont);
-    outer->addWidget(banner);
+    outer->addWidget(ui::heading(QStringLiteral("lblBanner"),
+                                 QStringLiteral("Select the export file format options"), this));
 
     auto* top = new QFormLayout;
     m_format = new QComboBox(this);

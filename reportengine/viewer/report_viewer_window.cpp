@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/status_line.h"
 #include "reportengine/viewer/export_panel.h"
 #include "reportengine/viewer/report_viewer.h"
 
@@ -104,7 +105,9 @@ bool ReportViewerWindow::exportPages() {
         m_status->hide();
         return false;
     }
-    showStatus(QStringLiteral("Report Exported"), Qt::green);
+    ui::paintDone(*m_status);
+    m_status->setText(QStringLiteral("Report Exported"));
+    m_status->show();
     return true;
 }
 

@@ -18,7 +18,6 @@ namespace zv::reportmanager {
 namespace {
 
 const QColor kYellow{255, 255, 0};
-const QColor kGreen{0, 255, 0};
 
 // Description: up to 50 characters, as the name.
 void limitLength(QPlainTextEdit* box, int length) {
@@ -164,7 +163,7 @@ void PropertiesWindow::OK_Click() {
     m_ok->setEnabled(false);
     m_name->setReadOnly(true);
     m_desc->setReadOnly(true);
-    ui::paintStatus(*m_status, kGreen);
+    ui::paintDone(*m_status);
     m_status->flash(QStringLiteral("Report: %1 saved.").arg(m_name->text().trimmed()), 5);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/system/files.h"
 #include "platform/system/seams.h"
 #include "platform/ui/form_builder.h"
+#include "platform/ui/window_frame.h"
 #include "reportengine/designer/layout_designer.h"
 #include "reportengine/designer/preview_run.h"
 #include "reportengine/document_file.h"
@@ -55,15 +56,16 @@ void DesignerWindow::build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The heading, then the two pages' tabs with Save beside them, in the window's own colours.
     auto* banner = new QWidget(central);
     banner->setObjectName(QStringLiteral("picBanner"));
-    banner->setAutoFillBackground(true);
-    QPalette bannerPalette = banner->palette();
-    bannerPalette.setColor(QPalette::Window, QColor(0x2e, 0x3b, 0x4e));
-    bannerPalette.setColor(QPalette::WindowText, Qt::white);
-    banner->setPalette(bannerPalette);
-    auto* bannerLayout = new QHBoxLayout(banner);
-    bannerLayout->setContentsMargins(8, 6, 12, 0);
+    auto* bannerColumn = new QVBoxLayout(banner);
+    bannerColumn->setContentsMargins(9, 6, 9, 0);
+    m_title = ui::heading(QStringLiteral("lblTitle"), QStringLiteral("Q.O.R. Report Designer"), banner);
+    bannerColumn->addWidget(m_title);
+    auto* bannerLayout = new QHBoxLayout;
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerColumn->addLayout(bannerLayout);
     m_tabs = new QTabBar(banner);
     m_tabs->setObjectName(QStringLiteral("lblTab"));
     m_tabs->addTab(QStringLiteral("Design"));
@@ -76,9 +78,6 @@ void DesignerWindow::build() {
         new QPushButton(QIcon::fromTheme(QStringLiteral("document-save")), QStringLiteral("&Save"), banner);
     m_save->setObjectName(QStringLiteral("SaveRpt"));
     m_save->setAutoDefault(false);
-    m_save->setStyleSheet(
-        QStringLiteral("QPushButton{background:#2f8f4e;color:white;border:none;padding:5px 16px;"
-                       "border-radius:3px;font-weight:bold}QPushButton:hover{background:#37a65b}"));
     bannerLayout->addSpacing(12);
     bannerLayout->addWidget(m_save, 0, Qt::AlignVCenter);
     // Exit closes the window as its title bar does, asking first about a changed layout; Escape
@@ -90,17 +89,6 @@ void DesignerWindow::build() {
     ui::setCancelButton(m_exit);
     bannerLayout->addWidget(m_exit, 0, Qt::AlignVCenter);
     bannerLayout->addStretch(1);
-    m_title = new QLabel(QStringLiteral("Q.O.R. Report Designer"), banner);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    m_title->setFont(titleFont);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xa9, 0xd4, 0xff));
-    m_title->setPalette(titlePalette);
-    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bannerLayout->addWidget(m_title, 0, Qt::AlignVCenter);
     layout->addWidget(banner);
 
     m_pages = new QStackedWidget(central);

@@ -14,11 +14,7 @@ PrepRunStatusWindow::PrepRunStatusWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_status(new PrepStatusPanel(this)) {
     setObjectName(QStringLiteral("frmPrepRunStat"));
     setWindowTitle(QStringLiteral("Preparing Run..."));
-    auto* heading = new QLabel(QStringLiteral("Preparing Run..."), this);
-    heading->setAlignment(Qt::AlignCenter);
-    ui::styleHeading(heading);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
+    auto* heading = ui::heading(QStringLiteral("Heading"), QStringLiteral("Preparing Run..."), this);
     QPalette palette = m_status->text()->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     m_status->text()->setPalette(palette);
@@ -26,7 +22,6 @@ PrepRunStatusWindow::PrepRunStatusWindow(QWidget* parent)
     m_status->setStatusText(QString());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
-    layout->addWidget(rule);
     layout->addWidget(m_status);
 }
 

@@ -480,7 +480,7 @@ bool RouteEditorWindow::OK_Click() {
         }
         m_routeIdBox->setText(input.routeId.trimmed());
         m_state.runs.runListNeedsRefresh = true;
-        m_status->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));
+        ui::paintDone(*m_status);
         m_status->flash(QStringLiteral("Route ") + input.routeId.trimmed() + QStringLiteral(" saved."), 3);
         m_routeNew = false;
         applyRights();

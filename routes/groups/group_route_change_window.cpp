@@ -11,6 +11,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/lookups/loaders.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/status_line.h"
 #include "routes/groups/group_route_change.h"
 
 namespace zv::routes {
@@ -29,13 +30,7 @@ GroupRouteChangeWindow::GroupRouteChangeWindow(AppContext& ctx, std::function<QS
     setObjectName(QStringLiteral("frmGroupRouteChange"));
     setWindowTitle(QStringLiteral("Group Route Change"));
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Group Route Change"));
-    title->setObjectName(QStringLiteral("Heading"));
-    ui::styleHeading(title);
-    outer->addWidget(title);
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    outer->addWidget(rule);
+    outer->addWidget(ui::heading(QStringLiteral("Heading"), QStringLiteral("Group Route Change")));
     ui::FormBuilder form(this);
     m_changePathclan =
         new ui::CheckBox(QStringLiteral("ChangePathclan"), QStringLiteral("Change  Route Family"));
@@ -120,7 +115,7 @@ void GroupRouteChangeWindow::ChangeIt_Click() {
         m_progress->setValue(100);
         m_statMsg->setPlainText(QStringLiteral("Changed selected information on ") +
                                 QString::number(changed.size()) + QStringLiteral(" routes."));
-        m_statMsg->setStyleSheet(QStringLiteral("background-color: #00ff00; color: black;"));
+        ui::paintDone(*m_statMsg);
         Q_EMIT routesChanged();
         m_timer.start();
     });

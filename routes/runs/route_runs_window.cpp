@@ -61,13 +61,7 @@ RouteRunsWindow::~RouteRunsWindow() = default;
 
 void RouteRunsWindow::buildLayout() {
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Add / Remove Runs to Route"));
-    title->setObjectName(QStringLiteral("Heading"));
-    ui::styleHeading(title);
-    outer->addWidget(title);
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    outer->addWidget(rule);
+    outer->addWidget(ui::heading(QStringLiteral("Heading"), QStringLiteral("Add / Remove Runs to Route")));
     auto* routeRow = new QHBoxLayout;
     routeRow->addWidget(new QLabel(QStringLiteral("Selected  Route:")));
     m_selRoute = new QLabel;

@@ -166,6 +166,9 @@ RunEditorWindow* RunEditorWindow::open(AppContext& ctx, RunProgramState& state, 
 void RunEditorWindow::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     auto* marks = new QHBoxLayout;
+    // The heading shares its row with the run's marks and the status line, so that the stops keep
+    // their height.
+    marks->addWidget(ui::heading(QStringLiteral("TitleBar"), QStringLiteral("Run"), this));
     m_mapitText = new QLabel(QStringLiteral("Need to Resolve Run On Map!"));
     m_mapitText->setObjectName(QStringLiteral("MapitText"));
     m_mapitText->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

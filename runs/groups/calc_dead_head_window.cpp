@@ -10,6 +10,7 @@
 #include "foundation/error_handler.h"
 #include "platform/system/seams.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/status_line.h"
 #include "runs/groups/all_routes_dead_head.h"
 #include "runs/rules/dead_head.h"
 
@@ -60,7 +61,7 @@ void CalcDeadHeadWindow::Calculate_Click() {
     trap(m_ctx, QStringLiteral("Calculate_Click of Module: frmCalcDeadHead."), [&] {
         const DeadHeadBuildResult result =
             recalculateAllRoutesDeadHead(*m_ctx.zivavid, *m_ctx.deadHead, sys::now(), m_reset->isChecked());
-        ui::showStatus(*m_status, deadHeadSummaryText(result.routes, result.failedRoutes), QColor(0, 255, 0));
+        ui::showDone(*m_status, deadHeadSummaryText(result.routes, result.failedRoutes));
         m_closeTimer.start();
     });
     m_calculate->setEnabled(true);

@@ -78,6 +78,10 @@ QString numberText(const db::Row& row, const QString& column) {
     return text::doubleText(row.real(column));
 }
 
+QString minutesText(const db::Row& row, const QString& column) {
+    return text::minutesText(row.real(column));
+}
+
 }  // namespace
 
 TimeLineData readTimeLineCodes(db::Connection& routing) {
@@ -162,15 +166,15 @@ std::optional<RunInquiry> readRunInquiry(db::Connection& routing, const QString&
     inquiry.school = noneText(row, QStringLiteral("SCHOOL"));
     inquiry.ridekind = noneText(row, QStringLiteral("RIDEKIND"));
     inquiry.deadHeadBegTime = timeText(row, QStringLiteral("DEADHEAD_BEFORE_STARTTIME"));
-    inquiry.deadHeadBegMin = numberText(row, QStringLiteral("DEADHEAD_BEFORE_TIME"));
+    inquiry.deadHeadBegMin = minutesText(row, QStringLiteral("DEADHEAD_BEFORE_TIME"));
     inquiry.deadHeadEndTime = timeText(row, QStringLiteral("DEADHEAD_AFTER_STARTTIME"));
-    inquiry.deadHeadEndMin = numberText(row, QStringLiteral("DEADHEAD_AFTER_TIME"));
+    inquiry.deadHeadEndMin = minutesText(row, QStringLiteral("DEADHEAD_AFTER_TIME"));
     inquiry.legclan = noneText(row, QStringLiteral("LEGCLAN"));
     inquiry.location = noneText(row, QStringLiteral("AREAMARK"));
     inquiry.stops = numberText(row, QStringLiteral("TOTAL_STOPS"));
     inquiry.numPass = numberText(row, QStringLiteral("TOTAL_STUDENTS"));
     inquiry.miles = numberText(row, QStringLiteral("TOTAL_MILES"));
-    inquiry.numMinutes = numberText(row, QStringLiteral("TOTAL_TIME"));
+    inquiry.numMinutes = minutesText(row, QStringLiteral("TOTAL_TIME"));
     return inquiry;
 }
 

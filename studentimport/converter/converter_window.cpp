@@ -32,6 +32,7 @@
 #include "platform/system/windows_1252.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_frame.h"
 #include "studentimport/converter/conversion.h"
 #include "studentimport/converter/pupilsync_import.h"
 
@@ -139,6 +140,7 @@ ConverterWindow::~ConverterWindow() {
 void ConverterWindow::buildWindow() {
     auto* central = new QWidget(this);
     auto* body = new QVBoxLayout(central);
+    body->addWidget(ui::heading(QStringLiteral("lblHeading"), ConverterTitle, central));
     auto* columns = new QHBoxLayout;
     body->addLayout(columns, 1);
 

@@ -73,10 +73,6 @@ void UpdateWindow::buildWindow() {
     ui::FormBuilder head(heading);
     head.title(QStringLiteral("TitleBar"), QStringLiteral("Student Update / Import"));
     column->addWidget(heading);
-    auto* rule = new QFrame(this);
-    rule->setObjectName(QStringLiteral("Line1"));
-    rule->setFrameShape(QFrame::HLine);
-    column->addWidget(rule);
 
     m_tabs = new ui::Tabs(QStringLiteral("SSTab1"), this);
     column->addWidget(m_tabs, 1);
@@ -283,14 +279,20 @@ void UpdateWindow::say(const QString& text, const QColor& background) {
     m_status->repaint();  // the run holds the window: each step is seen as it starts
 }
 
+void UpdateWindow::sayDone(const QString& text) {
+    ui::paintDone(*m_status);
+    m_status->showText(text);
+    m_status->repaint();
+}
+
 void UpdateWindow::sayProgress(const QString& text) {
-    // The input steps link on yellow; from the conversion table on, the run shows on green.
+    // The input steps link on yellow; from the conversion table on, the run shows as done steps.
     if (text == OpeningRoutingText) {
         say(text);
     } else if (text == LinkingUpdateFileText || text == LinkingSchoolXrefText) {
         say(text, Qt::yellow);
     } else {
-        say(text, Qt::green);
+        sayDone(text);
     }
 }
 
@@ -428,7 +430,7 @@ void UpdateWindow::cmdUpdate_Click() {
         sys::showMessage(keptText(outcome.keptFromEmpty), QStringLiteral("Update Students"), sys::Buttons::Ok,
                          sys::Icon::Information);
     }
-    say(QStringLiteral("Running Reports..."), Qt::green);
+    sayDone(QStringLiteral("Running Reports..."));
     std::vector<ReportChoice> choices;
     const struct {
         const char* box;
@@ -448,7 +450,7 @@ void UpdateWindow::cmdUpdate_Click() {
         WaitPointer wait;
         runReports(choices);
     });
-    say(QStringLiteral("Student Update is complete."), Qt::green);
+    sayDone(QStringLiteral("Student Update is complete."));
     m_status->flash(m_status->text(), 10);
 }
 

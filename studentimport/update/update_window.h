@@ -42,6 +42,8 @@ public:
 private:
     void buildWindow();
     void say(const QString& text, const QColor& background = {});
+    // A done step or the end of the run, in the suite's status line style.
+    void sayDone(const QString& text);
     void sayProgress(const QString& text);
     void runReports(const std::vector<ReportChoice>& choices);
     ui::CheckBox* box(const QString& name) const;

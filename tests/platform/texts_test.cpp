@@ -77,3 +77,14 @@ TEST(Texts, NumberTexts) {
     EXPECT_EQ(doubleText(0.1 + 0.2), "0.3");
     EXPECT_EQ(doubleText(42), "42");
 }
+
+TEST(Texts, MinutesAreShownAsAPersonReadsThem) {
+    const struct {
+        double minutes;
+        const char* shown;
+    } cases[] = {{3.98333333333333, "4"}, {12.5, "12.5"},     {0.04, "0"},
+                 {7.25, "7.2"},           {-1.66666, "-1.7"}, {90, "90"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(minutesText(c.minutes), c.shown) << c.minutes;
+    }
+}

@@ -12,11 +12,13 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -607,6 +609,65 @@ void expectNoMnemonicTwiceInSight(QWidget& window) {
     }
 }
 
+// The items of each menu of the window's menu bar, and of each menu they open, have a letter each,
+// none repeated within a menu; so do the tabs of each tab bar.
+void expectMenusAndTabsHaveMnemonics(QWidget& window) {
+    std::function<void(const QMenu*)> check = [&](const QMenu* menu) {
+        QMap<QChar, QString> first;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text().trimmed().isEmpty()) {
+                continue;
+            }
+            const QChar letter = ui::mnemonicOf(action->text());
+            EXPECT_FALSE(letter.isNull()) << "menu item \"" << action->text().toStdString() << "\"";
+            EXPECT_FALSE(!letter.isNull() && first.contains(letter))
+                << "\"" << action->text().toStdString() << "\" and \"" << first.value(letter).toStdString()
+                << "\" share Alt+" << QString(letter).toStdString();
+            first.insert(letter, action->text());
+            if (action->menu() != nullptr) {
+                check(action->menu());
+            }
+        }
+    };
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        for (const QAction* action : bar->actions()) {
+            EXPECT_FALSE(ui::mnemonicOf(action->text()).isNull())
+                << "menu \"" << action->text().toStdString() << "\"";
+            if (action->menu() != nullptr) {
+                check(action->menu());
+            }
+        }
+    }
+    // A tab is in sight with every page it shows: it keeps no letter only when the window's other
+    // captions, on any page, hold every one of its letters.
+    QSet<QChar> taken;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (const auto* button = qobject_cast<QAbstractButton*>(child);
+            button != nullptr && child->window() == &window) {
+            taken.insert(ui::mnemonicOf(button->text()));
+        } else if (const auto* label = qobject_cast<QLabel*>(child);
+                   label != nullptr && label->buddy() != nullptr) {
+            taken.insert(ui::mnemonicOf(label->text()));
+        }
+    }
+    for (const QString& caption : captionsInSight(window)) {
+        taken.insert(ui::mnemonicOf(caption));
+    }
+    for (const QTabBar* tabs : window.findChildren<QTabBar*>()) {
+        for (int i = 0; tabs->window() == &window && i < tabs->count(); ++i) {
+            const QString text = tabs->tabText(i);
+            if (!ui::mnemonicOf(text).isNull()) {
+                continue;
+            }
+            for (const QChar c : text) {
+                EXPECT_TRUE(!c.isLetterOrNumber() || taken.contains(c.toLower()))
+                    << tabs->objectName().toStdString() << " tab \"" << text.toStdString()
+                    << "\" has no letter, " << QString(c).toStdString() << " is free";
+            }
+        }
+    }
+}
+
 // Shows each page of each tab control of `window` in turn (with the pages that hold it), so that
 // what stands on pages hidden at first is looked at too, and calls `check` on each.
 void onEveryTabPage(QWidget& window, const std::function<void(const QString& page)>& check) {
@@ -641,6 +702,7 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     expectEveryControlInsideItsFrame(*window);
     expectTheDesktopsFamily(*window);
     expectNoMnemonicTwiceInSight(*window);
+    expectMenusAndTabsHaveMnemonics(*window);
     onEveryTabPage(*window, [&](const QString& page) {
         SCOPED_TRACE(page.toStdString());
         expectNoMnemonicTwiceInSight(*window);
@@ -657,15 +719,30 @@ TEST_P(AllWindows, FitTheScreenKeepTheirControlsInsideUseTheDesktopsFontAndAnswe
     EXPECT_EQ(window && window->isVisible(), GetParam().kind != Kind::Secondary);
 }
 
-// The heading of each window that shows one, by object name. All take the suite's one heading
-// style, but for the maintenance programs, whose headings are magenta.
+// The heading of each window that shows one, by object name: all take the suite's one heading style.
 const std::map<std::string, QString>& headings() {
     static const std::map<std::string, QString> names = {
         {"SignOn", "lblHeading"},
+        {"RunEditor", "TitleBar"},
         {"WorkWithStops", "lblHeading"},
+        {"PrepRunStatus", "Heading"},
         {"StopTripType", "TitleBar"},
-        {"ReportCatalogue", "lblTitle"},
+        {"TimeLine", "TitleBar"},
+        {"TimeLineRunInquiry", "TitleBar"},
         {"Stop", "TitleBar"},
+        {"RouteSearch", "Heading"},
+        {"RouteEditor", "Heading"},
+        {"RouteRuns", "Heading"},
+        {"RouteRunEditor", "TitleBar"},
+        {"GroupRouteChange", "Heading"},
+        {"RouteTimeLine", "TitleBar"},
+        {"Converter", "lblHeading"},
+        {"StudentUpdate", "TitleBar"},
+        {"Compact", "Label1"},
+        {"Repair", "Label1"},
+        {"Restore", "Label1"},
+        {"Backup", "Label1"},
+        {"Attach", "Label1"},
         {"DeadHeadMenu", "Label1"},
         {"IdentifyEndPoints", "Heading"},
         {"BuildTravelMatrix", "Heading"},
@@ -674,29 +751,43 @@ const std::map<std::string, QString>& headings() {
         {"PassengerRecount", "Label6"},
         {"RunRenumber", "Label1"},
         {"BoundaryViewer", "Label1"},
-        {"StudentUpdate", "TitleBar"},
+        {"ReportCatalogue", "lblTitle"},
+        {"ReportCopy", "lblTitle"},
+        {"ReportProperties", "lblTitle"},
+        {"ReportDesigner", "lblTitle"},
+        {"ReportExport", "lblBanner"},
     };
     return names;
 }
 
-TEST(AllWindowsHeadings, TakeTheSuitesOneHeadingStyle) {
+bool hasTheHeadingStyle(const QLabel& label, const QLabel& style) {
+    return label.font().bold() && label.font().pointSizeF() == style.font().pointSizeF() &&
+           label.palette().color(QPalette::WindowText) == style.palette().color(QPalette::WindowText) &&
+           !(label.alignment() & Qt::AlignHCenter);
+}
+
+TEST(AllWindowsHeadings, TakeTheSuitesOneHeadingStyleAndNoOtherLabelLooksLikeOne) {
     QLabel style;
     ui::styleHeading(&style);
     for (const WindowCase& c : windowCases()) {
-        const auto listed = headings().find(c.name);
-        if (listed == headings().end()) {
-            continue;
-        }
         SCOPED_TRACE(c.name);
         Desk desk;
         QWidget* window = c.open(desk);
         ASSERT_NE(window, nullptr);
-        const auto* heading = window->findChild<QLabel*>(listed->second);
-        ASSERT_NE(heading, nullptr) << listed->second.toStdString();
-        EXPECT_TRUE(heading->font().bold());
-        EXPECT_DOUBLE_EQ(heading->font().pointSizeF(), style.font().pointSizeF());
-        EXPECT_EQ(heading->palette().color(QPalette::WindowText),
-                  style.palette().color(QPalette::WindowText));
+        const auto listed = headings().find(c.name);
+        if (listed != headings().end()) {
+            const auto* heading = window->findChild<QLabel*>(listed->second);
+            ASSERT_NE(heading, nullptr) << listed->second.toStdString();
+            EXPECT_TRUE(hasTheHeadingStyle(*heading, style)) << heading->text().toStdString();
+        }
+        // A label in large type or in another colour than the heading's is a heading style of its own.
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->window() == window &&
+                label->font().pointSizeF() > QApplication::font().pointSizeF() * 1.2) {
+                EXPECT_TRUE(hasTheHeadingStyle(*label, style))
+                    << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+            }
+        }
     }
 }
 

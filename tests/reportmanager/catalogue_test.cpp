@@ -277,7 +277,7 @@ TEST_F(CatalogueWindowTest, CopyOpensPropertiesOnTheCopyWhoseNameCanChange) {
     EXPECT_TRUE(properties->isVisible());
     EXPECT_TRUE(status->isShowing());
     EXPECT_EQ(status->text(), QStringLiteral("Report: Runs of Mine saved."));
-    EXPECT_EQ(status->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_FALSE(status->autoFillBackground());  // the suite's done line, in the window's own colours
     EXPECT_EQ(status->timer().interval(), 5000);
     EXPECT_FALSE(properties->findChild<QPushButton*>(QStringLiteral("OK"))->isEnabled());
     EXPECT_FALSE(window.isVisible());

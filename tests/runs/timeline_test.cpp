@@ -222,9 +222,11 @@ TEST(TimeLineStore, ReadsNullsDatePartsAndOddColoursWithoutFailing) {
     EXPECT_EQ(find("E001-P01").zone, 0);
     EXPECT_FALSE(find("E001-P01").bellMinute);
 
+    db.execute(db::Sql("UPDATE RUN SET DEADHEAD_BEFORE_TIME = 3.98333333333333 WHERE RUN = 'E001-A01'"));
     const std::optional<RunInquiry> inquiry = readRunInquiry(db, "E001-A01");
     ASSERT_TRUE(inquiry);
     EXPECT_EQ(inquiry->startTime, " ");
+    EXPECT_EQ(inquiry->deadHeadBegMin, "4");  // minutes as a person reads them
     EXPECT_FALSE(readRunInquiry(db, "NO SUCH RUN"));
 }
 

@@ -2,15 +2,18 @@
 // window that remembers its place in MEMORY, waits until the window manager has framed it, prints
 // its frame, moves it to X,Y (its frame's top left) when given, prints the frame again and closes it.
 //
-//     window_place_probe MEMORY [X Y]
+//     window_place_probe MEMORY [X Y | tall]
 //
-// Each line is "opened|moved|closed LEFT TOP WIDTH HEIGHT"; the exit code is 2 when the window was
-// never framed.
+// "tall" opens a window as tall as the screen allows from the first one and prints its frame.
+//
+// Each line is "opened|moved|closed|placed|tall LEFT TOP WIDTH HEIGHT"; the exit code is 2 when the window
+// was never framed.
 
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,6 +79,22 @@ int main(int argc, char** argv) {
         },
         2000);
     print("opened", frame());
+    if (args.size() == 3 && args.at(2) == QLatin1String("tall")) {
+        // A window of its own as tall as the screen allows, opened from this one while it is active.
+        window.activateWindow();
+        waitFor([&] { return window.isActiveWindow(); }, 5000);
+        QWidget tall;
+        tall.setObjectName(QStringLiteral("frmTall"));
+        tall.resize(300, window.screen()->availableGeometry().height() - 40);
+        tall.show();
+        // Where the frame placed the client area, before the window manager has framed it.
+        print("placed", tall.geometry());
+        if (!waitFor([&] { return tall.windowHandle()->frameMargins().top() > 0; }, 20000)) {
+            return 2;
+        }
+        print("tall", tall.windowHandle()->frameGeometry());
+        tall.close();
+    }
     if (args.size() >= 4) {
         const QPoint target(args.at(2).toInt(), args.at(3).toInt());
         // As a person drags it: a move that the window manager placed otherwise (its frame not

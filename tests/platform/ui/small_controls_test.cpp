@@ -11,6 +11,7 @@
 #include "platform/ui/colours.h"
 #include "platform/ui/status_line.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/window_frame.h"
 #include "tests/platform/ui/widget_helpers.h"
 
 using namespace zv::ui;
@@ -66,6 +67,34 @@ TEST(StatusLine, AFlashHidesItselfAfterTheGivenSecondsKeepingItsPlace) {
     EXPECT_TRUE(status->isShowing());
 }
 
+TEST(StatusLine, ADoneLineTakesTheOneStatusLineStyleWhateverAStepPaintedBefore) {
+    // A box painted yellow while working, or green by a style sheet, reads a done line in the
+    // window's own colours, as the run editor's line does.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    StatusLine model("Status", &window);
+    auto* painted = new QLabel(&window);
+    auto* styled = new QLabel(&window);
+    layout->addWidget(&model);
+    layout->addWidget(painted);
+    layout->addWidget(styled);
+    paintStatus(*painted, QColor(255, 255, 0));
+    styled->setStyleSheet("background-color: #00ff00; color: black;");
+    window.show();
+    model.flash("Run E001-A01 saved.");
+    for (QLabel* status : {painted, styled}) {
+        showDone(*status, "Database compacted!");
+        EXPECT_EQ(status->text(), "Database compacted!");
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_TRUE(status->styleSheet().isEmpty());
+        EXPECT_FALSE(status->autoFillBackground());
+        EXPECT_EQ(status->frameShape(), model.frameShape());
+        for (const auto role : {QPalette::Window, QPalette::WindowText}) {
+            EXPECT_EQ(status->palette().color(role), model.palette().color(role));
+        }
+    }
+}
+
 TEST(Tabs, CaptionsSetByCodeShowAsWritten) {
     Tabs tabs("SSTab1");
     QWidget* general = tabs.addPage("General", "General");
@@ -77,6 +106,26 @@ TEST(Tabs, CaptionsSetByCodeShowAsWritten) {
     EXPECT_EQ(tabs.caption(0), "Warnings (3)");
     tabs.showTab(1);
     EXPECT_EQ(tabs.shownTab(), 1);
+
+    // A caption set by code keeps the tab's letter where it holds it, on a word's start if it can;
+    // one that does not hold it gets a letter of its own from the window.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* warnings = new Tabs("RouteTab");
+    layout->addWidget(warnings);
+    warnings->addPage("General", "General");
+    warnings->addPage("Warnings", "No Warnings");
+    window.show();
+    assignMnemonics(&window);
+    ASSERT_EQ(mnemonicOf(warnings->tabText(1)), u'n');
+    warnings->setCaption(1, " * Warnings *");
+    EXPECT_EQ(warnings->caption(1), " * Warnings *");
+    EXPECT_EQ(mnemonicOf(warnings->tabText(1)), u'n');
+    warnings->setCaption(1, "No Warnings");
+    EXPECT_EQ(warnings->tabText(1), "&No Warnings");
+    warnings->setCaption(1, "Alerts");
+    EXPECT_EQ(warnings->caption(1), "Alerts");
+    EXPECT_FALSE(mnemonicOf(warnings->tabText(1)).isNull());
 }
 
 TEST(Tabs, FittedTabsAreAsTallAsTheShownPage) {

@@ -84,10 +84,13 @@ struct Opening {
     QString output;
 };
 
-Opening openWindow(const Desktop& desktop, const QTemporaryDir& dir, std::optional<QPoint> moveTo) {
+Opening openWindow(const Desktop& desktop, const QTemporaryDir& dir, std::optional<QPoint> moveTo,
+                   bool withTallWindow = false) {
     QStringList arguments{dir.filePath(QStringLiteral("windows.ini"))};
     if (moveTo) {
         arguments << QString::number(moveTo->x()) << QString::number(moveTo->y());
+    } else if (withTallWindow) {
+        arguments << QStringLiteral("tall");
     }
     const zv::test::ProgramRun run = zv::test::runProgram(
         QStringLiteral("window_place_probe"), arguments, dir.path(),
@@ -134,6 +137,23 @@ TEST(WindowPlace, AWindowComesBackWhereItWasClosedFrameAndAllAndNeverWithItsTitl
     ASSERT_TRUE(back.frames.count(QStringLiteral("opened"))) << back.output.toStdString();
     EXPECT_GE(back.frames.at(QStringLiteral("opened")).top(), 0) << above.output.toStdString();
     EXPECT_EQ(back.frames.at(QStringLiteral("opened")).size(), closedAt->size());
+}
+
+TEST(WindowPlace, AWindowAsTallAsTheScreenOpenedFromAnotherFitsFrameAndAll) {
+    // Add / Remove Runs, opened from the route editor: centred on its opener, it kept its title bar
+    // above the screen.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Desktop desktop;
+    ASSERT_TRUE(desktop.ready()) << "Xvfb and openbox did not start";
+    const Opening opening = openWindow(desktop, dir, std::nullopt, true);
+    ASSERT_EQ(opening.exitCode, 0) << opening.output.toStdString();
+    ASSERT_TRUE(opening.frames.count(QStringLiteral("placed"))) << opening.output.toStdString();
+    // The client area leaves room above it for a title bar and below it for a border (openbox draws
+    // 24 and 1 pixels), so that the frame the window manager adds around it stays on the screen.
+    const QRect placed = opening.frames.at(QStringLiteral("placed"));
+    EXPECT_GE(placed.top(), 24) << opening.output.toStdString();
+    EXPECT_LE(placed.bottom() + 1, 767) << opening.output.toStdString();
 }
 
 }  // namespace
