@@ -8,6 +8,7 @@
 
 #include "reportengine/export.h"
 #include "reportengine/export_target.h"
+#include "reportengine/loaded_library.h"
 #include "reportengine/text_lines.h"
 
 namespace zv::report {
@@ -62,12 +63,39 @@ struct FormatKey {
     auto operator<=>(const FormatKey&) const = default;
 };
 
+// The workbook library's calls, loaded with the first workbook export.
+struct WorkbookCalls {
+    LoadedLibrary library{ZIVAVID_XLSXWRITER_LIBRARY, QStringLiteral("The workbook writer")};
+    ZV_LOADED_FUNCTION(format_set_align);
+    ZV_LOADED_FUNCTION(format_set_bold);
+    ZV_LOADED_FUNCTION(format_set_text_wrap);
+    ZV_LOADED_FUNCTION(format_set_top);
+    ZV_LOADED_FUNCTION(lxw_strerror);
+    ZV_LOADED_FUNCTION(workbook_add_format);
+    ZV_LOADED_FUNCTION(workbook_add_worksheet);
+    ZV_LOADED_FUNCTION(workbook_close);
+    ZV_LOADED_FUNCTION(workbook_new_opt);
+    ZV_LOADED_FUNCTION(worksheet_set_column);
+    ZV_LOADED_FUNCTION(worksheet_set_h_pagebreaks);
+    ZV_LOADED_FUNCTION(worksheet_set_row);
+    ZV_LOADED_FUNCTION(worksheet_write_blank);
+    ZV_LOADED_FUNCTION(worksheet_write_number);
+    ZV_LOADED_FUNCTION(worksheet_write_string);
+};
+
+const WorkbookCalls& workbookCalls() {
+    static const WorkbookCalls calls;
+    return calls;
+}
+
 }  // namespace
 
 // Each line of a page a row, each text a cell in the column of its left edge; the report's
 // horizontal rules become cell borders. Texts are written as strings, never as formulas, so data
 // starting with "=" stays text; numbers stay numbers.
 void exportExcel(const Document& document, const QString& path, const ExportOptions& options) {
+    const WorkbookCalls& xlsx =
+        workbookCalls();  // a writer that cannot be loaded is said before any file is made
     ExportTarget target(path);
     std::vector<std::vector<TextLine>> pages;
     std::map<long, int> columns;
@@ -118,7 +146,7 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
     lxw_workbook_options workbookOptions{};
     workbookOptions.constant_memory = LXW_FALSE;
     const QByteArray file = QFile::encodeName(target.temporaryPath());
-    lxw_workbook* workbook = workbook_new_opt(file.constData(), &workbookOptions);
+    lxw_workbook* workbook = xlsx.workbook_new_opt(file.constData(), &workbookOptions);
     if (!workbook)
         target.fail(QStringLiteral("the workbook cannot be created"));
     std::map<FormatKey, lxw_format*> formats;
@@ -127,15 +155,15 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
             return nullptr;
         auto& format = formats[key];
         if (!format) {
-            format = workbook_add_format(workbook);
+            format = xlsx.workbook_add_format(workbook);
             if (key.bold)
-                format_set_bold(format);
+                xlsx.format_set_bold(format);
             if (key.right)
-                format_set_align(format, LXW_ALIGN_RIGHT);
+                xlsx.format_set_align(format, LXW_ALIGN_RIGHT);
             if (key.wrap)
-                format_set_text_wrap(format);
+                xlsx.format_set_text_wrap(format);
             if (key.top)
-                format_set_top(format, key.top);
+                xlsx.format_set_top(format, key.top);
         }
         return format;
     };
@@ -150,21 +178,22 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
         const std::vector<RowPlan>& rows = sheets[s];
         const QByteArray name =
             options.multipleSheets ? QStringLiteral("Page %1").arg(s + 1).toUtf8() : QByteArray();
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.isEmpty() ? nullptr : name.constData());
+        lxw_worksheet* sheet =
+            xlsx.workbook_add_worksheet(workbook, name.isEmpty() ? nullptr : name.constData());
 
         // Column widths from the distance to the next column.
         if (options.marginSpace && leftmost < std::numeric_limits<double>::max())
-            worksheet_set_column(sheet, 0, 0, columnCharacters(leftmost), nullptr);
+            xlsx.worksheet_set_column(sheet, 0, 0, columnCharacters(leftmost), nullptr);
         for (auto it = columns.begin(); it != columns.end(); ++it) {
             const auto next = std::next(it);
             const double span = next == columns.end() ? 1440 : double(next->first - it->first) * kColumnGrid;
             const double twips = std::max(double(options.minColumnWidth), span) + options.borderSpace;
-            worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second), columnCharacters(twips),
-                                 nullptr);
+            xlsx.worksheet_set_column(sheet, lxw_col_t(it->second), lxw_col_t(it->second),
+                                      columnCharacters(twips), nullptr);
         }
         const lxw_row_t firstRow = options.marginSpace ? 1 : 0;
         if (options.marginSpace && !rows.empty() && rows.front().line)
-            worksheet_set_row(sheet, 0, std::max(0.0, rows.front().line->top) / 20.0, nullptr);
+            xlsx.worksheet_set_row(sheet, 0, std::max(0.0, rows.front().line->top) / 20.0, nullptr);
 
         // The rules above each row: a horizontal line stands above the first line below it.
         std::map<std::pair<lxw_row_t, int>, uint8_t> borders;
@@ -203,7 +232,7 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
         for (size_t r = 0; r < rows.size(); ++r) {
             const lxw_row_t row = firstRow + lxw_row_t(r);
             if (!options.autoRowHeight)
-                worksheet_set_row(
+                xlsx.worksheet_set_row(
                     sheet, row,
                     (std::max(double(options.minRowHeight), rows[r].height) + options.borderSpace) / 20.0,
                     nullptr);
@@ -225,23 +254,24 @@ void exportExcel(const Document& document, const QString& path, const ExportOpti
                     borders.erase(border);
                 }
                 if (item->number() && cell.first == item->text)
-                    note(worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(),
-                                                formatOf(key)));
+                    note(xlsx.worksheet_write_number(sheet, row, lxw_col_t(column), *item->number(),
+                                                     formatOf(key)));
                 else
-                    note(worksheet_write_string(sheet, row, lxw_col_t(column),
-                                                cellText(cell.first).constData(), formatOf(key)));
+                    note(xlsx.worksheet_write_string(sheet, row, lxw_col_t(column),
+                                                     cellText(cell.first).constData(), formatOf(key)));
             }
         }
         for (const auto& [cell, style] : borders)
-            note(worksheet_write_blank(sheet, cell.first, lxw_col_t(cell.second), formatOf({.top = style})));
+            note(xlsx.worksheet_write_blank(sheet, cell.first, lxw_col_t(cell.second),
+                                            formatOf({.top = style})));
         if (options.pageBreaks && !breaks.empty()) {
             breaks.push_back(0);
-            worksheet_set_h_pagebreaks(sheet, breaks.data());
+            xlsx.worksheet_set_h_pagebreaks(sheet, breaks.data());
         }
     }
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = xlsx.workbook_close(workbook);
     if (failed != LXW_NO_ERROR || closed != LXW_NO_ERROR)
-        target.fail(QString::fromUtf8(lxw_strerror(failed != LXW_NO_ERROR ? failed : closed)));
+        target.fail(QString::fromUtf8(xlsx.lxw_strerror(failed != LXW_NO_ERROR ? failed : closed)));
     target.commit();
 }
 

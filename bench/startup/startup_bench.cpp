@@ -123,11 +123,17 @@ void BM_ToolkitWindowWithText(benchmark::State& state) {
     timeProgram(state, "bench_startup", {"--empty-window", "--text"});
 }
 
-BENCHMARK(BM_MainMenuFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RouteFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PupilsyncFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PrintcraftFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_SignOnFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Each first window: 20 starts beside as many empty windows, repeated five times for the minimum and
+// the median.
+void firstWindowRuns(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(zv::bench::repeated<5>);
+}
+
+BENCHMARK(BM_MainMenuFirstWindow)->Apply(firstWindowRuns);
+BENCHMARK(BM_RouteFirstWindow)->Apply(firstWindowRuns);
+BENCHMARK(BM_PupilsyncFirstWindow)->Apply(firstWindowRuns);
+BENCHMARK(BM_PrintcraftFirstWindow)->Apply(firstWindowRuns);
+BENCHMARK(BM_SignOnFirstWindow)->Apply(firstWindowRuns);
 BENCHMARK(BM_EmptyToolkitWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ToolkitWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

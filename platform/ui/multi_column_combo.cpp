@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTreeView>
@@ -27,7 +28,6 @@ QTreeView* MultiColumnCombo::makeView() {
 MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setModel(&m_model);
-    setView(makeView());
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     // The toolkit reports a row picked from the drop-down and from the completion alike.
@@ -41,27 +41,66 @@ MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* pare
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchStartsWith);
-    completer->setPopup(makeView());
+    completer->setCompletionColumn(modelColumn());
     setCompleter(completer);
+    lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
+}
+
+void MultiColumnCombo::showColumns(QTreeView* view) {
+    const ListColumns& cols = m_model.columns();
+    view->setHeaderHidden(view != m_view);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int column = static_cast<int>(i);
+        view->setColumnHidden(column, cols[i].hidden);
+        if (cols[i].widthTwips > 0) {
+            view->setColumnWidth(column, twipsToPixels(cols[i].widthTwips, this));
+        }
+    }
+}
+
+void MultiColumnCombo::makeViews() {
+    if (m_view == nullptr) {
+        m_view = makeView();
+        setView(m_view);
+        showColumns(m_view);
+    }
+    if (m_offer == nullptr && completer() != nullptr) {
+        m_offer = makeView();
+        completer()->setPopup(m_offer);
+        showColumns(m_offer);
+    }
+}
+
+void MultiColumnCombo::focusInEvent(QFocusEvent* event) {
+    makeViews();
+    QComboBox::focusInEvent(event);
+}
+
+void MultiColumnCombo::keyPressEvent(QKeyEvent* event) {
+    makeViews();
+    QComboBox::keyPressEvent(event);
+}
+
+void MultiColumnCombo::inputMethodEvent(QInputMethodEvent* event) {
+    makeViews();
+    QComboBox::inputMethodEvent(event);
+}
+
+bool MultiColumnCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn ||
+                                  event->type() == QEvent::InputMethod)) {
+        makeViews();
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void MultiColumnCombo::setColumns(ListColumns columns) {
     const QString kept = text();
     m_model.setColumns(std::move(columns));
-    QTreeView* offer = completer() != nullptr ? qobject_cast<QTreeView*>(completer()->popup()) : nullptr;
-    for (QTreeView* view : {qobject_cast<QTreeView*>(this->view()), offer}) {
-        if (view == nullptr) {
-            continue;
-        }
-        const ListColumns& cols = m_model.columns();
-        view->setHeaderHidden(view != this->view());
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const int column = static_cast<int>(i);
-            view->setColumnHidden(column, cols[i].hidden);
-            if (cols[i].widthTwips > 0) {
-                view->setColumnWidth(column, twipsToPixels(cols[i].widthTwips, this));
-            }
+    for (QTreeView* view : {m_view, m_offer}) {
+        if (view != nullptr) {
+            showColumns(view);
         }
     }
     if (completer() != nullptr) {
@@ -164,7 +203,8 @@ bool MultiColumnCombo::setValue(const QString& code) {
 
 void MultiColumnCombo::showPopup() {
     // The drop-down shows every visible column, however narrow the combo itself is.
-    auto* tree = qobject_cast<QTreeView*>(view());
+    makeViews();
+    QTreeView* tree = m_view;
     int width = 0;
     const ListColumns& columns = m_model.columns();
     for (size_t i = 0; i < columns.size(); ++i) {

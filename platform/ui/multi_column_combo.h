@@ -64,6 +64,12 @@ public:
 
     ListModel& listModel() { return m_model; }
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // A row was picked from the drop-down or by the completion.
     void rowPicked(int row);
@@ -72,9 +78,15 @@ Q_SIGNALS:
 
 private:
     QTreeView* makeView();
+    void showColumns(QTreeView* view);
+    // The drop-down and the offer of the completion are made when the user first reaches the combo
+    // (a key, the focus, the drop-down): a window of many combos opens without them.
+    void makeViews();
     void keepText(const QString& text);
 
     ListModel m_model;
+    QTreeView* m_view = nullptr;
+    QTreeView* m_offer = nullptr;
 };
 
 }  // namespace zv::ui

@@ -76,6 +76,24 @@ TEST_F(ComboTest, TypingOffersTheRowsThatBeginWithItAndPickingOneGivesItsCode) {
     EXPECT_EQ(combo.value(), "ADAMS");
 }
 
+TEST_F(ComboTest, KeysGivenToTheComboItselfOfferTheColumnsToo) {
+    // The offer is made on the first key: one sent to the combo, not its text box, makes it as well.
+    zv::test::showActive(combo);
+    QTest::keyClicks(&combo, "sm");
+    EXPECT_EQ(combo.text(), "sm");
+    ASSERT_TRUE(combo.completer()->popup()->isVisible());
+    auto* offer = qobject_cast<QTreeView*>(combo.completer()->popup());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->isColumnHidden(1));
+    // Alt+Down opens the drop-down of both columns.
+    QTest::keyClick(combo.completer()->popup(), Qt::Key_Escape);
+    QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
+    auto* view = qobject_cast<QTreeView*>(combo.view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isColumnHidden(1));
+}
+
 TEST_F(ComboTest, TheDropDownShowsEveryColumnAndAClickPicksTheRow) {
     combo.resize(80, combo.sizeHint().height());
     zv::test::showActive(combo);
