@@ -388,10 +388,13 @@ struct LookupServer::Impl {
                 if (late->fd != MHD_INVALID_SOCKET)
                     ::shutdown(late->fd, SHUT_RDWR);
             }
-            if (deadlines.empty())
+            if (deadlines.empty()) {
                 changed.wait(lock);
-            else
-                changed.wait_until(lock, deadlines.begin()->first);
+            } else {
+                // A copy: the wait reads its deadline again after it wakes, when the entry may be gone.
+                const Clock::time_point next = deadlines.begin()->first;
+                changed.wait_until(lock, next);
+            }
         }
     }
 
