@@ -36,6 +36,7 @@ const char* const MnemonicSeenProperty = "zvMnemonicSeen";
 const char* const MainWindowProperty = "zvMainWindow";
 const char* const OpenedFromProperty = "zvOpenedFrom";
 const char* const ReturnFocusProperty = "zvReturnFocus";
+const char* const CentreOnResizeProperty = "zvCentreOnResize";
 
 // Before the window manager has framed a window its title bar is unknown; this much height is kept
 // free for it, so that a window that fits here fits under a real title bar too.
@@ -163,6 +164,19 @@ public:
                     remember(widget);
                 }
                 break;
+            case QEvent::Paint:
+                if (widget->property(CentreOnResizeProperty).toBool()) {
+                    widget->setProperty(CentreOnResizeProperty, false);
+                }
+                break;
+            case QEvent::Resize:
+                if (widget->property(CentreOnResizeProperty).toBool()) {
+                    if (QWidget* opener = openerOf(widget); opener != nullptr && opener->isVisible()) {
+                        centreOn(widget, opener);
+                        keepOnScreen(widget);
+                    }
+                }
+                break;
             case QEvent::KeyPress: {
                 // The key reaches the window itself only when no control took it. A dialog that is
                 // the program's main window would close, and end the program, on Escape.
@@ -213,8 +227,12 @@ public:
         }
         fitToScreen(window, screenFor(window, opener));
         if (opener != nullptr && opener->isVisible()) {
-            const QRect around = opener->frameGeometry();
-            window->move(around.center() - QPoint(window->width() / 2, window->height() / 2));
+            centreOn(window, opener);
+            // A message box takes its size only as it shows (a long text wraps then): it is centred
+            // again by each size it takes until it is drawn.
+            if (isToolkitDialog(window)) {
+                window->setProperty(CentreOnResizeProperty, true);
+            }
         } else if (!restored && !window->testAttribute(Qt::WA_Moved)) {
             const QRect free = screenFor(window, nullptr)->availableGeometry();
             window->move(free.center() -
@@ -230,6 +248,16 @@ public:
         if (!isToolkitDialog(window)) {
             keepOnlyGivenDefaults(window);
         }
+    }
+
+    static void centreOn(QWidget* window, const QWidget* opener) {
+        const QRect around = opener->frameGeometry();
+        // Before it is framed a window is placed by its client area, and its title bar will be
+        // added above: the client area stands lower by half of that, so that the frame is centred.
+        const bool framed = window->frameGeometry().size() != window->size();
+        const int titleBar = framed ? 0 : TitleBarAllowance - LowerBorderAllowance;
+        window->move(around.center() - QPoint(window->width() / 2, window->height() / 2) +
+                     QPoint(0, titleBar / 2));
     }
 
     // When a window opened from another goes, the focus goes back to the control of the opener that
@@ -447,8 +475,9 @@ Caption captionOf(QWidget* widget) {
 // Within each claim order given mnemonics keep their letters (the first of a repeated letter keeps
 // it) and the others get one of their own that `taken` does not hold; one with no free letter keeps
 // none, so that no letter stands for two captions.
-void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken) {
-    for (int order = 0; order <= 2; ++order) {
+void giveMnemonics(std::vector<Caption>& captions, QSet<QChar>& taken, int firstOrder = 0,
+                   int lastOrder = 2) {
+    for (int order = firstOrder; order <= lastOrder; ++order) {
         std::vector<Caption*> unassigned;
         for (Caption& caption : captions) {
             if (caption.order != order) {
@@ -523,8 +552,8 @@ void assignMnemonics(QWidget* window) {
             child->setProperty(MnemonicSeenProperty, true);
             add(child, captionOf(child));
         } else if (auto* tabs = qobject_cast<QTabBar*>(child)) {
-            // A tab is in sight with every page it shows: it takes a letter that none of them uses,
-            // after their controls have theirs.
+            // A tab is in sight with every page it shows: it takes a letter that none of their
+            // buttons uses, before their other captions take theirs.
             for (int i = 0; i < tabs->count(); ++i) {
                 if (const QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull()) {
                     taken.insert(c);
@@ -551,13 +580,27 @@ void assignMnemonics(QWidget* window) {
         }
     }
     giveMnemonics(outside, taken);
+    // The pages' buttons first, then the tabs, then the pages' other captions.
     QSet<QChar> anywhere = taken;
-    for (auto& [page, captions] : pages) {
-        QSet<QChar> pageTaken = taken;
-        giveMnemonics(captions, pageTaken);
-        anywhere.unite(pageTaken);
+    std::vector<QSet<QChar>> pageTaken(pages.size(), taken);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        giveMnemonics(pages[i].second, pageTaken[i], 0, 0);
+        anywhere.unite(pageTaken[i]);
     }
+    for (const auto& page : pages) {
+        for (const Caption& caption : page.second) {
+            if (const QChar c = mnemonicOf(caption.text); !c.isNull()) {
+                anywhere.insert(c);  // a given letter stays its caption's
+            }
+        }
+    }
+    const QSet<QChar> beforeTabs = anywhere;
     giveMnemonics(tabCaptions, anywhere);
+    const QSet<QChar> tabLetters = anywhere - beforeTabs;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pageTaken[i].unite(tabLetters);
+        giveMnemonics(pages[i].second, pageTaken[i], 1, 2);
+    }
 }
 
 void keepOnScreen(QWidget* window) {

@@ -2,17 +2,19 @@
 // window that remembers its place in MEMORY, waits until the window manager has framed it, prints
 // its frame, moves it to X,Y (its frame's top left) when given, prints the frame again and closes it.
 //
-//     window_place_probe MEMORY [X Y | tall]
+//     window_place_probe MEMORY [X Y | tall | message]
 //
-// "tall" opens a window as tall as the screen allows from the first one and prints its frame.
+// "tall" opens a window as tall as the screen allows from the first one and prints its frame;
+// "message" shows a message box through the seam and prints its frame.
 //
-// Each line is "opened|moved|closed|placed|tall LEFT TOP WIDTH HEIGHT"; the exit code is 2 when the window
-// was never framed.
+// Each line is "placed|opened|moved|closed|client|tall|box LEFT TOP WIDTH HEIGHT"; the exit code is 2 when
+// the window was never framed.
 
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -21,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/system/seams.h"
+#include "platform/ui/widget_seams.h"
 #include "platform/ui/window_frame.h"
 
 namespace {
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
     layout->addWidget(new QLabel(QStringLiteral("A window that remembers its place.")));
     window.resize(420, 260);
     window.show();
+    // Where the frame put the client area, before the window manager has framed the window.
+    print("placed", window.geometry());
     // The frame as the window manager drew it, asked of the display.
     const auto frame = [&] { return window.windowHandle()->frameGeometry(); };
     const auto framed = [&] { return window.isVisible() && window.windowHandle()->frameMargins().top() > 0; };
@@ -79,6 +85,31 @@ int main(int argc, char** argv) {
         },
         2000);
     print("opened", frame());
+    if (args.size() == 3 && args.at(2) == QLatin1String("message")) {
+        // A message through the seam, as every program shows one: its frame once it is framed.
+        zv::ui::installWidgetSeams();
+        window.activateWindow();
+        waitFor([&] { return window.isActiveWindow(); }, 5000);
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->windowHandle() != nullptr &&
+                box->windowHandle()->frameMargins().top() > 0) {
+                look.stop();
+                print("box", box->windowHandle()->frameGeometry());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        look.start(50);
+        zv::sys::showMessage(
+            QStringLiteral(
+                "Does your student update file have students flagged as either inactive or active?  If "
+                "not, tell the system how you would like to identify inactive students before "
+                "continuing.  Click 'No' to this message to stop processing and select one of the "
+                "options in the 'Manage Inactive Students' section.  Then rerun the student update."),
+            QStringLiteral("How should system identify INACTIVE students?"), zv::sys::Buttons::YesNo);
+        zv::ui::removeWidgetSeams();
+    }
     if (args.size() == 3 && args.at(2) == QLatin1String("tall")) {
         // A window of its own as tall as the screen allows, opened from this one while it is active.
         window.activateWindow();
@@ -107,6 +138,7 @@ int main(int argc, char** argv) {
         print("moved", frame());
     }
     print("closed", frame());
+    print("client", window.geometry());
     window.close();
     return 0;
 }

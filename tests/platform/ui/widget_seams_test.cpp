@@ -8,6 +8,7 @@
 
 #include "platform/system/seams.h"
 #include "platform/ui/widget_seams.h"
+#include "platform/ui/window_frame.h"
 #include "tests/platform/ui/widget_helpers.h"
 
 using namespace zv;
@@ -68,7 +69,9 @@ TEST_F(WidgetSeams, AMessageShowsItsTextAsTextWhateverStoredNamesItHolds) {
 
 TEST_F(WidgetSeams, EveryMessageBoxOpensCentredOnTheWindowItBelongsTo) {
     // Two questions in a row, as an update asks them: the second comes while the first has just
-    // closed, before its window is active again.
+    // closed, before its window is active again. The window frame is on, as in every program.
+    QTemporaryDir memory;
+    ui::installWindowConventions(memory.filePath("windows.ini"));
     QWidget window;
     window.setObjectName("frmAsking");
     window.setGeometry(60, 80, 500, 300);
@@ -89,6 +92,7 @@ TEST_F(WidgetSeams, EveryMessageBoxOpensCentredOnTheWindowItBelongsTo) {
         EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 4)
             << centre.x() << "," << centre.y();
     }
+    ui::removeWindowConventions();
 }
 
 TEST_F(WidgetSeams, FileDialogsOpenSaveAndChooseFolders) {

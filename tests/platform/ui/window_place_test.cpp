@@ -85,12 +85,12 @@ struct Opening {
 };
 
 Opening openWindow(const Desktop& desktop, const QTemporaryDir& dir, std::optional<QPoint> moveTo,
-                   bool withTallWindow = false) {
+                   const QString& mode = {}) {
     QStringList arguments{dir.filePath(QStringLiteral("windows.ini"))};
     if (moveTo) {
         arguments << QString::number(moveTo->x()) << QString::number(moveTo->y());
-    } else if (withTallWindow) {
-        arguments << QStringLiteral("tall");
+    } else if (!mode.isEmpty()) {
+        arguments << mode;
     }
     const zv::test::ProgramRun run = zv::test::runProgram(
         QStringLiteral("window_place_probe"), arguments, dir.path(),
@@ -113,29 +113,38 @@ TEST(WindowPlace, AWindowComesBackWhereItWasClosedFrameAndAllAndNeverWithItsTitl
     ASSERT_TRUE(desktop.ready()) << "Xvfb and openbox did not start";
 
     // Five openings, each moved somewhere else before it closes; the last moved near the top edge.
+    // Each comes back with its client area where it stood when closed, asked of the window manager
+    // before it frames the window, and, framed, as large as it was.
     const std::vector<QPoint> moves = {{300, 200}, {41, 77}, {700, 310}, {123, 450}, {520, 0}};
-    std::optional<QRect> closedAt;
+    std::optional<Opening> last;
     for (const QPoint& to : moves) {
         SCOPED_TRACE(QStringLiteral("moved to %1,%2").arg(to.x()).arg(to.y()).toStdString());
         const Opening opening = openWindow(desktop, dir, to);
         ASSERT_EQ(opening.exitCode, 0) << opening.output.toStdString();
-        ASSERT_TRUE(opening.frames.count(QStringLiteral("opened")) &&
-                    opening.frames.count(QStringLiteral("closed")))
-            << opening.output.toStdString();
-        if (closedAt) {
-            EXPECT_EQ(opening.frames.at(QStringLiteral("opened")), *closedAt) << opening.output.toStdString();
+        for (const char* line : {"placed", "opened", "closed", "client"}) {
+            ASSERT_TRUE(opening.frames.count(QString::fromLatin1(line)))
+                << line << opening.output.toStdString();
         }
-        closedAt = opening.frames.at(QStringLiteral("closed"));
-        EXPECT_EQ(closedAt->topLeft(), to) << "the window manager did not take the move";
+        if (last) {
+            EXPECT_EQ(opening.frames.at(QStringLiteral("placed")), last->frames.at(QStringLiteral("client")))
+                << opening.output.toStdString();
+            EXPECT_EQ(opening.frames.at(QStringLiteral("opened")).size(),
+                      last->frames.at(QStringLiteral("closed")).size());
+        }
+        EXPECT_EQ(opening.frames.at(QStringLiteral("closed")).topLeft(), to)
+            << "the window manager did not take the move";
+        last = opening;
     }
+    const std::optional<QRect> closedAt = last->frames.at(QStringLiteral("closed"));
 
     // Closed with its title bar above the screen, it comes back with the title bar on it.
     const Opening above = openWindow(desktop, dir, QPoint(400, -60));
     ASSERT_EQ(above.exitCode, 0) << above.output.toStdString();
     const Opening back = openWindow(desktop, dir, std::nullopt);
     ASSERT_EQ(back.exitCode, 0) << back.output.toStdString();
-    ASSERT_TRUE(back.frames.count(QStringLiteral("opened"))) << back.output.toStdString();
-    EXPECT_GE(back.frames.at(QStringLiteral("opened")).top(), 0) << above.output.toStdString();
+    ASSERT_TRUE(back.frames.count(QStringLiteral("placed"))) << back.output.toStdString();
+    // Room is left above the client area for a title bar (openbox draws 24 pixels).
+    EXPECT_GE(back.frames.at(QStringLiteral("placed")).top(), 20) << back.output.toStdString();
     EXPECT_EQ(back.frames.at(QStringLiteral("opened")).size(), closedAt->size());
 }
 
@@ -146,7 +155,7 @@ TEST(WindowPlace, AWindowAsTallAsTheScreenOpenedFromAnotherFitsFrameAndAll) {
     ASSERT_TRUE(dir.isValid());
     const Desktop desktop;
     ASSERT_TRUE(desktop.ready()) << "Xvfb and openbox did not start";
-    const Opening opening = openWindow(desktop, dir, std::nullopt, true);
+    const Opening opening = openWindow(desktop, dir, std::nullopt, QStringLiteral("tall"));
     ASSERT_EQ(opening.exitCode, 0) << opening.output.toStdString();
     ASSERT_TRUE(opening.frames.count(QStringLiteral("placed"))) << opening.output.toStdString();
     // The client area leaves room above it for a title bar and below it for a border (openbox draws
