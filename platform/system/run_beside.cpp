@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <latch>
+#include <memory>
 #include <system_error>
 
 namespace zv::sys {
@@ -30,8 +32,15 @@ BesideWork::BesideWork(std::function<void()> work) {
     m_result = task->get_future();
     try {
         const int callersProcessor = sched_getcpu();
-        m_thread = std::jthread([task] { (*task)(); });
+        // The thread waits until its processors are set: a thread that has ended has no id left, and
+        // setting the processors of none would set the caller's own.
+        auto placed = std::make_shared<std::latch>(1);
+        m_thread = std::jthread([task, placed] {
+            placed->wait();
+            (*task)();
+        });
         keepOffProcessor(m_thread, callersProcessor);
+        placed->count_down();
     } catch (const std::system_error&) {
         // No thread to be had: the work runs on the caller's, when it asks for the end.
         m_runHere = std::move(task);
