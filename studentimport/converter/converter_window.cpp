@@ -548,6 +548,17 @@ void ConverterWindow::cancelWork() {
     }
 }
 
+void ConverterWindow::hideProgress() {
+    m_progressTimer->stop();
+    m_progressRow->hide();
+    for (QWidget* w : m_commands) {
+        w->setEnabled(true);
+    }
+    for (QAction* a : m_commandActions) {
+        a->setEnabled(true);
+    }
+}
+
 void ConverterWindow::stopWork() {
     if (!m_work) {
         return;
@@ -558,14 +569,7 @@ void ConverterWindow::stopWork() {
     }
     m_work.reset();
     ++m_workToken;  // what was to follow it is dropped
-    m_progressTimer->stop();
-    m_progressRow->hide();
-    for (QWidget* w : m_commands) {
-        w->setEnabled(true);
-    }
-    for (QAction* a : m_commandActions) {
-        a->setEnabled(true);
-    }
+    hideProgress();
 }
 
 void ConverterWindow::finishWork(quint64 token) {
@@ -577,14 +581,7 @@ void ConverterWindow::finishWork(quint64 token) {
     }
     const std::unique_ptr<Work> work = std::move(m_work);
     m_progress->setValue(m_progress->maximum());
-    m_progressTimer->stop();
-    m_progressRow->hide();
-    for (QWidget* w : m_commands) {
-        w->setEnabled(true);
-    }
-    for (QAction* a : m_commandActions) {
-        a->setEnabled(true);
-    }
+    hideProgress();
     if (m_closeWhenDone) {
         m_closeWhenDone = false;
         Q_EMIT workEnded();

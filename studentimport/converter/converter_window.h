@@ -79,6 +79,8 @@ private:
     void startWork(const QString& caption, Job job, After after);
     void finishWork(quint64 token);
     void showProgress();
+    // Hides the progress row and gives the commands back.
+    void hideProgress();
     // Cancels the work and waits for its end, without what was to follow it.
     void stopWork();
 
