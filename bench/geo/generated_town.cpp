@@ -26,7 +26,7 @@ std::string ordinal(int n) {
 
 }  // namespace
 
-StreetFields generatedTownFields() {
+StreetFields fullNameFields() {
     StreetFields fields;
     fields.street_name = "FULLNAME";
     fields.pre_dir = fields.street_type = fields.suf_dir = "";
@@ -36,6 +36,11 @@ StreetFields generatedTownFields() {
     fields.to_right = "RTOADD";
     fields.left_zone = "ZIPL";
     fields.right_zone = "ZIPR";
+    return fields;
+}
+
+StreetFields generatedTownFields() {
+    StreetFields fields = fullNameFields();
     fields.one_way = "ONEWAY";
     fields.speed = "SPEED";
     return fields;

@@ -21,6 +21,10 @@ struct GeneratedTown {
 // `blocks` by `blocks` blocks, 2 * blocks * (blocks + 1) segments.
 GeneratedTown generateTown(int blocks, std::size_t addresses, unsigned seed);
 
+// The fields of a street file that gives each street its whole name in FULLNAME, its ranges in
+// LFROMADD ... RTOADD and its zips in ZIPL and ZIPR, as the real street files of ZIVAVID_STREET_DATA do.
+StreetFields fullNameFields();
+// Those, with the generated town's ONEWAY and SPEED.
 StreetFields generatedTownFields();
 
 std::vector<Point> randomPointsInTown(const GeneratedTown& town, std::size_t count, unsigned seed);

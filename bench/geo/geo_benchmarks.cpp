@@ -110,15 +110,7 @@ const std::vector<std::unique_ptr<StreetDataTown>>& streetDataTowns() {
         const char* folder = std::getenv("ZIVAVID_STREET_DATA");
         if (!folder || !std::filesystem::is_directory(folder))
             return loaded;
-        StreetFields fields;
-        fields.street_name = "FULLNAME";
-        fields.pre_dir = fields.street_type = fields.suf_dir = "";
-        fields.from_left = "LFROMADD";
-        fields.to_left = "LTOADD";
-        fields.from_right = "RFROMADD";
-        fields.to_right = "RTOADD";
-        fields.left_zone = "ZIPL";
-        fields.right_zone = "ZIPR";
+        const StreetFields fields = bench::fullNameFields();
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (std::filesystem::exists(entry.path() / "streets.shp"))

@@ -8,6 +8,8 @@
 // holds its side of its block, on the centre line and at the installation's side offset. Prints
 // SKIPPED and succeeds when the folder is absent.
 
+#include "generated_town.h"
+
 #include "geo/geocoder.h"
 #include "geo/polygons.h"
 #include "geo/street_paths.h"
@@ -188,15 +190,7 @@ struct Tally {
 };
 
 void measureTown(const std::filesystem::path& folder) {
-    StreetFields fields;
-    fields.street_name = "FULLNAME";
-    fields.pre_dir = fields.street_type = fields.suf_dir = "";
-    fields.from_left = "LFROMADD";
-    fields.to_left = "LTOADD";
-    fields.from_right = "RFROMADD";
-    fields.to_right = "RTOADD";
-    fields.left_zone = "ZIPL";
-    fields.right_zone = "ZIPR";
+    StreetFields fields = bench::fullNameFields();
     fields.one_way = "ONEWAY";
     const StreetNetwork network = loadStreetNetwork((folder / "streets.shp").string(), fields);
     const Geocoder geocoder = buildGeocoder(network);

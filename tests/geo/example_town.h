@@ -3,8 +3,24 @@
 // boundary files. Small enough to check every figure by hand.
 
 #include "geo/shapefile.h"
+#include "geo/street_network.h"
 
 namespace zv::geo::testing {
+
+// The fields of a street file that gives each street its whole name in FULLNAME, its ranges in
+// LFROMADD ... RTOADD and its zips in ZIPL and ZIPR.
+inline StreetFields fullNameFields() {
+    StreetFields f;
+    f.street_name = "FULLNAME";
+    f.pre_dir = f.street_type = f.suf_dir = "";
+    f.from_left = "LFROMADD";
+    f.to_left = "LTOADD";
+    f.from_right = "RFROMADD";
+    f.to_right = "RTOADD";
+    f.left_zone = "ZIPL";
+    f.right_zone = "ZIPR";
+    return f;
+}
 
 inline ShapeTable exampleStreets() {
     ShapeTable streets;

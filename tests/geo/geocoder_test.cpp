@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "example_town.h"
+
 namespace zv::geo {
 namespace {
 
@@ -32,19 +34,7 @@ protected:
         add(1100, "388th Ave (Co Hwy P)", "55501");  // one street, two names
         return table;
     }
-    StreetFields fields() const {
-        StreetFields f;
-        f.street_name = "FULLNAME";
-        f.pre_dir = f.street_type = f.suf_dir = "";
-        f.from_left = "LFROMADD";
-        f.to_left = "LTOADD";
-        f.from_right = "RFROMADD";
-        f.to_right = "RTOADD";
-        f.left_zone = "ZIPL";
-        f.right_zone = "ZIPR";
-        return f;
-    }
-    StreetNetwork network = buildStreetNetwork(streets(), fields());
+    StreetNetwork network = buildStreetNetwork(streets(), testing::fullNameFields());
     Geocoder geocoder = buildGeocoder(network);
 
     std::string streetOf(const char* address, const char* zip = "") const {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "example_town.h"
+
 #include <set>
 
 namespace zv::geo {
@@ -56,19 +58,7 @@ PolygonLayer quadrantZones() {
 
 class QuadrantTown : public ::testing::Test {
 protected:
-    static StreetFields fields() {
-        StreetFields f;
-        f.street_name = "FULLNAME";
-        f.pre_dir = f.street_type = f.suf_dir = "";
-        f.from_left = "LFROMADD";
-        f.to_left = "LTOADD";
-        f.from_right = "RFROMADD";
-        f.to_right = "RTOADD";
-        f.left_zone = "ZIPL";
-        f.right_zone = "ZIPR";
-        return f;
-    }
-    StreetNetwork network = buildStreetNetwork(quadrantStreets(), fields());
+    StreetNetwork network = buildStreetNetwork(quadrantStreets(), testing::fullNameFields());
     Geocoder geocoder = buildGeocoder(network);
     PolygonLayer zones = quadrantZones();
     // The installation's defaults in a town drawn in feet.

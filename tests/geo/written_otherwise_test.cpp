@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "example_town.h"
+
 namespace zv::geo {
 namespace {
 
@@ -23,13 +25,8 @@ protected:
         return table;
     }
     static StreetFields fields() {
-        StreetFields f;
-        f.street_name = "FULLNAME";
-        f.pre_dir = f.street_type = f.suf_dir = f.left_zone = f.right_zone = "";
-        f.from_left = "LFROMADD";
-        f.to_left = "LTOADD";
-        f.from_right = "RFROMADD";
-        f.to_right = "RTOADD";
+        StreetFields f = testing::fullNameFields();
+        f.left_zone = f.right_zone = "";
         return f;
     }
     StreetNetwork network = buildStreetNetwork(streets(), fields());
