@@ -60,8 +60,7 @@ void LayoutStopStudentReport(benchmark::State& state) {
     double peakRise = 0;
     for (auto _ : state) {
         zv::bench::PeakMemory peak;
-        if (!peak.start()) {
-            state.SkipWithError("the peak of resident memory cannot be reset here");
+        if (!peak.start(state)) {
             return;
         }
         Document document = report->run();
@@ -102,8 +101,7 @@ void LayoutWithScriptEvents(benchmark::State& state) {
     double peakRise = 0;
     for (auto _ : state) {
         zv::bench::PeakMemory peak;
-        if (!peak.start()) {
-            state.SkipWithError("the peak of resident memory cannot be reset here");
+        if (!peak.start(state)) {
             return;
         }
         pages = report.run().pageCount();

@@ -116,8 +116,7 @@ void report(benchmark::State& state, bool openRun, bool layOut = true) {
     double peakRise = 0;
     for (auto _ : state) {
         bench::PeakMemory peak;
-        if (!peak.start()) {
-            state.SkipWithError("the peak of resident memory cannot be reset here");
+        if (!peak.start(state)) {
             return;
         }
         if (!layOut) {

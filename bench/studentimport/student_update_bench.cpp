@@ -344,8 +344,7 @@ void BM_EveryStudentNew(benchmark::State& state) {
         auto routing = copies.routingCopy();
         // What the copy and the import before it left in the allocator is handed back first.
         bench::PeakMemory peak;
-        if (!peak.start()) {
-            state.SkipWithError("the peak of resident memory cannot be reset here");
+        if (!peak.start(state)) {
             return;
         }
         state.ResumeTiming();

@@ -29,18 +29,17 @@ long statusKb(const char* field) {
 
 }  // namespace
 
-bool PeakMemory::start() {
+bool PeakMemory::start(benchmark::State& state) {
     malloc_trim(0);
     std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-    if (clear == nullptr) {
+    bool reset = clear != nullptr && std::fputs("5", clear) >= 0;
+    reset = clear != nullptr && std::fclose(clear) == 0 && reset;
+    m_startKb = reset ? statusKb("VmRSS:") : -1;
+    if (m_startKb < 0) {
+        state.SkipWithError("the peak of resident memory cannot be reset here");
         return false;
     }
-    const bool reset = std::fputs("5", clear) >= 0;
-    if (std::fclose(clear) != 0 || !reset) {
-        return false;
-    }
-    m_startKb = statusKb("VmRSS:");
-    return m_startKb >= 0;
+    return true;
 }
 
 double PeakMemory::riseMegabytes() const {

@@ -4,16 +4,19 @@
 // is the work's own:
 //
 //     bench::PeakMemory peak;
-//     if (!peak.start()) { state.SkipWithError("..."); return; }
+//     if (!peak.start(state)) return;
 //     work();
 //     state.counters["peak_rise_MB"] = peak.riseMegabytes();
+
+#include <benchmark/benchmark.h>
 
 namespace zv::bench {
 
 class PeakMemory {
 public:
-    // False when the kernel's peak cannot be reset here (no /proc/self/clear_refs).
-    bool start();
+    // False, with `state` skipped and the reason given, when the kernel's peak cannot be reset here
+    // (no /proc/self/clear_refs).
+    bool start(benchmark::State& state);
     // The peak since start() less the resident memory at start(), in MB.
     double riseMegabytes() const;
 
