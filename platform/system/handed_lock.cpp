@@ -1,9 +1,10 @@
 #include "platform/system/handed_lock.h"
 
+#include "platform/system/held_lock.h"
+
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,15 +15,7 @@ constexpr const char* Variable = "ZIVAVID_HANDED_LOCK";
 }
 
 int lockForHandingOn(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) {
-        return -1;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return openLocked(path, O_RDONLY);  // left open across the start of a program
 }
 
 QString handedLockEntry(int fd) {

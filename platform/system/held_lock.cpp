@@ -13,17 +13,22 @@
 
 namespace zv::sys {
 
-HeldLock HeldLock::tryTake(const QString& path) {
-    // Not handed on to the programs this one starts: a child that outlived it would hold the lock.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+int openLocked(const QString& path, int openFlags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), openFlags);
     if (fd < 0) {
-        return {};
+        return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return {};
+        return -1;
     }
-    return HeldLock(fd);
+    return fd;
+}
+
+HeldLock HeldLock::tryTake(const QString& path) {
+    // Not handed on to the programs this one starts: a child that outlived it would hold the lock.
+    const int fd = openLocked(path, O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? HeldLock() : HeldLock(fd);
 }
 
 HeldLock HeldLock::take(const QString& path, int waitMs) {

@@ -10,6 +10,10 @@
 
 namespace zv::sys {
 
+// Opens `path` with `openFlags` and locks it exclusively without waiting: the descriptor, or -1 when
+// it cannot be opened or another holds the lock. The lock lasts as long as the descriptor is open.
+int openLocked(const QString& path, int openFlags);
+
 class HeldLock {
 public:
     HeldLock() = default;
