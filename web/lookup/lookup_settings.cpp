@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace zv::web {
 
@@ -121,6 +122,21 @@ bool FileExists(const std::string& path) {
     }
 }
 
+namespace {
+
+// WebLOGMaxMB as a whole number of megabytes from 1 to MaxLogMegabytes; none for any other text.
+std::optional<unsigned> logMegabytesOf(const std::string& setting) {
+    const std::string text = trimmed(setting);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > MaxLogMegabytes)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 void SetPaths(LookupState& state) {
     LookupSettings& s = state.settings;
     try {
@@ -143,12 +159,7 @@ void SetPaths(LookupState& state) {
             const auto limit = sys::IniFile::load(QString::fromStdString(ini))
                                    .value(QStringLiteral("WebAppPaths"), QStringLiteral("WebLOGMaxMB"));
             s.WebLOGMaxMB = limit ? trimmed(limit->left(255).toStdString()) : std::string();
-            unsigned megabytes = 0;
-            const char* first = s.WebLOGMaxMB.data();
-            const char* last = first + s.WebLOGMaxMB.size();
-            const auto [end, error] = std::from_chars(first, last, megabytes);
-            if (!s.WebLOGMaxMB.empty() &&
-                (error != std::errc() || end != last || megabytes < 1 || megabytes > MaxLogMegabytes)) {
+            if (!s.WebLOGMaxMB.empty() && !logMegabytesOf(s.WebLOGMaxMB)) {
                 state.LookupErrorText = joined(
                     {"Error in Procedure: SetPaths", NetlookupModule, "WebLOGMaxMB of [WebAppPaths] in ", ini,
                      " must be a whole number of megabytes from 1 to ", std::to_string(MaxLogMegabytes),
@@ -208,13 +219,7 @@ std::string generalDateTime() {
 }
 
 std::uintmax_t logLimitBytes(const std::string& megabytes) {
-    const std::string text = trimmed(megabytes);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxLogMegabytes)
-        return std::uintmax_t{DefaultLogMegabytes} << 20;
-    return std::uintmax_t{value} << 20;
+    return std::uintmax_t{logMegabytesOf(megabytes).value_or(DefaultLogMegabytes)} << 20;
 }
 
 bool AppendToTextFile(LookupState&, const std::string& path, const std::string& text,
