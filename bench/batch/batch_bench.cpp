@@ -16,9 +16,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -30,6 +27,7 @@
 #include "batch/recount/passenger_recount.h"
 #include "batch/renumber/run_renumber.h"
 #include "bench/support/bench_district.h"
+#include "installation/layout.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/files.h"
 #include "runs/groups/all_routes_dead_head.h"
@@ -39,42 +37,22 @@ namespace {
 using namespace zv;
 
 struct Copy {
-    QTemporaryDir dir;  // route.ini, data/ and prog/; the map folder stays the district's
-    Paths paths;        // dataPath: the copied databases; progPath: the folder of the map's results
+    bench::DistrictCopy district;  // its route.ini names its own data and program folders
+    Paths paths;  // dataPath: the copied databases; progPath: the folder of the map's results
     std::unique_ptr<db::Connection> zivavid, deadCross;
     bool ok = false;
 };
 
 std::unique_ptr<Copy> copyDistrict() {
     auto copy = std::make_unique<Copy>();
-    const QString data = bench::districtFolder() + QStringLiteral("data/");
-    QDir(copy->dir.path()).mkpath(QStringLiteral("data"));
-    QDir(copy->dir.path()).mkpath(QStringLiteral("prog"));
-    copy->paths.dataPath = copy->dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
-    copy->paths.progPath = copy->dir.filePath(QStringLiteral("prog")) + QLatin1Char('/');
-    for (const char* name : {"zivavid.mdb", "DEADCROSS.mdb"}) {
-        if (!QFile::copy(data + QLatin1String(name), copy->paths.dataPath + QLatin1String(name))) {
-            return copy;
-        }
-    }
-    // The district's settings, its data and program folders moved to the copy.
-    const std::optional<QByteArray> ini =
-        sys::readFile(bench::districtFolder() + QStringLiteral("route.ini"));
-    if (!ini) {
+    if (!copy->district.ok()) {
         return copy;
     }
-    QString settings = QString::fromUtf8(*ini);
-    settings.replace(
-        QRegularExpression(QStringLiteral("^datapath=.*$"),
-                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
-        QStringLiteral("datapath=") + copy->paths.dataPath);
-    settings.replace(
-        QRegularExpression(QStringLiteral("^progpath=.*$"),
-                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
-        QStringLiteral("progpath=") + copy->paths.progPath);
-    sys::writeFileAtomically(copy->dir.filePath(QStringLiteral("route.ini")), settings.toUtf8());
-    copy->zivavid = db::Connection::open(copy->paths.dataPath + QStringLiteral("zivavid.mdb"));
-    copy->deadCross = db::Connection::open(copy->paths.dataPath + QStringLiteral("DEADCROSS.mdb"));
+    const install::Layout layout(QDir::cleanPath(copy->district.folder()));
+    copy->paths.dataPath = layout.folder(install::Folder::Data) + QLatin1Char('/');
+    copy->paths.progPath = layout.folder(install::Folder::Program) + QLatin1Char('/');
+    copy->zivavid = db::Connection::open(layout.database(install::DatabaseFile::Routing));
+    copy->deadCross = db::Connection::open(layout.database(install::DatabaseFile::Deadhead));
     copy->ok = true;
     return copy;
 }
@@ -85,12 +63,12 @@ std::unique_ptr<Copy> copyDistrict() {
 // the min and the median of each.
 void BM_DeadHeadPreparation(benchmark::State& state) {
     auto copy = copyDistrict();
-    bench::BenchMapdesk map(copy->dir.path() + u'/');
+    bench::BenchMapdesk map(copy->district.folder());
     if (!copy->ok || !map.ready()) {
         state.SkipWithError("no large district at ZIVAVID_BENCH_DIR, or its map did not start");
         return;
     }
-    maplink::MapLink link(maplink::mapLinkName(copy->dir.path() + u'/'));
+    maplink::MapLink link(maplink::mapLinkName(copy->district.folder()));
     using Clock = std::chrono::steady_clock;
     const auto since = [](Clock::time_point from) {
         return std::chrono::duration<double>(Clock::now() - from).count();
