@@ -1,15 +1,32 @@
 #include "platform/ui/multi_column_combo.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTreeView>
+#include <QtMath>
 
 #include "platform/ui/twips.h"
 
 namespace zv::ui {
+
+namespace {
+
+// One completion, never used, for every combo's line while the combo takes it.
+QCompleter* standInCompletion() {
+    static QPointer<QCompleter> standIn;
+    if (standIn == nullptr) {
+        standIn = new QCompleter(QCoreApplication::instance());
+    }
+    return standIn;
+}
+
+}  // namespace
 
 QTreeView* MultiColumnCombo::makeView() {
     auto* view = new QTreeView;
@@ -28,23 +45,54 @@ QTreeView* MultiColumnCombo::makeView() {
 MultiColumnCombo::MultiColumnCombo(const QString& name, Kind kind, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setModel(&m_model);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The width stays eight characters whatever the rows; sizeHint() says so itself, since the
+    // toolkit's policy for it would build the drop-down at once.
     setMinimumContentsLength(8);
     // The toolkit reports a row picked from the drop-down and from the completion alike.
     connect(this, &QComboBox::activated, this, [this](int row) { Q_EMIT rowPicked(row); });
     if (kind == Kind::List) {
         return;
     }
-    setEditable(true);
+    // Editable. The combo's completion is made when the user first reaches it; until then the line
+    // holds a stand-in while the combo takes it, so that the toolkit makes no completion of its own.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    edit->setCompleter(standInCompletion());
+    setLineEdit(edit);
+    edit->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    auto* completer = new QCompleter(&m_model, this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setFilterMode(Qt::MatchStartsWith);
-    completer->setCompletionColumn(modelColumn());
-    setCompleter(completer);
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &MultiColumnCombo::editingFinished);
+}
+
+QSize MultiColumnCombo::sizeHint() const {
+    if (!m_hint.isValid()) {
+        // The toolkit's rule for a combo as wide as its minimum contents and an icon: the rows
+        // never widen it.
+        const QFontMetrics& metrics = fontMetrics();
+        QSize contents(
+            minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + iconSize().width() + 4,
+            std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        if (!placeholderText().isEmpty()) {
+            contents.setWidth(std::max(contents.width(), metrics.boundingRect(placeholderText()).width()));
+        }
+        contents.setHeight(std::max(contents.height(), iconSize().height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        m_hint = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+    return m_hint;
+}
+
+QSize MultiColumnCombo::minimumSizeHint() const {
+    return sizeHint();
+}
+
+bool MultiColumnCombo::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_hint = QSize();
+    }
+    return QComboBox::event(event);
 }
 
 void MultiColumnCombo::showColumns(QTreeView* view) {
@@ -60,6 +108,14 @@ void MultiColumnCombo::showColumns(QTreeView* view) {
 }
 
 void MultiColumnCombo::makeViews() {
+    if (isEditable() && completer() == nullptr) {
+        auto* completer = new QCompleter(&m_model, this);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        completer->setCompletionColumn(modelColumn());
+        setCompleter(completer);
+    }
     if (m_view == nullptr) {
         m_view = makeView();
         setView(m_view);
@@ -110,6 +166,9 @@ void MultiColumnCombo::setColumns(ListColumns columns) {
 }
 
 void MultiColumnCombo::setValueColumn(int column) {
+    if (column == modelColumn()) {
+        return;  // the toolkit would build the drop-down to be told so
+    }
     const QString kept = text();
     setModelColumn(column);
     if (completer() != nullptr) {

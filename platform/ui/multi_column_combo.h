@@ -61,10 +61,13 @@ public:
     int findRow(const QString& text, int column = -1) const;
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     ListModel& listModel() { return m_model; }
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -79,14 +82,15 @@ Q_SIGNALS:
 private:
     QTreeView* makeView();
     void showColumns(QTreeView* view);
-    // The drop-down and the offer of the completion are made when the user first reaches the combo
-    // (a key, the focus, the drop-down): a window of many combos opens without them.
+    // The drop-down, the completion and its offer are made when the user first reaches the combo (a
+    // key, the focus, the drop-down): a window of many combos opens without them.
     void makeViews();
     void keepText(const QString& text);
 
     ListModel m_model;
     QTreeView* m_view = nullptr;
     QTreeView* m_offer = nullptr;
+    mutable QSize m_hint;
 };
 
 }  // namespace zv::ui

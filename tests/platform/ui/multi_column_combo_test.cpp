@@ -155,4 +155,41 @@ TEST(ComboList, AListComboShowsOnlyItsRows) {
     EXPECT_EQ(combo.rowCell(1), "A one line list of selected students");
 }
 
+// A combo is as wide as eight characters and an icon whatever its rows, as the toolkit's own rule
+// for it makes a plain combo, in either kind and font; and it is built without a drop-down, which
+// comes with the completion when the user first reaches it (a font changed later makes the toolkit
+// build the drop-down at once).
+TEST(ComboSize, EightCharactersWideWhateverTheRowsAndNoDropDownUntilReached) {
+    for (const auto kind : {MultiColumnCombo::Kind::Editable, MultiColumnCombo::Kind::List}) {
+        for (const int points : {0, 17}) {
+            SCOPED_TRACE(testing::Message()
+                         << "editable " << (kind == MultiColumnCombo::Kind::Editable) << ", font " << points);
+            QWidget window;
+            MultiColumnCombo combo("cmbSchool", kind, &window);
+            QComboBox plain(&window);
+            plain.setEditable(kind == MultiColumnCombo::Kind::Editable);
+            plain.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            plain.setMinimumContentsLength(8);
+            if (points > 0) {
+                QFont font = window.font();
+                font.setPointSize(points);
+                window.setFont(font);
+            }
+            combo.setColumns({{"School", 1500}, {"Description", 3000}});
+            combo.setRows({{"A SCHOOL CODE FAR LONGER THAN EIGHT", "Its description"}});
+            combo.setValueColumn(0);
+            combo.setText("A SCHOOL CODE FAR LONGER THAN EIGHT");
+            window.show();
+            EXPECT_EQ(combo.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(combo.minimumSizeHint(), plain.minimumSizeHint());
+            EXPECT_EQ(combo.findChildren<QAbstractItemView*>().isEmpty(), points == 0);
+            EXPECT_TRUE(combo.findChildren<QCompleter*>().isEmpty());
+
+            combo.showPopup();
+            EXPECT_NE(qobject_cast<QTreeView*>(combo.view()), nullptr);
+            combo.hidePopup();
+        }
+    }
+}
+
 }  // namespace
