@@ -1,11 +1,9 @@
 #include "foundation/startup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScopeGuard>
-#include <QTimer>
-#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "foundation/connections.h"
 #include "foundation/error_handler.h"
@@ -17,6 +15,7 @@
 #include "platform/system/seams.h"
 #include "platform/ui/desktop_fonts.h"
 #include "platform/ui/extension_icons.h"
+#include "platform/ui/first_paint.h"
 #include "platform/ui/widget_seams.h"
 #include "platform/ui/window_frame.h"
 
@@ -175,6 +174,11 @@ int runProgram(int argc, char** argv, const StartOptions& options,
         return 0;
     }
     ui::setWindowMemoryUser(ctx.userId);
+    // For the start-up benchmark and the journeys: the first window's paint is reported.
+    std::optional<ui::FirstPaintReport> firstPaint;
+    if (qEnvironmentVariableIsSet("ZIVAVID_REPORT_FIRST_WINDOW")) {
+        firstPaint.emplace();
+    }
     std::unique_ptr<QObject> window;
     const bool switchOn = ctx.errorHandlingOn;
     ctx.errorHandlingOn = switchOn || options.alwaysTrapAtStart;
@@ -184,24 +188,8 @@ int runProgram(int argc, char** argv, const StartOptions& options,
         return 1;
     }
     ui::markMainWindows();
-    if (qEnvironmentVariableIsSet("ZIVAVID_REPORT_FIRST_WINDOW")) {
-        // For the start-up benchmark: once the first window has been painted, say so with the
-        // peak memory and end.
-        QTimer::singleShot(0, [] {
-            QFile status(QStringLiteral("/proc/self/status"));
-            QByteArray peak;
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& line : status.readAll().split('\n')) {
-                    if (line.startsWith("VmHWM:")) {
-                        peak = line.mid(6).trimmed();
-                    }
-                }
-            }
-            std::printf("first-window %s\n", peak.constData());
-            std::fflush(stdout);
-            // Ends the loop without closing the windows, so that no window asks to save first.
-            QApplication::exit(0);
-        });
+    if (firstPaint) {
+        firstPaint->arm();
     }
     const int code = QApplication::exec();
     window.reset();

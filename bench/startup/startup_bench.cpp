@@ -6,13 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "bench/support/beside_bare.h"
 #include "foundation/rights.h"
@@ -20,6 +17,7 @@
 #include "installation/installer.h"
 #include "installation/layout.h"
 #include "platform/db/database.h"
+#include "platform/ui/first_paint.h"
 
 namespace {
 
@@ -51,11 +49,14 @@ double peakKb(const QByteArray& output) {
 }
 
 struct Started {
+    bool reported = false;
     double seconds = 0;
     double peakKb = 0;
 };
 
-// One start of a program up to its first window, with the environment of a signed-on user.
+// One start of a program up to the report of its first window's paint, with the environment of a
+// signed-on user; the program's ending after the report is not counted. A program that ends without
+// the report counts no time.
 Started startProgram(const QString& program, const QStringList& arguments) {
     const Demo& d = demo();
     QProcess process;
@@ -68,17 +69,31 @@ Started startProgram(const QString& program, const QStringList& arguments) {
     QElapsedTimer timer;
     timer.start();
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), arguments);
-    process.waitForFinished(30000);
+    QByteArray output;
+    while (!output.contains("first-window") && process.waitForReadyRead(30000)) {
+        output += process.readAllStandardOutput();
+    }
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return {seconds, peakKb(process.readAllStandardOutput())};
+    process.waitForFinished(30000);
+    output += process.readAllStandardOutput();
+    if (!output.contains("first-window")) {
+        return {};
+    }
+    return {true, seconds, peakKb(output)};
 }
 
 const QStringList emptyWindow{"--empty-window"};
+
+const char* const notReported = "a program ended without reporting its first window";
 
 void timeProgram(benchmark::State& state, const QString& program, const QStringList& arguments) {
     double peak = 0;
     for (auto _ : state) {
         const Started started = startProgram(program, arguments);
+        if (!started.reported) {
+            state.SkipWithError(notReported);
+            return;
+        }
         state.SetIterationTime(started.seconds);
         peak = std::max(peak, started.peakKb);
     }
@@ -92,9 +107,20 @@ void timeBesideEmptyWindow(benchmark::State& state, const QString& program, cons
     demo();  // made before the clock starts
     double peak = 0;
     double emptyPeak = 0;
+    bool reported = true;
+    const auto timed = [&](const QString& started, const QStringList& startedWith, double& peakOf) {
+        const Started run = startProgram(started, startedWith);
+        reported = reported && run.reported;
+        peakOf = std::max(peakOf, run.peakKb);
+        return run.seconds;
+    };
     zv::bench::timeBesideBare(
-        state, [&] { peak = std::max(peak, startProgram(program, arguments).peakKb); },
-        [&] { emptyPeak = std::max(emptyPeak, startProgram("bench_startup", emptyWindow).peakKb); });
+        state, [&] { return timed(program, arguments, peak); },
+        [&] { return timed("bench_startup", emptyWindow, emptyPeak); });
+    if (!reported) {
+        state.SkipWithError(notReported);
+        return;
+    }
     state.counters["peak_MB"] = peak / 1024.0;
     state.counters["bare_peak_MB"] = emptyPeak / 1024.0;
 }
@@ -141,26 +167,16 @@ BENCHMARK(BM_ToolkitWindowWithText)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--empty-window") {
-        // The baseline: an empty window, shown and painted, then the same report as the suite's.
+        // The baseline: an empty window, shown, and the same report of its first paint as the suite's.
         QApplication app(argc, argv);
         QWidget window;
         window.resize(640, 400);
         if (argc > 2 && QByteArray(argv[2]) == "--text") {
             (new QLabel(QStringLiteral("Main Menu"), &window))->move(20, 20);
         }
+        zv::ui::FirstPaintReport report;
         window.show();
-        QTimer::singleShot(0, [] {
-            QFile status("/proc/self/status");
-            status.open(QIODevice::ReadOnly);
-            QByteArray peak = "0 kB";
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("VmHWM:")) {
-                    peak = line.mid(6).trimmed();
-                }
-            }
-            std::printf("first-window %s\n", peak.constData());
-            QApplication::quit();
-        });
+        report.arm();
         return QApplication::exec();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -5,11 +5,15 @@
 // the bare time and the ratio of the two.
 //
 //     bench::timeBesideBare(state, [&] { window.cmdSearch_Click(); }, [&] { stepQuery(); });
+//
+// A work or bare that gives a number gives its own time in seconds: a program started is timed up
+// to its report, not to its end.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <vector>
 
 namespace zv::bench {
@@ -17,18 +21,20 @@ namespace zv::bench {
 template <typename Work, typename Bare>
 void timeBesideBare(benchmark::State& state, Work&& work, Bare&& bare) {
     using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point from) {
-        return std::chrono::duration<double>(Clock::now() - from).count();
+    const auto timed = [](auto& piece) {
+        if constexpr (std::is_same_v<std::invoke_result_t<decltype(piece)>, double>) {
+            return piece();
+        } else {
+            const Clock::time_point start = Clock::now();
+            piece();
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        }
     };
     double workSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        bare();
-        bareSeconds += seconds(start);
-        start = Clock::now();
-        work();
-        const double w = seconds(start);
+        bareSeconds += timed(bare);
+        const double w = timed(work);
         workSeconds += w;
         state.SetIterationTime(w);
     }
