@@ -105,6 +105,22 @@ void MultiColumnCombo::showColumns(QTreeView* view) {
             view->setColumnWidth(column, twipsToPixels(cols[i].widthTwips, this));
         }
     }
+    if (view == m_offer) {
+        // The completion sizes its offer to the combo: it shows every visible column all the same.
+        view->setMinimumWidth(columnsWidth(view));
+    }
+}
+
+int MultiColumnCombo::columnsWidth(QTreeView* view) const {
+    int width = 0;
+    for (const ListColumn& column : m_model.columns()) {
+        // The declared widths: the last column's current width is stretched to whatever the view had.
+        if (!column.hidden) {
+            width += column.widthTwips > 0 ? twipsToPixels(column.widthTwips, this)
+                                           : view->header()->defaultSectionSize();
+        }
+    }
+    return width + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
 }
 
 void MultiColumnCombo::makeViews() {
@@ -263,18 +279,7 @@ bool MultiColumnCombo::setValue(const QString& code) {
 void MultiColumnCombo::showPopup() {
     // The drop-down shows every visible column, however narrow the combo itself is.
     makeViews();
-    QTreeView* tree = m_view;
-    int width = 0;
-    const ListColumns& columns = m_model.columns();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        // The declared widths: the last column's current width is stretched to whatever the view had.
-        if (!columns[i].hidden) {
-            width += columns[i].widthTwips > 0 ? twipsToPixels(columns[i].widthTwips, this)
-                                               : tree->header()->defaultSectionSize();
-        }
-    }
-    width += tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();
-    tree->setMinimumWidth(std::max(width, this->width()));
+    m_view->setMinimumWidth(std::max(columnsWidth(m_view), width()));
     QComboBox::showPopup();
 }
 

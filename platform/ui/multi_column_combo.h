@@ -82,6 +82,8 @@ Q_SIGNALS:
 private:
     QTreeView* makeView();
     void showColumns(QTreeView* view);
+    // The width that shows every visible column of `view`, with its scroll bar and frame.
+    int columnsWidth(QTreeView* view) const;
     // The drop-down, the completion and its offer are made when the user first reaches the combo (a
     // key, the focus, the drop-down): a window of many combos opens without them.
     void makeViews();

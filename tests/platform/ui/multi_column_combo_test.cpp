@@ -48,6 +48,7 @@ TEST_F(ComboTest, SetValueShowsTheRowOfTheCodeAndAnUnknownCodeStaysAsTyped) {
 }
 
 TEST_F(ComboTest, TypingOffersTheRowsThatBeginWithItAndPickingOneGivesItsCode) {
+    combo.resize(80, combo.sizeHint().height());
     zv::test::showActive(combo);
     QSignalSpy picked(&combo, &MultiColumnCombo::rowPicked);
     combo.setFocus();
@@ -56,11 +57,12 @@ TEST_F(ComboTest, TypingOffersTheRowsThatBeginWithItAndPickingOneGivesItsCode) {
     EXPECT_FALSE(combo.isInList());
     EXPECT_EQ(combo.completer()->completionCount(), 2);
     ASSERT_TRUE(combo.completer()->popup()->isVisible());
-    // The offer shows the description beside the code.
+    // The offer shows the description beside the code, however narrow the combo is.
     auto* offer = qobject_cast<QTreeView*>(combo.completer()->popup());
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(offer->isColumnHidden(1));
     EXPECT_EQ(offer->columnWidth(0), 100);
+    EXPECT_GE(offer->width(), 100 + 200);
 
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
     QTest::keyClick(combo.completer()->popup(), Qt::Key_Down);
