@@ -83,6 +83,7 @@ Started startProgram(const QString& program, const QStringList& arguments) {
 }
 
 const QStringList emptyWindow{"--empty-window"};
+const QStringList textWindow{"--empty-window", "--text"};
 
 const char* const notReported = "a program ended without reporting its first window";
 
@@ -102,11 +103,15 @@ void timeProgram(benchmark::State& state, const QString& program, const QStringL
 
 // A program's first window beside an empty toolkit window, started in turn so that both meet the
 // same load: the time is the program's; the counters give the empty window's time and memory and the
-// ratios.
+// ratio. The same window with one line of text is started in turn as well: text_ms and text_ratio
+// give the part of a start that any window showing text needs.
 void timeBesideEmptyWindow(benchmark::State& state, const QString& program, const QStringList& arguments) {
     demo();  // made before the clock starts
     double peak = 0;
     double emptyPeak = 0;
+    double textPeak = 0;
+    double programSeconds = 0;
+    double textSeconds = 0;
     bool reported = true;
     const auto timed = [&](const QString& started, const QStringList& startedWith, double& peakOf) {
         const Started run = startProgram(started, startedWith);
@@ -115,7 +120,13 @@ void timeBesideEmptyWindow(benchmark::State& state, const QString& program, cons
         return run.seconds;
     };
     zv::bench::timeBesideBare(
-        state, [&] { return timed(program, arguments, peak); },
+        state,
+        [&] {
+            textSeconds += timed("bench_startup", textWindow, textPeak);
+            const double seconds = timed(program, arguments, peak);
+            programSeconds += seconds;
+            return seconds;
+        },
         [&] { return timed("bench_startup", emptyWindow, emptyPeak); });
     if (!reported) {
         state.SkipWithError(notReported);
@@ -123,6 +134,11 @@ void timeBesideEmptyWindow(benchmark::State& state, const QString& program, cons
     }
     state.counters["peak_MB"] = peak / 1024.0;
     state.counters["bare_peak_MB"] = emptyPeak / 1024.0;
+    if (state.iterations() > 0 && textSeconds > 0) {
+        state.counters["text_ms"] = 1000 * textSeconds / static_cast<double>(state.iterations());
+        state.counters["text_ratio"] = programSeconds / textSeconds;
+        state.counters["text_peak_MB"] = textPeak / 1024.0;
+    }
 }
 
 void BM_MainMenuFirstWindow(benchmark::State& state) {
@@ -146,7 +162,7 @@ void BM_EmptyToolkitWindow(benchmark::State& state) {
 // The same window with one line of text: what the font system's start-up adds to any window that
 // shows text.
 void BM_ToolkitWindowWithText(benchmark::State& state) {
-    timeProgram(state, "bench_startup", {"--empty-window", "--text"});
+    timeProgram(state, "bench_startup", textWindow);
 }
 
 // Each first window: 20 starts beside as many empty windows, repeated five times for the minimum and
