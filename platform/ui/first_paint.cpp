@@ -38,9 +38,10 @@ void FirstPaintReport::arm() {
 }
 
 bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow()) {
         m_painted = true;
+        QCoreApplication::instance()->removeEventFilter(this);
         if (m_armed) {
             reportAfterThePaint();
         }
@@ -49,11 +50,6 @@ bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FirstPaintReport::reportAfterThePaint() {
-    if (m_sent) {
-        return;
-    }
-    m_sent = true;
-    QCoreApplication::instance()->removeEventFilter(this);
     // A window's paint and its way to the screen end before the loop's next timer.
     QTimer::singleShot(0, this, [] {
         std::printf("first-window %s\n", peakMemory().constData());

@@ -16,6 +16,7 @@ class FirstPaintReport final : public QObject {
 public:
     FirstPaintReport();
 
+    // Once only.
     void arm();
 
 protected:
@@ -26,7 +27,6 @@ private:
 
     bool m_painted = false;
     bool m_armed = false;
-    bool m_sent = false;
 };
 
 }  // namespace zv::ui
