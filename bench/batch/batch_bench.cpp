@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
-#include <algorithm>
 #include <chrono>
 #include <variant>
 
@@ -27,6 +26,7 @@
 #include "batch/recount/passenger_recount.h"
 #include "batch/renumber/run_renumber.h"
 #include "bench/support/bench_district.h"
+#include "bench/support/beside_bare.h"
 #include "installation/layout.h"
 #include "platform/maplink/map_link.h"
 #include "platform/system/files.h"
@@ -134,11 +134,8 @@ void BM_DeadHeadPreparation(benchmark::State& state) {
 BENCHMARK(BM_DeadHeadPreparation)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
     ->UseManualTime()
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly(true);
+    ->Apply(bench::repeated<5>);
 
 // Result files of `pairs` pairs as the map writes them, with a garbled line at the end when asked: the
 // parse reads them through once, so its time grows with their size and no faster.

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <algorithm>
 
 #include "bench/support/bench_district.h"
 #include "bench/support/beside_bare.h"
@@ -26,10 +25,6 @@ StartOptions benchOptions() {
     StartOptions options = routes::routeStartOptions();
     options.takesUserId = false;  // no user: every right is granted
     return options;
-}
-
-double minimum(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 struct TimeLineDistrict {
@@ -159,8 +154,7 @@ BENCHMARK(DropRunOntoAnotherRoute)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum);
+    ->Apply(bench::repeated<5>);
 
 void PrintAllRoutesToPdf(benchmark::State& state) {
     auto& d = TimeLineDistrict::get();

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 
 #include "bench/support/bench_district.h"
 #include "bench/support/beside_bare.h"
@@ -28,10 +27,6 @@ StartOptions benchOptions() {
     StartOptions options = routes::routeStartOptions();
     options.takesUserId = false;  // no user: every right is granted
     return options;
-}
-
-double minimum(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 struct RouteDistrict {
@@ -183,8 +178,7 @@ BENCHMARK(OpenRouteInEditor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum);
+    ->Apply(bench::repeated<5>);
 
 // The conflict check and every run's checks of the busiest route, as its opening makes them, in one
 // transaction, beside the checks' own statements.
@@ -222,8 +216,7 @@ BENCHMARK(ChecksOfARouteOpening)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum);
+    ->Apply(bench::repeated<5>);
 
 // The route editor on a new route: the window and its combos, without a route to read or check.
 void OpenNewRouteInEditor(benchmark::State& state) {

@@ -250,10 +250,6 @@ void besideShell(benchmark::State& state, bool convertToo) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-double minimumOf(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 void BM_ConfigureAndImportBesideShell(benchmark::State& state) {
     besideShell(state, true);
 }
@@ -263,8 +259,7 @@ BENCHMARK(BM_ConfigureAndImportBesideShell)
     ->Arg(1)
     ->Arg(4)
     ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimumOf);
+    ->Apply(bench::repeated<5>);
 
 void BM_ImportBesideShell(benchmark::State& state) {
     besideShell(state, false);
@@ -274,8 +269,7 @@ BENCHMARK(BM_ImportBesideShell)
     ->UseManualTime()
     ->Arg(1)
     ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimumOf);
+    ->Apply(bench::repeated<5>);
 
 // The update, or false with the benchmark stopped and the reason given.
 bool updated(benchmark::State& state, db::Connection& routing, const QString& pupilsync,
