@@ -51,13 +51,15 @@ QStringList pupilsyncRows(const QString& database) {
     return test::rowTexts(*db, "SELECT * FROM PUPILSYNC ORDER BY STUID");
 }
 
-// The demo district of `students`, made by the installer run as a program; empty when it failed.
+// The demo district of `students`, made by the installer run as a program, which names the export
+// folder it wrote; empty when it failed.
 QString installedDistrict(const QTemporaryDir& tmp, int students) {
     const QString dir = tmp.filePath("district");
-    const test::ProgramRun made = test::runProgram(
+    const test::ProgramRun run = test::runProgram(
         "zivavid-install", {"--dir", dir, "--demo", "--students", QString::number(students)}, dir);
-    EXPECT_TRUE(made.finished && made.exitCode == 0) << made.output.toStdString();
-    return made.finished && made.exitCode == 0 ? dir : QString();
+    const bool made = run.finished && run.exitCode == 0 && run.output.contains("district-export");
+    EXPECT_TRUE(made) << run.output.toStdString();
+    return made ? dir : QString();
 }
 
 struct SelectedInstallation {
@@ -67,11 +69,8 @@ struct SelectedInstallation {
 
 TEST(StudentUpdateJourney, TheDistrictsExportIsConvertedImportedAndMerged) {
     QTemporaryDir tmp;
-    const QString dir = tmp.filePath("district");
-    const test::ProgramRun made =
-        test::runProgram("zivavid-install", {"--dir", dir, "--demo", "--students", "400"}, dir);
-    ASSERT_TRUE(made.finished && made.exitCode == 0) << made.output.toStdString();
-    ASSERT_TRUE(made.output.contains("district-export")) << made.output.toStdString();
+    const QString dir = installedDistrict(tmp, 400);
+    ASSERT_FALSE(dir.isEmpty());
     for (const char* program : {"Feedmorph", "Pupilsync"}) {
         const test::ProgramRun run = test::runProgram(program, {}, dir, {"ZIVAVID_REPORT_FIRST_WINDOW=1"});
         EXPECT_TRUE(run.finished && run.exitCode == 0 && run.output.contains("first-window"))

@@ -157,14 +157,18 @@ protected:
     ReportDesk desk;
     CatalogueWindow window{desk.ctx};
     int rowOf(const QString& id) { return window.list()->findRow(id, 0); }
+    // A report of one's own, "Mine" on runs, found and selected in the shown catalogue.
+    void selectMine() {
+        desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
+                       {QStringLiteral("RUNS")});
+        window.show();
+        window.Find_Click();
+        window.selectRow(rowOf(QStringLiteral("Mine")));
+    }
 };
 
 TEST_F(CatalogueWindowTest, DeleteClearsTheSelectionAndAskedNoDeletesNothing) {
-    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
-                   {QStringLiteral("RUNS")});
-    window.show();
-    window.Find_Click();
-    window.selectRow(rowOf(QStringLiteral("Mine")));
+    selectMine();
     desk.messages.answer(sys::Answer::No);
     window.Delete_Click();
     EXPECT_EQ(desk.rowsOf(QStringLiteral("Mine")), 2);
@@ -290,11 +294,7 @@ TEST_F(CatalogueWindowTest, CopyOpensPropertiesOnTheCopyWhoseNameCanChange) {
 // Another catalogue deleted the report while its properties were open here: OK saves nothing, says
 // so instead of "saved", and goes back to a catalogue that no longer lists it.
 TEST_F(CatalogueWindowTest, PropertiesOfAReportDeletedMeanwhileAreNotReportedSaved) {
-    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
-                   {QStringLiteral("RUNS")});
-    window.show();
-    window.Find_Click();
-    window.selectRow(rowOf(QStringLiteral("Mine")));
+    selectMine();
     window.Edit_Click();
     PropertiesWindow* properties = window.propertiesWindow();
     ASSERT_NE(properties, nullptr);
@@ -339,11 +339,7 @@ TEST_F(CatalogueWindowTest, StandardReportOpensReadOnlyAndTheDesignerCannotSave)
 TEST_F(CatalogueWindowTest, EnterPressesOkAfterTheDesignerWasOpened) {
     int opened = 0;
     window.setDesignerOpener([&](const QString&, bool) { ++opened; });
-    desk.addCustom(QStringLiteral("Mine"), QStringLiteral("Mine"), {QStringLiteral("Mine.rpx")},
-                   {QStringLiteral("RUNS")});
-    window.show();
-    window.Find_Click();
-    window.selectRow(rowOf(QStringLiteral("Mine")));
+    selectMine();
     window.Edit_Click();
     PropertiesWindow* properties = window.propertiesWindow();
     ASSERT_NE(properties, nullptr);
